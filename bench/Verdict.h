@@ -1,0 +1,33 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+/// Every benchmark measures our code and a reference in the same run, and ends with one verdict on their ratio.
+/// scripts/bench runs each benchmark in a process of its own and prints the verdicts as a table.
+namespace bench {
+
+/// Records a figure that should be at most `target`.
+inline void Verdict(benchmark::State& state, const std::string& what, double measured, double target) {
+    state.SetLabel(what);
+    state.counters["measured"] = measured;
+    state.counters["target"] = target;
+}
+
+/// The seconds that the quickest of several runs takes.
+template <class Work>
+double Seconds(Work&& work, int runs = 1) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+}  // namespace bench
