@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+
+/// Where things are on this machine. `Open` comes first, before any other thread starts; the rest is for any thread.
+/// Every path is absolute and has no '/' at its end.
+namespace platform::folders {
+
+/// An empty path stands for the default.
+struct Choice {
+    std::filesystem::path storage;  ///< Must exist. Default: the user's Videos folder, made if missing.
+    std::filesystem::path data;     ///< Made if missing. Default: $XDG_DATA_HOME/zorvix.
+    std::filesystem::path assets;   ///< Default: those that came with the program.
+};
+
+/// Settles the folders and loads the preferences from the data folder. Throws std::runtime_error, with one line that
+/// a user can act on, when the storage is missing or the data folder cannot be written.
+void Open(const Choice& choice);
+
+/// The root of the shared storage that the app scans and browses.
+const std::filesystem::path& Storage();
+
+/// The app's own folder: library, settings and logs.
+const std::filesystem::path& Data();
+
+/// "private" in the data folder, which no other user can enter.
+const std::filesystem::path& Private();
+
+/// "cache" in the data folder, for files that can be made again.
+const std::filesystem::path& Cache();
+
+/// The packaged assets, beside the program or in its prefix. This one needs no `Open`.
+const std::filesystem::path& Assets();
+
+}  // namespace platform::folders
