@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "platform/net/HttpMessage.h"
+
+namespace platform {
+
+struct HttpCredentials {
+    std::string user;
+    std::string password;
+};
+
+struct HttpRequest {
+    std::string url;  ///< http or https. Any other scheme fails, also at the end of a redirect.
+    std::string method = "GET";
+    HttpHeaders headers;
+    std::string body;
+    std::optional<HttpCredentials> credentials;        ///< Sent as Basic, and never to another host.
+    std::optional<std::chrono::milliseconds> timeout;  ///< For the whole exchange. The client's when absent.
+    std::size_t maxBodySize = std::size_t{1} << 30;    ///< A longer answer, once inflated, fails the request.
+};
+
+struct HttpResponse {
+    enum class Outcome { Answered, Failed, TimedOut, Cancelled };
+
+    Outcome outcome = Outcome::Failed;
+    int status = 0;  ///< 0 unless answered.
+    HttpHeaders headers;
+    std::string body;   ///< Already inflated.
+    std::string error;  ///< Why this is no success, for the log. It holds no credentials.
+
+    /// An answer came, with a status of 2xx.
+    bool IsSuccess() const { return status >= 200 && status < 300; }
+};
+
+/// A request that runs on a thread of its own, for callers that must not block. Letting go of it cancels it.
+///
+///     auto request = client.Start({.url = url});
+///     while (!request.IsDone()) co_await NextFrame();
+///     if (request.Response().IsSuccess()) ...
+class PendingRequest {
+public:
+    bool IsDone() const;
+
+    /// Blocks until the request is done.
+    const HttpResponse& Response() const { return _response.get(); }
+
+    void Cancel() { _thread.request_stop(); }
+
+private:
+    friend class HttpClient;
+
+    std::shared_future<HttpResponse> _response;
+    std::jthread _thread;
+};
+
+/// Sends HTTP requests. It follows redirects and accepts gzip. Nothing throws: a failure is told by the response.
+/// Any thread, and any number of them at once.
+class HttpClient {
+public:
+    explicit HttpClient(std::chrono::milliseconds timeout = std::chrono::seconds(100)) : _timeout(timeout) {}
+
+    /// Blocks until the answer is complete, the time is up or the request is cancelled, by `cancel` or by the client.
+    HttpResponse Send(HttpRequest request, std::stop_token cancel = {});
+    HttpResponse Get(std::string url) { return Send({.url = std::move(url)}); }
+
+    /// Returns at once. The request may outlive the client.
+    [[nodiscard]] PendingRequest Start(HttpRequest request);
+
+    /// Ends every request in flight as cancelled. Later requests run as usual.
+    void CancelPendingRequests();
+
+private:
+    std::stop_token CurrentToken();
+
+    const std::chrono::milliseconds _timeout;
+    std::mutex _lock;
+    std::stop_source _pending;  // Guarded by _lock. Replaced by each cancellation.
+};
+
+}  // namespace platform
