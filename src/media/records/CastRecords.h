@@ -1,0 +1,20 @@
+#pragma once
+
+#include "media/records/MediaFileInfo.h"
+
+/// What another device casts to us. These are opened at once, and the library never reads them back.
+namespace RidizuZO {
+
+/// `PathOrUrl` is the URI that the controller set.
+class DlnaCastVideoFileInfo final : public RecordOf<DlnaCastVideoFileInfo, VideoFileInfo> {
+public:
+    DlnaCastVideoFileInfo() { VideoType = VideoType::DlnaCast; }
+};
+
+/// `PathOrUrl` is the description file of the mirror stream.
+class AirPlayVideoFileInfo final : public RecordOf<AirPlayVideoFileInfo, VideoFileInfo> {
+public:
+    AirPlayVideoFileInfo() { VideoType = VideoType::AirPlay; }
+};
+
+}  // namespace RidizuZO
