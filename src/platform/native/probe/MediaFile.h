@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/native/image/RgbImage.h"
+
+struct AVFormatContext;
+struct AVStream;
+
+namespace platform {
+
+/// What a file's main video stream says of itself. A value that it does not give is 0.
+struct MediaInfo {
+    std::int64_t durationMs = 0;
+    ImageSize size;  ///< As stored, before any rotation.
+    float frameRate = 0;
+    float rotation = 0;  ///< Clockwise degrees in [0, 360) that set the stored frames upright.
+};
+
+/// A video opened for looking into, not for playing. Every call blocks, and throws std::runtime_error when the file
+/// is missing, damaged or no video, or once `shouldStop` has answered true. One thread at a time.
+class MediaFile {
+public:
+    /// `url` is a path or an HTTP address. A file cannot lead us to the network, nor a server to our files.
+    MediaFile(const std::string& url, std::function<bool()> shouldStop);
+    MediaFile(const MediaFile&) = delete;
+    MediaFile& operator=(const MediaFile&) = delete;
+
+    MediaInfo Info() const;
+
+    /// A frame near `position`, which runs from 0 to 1, stretched to `size` and not rotated.
+    RgbImage Frame(double position, ImageSize size);
+
+private:
+    struct Close {
+        void operator()(AVFormatContext* format) const;
+    };
+
+    void Open(const std::string& url);
+    void FindVideo();
+
+    std::function<bool()> _shouldStop;
+    std::unique_ptr<AVFormatContext, Close> _format;
+    AVStream* _video = nullptr;
+};
+
+}  // namespace platform
