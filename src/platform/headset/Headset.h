@@ -1,0 +1,121 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/headset/CompositorLayer.h"
+#include "platform/headset/InputState.h"
+#include "platform/render/Camera.h"
+
+namespace platform {
+
+/// How the compositor sharpens layers. Settings store the member's name.
+enum class LayerSharpening { None = 0, Normal = 0x2000, Quality = 0x10000, Automatic = 0x40000 };
+
+/// What the app asks of the display. From the next frame on, each form does as much of it as it can and should.
+struct DisplaySettings {
+    /// The size of an eye's picture, as a multiple of what the headset recommends.
+    float eyeScale = 1;
+    int multisampling = 1;
+    /// From 0, which is off, to 3.
+    int foveationLevel = 0;
+    bool eyeTrackedFoveation = false;
+    int cpuLevel = 2;
+    int gpuLevel = 2;
+    LayerSharpening sharpening = LayerSharpening::None;
+    /// Onlookers get to see the left eye.
+    bool mirroring = true;
+    /// The real room shows wherever nothing is drawn.
+    bool passthrough = false;
+};
+
+/// One picture that the headset wants in this frame.
+struct EyeView {
+    Eye eye = Eye::Left;
+    Pose headFromEye;
+    FieldOfView fieldOfView;
+};
+
+/// The display and the input devices, whichever form they take: OpenXR, a window, or a test's script. There is one at
+/// a time. It makes the main thread's OpenGL context, and belongs to that thread.
+///
+/// A frame is `BeginFrame`, the scene's update, `BeginEye` and `EndEye` around each of `Eyes`, and `EndFrame`.
+class Headset {
+public:
+    virtual ~Headset();
+    Headset(const Headset&) = delete;
+    Headset& operator=(const Headset&) = delete;
+
+    /// Throws std::logic_error when there is none.
+    static Headset& Current();
+    static bool IsPresent();
+
+    /// Such as "Quest 3".
+    const std::string& Model() const { return _model; }
+
+    /// The same all through a frame.
+    const InputState& Input() const { return _input; }
+    const ControllerState& Controller(Side side) const { return _input.controllers[side]; }
+    const HandState& Hand(Side side) const { return _input.hands[side]; }
+
+    /// Goes on until it is set to an amplitude of 0. Both run from 0 to 1.
+    virtual void SetVibration(Side /*side*/, float /*frequency*/, float /*amplitude*/) {}
+
+    /// While a text field has the focus, the keys of a real keyboard stand for no buttons.
+    virtual void SetTextFieldFocused(bool /*focused*/) {}
+
+    /// In hertz. A request for a rate that is not offered changes nothing.
+    virtual std::vector<float> RefreshRates() const = 0;
+    virtual float RefreshRate() const = 0;
+    virtual void SetRefreshRate(float /*hertz*/) {}
+
+    DisplaySettings& Settings() { return _settings; }
+    const DisplaySettings& Settings() const { return _settings; }
+    virtual bool SupportsPassthrough() const { return false; }
+
+    /// Keeps three stages of a size, unless a runtime has its own idea of how many.
+    virtual std::shared_ptr<LayerSwapchain> CreateLayerSwapchain(Vector2Int size, bool mipmaps);
+    /// Shows a layer in this frame, in front of those of its kind that came before.
+    void SubmitLayer(CompositorLayer layer) { _layers.push_back(std::move(layer)); }
+
+    /// All are raised by `BeginFrame`, once the new input can be read.
+    Event<> OnMounted;
+    Event<> OnUnmounted;
+    Event<> OnInputFocusAcquired;
+    Event<> OnInputFocusLost;
+    /// Tracking space has moved to where the head is.
+    Event<> OnRecentered;
+
+    /// Waits until the display wants a frame, and reads the input.
+    void BeginFrame();
+    /// Two; one in a plain window; none while nothing is shown.
+    virtual std::span<const EyeView> Eyes() const = 0;
+    /// Where to draw: sRGB, with depth.
+    virtual Viewport BeginEye(Eye eye) = 0;
+    virtual void EndEye(Eye /*eye*/) {}
+    void EndFrame();
+
+protected:
+    explicit Headset(std::string model);
+
+    /// Paces the frame and brings the input of the frame before up to date. It need only say what is held: edges,
+    /// stick directions and events are worked out from that. A form that is closed calls `Scene::RequestQuit`.
+    virtual void Poll(InputState& input) = 0;
+    /// Shows the eyes, with the layers below and above them.
+    virtual void Present(std::span<const CompositorLayer> layers) = 0;
+
+    /// For `Poll`.
+    void NoteRecentered() { _recentered = true; }
+    void SetModel(std::string model) { _model = std::move(model); }
+
+private:
+    std::string _model;
+    InputState _input;
+    DisplaySettings _settings;
+    std::vector<CompositorLayer> _layers;
+    bool _recentered = false;
+};
+
+}  // namespace platform
