@@ -10,6 +10,7 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 add_compile_options(
     -Wall -Wextra -Werror
     -Wno-missing-field-initializers # Option structs name only the fields that differ from their defaults.
+    -Wno-deprecated-declarations # Debian 12's own std::stable_sort trips it.
     -pthread
     "SHELL:-Xclang -fno-pch-timestamp" # Lets ccache reuse the precompiled header.
 )

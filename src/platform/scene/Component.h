@@ -88,6 +88,7 @@ private:
     std::vector<RoutineHandle> _routines;
     bool _enabled = true;
     bool _awake = false;
+    bool _waking = false;   // Inside Awake.
     bool _running = false;  // Between OnEnable and OnDisable.
     bool _started = false;
     bool _dying = false;

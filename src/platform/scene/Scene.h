@@ -78,7 +78,6 @@ private:
     std::vector<Template> _loads;
     std::vector<Ref<Component>> _starting;
     std::vector<Component*> _updating;  // Loses its destroyed members before they are freed.
-    size_t _sortedCount = 0;            // How many at the front of _updating are in update order.
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::unique_ptr<RoutineRunner> _routines;

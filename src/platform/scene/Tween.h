@@ -48,7 +48,7 @@ private:
     std::weak_ptr<TweenState> _state;
 };
 
-/// Lines tweens up in time. Kept as a `Tween`, it kills or completes them all together.
+/// Lines tweens up in time. Kept as a `Tween`, it kills or completes them all together. It does not loop.
 ///
 ///     _toast = Sequence(*this).Append(FadeIn()).AppendInterval(2).Append(FadeOut()).OnComplete(...);
 class Sequence : public Tween {
