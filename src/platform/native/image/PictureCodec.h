@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/native/image/RgbImage.h"
@@ -13,6 +14,11 @@
 namespace platform {
 
 using EncodedPicture = std::span<const std::uint8_t>;
+
+/// For bytes that were read or downloaded into a string.
+inline EncodedPicture AsEncodedPicture(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
 
 struct DecodeOptions {
     /// A picture with more pixels is refused before any room is made for them.

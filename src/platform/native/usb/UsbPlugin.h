@@ -11,22 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/EnumNames.h"
+#include "platform/native/usb/UsbDriveStatus.h"
 #include "platform/native/usb/Volumes.h"
 
 namespace platform {
 
 class FileServer;
-
-NAMED_ENUM(UsbDriveStatus,
-           DETACH,          // No drive.
-           NOTGRANT,        // A drive that we may not read.
-           SUCCESS,         // The partitions are ready.
-           HTTPERROR,       // No file server could be started.
-           FSERROR,         // A drive whose file system cannot be read.
-           PARTITIONERROR,  // A drive whose volume went before it could be opened.
-           PENDING          // A new drive is being opened.
-);
 
 struct UsbPartition {
     int index = 0;  ///< From 1. A partition keeps its index for as long as it stays attached.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "foundation/SceneSingleton.h"
+#include "foundation/jobs/CoroutineManager.h"
+#include "media/AddressSet.h"
+#include "media/records/RecordFwd.h"
+
+namespace platform {
+class MediaTool;
+}
+
+namespace RidizuZO {
+
+/// Learns what is inside a video without playing it: its length and size, its layout and its thumbnail. What it finds
+/// goes to the library, from where the lists learn of it.
+///
+/// A video that cannot be read keeps its job until the time-out, 100 s for a probe and 120 s for a frame. That costs
+/// no thread, and it keeps the lists, which ask at every refill, from having the file opened over and over.
+class VideoInfoToolManager final : public SceneSingleton<VideoInfoToolManager> {
+public:
+    VideoInfoToolManager();
+    ~VideoInfoToolManager() override;
+
+    /// While false, nothing is probed and no thumbnail or cover is made. Starts as the user's setting. Any thread.
+    std::atomic<bool> IsAllowGetTumbnail = true;
+
+    /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
+    void StartGetVideoInfoMeta(const VideoFileInfo& video);
+
+    /// Queues the job that grabs a frame of a probed video, recognises its layout and stores it as the thumbnail.
+    /// `realUrl` is where to read it, if not at `url`. The handle is empty when `url` has a job already. Any thread.
+    Handle StartGetTumbnailTask(const std::string& url, const OptionalText& realUrl = {});
+
+    /// Holds back frame grabbing, so that the decoders are the player's alone. Any thread.
+    void SetPauseThumbnail(bool pause);
+
+private:
+    void SingletonAwake() override;
+    void Start() override;
+
+    Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl);
+    Job<> GetVideoThumbnailTask(std::string url, std::string realUrl);
+
+    const std::unique_ptr<MediaTool> _mediaTool;
+    AddressSet _probing;                     // Play addresses.
+    AddressSet _processingThumbnailTaskSet;  // Library addresses.
+};
+
+}  // namespace RidizuZO
