@@ -82,11 +82,11 @@ public:
     void SetCurrentViewType(ScrollViewType type, FileListViewType layout);
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
     void Start() override;
     void Update() override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
+    void SingletonDestroy() override;
 
     template <class Method, class... Args>
     auto Forward(ScrollViewType type, Method method, Args&&... args) const;

@@ -64,7 +64,7 @@ public:
     void HideYoutubeLoginUI();
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
     void Start() override;
 
     ChannelPanels _panels;

@@ -63,7 +63,7 @@ inline Event<ScrollViewType> OnVideoListCleared;
 inline Event<VideoPtr> OnVideoInfoUpdated;
 inline Event<std::string> OnVideoThumbnailUpdated;
 inline Event<ScrollViewType, const std::vector<UpdateInfo>&, bool> OnDataBaseUpdate;
-inline Event<const UpdateInfo&> OnOneDataBaseUpdate;  ///< On the browser's update thread.
+inline Event<const UpdateInfo&> OnOneDataBaseUpdate;  ///< Once the lists have taken the change in.
 
 // Channels and tabs.
 inline Event<ChannelType> OnChannelTypeChanged;

@@ -21,6 +21,10 @@ inline constexpr std::string_view UserStatTable = "UserStatTable";
 
 }  // namespace RidizuZO::ConstValue
 
+constexpr bool IsThumbnailTable(std::string_view table) {
+    return table == VideoThumbnailTable || table == PictureThumbnailTable || table == CustomThumbnailTable;
+}
+
 /// The table of saved servers, and the texts that its `Status` and `DeviceType` columns hold.
 namespace RidizuZO::DeviceTable {
 

@@ -56,7 +56,7 @@ public:
     void EnableContentInteractable();
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
     void Start() override;
 
     void FoldRow(ChannelType channel, bool open);

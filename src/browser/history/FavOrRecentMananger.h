@@ -39,7 +39,7 @@ public:
     void EnableContentInteractable();
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
 
     Ref<FavOrRecentScrollView> _favScrollView;
     Ref<FavOrRecentScrollView> _recentScrollView;

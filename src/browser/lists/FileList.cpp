@@ -1,0 +1,90 @@
+#include "browser/lists/FileList.h"
+
+#include "foundation/helpers/RecordLists.h"
+#include "media/records/DirectoryFileInfo.h"
+#include "media/records/MediaFileInfo.h"
+
+namespace RidizuZO {
+namespace {
+
+void Sort(RecordList& group, FileSortType sortType, bool hasSizes) {
+    if (sortType == FileSortType::Date) {
+        HelperScript::QuickSortByFileTime(group);
+    } else if (sortType == FileSortType::Size && hasSizes) {
+        HelperScript::QuickSortByFileSize(group);
+    } else if (sortType == FileSortType::Size || sortType == FileSortType::Name) {
+        HelperScript::QuickSortByFileName(group);
+    }
+}
+
+}  // namespace
+
+bool ListOrder::Admits(const BaseFileInfo& record) const {
+    if (record.Is<VideoFileInfo>()) return HasFlag(filter, FilterType::ShowVideo);
+    if (record.Is<PictureFileInfo>()) return HasFlag(filter, FilterType::ShowPicture);
+    return record.Is<DirectoryFileInfo>() && HasFlag(filter, FilterType::ShowDirectory);
+}
+
+bool FileList::Add(RecordPtr record) {
+    if (!_slots.try_emplace(record->PathOrUrl, static_cast<Slot>(_records.size())).second) return false;
+    _records.push_back(std::move(record));
+    return true;
+}
+
+void FileList::ShowLast(const BaseFileInfo& record) {
+    _shown.push_back(_slots.at(record.PathOrUrl));
+}
+
+void FileList::ShowFirst(const BaseFileInfo& record) {
+    _shown.insert(_shown.begin(), _slots.at(record.PathOrUrl));
+}
+
+bool FileList::Remove(const std::string& address) {
+    const auto entry = _slots.extract(address);
+    if (!entry) return false;
+    _records[entry.mapped()] = nullptr;
+    _showsRemoved = true;
+    return true;
+}
+
+void FileList::Arrange(const ListOrder& order) {
+    auto groups = HelperScript::SplitDirectoryAndVideoFile(_records);
+    _shown.clear();
+    for (RecordList* group :
+         {&groups.folders, &groups.drives, &groups.specialFolders, &groups.videos, &groups.pictures}) {
+        if (group->empty() || !order.Admits(*group->front())) continue;
+        Sort(*group, order.sortType, group->front()->Is<MediaFileInfo>());
+        if (order.direction == FileSortDirection::Descending) std::ranges::reverse(*group);
+        for (const RecordPtr& record : *group) ShowLast(*record);
+    }
+}
+
+void FileList::Show(const RecordList& records) {
+    _shown.clear();
+    for (const RecordPtr& record : records) ShowLast(*record);
+}
+
+RecordPtr FileList::Find(const std::string& address) const {
+    const auto entry = _slots.find(address);
+    return entry == _slots.end() ? nullptr : _records[entry->second];
+}
+
+RecordList FileList::All() const {
+    RecordList records = _records;
+    std::erase(records, nullptr);
+    return records;
+}
+
+RecordList FileList::Shown() const {
+    RecordList records;
+    records.reserve(ShownSlots().size());
+    for (const Slot slot : ShownSlots()) records.push_back(_records[slot]);
+    return records;
+}
+
+const std::vector<FileList::Slot>& FileList::ShownSlots() const {
+    if (std::exchange(_showsRemoved, false)) std::erase_if(_shown, [&](Slot slot) { return !_records[slot]; });
+    return _shown;
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/Prelude.h"
+#include "media/records/RecordFwd.h"
+
+namespace RidizuZO {
+
+/// What a list shows, and in which order.
+struct ListOrder {
+    FilterType filter = FilterType::None;
+    FileSortType sortType = FileSortType::Date;
+    FileSortDirection direction = FileSortDirection::Descending;
+
+    bool Admits(const BaseFileInfo& record) const;
+    bool operator==(const ListOrder&) const = default;
+};
+
+/// The records of one list: all that its source gave, one for each address, and those of them that are shown.
+///
+/// Adding, finding and removing take constant time. It belongs to the thread that its records belong to, so a job can
+/// fill and arrange one and hand it over whole.
+class FileList {
+public:
+    /// Keeps the record without showing it. False, and nothing changes, when its address is known.
+    bool Add(RecordPtr record);
+    /// Show a record that was added and is not shown yet.
+    void ShowLast(const BaseFileInfo& record);
+    void ShowFirst(const BaseFileInfo& record);
+    /// False when the address is not known.
+    bool Remove(const std::string& address);
+
+    /// Shows the folders, then the videos, then the pictures that the filter admits, each group sorted by itself.
+    void Arrange(const ListOrder& order);
+    /// Shows exactly these of its records.
+    void Show(const RecordList& records);
+
+    RecordPtr Find(const std::string& address) const;
+    /// In the order of their arrival.
+    RecordList All() const;
+    RecordList Shown() const;
+    int ShownCount() const { return static_cast<int>(ShownSlots().size()); }
+    const RecordPtr& ShownAt(int index) const { return _records[ShownSlots()[index]]; }
+
+private:
+    using Slot = std::uint32_t;
+
+    const std::vector<Slot>& ShownSlots() const;
+
+    RecordList _records;  // A removed record leaves its slot null, so that no other has to move.
+    std::unordered_map<std::string, Slot> _slots;
+    mutable std::vector<Slot> _shown;
+    mutable bool _showsRemoved = false;  // _shown is swept when it is next read, once for any number of removals.
+};
+
+}  // namespace RidizuZO
