@@ -19,7 +19,7 @@ public:
     SceneObject& EyeAnchor(Eye eye) const { return EyeCamera(eye).Object(); }
     Camera& EyeCamera(Eye eye) const { return *_eyes[size_t(eye)]; }
 
-    /// Moves the anchors to the head and the eyes. The engine calls it before each frame's update.
+    /// Moves the anchors to the head and the eyes. It runs before each frame's update.
     virtual void UpdateAnchors();
 
 protected:

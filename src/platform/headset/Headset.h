@@ -31,11 +31,14 @@ struct DisplaySettings {
     bool passthrough = false;
 };
 
-/// One picture that the headset wants in this frame.
+/// Where an eye is in this frame, and how much it sees.
 struct EyeView {
     Eye eye = Eye::Left;
     Pose headFromEye;
     FieldOfView fieldOfView;
+
+    /// The eyes of an average adult, for the forms that measure nobody's.
+    static std::array<EyeView, 2> Pair(const FieldOfView& fieldOfView);
 };
 
 /// The display and the input devices, whichever form they take: OpenXR, a window, or a test's script. There is one at
@@ -80,18 +83,22 @@ public:
     /// Shows a layer in this frame, in front of those of its kind that came before.
     void SubmitLayer(CompositorLayer layer) { _layers.push_back(std::move(layer)); }
 
-    /// All are raised by `BeginFrame`, once the new input can be read.
+    /// Raised by `BeginFrame`, once the new input can be read.
     Event<> OnMounted;
     Event<> OnUnmounted;
     Event<> OnInputFocusAcquired;
     Event<> OnInputFocusLost;
     /// Tracking space has moved to where the head is.
     Event<> OnRecentered;
+    /// Raised before those: the camera rig follows the head here, so that their handlers find it in its new place.
+    Event<> OnInputRead;
 
     /// Waits until the display wants a frame, and reads the input.
     void BeginFrame();
-    /// Two; one in a plain window; none while nothing is shown.
+    /// Left and right, or the left alone in a plain window.
     virtual std::span<const EyeView> Eyes() const = 0;
+    /// False while nobody would see the eyes, which are then not begun.
+    virtual bool ShouldDraw() const = 0;
     /// Where to draw: sRGB, with depth.
     virtual Viewport BeginEye(Eye eye) = 0;
     virtual void EndEye(Eye /*eye*/) {}

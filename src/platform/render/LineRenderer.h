@@ -25,7 +25,6 @@ public:
     int sortingOrder = 0;
 
 private:
-    MeshData _ribbon;
     Mesh _mesh;
 };
 

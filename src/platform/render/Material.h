@@ -97,7 +97,7 @@ public:
     /// "_Color" times the vertex colour times "_MainTex". It is blended when `color` is translucent.
     static std::shared_ptr<Material> Unlit(Color color = Color::White(), std::shared_ptr<Texture> texture = nullptr);
 
-    /// The same, times "_AmbientIntensity" (0.35) plus "_LightIntensity" (0.65) of a light that comes from
+    /// The two colours times "_AmbientIntensity" (0.35) plus "_LightIntensity" (0.65) of a light that comes from
     /// "_LightDirection" (above, a little behind the viewer).
     static std::shared_ptr<Material> Lit(Color color = Color::White());
 

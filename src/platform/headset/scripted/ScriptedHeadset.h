@@ -9,7 +9,7 @@ namespace platform {
 
 /// A headset that does what a test says, and draws off screen. It never waits.
 ///
-/// It starts worn and looking along z, with a tracked right controller at the eye.
+/// It starts worn and looking along z, with a tracked right controller that is a cursor, as in a window.
 class ScriptedHeadset final : public Headset {
 public:
     struct Options {
@@ -42,7 +42,8 @@ public:
     float RefreshRate() const override { return _refreshRate; }
     void SetRefreshRate(float hertz) override;
     bool SupportsPassthrough() const override { return true; }
-    std::span<const EyeView> Eyes() const override;
+    std::span<const EyeView> Eyes() const override { return _views; }
+    bool ShouldDraw() const override { return _drawing; }
     Viewport BeginEye(Eye eye) override;
 
 private:

@@ -1,0 +1,41 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/headset/CameraRig.h"
+
+namespace platform {
+
+Engine::Engine(std::unique_ptr<Headset> headset, const std::string& audioTarget)
+    : _headset(std::move(headset)), _audio(audioTarget) {
+    _headset->OnInputFocusAcquired.Subscribe(&_subscriber, [this] { _scene.NotifyFocus(true); });
+    _headset->OnInputFocusLost.Subscribe(&_subscriber, [this] { _scene.NotifyFocus(false); });
+}
+
+void Engine::RunFrame() {
+    _headset->BeginFrame();
+    _audio.Update();
+    _scene.Update();
+    if (_headset->ShouldDraw()) Draw();
+    _headset->EndFrame();
+    _scene.EndFrame();
+}
+
+void Engine::Run() {
+    while (!Scene::IsQuitRequested()) RunFrame();
+    _scene.NotifyQuit();
+}
+
+void Engine::Draw() {
+    Camera::PrepareFrame();
+    const CameraRig* rig = CameraRig::Current();
+    for (const EyeView& view : _headset->Eyes()) {
+        const Viewport viewport = _headset->BeginEye(view.eye);
+        if (rig) {
+            rig->EyeCamera(view.eye).Render(viewport, view.eye);
+        } else {
+            const DrawContext blank(viewport, {}, Color::Black());
+        }
+        _headset->EndEye(view.eye);
+    }
+}
+
+}  // namespace platform

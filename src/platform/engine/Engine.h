@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/headset/Headset.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+/// Owns the headset, the sound output and the scene, and runs their frames on the thread that made it.
+class Engine {
+public:
+    /// `audioTarget` is as for `AudioOutput`.
+    Engine(std::unique_ptr<Headset> headset, const std::string& audioTarget);
+
+    /// Reads the input, updates the scene, and shows it to each eye.
+    void RunFrame();
+
+    /// Runs frames until `Scene::RequestQuit`, and then tells the scene that the program is quitting.
+    void Run();
+
+private:
+    void Draw();
+
+    // The scene goes first, while its textures and sounds still have their devices.
+    std::unique_ptr<Headset> _headset;
+    AudioOutput _audio;
+    Scene _scene;
+    Subscriber _subscriber;
+};
+
+}  // namespace platform
