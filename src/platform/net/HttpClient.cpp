@@ -104,7 +104,7 @@ private:
 
     HttpResponse Finish(CURLcode code) {
         if (code == CURLE_OPERATION_TIMEDOUT) return Failure(Outcome::TimedOut, curl_easy_strerror(code));
-        if (code == CURLE_WRITE_ERROR) return Failure(Outcome::Failed, "The answer is too large");
+        if (code == CURLE_WRITE_ERROR) return Failure(Outcome::TooLarge, "The answer is too large");
         if (code != CURLE_OK) return Failure(Outcome::Failed, curl_easy_strerror(code));
 
         long status = 0;

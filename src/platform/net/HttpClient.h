@@ -29,7 +29,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    enum class Outcome { Answered, Failed, TimedOut, Cancelled };
+    enum class Outcome { Answered, Failed, TimedOut, Cancelled, TooLarge };
 
     Outcome outcome = Outcome::Failed;
     int status = 0;  ///< 0 unless answered.

@@ -1,0 +1,73 @@
+#include "platform/native/image/layout/LayoutClassifier.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/native/image/layout/Features.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view Signature = "zorvix-layout-model";
+
+/// How sure we must be to leave the ordinary: two eyes rather than one, and anything rather than a flat picture. Once a
+/// frame is known to be stereo it is no ordinary film, and the likeliest projection will do.
+constexpr float SureOfStereo = 0.9f;
+constexpr float SureOfSurround = 0.9f;
+/// A dome of one eye is rare, and has only its poles to tell it from a square photograph.
+constexpr float SureOfMonoDome = 0.98f;
+
+template <class Choice>
+std::pair<Choice, float> Likeliest(const std::vector<float>& probabilities) {
+    const auto best = std::ranges::max_element(probabilities);
+    return {static_cast<Choice>(best - probabilities.begin()), *best};
+}
+
+bool IsBlank(const RgbImage& frame) {
+    constexpr int Faintest = 12;
+    for (int channel = 0; channel < RgbImage::Channels; ++channel) {
+        for (std::size_t i = channel; i < frame.pixels.size(); i += RgbImage::Channels) {
+            if (std::abs(frame.pixels[i] - frame.pixels[channel]) > Faintest) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+LayoutClassifier::LayoutClassifier(Network packing, Network projection)
+    : _packing(std::move(packing)), _projection(std::move(projection)) {}
+
+std::optional<LayoutClassifier> LayoutClassifier::Parse(std::string_view model) {
+    if (!model.starts_with(Signature)) return std::nullopt;
+    std::istringstream text{std::string(model.substr(Signature.size()))};
+    const RgbImage any = RgbImage::OfSize({layout::MinFrameSide, layout::MinFrameSide});
+    auto packing = Network::Read(text, layout::PackingFeatures(any).size(), PackingCount);
+    auto projection = Network::Read(text, layout::ProjectionFeatures(any, Packing::Mono).size(), ProjectionCount);
+    if (!packing || !projection) return std::nullopt;
+    return LayoutClassifier(std::move(*packing), std::move(*projection));
+}
+
+std::string LayoutClassifier::ToText() const {
+    std::ostringstream text;
+    text << Signature << '\n';
+    _packing.Write(text);
+    _projection.Write(text);
+    return text.str();
+}
+
+int LayoutClassifier::Classify(const RgbImage& frame) const {
+    Layout layout;
+    if (std::min(frame.width, frame.height) < layout::MinFrameSide || IsBlank(frame)) return layout.Class();
+
+    const auto [packing, packingOdds] = Likeliest<Packing>(_packing.Probabilities(layout::PackingFeatures(frame)));
+    if (packingOdds >= SureOfStereo) layout.packing = packing;
+
+    const auto [projection, odds] =
+        Likeliest<Projection>(_projection.Probabilities(layout::ProjectionFeatures(frame, layout.packing)));
+    const float needed = projection == Projection::Dome ? SureOfMonoDome : SureOfSurround;
+    if (layout.packing != Packing::Mono || odds >= needed) layout.projection = projection;
+    return layout.Class();
+}
+
+}  // namespace platform
