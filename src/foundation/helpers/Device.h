@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,16 @@ void SetAppFrameRate(RefreshRate choice);
 /// The language of the user's session, or English when the app does not speak it.
 Language SystemLanguage2Language();
 
+/// Such as "1.2.0".
+std::string GetVersion();
+
 /// The version as one decimal number that grows with every release.
 std::string GetVersionCode();
 
 /// The IPv4 address of the interface that holds the default route; empty when there is none. Nothing is sent.
 std::string GetLocalIPAddress();
+
+/// The body of a GET, fetched on the thread pool. The future throws when there is no answer or it is no success.
+std::future<std::string> HttpRequest(std::string url);
 
 }  // namespace RidizuZO::HelperScript

@@ -52,7 +52,7 @@ inline Wait WaitUntil(std::function<bool()> predicate) {
     return {std::move(predicate)};
 }
 
-/// Counts whole seconds of the calendar clock, so it may end up to a second early.
+/// Counts whole seconds of the clock, so it may end up to a second early.
 Wait WaitForSeconds(float interval);
 
 /// Where a job stands between two steps. The jobs that it awaits share it.

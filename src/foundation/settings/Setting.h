@@ -78,6 +78,9 @@ public:
 
     void operator()(typename Encoding::Value value) const { Encoding::Write(_key, value); }
 
+    /// For the getters that do more than read, such as working out their default.
+    auto Stored(typename Encoding::Value fallback) const { return Encoding::Read(_key, fallback); }
+
 private:
     std::string_view _key;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/headset/CompositorLayer.h"
 #include "platform/headset/InputState.h"
@@ -12,7 +13,7 @@
 namespace platform {
 
 /// How the compositor sharpens layers. Settings store the member's name.
-enum class LayerSharpening { None = 0, Normal = 0x2000, Quality = 0x10000, Automatic = 0x40000 };
+NAMED_ENUM(LayerSharpening, None = 0, Normal = 0x2000, Quality = 0x10000, Automatic = 0x40000);
 
 /// What the app asks of the display. From the next frame on, each form does as much of it as it can and should.
 struct DisplaySettings {
