@@ -58,10 +58,8 @@ void MakeWritable(const fs::path& folder) {
 }
 
 fs::path FindAssets() {
-    // /proc/self/exe would name the loader when the program is started through one.
-    const fs::path program = fs::weakly_canonical(reinterpret_cast<const char*>(getauxval(AT_EXECFN)));
-    const fs::path beside = program.parent_path() / "assets";
-    return Tidy(files::IsFolder(beside) ? beside : program.parent_path() / "../share/zorvix/assets");
+    const fs::path beside = Program() / "assets";
+    return Tidy(files::IsFolder(beside) ? beside : Program() / "../share/zorvix/assets");
 }
 
 }  // namespace
@@ -97,6 +95,13 @@ const fs::path& Private() {
 
 const fs::path& Cache() {
     return cacheFolder;
+}
+
+const fs::path& Program() {
+    // /proc/self/exe would name the loader when the program is started through one.
+    static const fs::path folder =
+        fs::weakly_canonical(reinterpret_cast<const char*>(getauxval(AT_EXECFN))).parent_path();
+    return folder;
 }
 
 const fs::path& Assets() {

@@ -29,6 +29,9 @@ const std::filesystem::path& Private();
 /// "cache" in the data folder, for files that can be made again.
 const std::filesystem::path& Cache();
 
+/// The folder that the program is in. This one needs no `Open`.
+const std::filesystem::path& Program();
+
 /// The packaged assets, beside the program or in its prefix. This one needs no `Open`.
 const std::filesystem::path& Assets();
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+
+#include "platform/native/player/PlayerTypes.h"
+
+namespace platform {
+
+/// Whether that many channels can be a sound field of the first order or above, with or without a head-locked pair.
+bool CanBeAmbisonic(int channels);
+
+/// Whether such a field is followed by the pair.
+bool HasHeadLockedPair(int channels);
+
+/// The ids of the audio tracks that the file marks as ambisonic; mpv cannot tell them from loudspeaker layouts.
+/// Blocks, but opens the file only if a track has a fitting number of channels.
+std::set<std::int64_t> FindAmbisonicTracks(const std::string& url, std::span<const Track> tracks,
+                                           const std::function<bool()>& isCancelled);
+
+}  // namespace platform
