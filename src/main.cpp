@@ -1,0 +1,43 @@
+#include <csignal>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/OpenHeadset.h"
+#include "shell/FirstScene.h"
+
+using namespace platform;
+
+namespace {
+
+/// The first signal quits as the app's own quit does. Should that hang, the second ends the process.
+void QuitOnSignals() {
+    struct sigaction action{};
+    action.sa_handler = [](int) { Scene::RequestQuit(); };
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+[[noreturn]] void Run(const LaunchOptions& options) {
+    QuitOnSignals();
+    folders::Open(options.folders);
+    Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
+    RidizuZO::BuildFirstScene();
+    engine.Run();
+
+    // The app's threads are still running, so nothing may be destroyed.
+    std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    if (const auto options = LaunchOptions::Parse({argv, size_t(argc)}, ZORVIX_VERSION)) Run(*options);
+    return EXIT_SUCCESS;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "zorvix: {}\n", error.what());
+    return EXIT_FAILURE;
+}

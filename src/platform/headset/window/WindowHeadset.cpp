@@ -1,0 +1,142 @@
+#include "platform/headset/window/WindowHeadset.h"
+
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+constexpr float KeyTurnDegrees = 15;
+
+constexpr std::pair<SDL_Scancode, ControllerButton> ButtonKeys[] = {
+    {SDL_SCANCODE_SPACE, ControllerButton::Confirm},    {SDL_SCANCODE_ESCAPE, ControllerButton::Back},
+    {SDL_SCANCODE_G, ControllerButton::Grip},           {SDL_SCANCODE_T, ControllerButton::StickClick},
+    {SDL_SCANCODE_M, ControllerButton::Menu},           {SDL_SCANCODE_UP, ControllerButton::StickUp},
+    {SDL_SCANCODE_DOWN, ControllerButton::StickDown},   {SDL_SCANCODE_LEFT, ControllerButton::StickLeft},
+    {SDL_SCANCODE_RIGHT, ControllerButton::StickRight},
+};
+
+const std::pair<SDL_Scancode, DesktopInput::Change> ActionKeys[] = {
+    {SDL_SCANCODE_A, DesktopInput::Turn{{-KeyTurnDegrees, 0}}},
+    {SDL_SCANCODE_D, DesktopInput::Turn{{KeyTurnDegrees, 0}}},
+    {SDL_SCANCODE_W, DesktopInput::Turn{{0, KeyTurnDegrees}}},
+    {SDL_SCANCODE_S, DesktopInput::Turn{{0, -KeyTurnDegrees}}},
+    {SDL_SCANCODE_R, DesktopInput::Recenter{}},
+};
+
+}  // namespace
+
+const std::string_view WindowHeadset::Controls =
+    "In a window:\n"
+    "  cursor                aims the controller\n"
+    "  left button, Space    trigger, A\n"
+    "  right button, Escape  Back\n"
+    "  wheel, arrow keys     push the stick\n"
+    "  middle button         drag to turn the head\n"
+    "  A, D, W, S            turn the head 15 degrees left, right, up, down\n"
+    "  G, T, M               grip, stick press, menu\n"
+    "  R                     recentre";
+
+WindowHeadset::WindowHeadset(const Options& options)
+    : Headset(options.model), _options(options), _window(GlWindow::Open(options.title.c_str(), options.size)) {
+    FitToWindow();
+}
+
+void WindowHeadset::Poll(InputState& input) {
+    const float seconds = WaitForFrame();
+    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    FitToWindow();
+    if (_desktop.Advance(input, _views[0].fieldOfView, seconds)) NoteRecentered();
+    input.gamepad = _gamepad.Read();
+}
+
+float WindowHeadset::WaitForFrame() {
+    // Where the display paces the frames this only stands by, a little faster, for a window that is covered.
+    const float rate = RefreshRate() + (_window->IsSynchronized() ? 2 : 0);
+    const auto period = std::chrono::duration_cast<RealTime::duration>(std::chrono::duration<float>(1 / rate));
+    const RealTime::time_point before = _frameStart;
+    _frameStart = std::max(before + period, RealTime::now());
+    std::this_thread::sleep_until(_frameStart);
+    return std::chrono::duration<float>(_frameStart - before).count();
+}
+
+void WindowHeadset::FitToWindow() {
+    const Vector2Int size = glm::max(_window->DrawableSize(), 2);
+    const int samples = std::clamp(Settings().multisampling, 1, _maxSamples);
+    if (size == _size && samples == _samples) return;
+    _size = size;
+    _samples = samples;
+
+    const float aspect = float(size.x / int(Eyes().size())) / float(size.y);
+    _views = EyeView::Pair(FieldOfView::Symmetric(_options.verticalFieldOfView, aspect));
+    if (!_options.stereo) _views[0].headFromEye = {};
+
+    _target.reset();
+    if (samples > 1 || !_drawsDirectly) _target.emplace(size, RenderTarget::Options{.depth = true, .samples = samples});
+}
+
+void WindowHeadset::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: return Scene::RequestQuit();
+        case SDL_MOUSEMOTION:
+            if (event.motion.state & SDL_BUTTON_MMASK) {
+                const float degreesPerUnit = _options.verticalFieldOfView / float(_window->Size().y);
+                _desktop.Push(DesktopInput::Turn{Vector2(event.motion.xrel, -event.motion.yrel) * degreesPerUnit});
+            }
+            return AimAt({event.motion.x, event.motion.y});
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+                const bool isLeft = event.button.button == SDL_BUTTON_LEFT;
+                _desktop.Push(DesktopInput::Press{isLeft ? ControllerButton::Trigger : ControllerButton::Back,
+                                                  event.button.state == SDL_PRESSED});
+            }
+            return;
+        case SDL_MOUSEWHEEL: return _desktop.Push(DesktopInput::Scroll{{event.wheel.preciseX, event.wheel.preciseY}});
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!event.key.repeat) HandleKey(event.key.keysym.scancode, event.key.state == SDL_PRESSED);
+            return;
+    }
+}
+
+void WindowHeadset::HandleKey(int scancode, bool held) {
+    // A release always counts, or a button could stay down when a text field takes the focus.
+    if (held && _keysRest) return;
+    for (const auto& [key, button] : ButtonKeys) {
+        if (key == scancode) _desktop.Push(DesktopInput::Press{button, held});
+    }
+    for (const auto& [key, change] : ActionKeys) {
+        if (key == scancode && held) _desktop.Push(change);
+    }
+}
+
+void WindowHeadset::AimAt(Vector2Int cursor) {
+    Vector2 point = (Vector2(cursor) + 0.5f) / Vector2(_window->Size());
+    if (_options.stereo) point.x = point.x * 2 - (point.x < 0.5f ? 0 : 1);
+    _desktop.Push(DesktopInput::Aim{{point.x, 1 - point.y}});
+}
+
+Viewport WindowHeadset::BeginEye(Eye eye) {
+    Viewport viewport = _target ? _target->GetViewport() : Viewport{.size = _size};
+    if (_options.stereo) {
+        const int middle = _size.x / 2;
+        viewport.origin.x = eye == Eye::Left ? 0 : middle;
+        viewport.size.x = eye == Eye::Left ? middle : _size.x - middle;
+    }
+    return viewport;
+}
+
+void WindowHeadset::Present(std::span<const CompositorLayer>) {
+    if (!ShouldDraw()) return;
+    if (_target) {
+        _target->Resolve();
+        _target->CopyToWindow();
+    }
+    _window->Swap();
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include <csignal>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "support/Process.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+class CommandLine : public testing::Test {
+protected:
+    std::string Command(const std::string& options, const std::string& environment = "") const {
+        const auto program = std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix");
+        return fmt::format("env {} {} --headset window --audio null --storage {} --data {} {}", environment,
+                           test::Quote(program.string()), storage.Path().string(), data.Path().string(), options);
+    }
+
+    test::TempFolder storage;
+    test::TempFolder data;
+};
+
+TEST_F(CommandLine, PrintsItsVersionAndHelpWithoutADisplay) {
+    EXPECT_THAT(test::Shell(Command("--version", "-u DISPLAY")), MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_THAT(test::Shell(Command("--help", "-u DISPLAY")), AllOf(HasSubstr("--automation"), HasSubstr("recentre")));
+}
+
+TEST_F(CommandLine, BadInputGivesOneClearLine) {
+    struct Case {
+        std::string options, environment, mentions;
+    };
+    const Case cases[] = {
+        {"--colour", "", "--colour"},
+        {"--size", "", "--size"},
+        {"--size 1280", "", "1280x720"},
+        {"--size 0x720", "", "1280x720"},
+        {"--fov nan", "", "--fov"},
+        {"--headset goggles", "", "stereo"},
+        {"--automation 70000", "", "port"},
+        {"--automation nowhere:4349", "", "address"},
+        {"--audio loud", "", "loud"},
+        {"--storage /no/such/folder", "", "/no/such/folder"},
+        {"--data /proc/sys", "", "/proc/sys"},
+        {"", "-u DISPLAY", "display"},
+        {"", "DISPLAY=:9999", "display"},
+        {"", "LIBGL_DRIVERS_PATH=/no/drivers", "OpenGL"},
+        {"", "MESA_GL_VERSION_OVERRIDE=2.1", "OpenGL"},
+    };
+    const test::VirtualDisplay display;
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.options + bad.environment);
+        test::Process program(Command(bad.options, bad.environment));
+        EXPECT_EQ(program.Wait(), 1);
+        EXPECT_THAT(program.Errors(), AllOf(MatchesRegex("zorvix: [^\n]*\n"), HasSubstr(bad.mentions)));
+    }
+}
+
+TEST_F(CommandLine, StartsOnDamagedSettingsAndQuitsCleanlyOnSignals) {
+    const test::VirtualDisplay display;
+    test::WriteFile(data / "settings.json", "{\"Volume\": ");
+    for (int signal : {SIGTERM, SIGINT}) {
+        test::Process program(Command("--size 320x180"));
+        ASSERT_TRUE(test::Eventually([&] { return !program.IsRunning() || display.ColorAt(640, 360) != 0; }));
+        program.Signal(signal);
+        EXPECT_EQ(program.Wait(), 0) << program.Errors();
+    }
+    EXPECT_EQ(test::ReadFile(data / "settings.json.damaged"), "{\"Volume\": ");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "support/Files.h"
+#include "support/Stage.h"
+
+namespace test {
+
+/// The real app on a stage. `AppRig` makes it.
+class App final : public Stage {
+public:
+    explicit App(const Options& options);
+
+    /// Runs frames until the start-up procedure has brought up the home interface and the input. Throws if it never
+    /// does.
+    void WaitUntilStarted();
+
+    /// Quits as closing the window does.
+    [[noreturn]] void Quit();
+
+private:
+    void RunFrame() override;
+};
+
+/// Runs the real app in temporary folders, as often as a test likes.
+///
+///     AppRig rig;
+///     Ffmpeg("-f lavfi -i testsrc2=d=5", rig.Storage() / "clip.mp4");
+///     rig.Run([](App& app) { ...change a setting... });
+///     rig.Run([](App& app) { EXPECT_TRUE(...it is still set...); });
+///
+/// The app lives in singletons and quits by ending its process, so each run is a forked child. Its failed assertions,
+/// exceptions and crashes fail the test, but what it writes to variables stays in the child. Threads do not survive a
+/// fork: outside its runs such a test starts none, and uses neither the app's singletons nor a `Stage`.
+class AppRig {
+public:
+    using Script = std::function<void(App&)>;
+
+    AppRig();
+
+    std::filesystem::path Storage() const { return _folder / "storage"; }
+    std::filesystem::path Data() const { return _folder / "data"; }
+
+    /// Starts the app, runs the script, and quits.
+    void Run(const Script& script) { Fork(script, Ending::Quit); }
+    /// The same, but the process then dies without warning, as by SIGKILL.
+    void RunAndKill(const Script& script) { Fork(script, Ending::Kill); }
+    /// For a script that makes the app quit by itself: it fails if the script gets to its end.
+    void RunToQuit(const Script& script) { Fork(script, Ending::QuitsItself); }
+
+    /// These hold for the runs that follow.
+    Stage::Options stage{.addsCameraRig = false};
+    /// Runs in the child once the folders and the settings are open, before the app starts.
+    std::function<void()> beforeStart;
+    /// False hands the script an app that has not run a frame.
+    bool waitsUntilStarted = true;
+
+private:
+    enum class Ending { Quit, Kill, QuitsItself };
+
+    void Fork(const Script& script, Ending ending);
+    [[noreturn]] void RunChild(const Script& script, Ending ending);
+
+    TempFolder _folder;
+};
+
+}  // namespace test

@@ -1,0 +1,75 @@
+#include "support/Process.h"
+
+#include <csignal>
+
+#include <fmt/format.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+Process::Process(const std::string& command) {
+    WriteFile(_folder / "output", "");
+    WriteFile(_folder / "errors", "");
+    const std::string line = fmt::format("exec {} >{} 2>{}", command, Quote((_folder / "output").string()),
+                                         Quote((_folder / "errors").string()));
+    _id = fork();
+    if (_id < 0) throw std::runtime_error("Cannot start " + command);
+    if (_id == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
+        std::_Exit(127);
+    }
+}
+
+Process::~Process() {
+    if (!IsRunning()) return;
+    Signal(SIGKILL);
+    waitpid(_id, nullptr, 0);
+}
+
+void Process::Signal(int signal) const {
+    if (_exitCode < 0) kill(_id, signal);
+}
+
+bool Process::IsRunning() {
+    int status = 0;
+    if (_exitCode < 0 && waitpid(_id, &status, WNOHANG) == _id) {
+        _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return _exitCode < 0;
+}
+
+int Process::Wait() {
+    if (!Eventually([this] { return !IsRunning(); })) throw std::runtime_error("The program does not end");
+    return _exitCode;
+}
+
+VirtualDisplay::VirtualDisplay() : _server("Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset") {
+    if (!Eventually([this] { return _server.Output().ends_with('\n'); })) {
+        throw std::runtime_error("Xvfb does not start: " + _server.Errors());
+    }
+    setenv("DISPLAY", fmt::format(":{}", std::stoi(_server.Output())).c_str(), true);
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    unsetenv("DISPLAY");
+    _server.Signal(SIGTERM);  // Lets it remove its socket.
+    (void)Eventually([this] { return !_server.IsRunning(); });
+}
+
+void VirtualDisplay::SavePicture(const std::filesystem::path& file) const {
+    Ffmpeg("-f x11grab -draw_mouse 0 -i $DISPLAY -frames:v 1", file);
+}
+
+uint32_t VirtualDisplay::ColorAt(int x, int y) const {
+    const std::string pixel = Shell(fmt::format(
+        "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size 1x1 -i $DISPLAY+{},{} -frames:v 1 -f rawvideo "
+        "-pix_fmt rgb24 -",
+        x, y));
+    return uint8_t(pixel.at(0)) << 16 | uint8_t(pixel.at(1)) << 8 | uint8_t(pixel.at(2));
+}
+
+}  // namespace test
