@@ -1,0 +1,284 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/SceneSingleton.h"
+#include "media/records/RecordFwd.h"
+#include "platform/native/player/NativePlayer.h"
+
+namespace platform {
+class Texture;
+}
+
+namespace RidizuZO {
+
+namespace CM {
+class Handle;
+}
+class PlayerSound;
+class PropertyCache;
+class Slideshow;
+class TrackLists;
+class YoutubeVideoFileInfo;
+struct LoadPictureInfo;
+
+/// Plays one record at a time: a video through the native player, a picture as a slide that imitates one. It owns the
+/// player's state, applies the play list's rules at the end of a medium, and saves the position.
+///
+/// Main thread only, unless noted. The native player's reports are cached as they come and acted on in the next frame.
+class VideoPlayerCtrl final : public SceneSingleton<VideoPlayerCtrl> {
+public:
+    using ChangeCurMediaFileInfoCallback = std::function<void(MediaFileInfo&)>;
+
+    /// The gain of `SetVideoVolumeGain` while the volume boost is on.
+    static constexpr int BoostGain = 50;
+
+    VideoPlayerCtrl();
+    ~VideoPlayerCtrl() override;
+
+    // ---- Opening and closing ----
+
+    /// The record that is open, or null.
+    const MediaPtr& CurrentMediaFileInfo() const { return _currentMediaFileInfo; }
+
+    /// The record whose stream is playing: the current one, or the one that it links to.
+    MediaPtr GetCurrentPlayMediaFileInfo() const;
+
+    /// Opens as soon as the medium before it has ended. Without a record it only shows the spinner.
+    void Load(MediaPtr info);
+
+    /// Saves the position, and leaves no record.
+    void Stop();
+
+    /// For what is cast to us: saves nothing and keeps the record.
+    void StopCast();
+
+    /// Opens the video again where it is. `change` may edit the record first.
+    void Reload(const ChangeCurMediaFileInfoCallback& change, ControlFlags flags = ControlFlags::NONE);
+
+    /// The two answers to the error prompt: go on without the hardware decoder, or leave.
+    void ContinueToPlayVideo();
+    void StopPlayAndBackToHome();
+
+    /// Stores the position, and refreshes the lists that show it.
+    void SaveVideoFile();
+
+    /// The list that the next medium comes from, which the browser sets, and the one that the present medium came from.
+    ScrollViewType CurrentScrollViewType{};
+    ScrollViewType CurrentPlayingMediaScrollViewType{};
+
+    /// While set, a video whose sound fails plays on.
+    bool IsIgnoreAudioError = false;
+
+    Event<RecordPtr> OpenVideoEvent;
+    Event<RecordPtr> OpenPictureEvent;
+
+    // ---- State. Without a record the queries log an error and answer 0 or false. ----
+
+    /// Any thread may read it. `ActionManager::OnVideoplayerStateChanged` follows each setting within a frame.
+    VideoplayerState CurrentState() const { return _currentState; }
+    void SetCurrentState(VideoplayerState state);
+
+    /// Whole seconds.
+    std::int64_t Duration() const;
+    double CurrentPosition() const;
+    /// The end-of-file flag, whether the medium ran out, was stopped or failed.
+    bool IsEOF() const;
+    bool IsPaused() const;
+
+    // These are of the video, need no record, and are 0 until they are known.
+    int Width() const;
+    int Height() const;
+    double CurrentPositionDouble() const;
+    /// The seconds that are buffered beyond the position, and the bytes a second at which they come.
+    double CacheDuration() const;
+    std::int64_t CacheSpeed() const;
+    int FrameRate() const;
+    int GetHDRInfo() const;
+    std::string GetPropertyString(const std::string& name) const;
+
+    // ---- Controls ----
+
+    void PlayPause();
+    void Seek(double seconds);
+
+    /// One step of: mark A, mark B, clear both. The marks outlast the medium.
+    void ABLoop();
+
+    /// By its index in `ConstValue::VideoPlaybackSpeedDic`. It outlasts the medium.
+    int CurrentVideoPlaybackSpeedIndex() const { return _currentVideoPlaybackSpeedIndex; }
+    void SetPlaybackSpeed(int index);
+    Event<int> OnVideoPlaybackSpeedChanged;
+
+    /// Both are kept in the settings.
+    VideoLoopType CurrentVideoLoopType() const { return _currentVideoLoopType; }
+    void SetCurrentVideoLoopType(VideoLoopType type);
+    VideoNextType CurrentVideoNextType() const { return _currentVideoNextType; }
+    void SetCurrentVideoNextType(VideoNextType type);
+
+    /// The seconds for which a picture stays. The caller stores the setting.
+    int PicturesDuration() const;
+    void SetPicturesDuration(int seconds);
+
+    // ---- Picture ----
+
+    /// The video or picture, bottom row first, which samples as linear light. It is there from waking on, and is
+    /// replaced when the bit depth changes.
+    const std::shared_ptr<Texture>& TexRGBA() const { return _texRGBA; }
+    /// The same at 64 by 64, with mipmaps.
+    const std::shared_ptr<Texture>& TexRGBASampledTex() const { return _texRGBASampledTex; }
+
+    /// For colour, still pictures, subtitles and the display rate. Loading and stopping go through this class.
+    NativePlayer& Native() const { return *_native; }
+
+    /// Queues a job that gives the two domes of a fisheye screen the mesh that the file carries, if it has one and is
+    /// still current then. `normalBoundSize` is the size of the dome that it replaces.
+    static void GetGoogleVRData(const std::string& url, Ref<SceneObject> leftDome, Ref<SceneObject> rightDome,
+                                Vector3 normalBoundSize);
+
+    // ---- Sound ----
+
+    /// The app's own output level, from 0 to 15, which is kept in the settings. Setting it raises no event.
+    int GetAndroidVolume() const;
+    void SetAndroidVolume(int volume);
+
+    void SetVideoVolumeGain(int gain);
+
+    /// Added to the sound's delay while a Bluetooth headset is on; milliseconds. The caller stores the setting.
+    int BlueToothAudioDelayTime = 0;
+    void SetIsBluetoothOn(bool isOn);
+
+    // ---- Tracks. `VideoFileManager` holds the lists to choose from. ----
+
+    /// A choice is stored with the video. -1 turns subtitles off.
+    int CurSubtitleId() const { return _curSubtitleId; }
+    void SetCurSubtitleId(int id);
+    int CurAudioTrackId() const { return _curAudioTrackId; }
+    void SetCurAudioTrackId(int id);
+    static inline Event<int> OnCurSubtitleIdChanged;
+    static inline Event<int> OnCurAudioTrackIdChanged;
+
+    /// Seconds by which each comes late. They outlast the medium.
+    float AudioTrackOffsetTime() const { return _audioTrackOffsetTime; }
+    void SetAudioTrackOffsetTime(float seconds);
+    float SubtitleOffsetTime() const { return _subtitleOffsetTime; }
+    void SetSubtitleOffsetTime(float seconds);
+
+    /// The words of the text subtitle on show.
+    std::string SubtitleText() const;
+    /// "#AARRGGBB".
+    void SetTextSubtitleBackColor(std::string_view colour);
+
+    /// Adds the subtitle files that the video's source offers. Those beside a local file are found without it.
+    void GetMatchSubTitles(const VideoFileInfo& video);
+
+    // ---- YouTube streams ----
+
+    /// The preferred height, which is kept in the settings.
+    int PriorityResoluionType() const { return _priorityResoluionType; }
+    void SetPriorityResoluionType(int height);
+
+    /// Points the record at its stream that is nearest to the preferred height.
+    void SetPriorityResolution(const std::shared_ptr<YoutubeVideoFileInfo>& video);
+    void ChangeYoutubePlayVideoResolution(const std::string& playUrl, int resolutionType, int width, int height);
+
+private:
+    void SingletonAwake() override;
+    void SingletonDestroy() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    // Opening and closing
+    bool IsCurrent(const std::string& address) const;
+    bool IsPictureOpen() const;
+    bool IsPlayingOrPaused() const;
+    bool IsNeedBlockOpen() const;
+    void LoadVideo(const VideoPtr& video);
+    void OpenVideoAndGetMatchSubTitles(const VideoPtr& video);
+    void OpenAsync(std::string url, double fromPosition, Action then, ControlFlags flags);
+    Routine OpenInternal(std::string url, double fromPosition, Action then, ControlFlags flags);
+    void StopVideo();
+    void StopNativePlayer();
+    void StopBufferStrip();
+    void ForgetFile();
+    void SavePosition(VideoFileInfo& video);
+    Routine UpdateBufferStrip();
+
+    // The native player's reports
+    PlayerCallbacks MakeCallbacks();
+    void SetProperty(const std::string& name, std::int64_t value);
+    void PostForLiveFile(Action step);
+    void OnFileStarted();
+    void OnFileEnded(FileEnd how, int load);
+    void ShowCannotPlay();
+    void HandleVideoLooping(bool hasError);
+    void SetVideoError(MpvPlayErrorEvent error);
+    void VideoError(MpvPlayErrorEvent error);
+    void UpdateTexture(std::uint32_t handle);
+    void UpdateSampledTexture(std::uint32_t handle);
+    void UpdateVideo();
+    void WatchForStall();
+
+    // Pictures
+    Routine OpenPictureAsync(PicturePtr picture);
+    void ShowPicture(const LoadPictureInfo& picture);
+    void StopPicture();
+    void UpdatePicture();
+    void FinishPicture();
+
+    // YouTube
+    void LoadYoutubeVideo(MediaPtr info);
+    void LoadYoutubeVideoSuccess(const std::shared_ptr<YoutubeVideoFileInfo>& details);
+    void LoadYoutubeVideoException(const std::string& message);
+    void OpenYoutubeVideo(const std::shared_ptr<YoutubeVideoFileInfo>& video);
+    void GetMatchYoutubeTracks(const YoutubeVideoFileInfo& video);
+    Routine YoutubeAutoPredict(float seconds, std::string url);
+
+    // Tracks
+    void UpdateStreamTrackList();
+    void SelectTrack(int trackId, const std::string& trackType);
+    void SetAudioTrackDelay();
+    Routine SetAudioTrackDelayLater();
+    Routine AddPcServerSubtitles(VideoPtr video);
+
+    MediaPtr _currentMediaFileInfo;
+    std::atomic<VideoplayerState> _currentState = VideoplayerState::CLOSED;
+    VideoLoopType _currentVideoLoopType{};
+    VideoNextType _currentVideoNextType{};
+    int _currentVideoPlaybackSpeedIndex = 3;
+    double _startTimeStamp = 0;
+    MpvPlayErrorEvent _lastplayErrorEvent = MpvPlayErrorEvent::None;
+    bool _hasShownBufferTip = false;
+
+    RoutineHandle _openMediaCoroutine;
+    RoutineHandle _updateBufferCoroutine;
+    std::unique_ptr<CM::Handle> _youtubeVideoPlayHandle;
+
+    // The native player ends every load exactly once and in order, so counting tells which load a report is about.
+    std::atomic<int> _loadsBegun = 0;
+    std::atomic<int> _loadsEnded = 0;
+    std::atomic<bool> _isLoadAbandoned = false;
+
+    int _curSubtitleId = 1;
+    int _curAudioTrackId = 1;
+    float _audioTrackOffsetTime = 0;
+    float _subtitleOffsetTime = 0;
+    bool _isBluetoothOn = false;
+    int _priorityResoluionType = 0;
+
+    std::shared_ptr<Texture> _texRGBA;
+    std::shared_ptr<Texture> _texRGBASampledTex;
+
+    // The native player's threads use the first three, so it is destroyed before them.
+    std::unique_ptr<PropertyCache> _properties;
+    std::unique_ptr<TrackLists> _tracks;
+    std::unique_ptr<PlayerSound> _sound;
+    std::unique_ptr<Slideshow> _slideshow;
+    std::unique_ptr<NativePlayer> _native;
+};
+
+}  // namespace RidizuZO
