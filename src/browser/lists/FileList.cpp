@@ -28,28 +28,34 @@ bool ListOrder::Admits(const BaseFileInfo& record) const {
 bool FileList::Add(RecordPtr record) {
     if (!_slots.try_emplace(record->PathOrUrl, static_cast<Slot>(_records.size())).second) return false;
     _records.push_back(std::move(record));
+    _isShown.push_back(false);
     return true;
 }
 
-void FileList::ShowLast(const BaseFileInfo& record) {
-    _shown.push_back(_slots.at(record.PathOrUrl));
+FileList::Slot FileList::MarkShown(const BaseFileInfo& record) {
+    const Slot slot = _slots.at(record.PathOrUrl);
+    _isShown[slot] = true;
+    ++_shownCount;
+    return slot;
 }
 
-void FileList::ShowFirst(const BaseFileInfo& record) {
-    _shown.insert(_shown.begin(), _slots.at(record.PathOrUrl));
+void FileList::ShowNothing() {
+    _shown.clear();
+    _isShown.assign(_records.size(), false);
+    _shownCount = 0;
 }
 
 bool FileList::Remove(const std::string& address) {
     const auto entry = _slots.extract(address);
     if (!entry) return false;
     _records[entry.mapped()] = nullptr;
-    _showsRemoved = true;
+    if (_isShown[entry.mapped()]) --_shownCount;
     return true;
 }
 
 void FileList::Arrange(const ListOrder& order) {
     auto groups = HelperScript::SplitDirectoryAndVideoFile(_records);
-    _shown.clear();
+    ShowNothing();
     for (RecordList* group :
          {&groups.folders, &groups.drives, &groups.specialFolders, &groups.videos, &groups.pictures}) {
         if (group->empty() || !order.Admits(*group->front())) continue;
@@ -60,7 +66,7 @@ void FileList::Arrange(const ListOrder& order) {
 }
 
 void FileList::Show(const RecordList& records) {
-    _shown.clear();
+    ShowNothing();
     for (const RecordPtr& record : records) ShowLast(*record);
 }
 
@@ -83,7 +89,7 @@ RecordList FileList::Shown() const {
 }
 
 const std::vector<FileList::Slot>& FileList::ShownSlots() const {
-    if (std::exchange(_showsRemoved, false)) std::erase_if(_shown, [&](Slot slot) { return !_records[slot]; });
+    if (std::ssize(_shown) != _shownCount) std::erase_if(_shown, [&](Slot slot) { return !_records[slot]; });
     return _shown;
 }
 

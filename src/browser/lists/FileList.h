@@ -29,8 +29,8 @@ public:
     /// Keeps the record without showing it. False, and nothing changes, when its address is known.
     bool Add(RecordPtr record);
     /// Show a record that was added and is not shown yet.
-    void ShowLast(const BaseFileInfo& record);
-    void ShowFirst(const BaseFileInfo& record);
+    void ShowLast(const BaseFileInfo& record) { _shown.push_back(MarkShown(record)); }
+    void ShowFirst(const BaseFileInfo& record) { _shown.insert(_shown.begin(), MarkShown(record)); }
     /// False when the address is not known.
     bool Remove(const std::string& address);
 
@@ -43,18 +43,22 @@ public:
     /// In the order of their arrival.
     RecordList All() const;
     RecordList Shown() const;
-    int ShownCount() const { return static_cast<int>(ShownSlots().size()); }
+    int ShownCount() const { return _shownCount; }
+    bool IsEmpty() const { return _slots.empty(); }
     const RecordPtr& ShownAt(int index) const { return _records[ShownSlots()[index]]; }
 
 private:
     using Slot = std::uint32_t;
 
     const std::vector<Slot>& ShownSlots() const;
+    Slot MarkShown(const BaseFileInfo& record);
+    void ShowNothing();
 
-    RecordList _records;  // A removed record leaves its slot null, so that no other has to move.
+    RecordList _records;         // A removed record leaves its slot null, so that no other has to move.
+    std::vector<bool> _isShown;  // By slot.
     std::unordered_map<std::string, Slot> _slots;
-    mutable std::vector<Slot> _shown;
-    mutable bool _showsRemoved = false;  // _shown is swept when it is next read, once for any number of removals.
+    mutable std::vector<Slot> _shown;  // Swept of removed records when it is next read, once for any number of them.
+    int _shownCount = 0;
 };
 
 }  // namespace RidizuZO

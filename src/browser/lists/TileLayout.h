@@ -5,6 +5,7 @@
 
 #include "foundation/Prelude.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/layout/RectTransform.h"
 
 namespace RidizuZO {
 
@@ -17,9 +18,7 @@ struct TileLayout {
     int itemPerRow = 1;
     Vector2 spacing;
     float edgeSizeX = 0;        ///< The left margin.
-    float offsetY = 0;          ///< From the top of the view's parent down to the view.
     float paddingInBottom = 0;  ///< Below the last row.
-    int nameRows = 1;           ///< How many lines a tile has for a name.
 
     int InfoLimit() const { return maxRowNum * itemPerRow; }
     float RowPitch() const { return itemSize.y + spacing.y; }
@@ -30,6 +29,15 @@ struct TileLayout {
         const Vector2 cell(index % itemPerRow, index / itemPerRow);
         const Vector2 fromCorner = itemSize / 2.0f + (itemSize + spacing) * cell;
         return {edgeSizeX + fromCorner.x, -fromCorner.y};
+    }
+
+    /// Gives a tile its size, and its place in the content.
+    void Place(SceneObject& item, int index) const {
+        RectTransform& rect = RectOf(item);
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetSizeDelta(itemSize);
+        rect.SetAnchoredPosition(GetItemPos(index));
     }
 
     float ContentHeight(int itemCount) const {
