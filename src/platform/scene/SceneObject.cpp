@@ -76,7 +76,9 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (std::exchange(_activeSelf, active) != active) RefreshActive();
+    if (std::exchange(_activeSelf, active) == active) return;
+    Notify(ObjectChange::Active);
+    RefreshActive();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {

@@ -14,7 +14,7 @@ enum class ObjectChange {
     RotationOrScale,  ///< Its own rotation or scale was set.
     Ancestors,        ///< It, or one of its ancestors, has a new parent.
     Children,         ///< A child came, went or changed its place among its siblings.
-    Active,           ///< `IsActive` changed.
+    Active,           ///< `IsActive` or `IsActiveSelf` changed.
 };
 
 /// The place of a scene object, relative to its parent and in the world. Main thread only.
@@ -58,6 +58,8 @@ public:
     static void DeferLayout(void (*pass)());
     /// For a layout system: sets the local x and y without `ObjectChange::Position`.
     void PlaceByLayout(Vector2 position);
+    /// For a layout system: the local position as it stands, without running the layout.
+    Vector3 UnsettledLocalPosition() const { return _localPosition; }
 
 protected:
     Transform() = default;
