@@ -18,10 +18,7 @@ public:
 
     void Set(const BaseFileInfo& source) override {
         BaseFileInfo::Set(source);
-        if (const auto* other = source.As<ChannelItemInfo>()) {
-            Type = other->Type;
-            Take(ShortCutMap, other->ShortCutMap);
-        }
+        TakeFields(*this, source, &ChannelItemInfo::Type, &ChannelItemInfo::ShortCutMap);
     }
 
     ChannelType Type;

@@ -250,12 +250,13 @@ public:
     void DeleteOldUrl();
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
+    void ManageDeviceTable();
 
     /// Call after a write that could have made a video of an invalid size.
     void NoteVideoSizeChanged() { _mayHoldInvalidSizes = true; }
 
-    std::unique_ptr<SQLiteWrapper> _sqLiteWrapper;  // Set by Awake and never replaced.
+    std::unique_ptr<SQLiteWrapper> _sqLiteWrapper;  // Set on waking and never replaced.
     std::atomic<bool> _mayHoldInvalidSizes = true;
 };
 

@@ -19,8 +19,7 @@ public:
     static std::string ChangeOldRootPath(std::string_view path);
 
 private:
-    std::filesystem::path _old105DBPath;
-    std::filesystem::path _old110DBPath;
+    std::filesystem::path _dataFolder;
 };
 
 }  // namespace RidizuZO

@@ -21,9 +21,14 @@ inline constexpr std::string_view UserStatTable = "UserStatTable";
 
 }  // namespace RidizuZO::ConstValue
 
+namespace RidizuZO {
+
 constexpr bool IsThumbnailTable(std::string_view table) {
+    using namespace ConstValue;
     return table == VideoThumbnailTable || table == PictureThumbnailTable || table == CustomThumbnailTable;
 }
+
+}  // namespace RidizuZO
 
 /// The table of saved servers, and the texts that its `Status` and `DeviceType` columns hold.
 namespace RidizuZO::DeviceTable {

@@ -86,15 +86,24 @@ protected:
     /// Whether the name is that of a file, to be tidied with `FormatFileName`, rather than a title.
     virtual bool TidiesName() const { return false; }
 
-    /// `Set`'s rule for one optional field or link.
-    template <class Field>
-    static void Take(Field& field, const Field& source) {
-        if (source) field = source;
-    }
-
 private:
     std::string _fileName;
 };
+
+/// `Set`'s rule for one field: an optional or a link is copied only when the source has one, anything else always.
+template <class Field>
+void Take(Field& field, const Field& source) {
+    if constexpr (requires { *source; }) {
+        if (!source) return;
+    }
+    field = source;
+}
+
+/// Takes the listed fields of `Kind`, if `source` is one too.
+template <class Kind, class... Fields>
+void TakeFields(std::type_identity_t<Kind>& record, const BaseFileInfo& source, Fields Kind::*... fields) {
+    if (const Kind* other = source.As<Kind>()) (Take(record.*fields, other->*fields), ...);
+}
 
 /// Gives the concrete record class `Self` its `DeepClone`.
 template <class Self, class Base>

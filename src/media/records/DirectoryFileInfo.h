@@ -19,7 +19,11 @@ struct DirectoryFields {
 class DirectoryFileInfo : public BaseFileInfo, public DirectoryFields {
 public:
     bool IsHidden() const override { return HiddenFile; }
-    void Set(const BaseFileInfo& source) override;
+
+    void Set(const BaseFileInfo& source) override {
+        BaseFileInfo::Set(source);
+        if (const auto* other = source.As<DirectoryFields>()) DirectoryFields::operator=(*other);
+    }
 };
 
 }  // namespace RidizuZO

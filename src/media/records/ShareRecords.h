@@ -34,12 +34,8 @@ public:
 
     void Set(const BaseFileInfo& source) override {
         Branch::Set(source);
-        const auto* other = source.As<ShareFields>();
-        if (!other) return;
-        for (auto field : {&ShareFields::IP, &ShareFields::Share, &ShareFields::Folder, &ShareFields::User,
-                           &ShareFields::Password, &ShareFields::Thumbnail}) {
-            this->Take(this->*field, other->*field);
-        }
+        TakeFields(*this, source, &ShareFields::IP, &ShareFields::Share, &ShareFields::Folder, &ShareFields::User,
+                   &ShareFields::Password, &ShareFields::Thumbnail);
     }
 };
 

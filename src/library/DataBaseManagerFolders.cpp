@@ -1,0 +1,183 @@
+// Folders, and which records they list.
+
+#include "library/DataBaseManager.h"
+
+#include "library/tables/RecordQueries.h"
+#include "library/tables/Schema.h"
+#include "media/records/LocalRecords.h"
+
+namespace RidizuZO {
+namespace {
+
+using rows::Directories;
+using rows::Pictures;
+using rows::Videos;
+using schema::GetColumnName;
+
+/// Null for a record that no folder lists.
+const rows::RecordTable* ListedIn(const BaseFileInfo& record) {
+    if (const auto* media = record.As<MediaFileInfo>()) return &rows::TableOf(*media);
+    if (record.Is<HardDriveFileInfo>() || record.Is<LocalSpecialDirectoryFileInfo>()) return nullptr;
+    return record.Is<DirectoryFileInfo>() ? &Directories() : nullptr;
+}
+
+void InsertLocation(Transaction& transaction, const BaseFileInfo& record) {
+    const rows::RecordTable* table = ListedIn(record);
+    if (!table) return;
+    transaction.Run(fmt::format("INSERT OR IGNORE INTO {} (Url, Location) VALUES (?, ?)", table->locationTable),
+                    {record.PathOrUrl, record.Location});
+}
+
+bool InsertLocation(SQLiteWrapper& library, const BaseFileInfo& record) {
+    return library.Write([&](Transaction& transaction) { InsertLocation(transaction, record); });
+}
+
+void DeleteLocationsBelow(SQLiteWrapper& library, const rows::RecordTable& table, std::string_view folder) {
+    library.ExecuteNoResultQuery(
+        fmt::format("DELETE FROM {} WHERE {}", table.locationTable, rows::IsAtOrBelow("Location", folder)), {folder});
+}
+
+RecordList SelectListed(SQLiteWrapper& library, const rows::RecordTable& table, std::string_view folder,
+                        bool hasHidden) {
+    return rows::Select(library, {{&table}, rows::IsListedAt(table, folder), {folder}, hasHidden});
+}
+
+std::string SelectColumn(DBDirectoryTableColumn column) {
+    return fmt::format("SELECT {} FROM {} WHERE Url = ?", GetColumnName(column), Directories().name);
+}
+
+}  // namespace
+
+DirectoryPtr DataBaseManager::GetDirectory(std::string_view url) {
+    return RecordCast<DirectoryFileInfo>(rows::SelectOne(*_sqLiteWrapper, Directories(), "Url = ?", {url}));
+}
+
+bool DataBaseManager::HasDirectory(std::string_view url) {
+    return rows::HasRow(*_sqLiteWrapper, Directories().name, url);
+}
+
+RecordList DataBaseManager::GetFileByPath(std::string_view folder, bool hasHidden) {
+    RecordList records;
+    for (const rows::RecordTable* table : {&Directories(), &Videos(), &Pictures()}) {
+        std::ranges::move(SelectListed(*_sqLiteWrapper, *table, folder, hasHidden), std::back_inserter(records));
+    }
+    return records;
+}
+
+RecordList DataBaseManager::GetDirectoryByPath(std::string_view folder, bool hasHidden) {
+    return SelectListed(*_sqLiteWrapper, Directories(), folder, hasHidden);
+}
+
+UrlList DataBaseManager::GetDirectoryUrlByPath(std::string_view folder, FileFolderType source) {
+    return rows::SelectUrlsAt(*_sqLiteWrapper, Directories(), folder, "FileFolderType", source);
+}
+
+RecordList DataBaseManager::GetAllDirectoryByColumn(DBDirectoryTableColumn column, const ColumnValue& value,
+                                                    bool hasHidden) {
+    return rows::Select(*_sqLiteWrapper, {{&Directories()}, GetColumnName(column) + " = ?", {value}, hasHidden});
+}
+
+RecordList DataBaseManager::GetAllDirectoryByStringColumn(DBDirectoryTableColumn column, std::string_view text,
+                                                          bool hasHidden) {
+    return rows::Select(*_sqLiteWrapper, {{&Directories()}, GetColumnName(column) + " = ?", {text}, hasHidden});
+}
+
+std::string DataBaseManager::GetDirectoryStringColumn(std::string_view url, DBDirectoryTableColumn column) {
+    return _sqLiteWrapper->ReadValue<std::string>(SelectColumn(column), {url});
+}
+
+int DataBaseManager::GetUIPos(std::string_view url) {
+    return _sqLiteWrapper->ReadValue<int>(SelectColumn(DBDirectoryTableColumn::UIPos), {url});
+}
+
+void DataBaseManager::InsertDirectory(const DirectoryFileInfo& folder) {
+    _sqLiteWrapper->ExecuteNoResultQuery(Directories().insert, rows::ValuesOf(folder));
+}
+
+void DataBaseManager::InsertDirectory(std::span<const DirectoryPtr> folders) {
+    rows::InsertAll(*_sqLiteWrapper, Directories(), folders);
+}
+
+bool DataBaseManager::UpdateDirectory(const DirectoryFileInfo& folder) {
+    static constexpr std::string_view Columns[] = {
+        "FileFolderType", "FileName", "FormatedName", "ConvertedName",    "HiddenFile", "ShortCutFile",
+        "UIPos",          "SortType", "Ascend",       "FileListViewType", "SortTime"};
+    const auto [sql, values] = rows::UpdateOf(folder, Columns);
+    return _sqLiteWrapper->ExecuteNoResultQuery(sql, values);
+}
+
+void DataBaseManager::UpdateDirectoryColumn(std::string_view url, DBDirectoryTableColumn column,
+                                            const ColumnValue& value) {
+    rows::UpdateColumn(*_sqLiteWrapper, Directories(), url, GetColumnName(column), value);
+}
+
+void DataBaseManager::UpdateDirectoryStringColumn(std::string_view url, DBDirectoryTableColumn column,
+                                                  std::string_view text) {
+    rows::UpdateColumn(*_sqLiteWrapper, Directories(), url, GetColumnName(column), text);
+}
+
+void DataBaseManager::DeleteDirectory(std::string_view url) {
+    DeleteDirectory(UrlList{std::string(url)});
+}
+
+void DataBaseManager::DeleteDirectory(const UrlList& urls) {
+    rows::DeleteAll(*_sqLiteWrapper, Directories(), urls);
+}
+
+void DataBaseManager::DeleteDirAndChildFile(const UrlList& folders) {
+    if (folders.empty()) return;
+    _sqLiteWrapper->Write([&](Transaction& transaction) {
+        for (const std::string& folder : folders) {
+            for (const rows::RecordTable* table : {&Directories(), &Videos(), &Pictures()}) {
+                transaction.Delete(table->name, "Url", rows::IsAtOrBelow("Url", folder), {folder});
+            }
+        }
+    });
+}
+
+void DataBaseManager::UpdateDirColumnValue(std::string_view folder, DBDirectoryTableColumn column,
+                                           const ColumnValue& value) {
+    _sqLiteWrapper->Write([&](Transaction& transaction) {
+        rows::UpdateColumnBelow(transaction, Directories(), folder, GetColumnName(column), value);
+    });
+}
+
+void DataBaseManager::SetTreeHidden(std::string_view folder, bool hidden) {
+    _sqLiteWrapper->Write([&](Transaction& transaction) {
+        transaction.Run("UPDATE DirectoryDataTable SET HiddenFile = ? WHERE Url = ?", {hidden, folder});
+        for (const rows::RecordTable* table : {&Directories(), &Videos(), &Pictures()}) {
+            rows::UpdateColumnBelow(transaction, *table, folder, table->hiddenColumn, hidden);
+        }
+    });
+}
+
+bool DataBaseManager::InsertFileLocation(const RecordList& records) {
+    if (records.empty()) return false;
+    return _sqLiteWrapper->Write([&](Transaction& transaction) {
+        for (const RecordPtr& record : records) {
+            if (record) InsertLocation(transaction, *record);
+        }
+    });
+}
+
+bool DataBaseManager::InsertVideoLocation(const VideoFileInfo& video) {
+    return InsertLocation(*_sqLiteWrapper, video);
+}
+
+bool DataBaseManager::InsertPictureLocation(const PictureFileInfo& picture) {
+    return InsertLocation(*_sqLiteWrapper, picture);
+}
+
+bool DataBaseManager::InsertDirectoryLocation(const DirectoryFileInfo& folder) {
+    return InsertLocation(*_sqLiteWrapper, folder);
+}
+
+void DataBaseManager::DeleteVideoRelatedLocation(std::string_view folder) {
+    DeleteLocationsBelow(*_sqLiteWrapper, Videos(), folder);
+}
+
+void DataBaseManager::DeleteDirRelatedLocation(std::string_view folder) {
+    DeleteLocationsBelow(*_sqLiteWrapper, Directories(), folder);
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,115 @@
+#include "library/sqlite/Connection.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/Console.h"
+
+namespace RidizuZO {
+namespace {
+
+/// Binds one parameter without copying it. SQLite takes a null pointer for NULL, which an empty view may hold.
+struct Binder {
+    sqlite3_stmt* statement;
+    int index;
+
+    int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
+    int operator()(int64_t number) const { return sqlite3_bind_int64(statement, index, number); }
+    int operator()(double number) const { return sqlite3_bind_double(statement, index, number); }
+    int operator()(const std::string& text) const { return (*this)(std::string_view(text)); }
+    int operator()(std::string_view text) const {
+        const char* start = text.empty() ? "" : text.data();
+        return sqlite3_bind_text64(statement, index, start, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    int operator()(SqlValue::Bytes bytes) const {
+        return bytes.empty() ? sqlite3_bind_zeroblob(statement, index, 0)
+                             : sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+    }
+};
+
+/// Readies a statement for its next use, which also lets go of its locks and of the caller's values.
+struct Rewinder {
+    void operator()(sqlite3_stmt* statement) const {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+}  // namespace
+
+bool SqlError::IsDamage() const {
+    return _code == SQLITE_CORRUPT || _code == SQLITE_NOTADB;
+}
+
+bool Row::IsNull(int column) const {
+    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+}
+
+int64_t Row::Integer(int column) const {
+    return sqlite3_column_int64(_statement, column);
+}
+
+double Row::Real(int column) const {
+    return sqlite3_column_double(_statement, column);
+}
+
+std::string_view Row::Bytes(int column) const {
+    const auto* start = static_cast<const char*>(sqlite3_column_blob(_statement, column));
+    return {start, static_cast<size_t>(sqlite3_column_bytes(_statement, column))};
+}
+
+void Connection::Closer::operator()(sqlite3* database) const {
+    sqlite3_close(database);
+}
+
+void Connection::Closer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+Connection::Connection(const std::filesystem::path& file, Access access, std::chrono::milliseconds patience) {
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(file.c_str(), &opened, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    _database.reset(opened);
+    Check(result);
+    sqlite3_busy_timeout(opened, static_cast<int>(patience.count()));
+}
+
+void Connection::Run(const std::string& sql, const SqlValues& values, const RowReader& read) {
+    const std::unique_ptr<sqlite3_stmt, Rewinder> statement(Prepare(sql));
+    int index = 0;
+    for (const SqlValue& value : values) Check(std::visit(Binder{statement.get(), ++index}, value.Get()));
+
+    int result;
+    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (read) read(Row(statement.get()));
+    }
+    if (result != SQLITE_DONE) Check(result);
+}
+
+int64_t Connection::TotalChanges() const {
+    return sqlite3_total_changes64(_database.get());
+}
+
+void Connection::SetChangeHook(ChangeHook hook) {
+    _changeHook = std::move(hook);
+    const auto relay = [](void* target, int action, const char* database, const char* table, sqlite3_int64 rowId) {
+        platform::console::Guard([&] { (*static_cast<ChangeHook*>(target))(action, database, table, rowId); });
+    };
+    sqlite3_update_hook(_database.get(), _changeHook ? +relay : nullptr, &_changeHook);
+}
+
+sqlite3_stmt* Connection::Prepare(const std::string& sql) {
+    auto& statement = _statements[sql];
+    if (!statement) {
+        sqlite3_stmt* prepared = nullptr;
+        Check(sqlite3_prepare_v3(_database.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr));
+        statement.reset(prepared);
+    }
+    return statement.get();
+}
+
+void Connection::Check(int result) const {
+    if (result != SQLITE_OK) throw SqlError(result, sqlite3_errmsg(_database.get()));
+}
+
+}  // namespace RidizuZO

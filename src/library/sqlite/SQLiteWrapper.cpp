@@ -1,0 +1,168 @@
+#include "library/sqlite/SQLiteWrapper.h"
+
+#include "browser/ChannelItemInfo.h"
+#include "foundation/LogHelper.h"
+#include "foundation/helpers/Formatting.h"
+#include "platform/core/FileIo.h"
+
+namespace RidizuZO {
+namespace {
+
+constexpr std::array SideFileSuffixes{"-wal", "-shm", "-journal"};
+constexpr int LoggedStatementLength = 200;
+
+/// Values are always bound, so no name or password is in `sql`.
+void PrintSqlLog(std::string_view method, const std::string& sql) {
+    if (!LogHelper::IsWanted(LogLevel::Debug)) return;
+    LogHelper::Debug("SQLiteWrapper Method : {}, query : {}", method,
+                     HelperScript::AddEllipsisToText(sql, LoggedStatementLength));
+}
+
+RecordPtr MakeKeyHolder() {
+    auto holder = std::make_shared<ChannelItemInfo>(ChannelType::Home);
+    holder->PathOrUrl.clear();
+    return holder;
+}
+
+}  // namespace
+
+Transaction::Transaction(Connection& connection, bool notesChanges) : _connection(connection) {
+    if (!notesChanges) return;
+    _connection.SetChangeHook([this](int action, const char* database, const char* table, int64_t rowId) {
+        const auto event = static_cast<UpdateEventType>(action);
+        _changes.push_back({.Info = event == UpdateEventType::Delete ? MakeKeyHolder() : nullptr,
+                            .rowID = rowId,
+                            .DataBase = database,
+                            .Table = table,
+                            .Event = event});
+    });
+}
+
+Transaction::~Transaction() {
+    _connection.SetChangeHook({});
+}
+
+void Transaction::Run(const std::string& sql, const SqlValues& values) {
+    PrintSqlLog("Write", sql);
+    _connection.Run(sql, values);
+}
+
+void Transaction::Delete(std::string_view table, std::string_view keyColumn, std::string_view condition,
+                         const SqlValues& values) {
+    const std::string sql = fmt::format("DELETE FROM {} WHERE {} RETURNING rowid, {}", table, condition, keyColumn);
+    PrintSqlLog("Delete", sql);
+
+    const size_t earlier = _changes.size();
+    std::unordered_map<int64_t, std::string> keys;
+    _connection.Run(sql, values, [&](const Row& row) { keys[row.Get<int64_t>(0)] = row.Get<std::string>(1); });
+    for (UpdateInfo& change : std::span(_changes).subspan(earlier)) {
+        if (change.Table == table) change.Info->PathOrUrl = std::move(keys[change.rowID]);
+    }
+}
+
+SQLiteWrapper::SQLiteWrapper(std::filesystem::path file, std::chrono::milliseconds patience)
+    : _file(std::move(file)), _patience(patience) {
+    try {
+        // Opening reads nothing, so only a statement shows what the file is.
+        ReadValue<int>("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const SqlError& error) {
+        if (!error.IsDamage()) {
+            LogHelper::Warning("DataBase Connect Failed, exception : {}", error.what());
+            return;
+        }
+        LogHelper::Warning("DataBase Connect Failed, ReCreate it, exception : {}", error.what());
+        SetDamagedFileAside();
+    }
+}
+
+void SQLiteWrapper::DeleteFiles(const std::filesystem::path& file) {
+    // The log goes first: left behind, it would be replayed into the next database of this name.
+    for (const char* suffix : SideFileSuffixes) std::filesystem::remove(file.string() + suffix);
+    std::filesystem::remove(file);
+}
+
+void SQLiteWrapper::SetDamagedFileAside() const {
+    const std::filesystem::path aside = files::SetAside(_file);
+    for (const char* suffix : SideFileSuffixes) {
+        const std::string side = _file.string() + suffix;
+        if (files::IsFile(side)) std::filesystem::rename(side, aside.string() + suffix);
+    }
+}
+
+std::unique_ptr<Connection> SQLiteWrapper::Open() const {
+    auto connection = std::make_unique<Connection>(_file, Connection::Access::ReadWrite, _patience);
+    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                               "PRAGMA cache_size = -200000", "PRAGMA foreign_keys = ON"}) {
+        connection->Run(pragma);
+    }
+    return connection;
+}
+
+void SQLiteWrapper::WithConnection(const std::function<void(Connection&)>& work) {
+    std::unique_ptr<Connection> connection;
+    if (const std::lock_guard lock(_poolLock); !_connectionPool.empty()) {
+        connection = std::move(_connectionPool.back());
+        _connectionPool.pop_back();
+    }
+    if (!connection) connection = Open();
+
+    work(*connection);
+
+    const std::lock_guard lock(_poolLock);
+    _connectionPool.push_back(std::move(connection));
+}
+
+bool SQLiteWrapper::Write(const std::function<void(Transaction&)>& statements) {
+    bool changed = false;
+    {
+        const std::lock_guard turn(_writeLock);
+        WithConnection([&](Connection& connection) {
+            const int64_t before = connection.TotalChanges();
+            Transaction transaction(connection, _changes.HasSubscriber());
+            connection.Run("BEGIN IMMEDIATE");
+            statements(transaction);
+            connection.Run("COMMIT");
+            changed = connection.TotalChanges() != before;
+            _changes.Queue(std::move(transaction._changes));
+        });
+    }
+    _changes.Deliver();
+    return changed;
+}
+
+bool SQLiteWrapper::ExecuteNoResultQuery(const std::string& sql, const SqlValues& values) {
+    return Write([&](Transaction& transaction) { transaction.Run(sql, values); });
+}
+
+void SQLiteWrapper::Read(const std::string& sql, const SqlValues& values, const RowReader& read) {
+    PrintSqlLog("Read", sql);
+    WithConnection([&](Connection& connection) { connection.Run(sql, values, read); });
+}
+
+bool SQLiteWrapper::TryRead(const std::string& sql, const SqlValues& values, const RowReader& read) {
+    try {
+        Read(sql, values, read);
+        return true;
+    } catch (const SqlError& error) {
+        LogHelper::Warning("SQLiteWrapper Read Failed, query:{}, exception:{}", sql, error.what());
+        return false;
+    }
+}
+
+std::vector<std::string> SQLiteWrapper::ReadTexts(const std::string& sql, const SqlValues& values) {
+    std::vector<std::string> texts;
+    TryRead(sql, values, [&](const Row& row) {
+        if (auto text = row.Get<std::string>(0); !text.empty()) texts.push_back(std::move(text));
+    });
+    return texts;
+}
+
+void SQLiteWrapper::VACUUM() {
+    const std::lock_guard turn(_writeLock);
+    WithConnection([](Connection& connection) {
+        connection.Run("VACUUM");
+        connection.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+    });
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <mutex>
+#include <tuple>
+
+#include "library/sqlite/ChangeFeed.h"
+#include "library/sqlite/Connection.h"
+
+namespace RidizuZO {
+
+/// The statements of one `SQLiteWrapper::Write`, which are stored all together or not at all.
+class Transaction {
+public:
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    void Run(const std::string& sql, const SqlValues& values = {});
+
+    /// Deletes the rows that meet the condition, and has each reported with its key. The key comes from the very
+    /// statement that deletes the row, so a row id that SQLite hands out again cannot be taken for an older row.
+    void Delete(std::string_view table, std::string_view keyColumn, std::string_view condition,
+                const SqlValues& values);
+
+private:
+    friend class SQLiteWrapper;
+
+    Transaction(Connection& connection, bool notesChanges);
+
+    Connection& _connection;
+    std::vector<UpdateInfo> _changes;
+};
+
+/// The query layer under `DataBaseManager`: a pool of connections to one file, and the ways to run a statement on it.
+///
+/// Any thread. A call has a connection to itself and runs on the calling thread. Readers never wait, since the file is
+/// in write-ahead mode, which also keeps it whole when the process is killed. Writers take turns.
+/// A failure throws `SqlError`, unless noted.
+class SQLiteWrapper {
+public:
+    /// Opens or makes the file. One that SQLite calls corrupt, or no database, is set aside and made anew. After any
+    /// other failure, such as a lock that outlasts `patience`, it is left alone and each statement tries again.
+    explicit SQLiteWrapper(std::filesystem::path file, std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+    /// Deletes a database that is not open, with the files that SQLite keeps beside it.
+    static void DeleteFiles(const std::filesystem::path& file);
+
+    /// These two return whether a row changed.
+    bool Write(const std::function<void(Transaction&)>& statements);
+    bool ExecuteNoResultQuery(const std::string& sql, const SqlValues& values = {});
+
+    void Read(const std::string& sql, const SqlValues& values, const RowReader& read);
+
+    /// For lists: a failure is logged and ends the reading. Returns whether it ran to the end.
+    bool TryRead(const std::string& sql, const SqlValues& values, const RowReader& read);
+
+    /// Every row, as a tuple of its first columns.
+    template <class... Columns>
+    std::vector<std::tuple<Columns...>> ReadTuples(const std::string& sql, const SqlValues& values = {}) {
+        std::vector<std::tuple<Columns...>> rows;
+        Read(sql, values, [&](const Row& row) {
+            int column = 0;
+            rows.push_back({row.Get<Columns>(column++)...});
+        });
+        return rows;
+    }
+
+    /// The first column of the one row that the query yields, or the type's empty value when it yields none.
+    template <class T>
+    T ReadValue(const std::string& sql, const SqlValues& values = {}) {
+        T value{};
+        Read(sql, values, [&](const Row& row) { value = row.Get<T>(0); });
+        return value;
+    }
+
+    /// The first column of every row, read as a list.
+    std::vector<std::string> ReadTexts(const std::string& sql, const SqlValues& values = {});
+
+    /// Compacts the file and empties the write-ahead log into it.
+    void VACUUM();
+
+    ChangeFeed& Changes() { return _changes; }
+
+private:
+    std::unique_ptr<Connection> Open() const;
+    void SetDamagedFileAside() const;
+
+    /// Runs `work` on a connection of the pool. When that throws, the connection is closed instead of given back,
+    /// which also rolls back what it left open.
+    void WithConnection(const std::function<void(Connection&)>& work);
+
+    const std::filesystem::path _file;
+    const std::chrono::milliseconds _patience;
+    ChangeFeed _changes;
+
+    // SQLite would order the writers too, but by having them sleep and retry, which stalls the main thread.
+    std::mutex _writeLock;
+
+    std::mutex _poolLock;
+    std::vector<std::unique_ptr<Connection>> _connectionPool;  // Guarded by _poolLock.
+};
+
+}  // namespace RidizuZO

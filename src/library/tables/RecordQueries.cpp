@@ -1,0 +1,90 @@
+#include "library/tables/RecordQueries.h"
+
+namespace RidizuZO::rows {
+namespace {
+
+bool IsLocal(std::string_view folder) {
+    return folder.starts_with('/');
+}
+
+/// The column starts with the folder and a '/', said as a range so that an index can serve it: '0' follows '/'.
+std::string IsInside(std::string_view column, std::string_view folder) {
+    const std::string_view stem = folder == "/" ? "rtrim(?1, '/')" : "?1";
+    return fmt::format("{0} >= {1} || '/' AND {0} < {1} || '0'", column, stem);
+}
+
+/// The one index of a location table starts with `Url`. A local record's address lies inside each folder that lists
+/// it, and saying so spares reading the whole table.
+std::string IsListedWhere(const RecordTable& table, std::string_view folder, std::string_view location) {
+    return fmt::format("Url IN (SELECT Url FROM {} WHERE {} AND {})", table.locationTable, location,
+                       IsLocal(folder) ? IsInside("Url", folder) : "True");
+}
+
+}  // namespace
+
+std::string IsAtOrBelow(std::string_view column, std::string_view folder) {
+    if (IsLocal(folder) || folder.starts_with("USB:/")) {
+        return fmt::format("({} = ?1 OR ({}))", column, IsInside(column, folder));
+    }
+    return fmt::format("({0} = ?1 OR substr({0}, 1, length(?1) + 1) COLLATE NOCASE = ?1 || '/')", column);
+}
+
+std::string IsListedAt(const RecordTable& table, std::string_view folder) {
+    return IsListedWhere(table, folder, "Location = ?1");
+}
+
+std::string IsListedBelow(const RecordTable& table, std::string_view folder) {
+    return IsListedWhere(table, folder, IsAtOrBelow("Location", folder));
+}
+
+bool HasRow(SQLiteWrapper& library, std::string_view table, std::string_view url) {
+    return library.ReadValue<bool>(fmt::format("SELECT 1 FROM {} WHERE Url = ?", table), {url});
+}
+
+RecordPtr SelectOne(SQLiteWrapper& library, const RecordTable& table, std::string_view condition,
+                    const SqlValues& values) {
+    RecordPtr record;
+    library.Read(fmt::format("{} WHERE {}", table.select, condition), values,
+                 [&](const Row& row) { record = table.read(row); });
+    return record;
+}
+
+RecordList Select(SQLiteWrapper& library, const Selection& selection) {
+    RecordList records;
+    for (const RecordTable* table : selection.tables) {
+        std::string sql = fmt::format("{} WHERE ({})", table->select, selection.condition);
+        if (!selection.hasHidden) sql += fmt::format(" AND {} = False", table->hiddenColumn);
+        library.TryRead(sql, selection.values, [&](const Row& row) {
+            if (RecordPtr record = table->read(row)) records.push_back(std::move(record));
+        });
+    }
+    return records;
+}
+
+std::vector<std::string> SelectUrlsAt(SQLiteWrapper& library, const RecordTable& table, std::string_view folder,
+                                      std::string_view sourceColumn, const SqlValue& source) {
+    return library.ReadTexts(
+        fmt::format("SELECT Url FROM {} WHERE {} AND {} = ?2", table.name, IsListedAt(table, folder), sourceColumn),
+        {folder, source});
+}
+
+bool UpdateColumn(SQLiteWrapper& library, const RecordTable& table, std::string_view url, std::string_view column,
+                  const SqlValue& value) {
+    return library.ExecuteNoResultQuery(fmt::format("UPDATE {} SET {} = ? WHERE Url = ?", table.name, column),
+                                        {value, url});
+}
+
+void UpdateColumnBelow(Transaction& transaction, const RecordTable& table, std::string_view folder,
+                       std::string_view column, const SqlValue& value) {
+    transaction.Run(fmt::format("UPDATE {} SET {} = ?2 WHERE {}", table.name, column, IsListedBelow(table, folder)),
+                    {folder, value});
+}
+
+void DeleteAll(SQLiteWrapper& library, const RecordTable& table, const std::vector<std::string>& urls) {
+    if (urls.empty()) return;
+    library.Write([&](Transaction& transaction) {
+        for (const std::string& url : urls) transaction.Delete(table.name, "Url", "Url = ?", {url});
+    });
+}
+
+}  // namespace RidizuZO::rows

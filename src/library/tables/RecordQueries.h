@@ -1,0 +1,53 @@
+#pragma once
+
+#include "library/sqlite/SQLiteWrapper.h"
+#include "library/tables/RecordRows.h"
+
+/// The statements that the three record tables have in common.
+namespace RidizuZO::rows {
+
+// Conditions on a folder, which is the statement's first parameter, ?1.
+
+/// The column is the folder or a path below it. Only below a network folder is the case of ASCII letters ignored.
+std::string IsAtOrBelow(std::string_view column, std::string_view folder);
+/// The record is listed in the folder itself.
+std::string IsListedAt(const RecordTable& table, std::string_view folder);
+/// The record is listed in the folder or in one below it.
+std::string IsListedBelow(const RecordTable& table, std::string_view folder);
+
+bool HasRow(SQLiteWrapper& library, std::string_view table, std::string_view url);
+
+/// For a condition that at most one row meets.
+RecordPtr SelectOne(SQLiteWrapper& library, const RecordTable& table, std::string_view condition,
+                    const SqlValues& values);
+
+/// The records that meet the condition, table after table.
+struct Selection {
+    std::vector<const RecordTable*> tables;
+    std::string condition = "True";
+    SqlValues values;
+    bool hasHidden = true;
+};
+RecordList Select(SQLiteWrapper& library, const Selection& selection);
+
+/// The addresses that a folder lists from one source.
+std::vector<std::string> SelectUrlsAt(SQLiteWrapper& library, const RecordTable& table, std::string_view folder,
+                                      std::string_view sourceColumn, const SqlValue& source);
+
+bool UpdateColumn(SQLiteWrapper& library, const RecordTable& table, std::string_view url, std::string_view column,
+                  const SqlValue& value);
+void UpdateColumnBelow(Transaction& transaction, const RecordTable& table, std::string_view folder,
+                       std::string_view column, const SqlValue& value);
+
+/// One transaction, however many there are.
+template <class Record>
+void InsertAll(SQLiteWrapper& library, const RecordTable& table, std::span<const std::shared_ptr<Record>> records) {
+    if (records.empty()) return;
+    library.Write([&](Transaction& transaction) {
+        for (const auto& record : records) transaction.Run(table.insert, ValuesOf(*record));
+    });
+}
+
+void DeleteAll(SQLiteWrapper& library, const RecordTable& table, const std::vector<std::string>& urls);
+
+}  // namespace RidizuZO::rows
