@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/SceneSingleton.h"
+#include "media/records/RecordFwd.h"
+#include "platform/core/Event.h"
+
+namespace RidizuZO {
+
+class RoomInfo;
+
+NAMED_ENUM(PlayerEnterRoomStatus, OutRoom, Entering, InRoom, Exiting);
+
+/// Whether the user is in a room with others, and what the room lets them do. They start outside any. Main thread.
+class MultiPlayerManager final : public SceneSingleton<MultiPlayerManager> {
+public:
+    PlayerEnterRoomStatus EnterRoomStatus() const { return _enterRoomStatus; }
+    void SetEnterRoomStatus(PlayerEnterRoomStatus status) {
+        if (std::exchange(_enterRoomStatus, status) != status) OnEnterRoomStatusChanged.Raise(status);
+    }
+    Event<PlayerEnterRoomStatus> OnEnterRoomStatusChanged;
+
+    bool IsInRoom() const { return _enterRoomStatus == PlayerEnterRoomStatus::InRoom; }
+    /// Both are false outside a room.
+    bool CanChangeVideoPlay() const { return IsInRoom() && IsOwner; }
+    bool CanChangeVideoSource() const { return IsInRoom() && (IsOwner || AnyoneMayChangeVideo); }
+    bool IsOwner = false;
+    bool AnyoneMayChangeVideo = false;
+
+    /// What the room plays.
+    const RecordList& RoomVideoList() const { return _roomVideoList; }
+    void SetSyncVideoList(const RecordList& videos) {
+        if (CanChangeVideoSource()) _roomVideoList = videos;
+    }
+
+    /// These pass the user's wish on to the room client.
+    void TryJoinRoom(const RoomInfo& room) const { OnJoinRoomRequested.Raise(room); }
+    void TryChangeRoom(const RoomInfo& room) const { OnChangeRoomRequested.Raise(room); }
+    Event<const RoomInfo&> OnJoinRoomRequested;
+    Event<const RoomInfo&> OnChangeRoomRequested;
+
+private:
+    PlayerEnterRoomStatus _enterRoomStatus = PlayerEnterRoomStatus::OutRoom;
+    RecordList _roomVideoList;
+};
+
+}  // namespace RidizuZO
