@@ -62,7 +62,7 @@ TEST(HttpClient, InflatesGzipUpToTheLimit) {
     const HttpServer server(
         [&](const Request&) { return Reply{.headers = {{"Content-Encoding", "gzip"}}, .body = packed}; });
     EXPECT_EQ(HttpClient().Get(server.Url()).body, std::string(100000, '\0'));
-    EXPECT_EQ(HttpClient().Send({.url = server.Url(), .maxBodySize = 99999}).outcome, Outcome::Failed);
+    EXPECT_EQ(HttpClient().Send({.url = server.Url(), .maxBodySize = 99999}).outcome, Outcome::TooLarge);
 }
 
 TEST(HttpClient, TellsAnErrorPageFromASuccess) {
