@@ -129,15 +129,17 @@ public:
 template <class... Args>
 class HandlerChain : public detail::Handlers<bool, Args...> {
 public:
-    /// Asks the subscribers, newest first, until one returns true. Returns whether one did.
-    bool Raise(Args... args) const {
+    /// Asks the subscribers, newest first, until one returns true. Returns the owner of that one, or null.
+    const Trackable* Raise(Args... args) const {
         const auto entries = this->_list.Read();
-        if (!entries) return false;
-        bool handled = false;
-        for (auto entry = entries->rbegin(); entry != entries->rend() && !handled; ++entry) {
-            if (entry->owner) console::Guard([&] { handled = HandlerChain::HandlerOf(*entry)(args...); });
+        if (!entries) return nullptr;
+        for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
+            const Trackable* owner = entry->owner.Get();
+            bool handled = false;
+            if (owner) console::Guard([&] { handled = HandlerChain::HandlerOf(*entry)(args...); });
+            if (handled) return owner;
         }
-        return handled;
+        return nullptr;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 
@@ -17,9 +18,12 @@ public:
     /// A destroyed scene object keeps its memory until the end of the frame, so this can be asked of `this`.
     bool IsDestroyed() const { return !*_alive; }
 
+    /// What a log line calls it: the name of its type, unless it has a better one.
+    virtual std::string Describe() const;
+
 protected:
     Trackable() = default;
-    ~Trackable() { EndLife(); }
+    virtual ~Trackable() { EndLife(); }
 
     void EndLife() { *_alive = false; }
 

@@ -9,6 +9,10 @@ namespace platform {
 
 Component::~Component() = default;
 
+std::string Component::Describe() const {
+    return _object->Name() + " (" + Trackable::Describe() + ")";
+}
+
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     Settle();

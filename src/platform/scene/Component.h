@@ -18,9 +18,12 @@ namespace platform {
 /// destroy anything, this component included; an exception that leaves a hook is reported and stops nothing else.
 class Component : public Trackable {
 public:
-    virtual ~Component();
+    ~Component() override;
 
     SceneObject& Object() const { return *_object; }
+
+    /// "Object (Type)".
+    std::string Describe() const override;
 
     /// Its own flag, whatever the state of its object.
     bool IsEnabled() const { return _enabled; }
