@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <fmt/format.h>
-// Last, since it brings X11's macros.
 #include <SDL_syswm.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "platform/core/FileIo.h"
 
 namespace platform {
 namespace {
@@ -24,10 +27,19 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
-    // Mesa remarks on every driver that it tries in vain.
-    setenv("EGL_LOG_LEVEL", "fatal", false);
-    setenv("LIBGL_DEBUG", "quiet", false);
+    // Xlib's own handler ends the process when a driver refuses a context, although SDL reports that too.
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
 }
+
+/// Discards stderr while it lives: drivers remark there on everything that they try in vain.
+class QuietDrivers {
+public:
+    QuietDrivers() { dup2(FileDescriptor(open("/dev/null", O_WRONLY | O_CLOEXEC)).Get(), STDERR_FILENO); }
+    ~QuietDrivers() { dup2(_errors.Get(), STDERR_FILENO); }
+
+private:
+    FileDescriptor _errors{fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)};
+};
 
 }  // namespace
 
@@ -48,6 +60,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const char* title, Vector2Int size) {
     };
 
     SetHints();
+    const QuietDrivers quiet;
     std::string failure;
     for (const Attempt attempt : {Attempt{true, true}, {false, true}, {true, false}, {false, false}}) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, attempt.egl ? "1" : "0");
