@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "foundation/LogHelper.h"
+
+namespace RidizuZO {
+
+/// Takes the app's usage events. It has no server to tell, so they reach the debug log and nothing is sent.
+class ZorvixEventTrackManager final : public SceneSingleton<ZorvixEventTrackManager> {
+public:
+    /// Any thread, with or without a manager.
+    static void UploadEventWithoutValue(std::string_view eventName) { LogHelper::Debug("zorvix_{}", eventName); }
+};
+
+}  // namespace RidizuZO
