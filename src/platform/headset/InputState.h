@@ -11,6 +11,11 @@
 namespace platform {
 
 enum class Side { Left, Right };
+inline constexpr std::array BothSides{Side::Left, Side::Right};
+
+constexpr Side Opposite(Side side) {
+    return side == Side::Left ? Side::Right : Side::Left;
+}
 
 /// One for each hand.
 template <class T>

@@ -49,6 +49,7 @@ float Apply(Ease ease, float t) {
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * rest * rest;
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: return 1 - rest * rest * rest;
+        case Ease::OutSine: return std::sin(t * std::numbers::pi_v<float> / 2);
         case Ease::InOutSine: return (1 - std::cos(t * std::numbers::pi_v<float>)) / 2;
         case Ease::OutBack: return 1 - rest * rest * (2.70158f * rest - 1.70158f);
     }

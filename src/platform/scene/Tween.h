@@ -18,7 +18,7 @@ namespace platform {
 class SceneObject;
 struct TweenState;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutSine, OutBack };
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, OutSine, InOutSine, OutBack };
 
 /// A handle on a tween. Dropping it changes nothing, and every call on an empty or finished one does nothing.
 class Tween {
