@@ -1,0 +1,157 @@
+#include "media/thumbnails/VideoInfoToolManager.h"
+
+#include <stdexcept>
+
+#include "foundation/LogHelper.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "library/DataBaseManager.h"
+#include "media/WaitWithin.h"
+#include "media/pictures/ImageTool.h"
+#include "media/pictures/MnnInterface.h"
+#include "media/records/MediaFileInfo.h"
+#include "platform/native/image/layout/Layout.h"
+#include "platform/native/probe/MediaTool.h"
+
+namespace RidizuZO {
+namespace {
+
+constexpr int ProbePatienceSeconds = 100;
+constexpr int FramePatienceSeconds = 120;
+constexpr double FramePosition = 0.5;
+
+/// Waits for a good answer. A bad one is logged when it comes, and the job then sits out its time.
+Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
+                                   std::string timeoutMessage) {
+    bool isLogged = false;
+    const auto isGood = [&] {
+        const MediaTool::Answer* answer = ticket->Poll();
+        if (!answer || answer->error.empty()) return answer != nullptr;
+        if (!std::exchange(isLogged, true)) LogHelper::Info("{}{} ({})", failure, answer->url, answer->error);
+        return false;
+    };
+    co_await WaitWithin(seconds, isGood, std::move(timeoutMessage));
+    co_return *ticket->Poll();
+}
+
+void SetInfoByMediaTool(VideoFileInfo& video, const MediaInfo& info) {
+    video.Duration = info.durationMs / 1000;
+    video.Width = info.size.width;
+    video.Height = info.size.height;
+    video.Framerate = info.frameRate;
+    video.ScreenRotate = info.rotation > 180 ? info.rotation - 360 : info.rotation;
+}
+
+void StoreProbed(VideoFileInfo& video) {
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    const VideoPtr stored = library.GetVideoMeta(video.PathOrUrl);
+    if (!stored) {
+        LogHelper::Info("GetVideoInfoMetaTask insert url : {}", video.PathOrUrl);
+        return library.InsertVideoMeta(video);
+    }
+    // A clip of under a second has no duration, so the lists ask about it whenever its row is written. Writing the same
+    // again would keep that going for ever.
+    if (stored->Duration == video.Duration && stored->Width == video.Width && stored->Height == video.Height) return;
+
+    if (stored->ScreenRotate != 0) video.ScreenRotate = stored->ScreenRotate;  // The user's choice.
+    library.UpdateVideoMetaByMediaTool(video);
+    library.UpdateVideoFileNamePredict(video);
+    LogHelper::Info("GetVideoInfoMetaTask UpdateVideoMeta url : {}", video.PathOrUrl);
+}
+
+void InsertThumnailToDB(const std::string& url, const RgbImage& frame) {
+    LogHelper::Info("InsertThumnailToDB url : {}", url);
+    const std::vector<std::uint8_t> png = MnnInterface::EncodeRgbToPng(frame);
+    if (!png.empty()) DataBaseManager::Singleton()->InsertOrReplaceVideoThumbnail(url, png, ThumbnailType::PNG);
+}
+
+}  // namespace
+
+VideoInfoToolManager::VideoInfoToolManager() : _mediaTool(std::make_unique<MediaTool>()) {}
+
+VideoInfoToolManager::~VideoInfoToolManager() = default;
+
+void VideoInfoToolManager::SingletonAwake() {
+    IsAllowGetTumbnail = PlayerPrefsSetting::GetIsAllowGetTumbnail();
+}
+
+void VideoInfoToolManager::Start() {
+    ImageTool::ImageToolStart();
+}
+
+void VideoInfoToolManager::SetPauseThumbnail(bool pause) {
+    _mediaTool->SetFramesPaused(pause);
+    LogHelper::Log(pause ? "Pause capturing video thumbnails..." : "Start capturing video thumbnails...");
+}
+
+void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video) {
+    const std::string playUrl = video.GetPlayUrl();
+    if (!_probing.TryAdd(playUrl)) return;
+    const auto succeeded = [this, playUrl] {
+        _probing.Remove(playUrl);
+        LogHelper::Info("GetVideoInfoMetaSuccess! Info.PathOrUrl:{}", playUrl);
+    };
+    const auto failed = [this, playUrl](const std::exception&) {
+        _probing.Remove(playUrl);
+        LogHelper::Error("GetVideoInfoMetaFail! Info.PathOrUrl:{}", playUrl);
+    };
+    CoroutineManager::StartCoroutine(
+        GetVideoInfoMetaTask(Snapshot(video), playUrl),
+        {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
+}
+
+Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string playUrl) {
+    // A video on a drive that has been pulled has no play address.
+    if (!IsAllowGetTumbnail || playUrl.empty()) co_return;
+    LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool start,url:{},playurl:{}", video->PathOrUrl,
+                    playUrl);
+
+    const MediaTool::Answer answer = co_await AwaitAnswer(
+        _mediaTool->GetMediaDataAsync(playUrl), ProbePatienceSeconds,
+        "VideoInfoCallback Failed, File is not a Video url:", "GetVideoInfoMetaTask timeOut url : " + video->PathOrUrl);
+    SetInfoByMediaTool(*video, answer.info);
+    StoreProbed(*video);
+    LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool end ");
+}
+
+Handle VideoInfoToolManager::StartGetTumbnailTask(const std::string& url, const OptionalText& realUrl) {
+    if (!_processingThumbnailTaskSet.TryAdd(url)) return {};
+    LogHelper::Info("VideoInfoToolManager StartGetTumbnailTask url : {}", url);
+    const auto succeeded = [this, url] {
+        _processingThumbnailTaskSet.Remove(url);
+        LogHelper::Info("GetVideoThumbnailTaskSuccess , url:{}", url);
+    };
+    const auto failed = [this, url](const std::exception&) {
+        _processingThumbnailTaskSet.Remove(url);
+        LogHelper::Warning("GetVideoThumbnailTaskFail , url:{}", url);
+    };
+    return CoroutineManager::StartCoroutine(
+        GetVideoThumbnailTask(url, realUrl.value_or(url)),
+        {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoThumbnail});
+}
+
+Job<> VideoInfoToolManager::GetVideoThumbnailTask(std::string url, std::string realUrl) {
+    if (!IsAllowGetTumbnail || realUrl.empty()) co_return;
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    const VideoPtr video = library.GetVideoMeta(url);
+    if (!video) throw std::runtime_error("No such video: " + url);
+    const ImageSize size{video->Width, video->Height};
+    if (size.IsEmpty()) co_return;
+
+    MediaTool::Answer answer = co_await AwaitAnswer(
+        _mediaTool->GetThumbnailAsync(realUrl, FramePosition, ImageTool::getThumbnailWH(size)), FramePatienceSeconds,
+        "SetInfoTypeAndThumbnail Failed, Video has no Thumbnail, url:", "GetVideoThumbnailTask timeOut url : " + url);
+    video->RcgTypeDefault = ImageTool::ImageToolPredict(answer.frame);
+    LogHelper::Info("MNNPredict url : {}, type : {}", url, video->RcgTypeDefault);
+    co_await CM::NextStep();
+
+    // The row was read long ago, and the user may have chosen a layout since.
+    library.UpdateMediaColumns(*video, {"RcgTypeDefault"});
+    LogHelper::Info("MNN predict update,url : {}", url);
+
+    // A phone's upright film is stored on its side. Frames of other layouts are cut by eye, and so stay as they are.
+    const bool isFlat = video->RcgTypeDefault == Layout{}.Class();
+    InsertThumnailToDB(url, Turn(std::move(answer.frame), isFlat ? std::lround(answer.info.rotation / 90) : 0));
+    LogHelper::Info("GetVideoThumbnailTask start end");
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/SceneSingleton.h"
+
+namespace RidizuZO {
+
+/// The link to a PC server of the older protocol. It is connected to none, and so knows no files.
+class OldQuillcastManager final : public SceneSingleton<OldQuillcastManager> {
+public:
+    /// Asks for the server's thumbnail of a video that it has listed, to become the video's cover. Any thread.
+    void DownLoadThumnail(const std::string& /*path*/) {}
+};
+
+}  // namespace RidizuZO

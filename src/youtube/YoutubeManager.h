@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "media/records/RecordFwd.h"
+
+/// The app's access to YouTube. It has no server to ask, and so holds no lists and no pictures. Any thread.
+namespace RidizuZO::YoutubeManager {
+
+/// Asks for a private record's picture, which becomes its cover in the library when it arrives.
+inline void DownloadYoutubeCustomThumbnail(const RecordPtr&) {}
+
+/// The PNG of a channel or playlist. No bytes until it has been downloaded.
+inline std::vector<std::uint8_t> GetDirectoryPicture(const std::string& /*folderUrl*/) {
+    return {};
+}
+
+}  // namespace RidizuZO::YoutubeManager
