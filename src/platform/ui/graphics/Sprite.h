@@ -17,8 +17,9 @@ struct BoxShape {
     float border = 0;  ///< The width of a line along the inside of the edge.
     Color borderColor = Color::Clear();  ///< Not tinted by the image's colour.
     bool isHollow = false;               ///< Draws only the border, and that in the image's colour.
-    float blur = 0;                      ///< Fades the edge out over this far to either side, as for a shadow.
+    float blur = 0;                      ///< Fades the edge out over this far to either side, as for a glow.
     Color bottomTint = Color::White();   ///< The colour is multiplied by this towards the bottom: a gradient.
+    float shadow = 0;                    ///< How far a soft shadow reaches around it.
 
     bool operator==(const BoxShape&) const = default;
 };
