@@ -38,7 +38,7 @@ public:
     void ShowModel(bool show);
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
 
     Routine LoadModel(SceneModelNames sceneName, RecordPtr info, bool needUnload, bool needFade, Action onComplete);
     Routine ChangeSeatPosition(SeatType seat);

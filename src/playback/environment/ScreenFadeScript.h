@@ -33,7 +33,7 @@ public:
     float Alpha() const { return _alpha; }
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
 
     Routine FadeByFittingPath(float endAlpha, float fadeTime);
     void SetAlpha(float alpha);

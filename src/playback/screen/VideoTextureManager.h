@@ -50,7 +50,10 @@ public:
     void InitSetLRGoTexture();
     void SetLRGoTexture(const std::shared_ptr<Texture>& texture);
 
-    /// The frame on show at thumbnail size, top row first.
+    /// The frame on show, whether on the meshes or on a compositor layer.
+    static std::shared_ptr<Texture> ShownTexture();
+
+    /// The same at thumbnail size, top row first.
     static RgbImage GetCurrentTexture();
 
     // ---- Projection. Each setter applies itself and raises its event. ----
@@ -178,11 +181,14 @@ public:
     TextureAngleType LastModifiedTextureAngleType = TextureAngleType::NoVR;
 
 private:
-    void Awake() override;
+    void SingletonAwake() override;
     void Update() override;
 
+    static constexpr float MoveSeconds = 0.3f;
+
     bool IsFlat() const { return _curTextureAngleType == TextureAngleType::NoVR; }
-    Routine WaitForSize(VideoPtr video);
+    static MediaPtr CurrentMedia();
+    Routine WaitForSize(std::string url);
     void InitImageAdjust();
 
     // Projection
@@ -208,6 +214,7 @@ private:
     void OnCurrentSceneChanged(SceneModelNames scene);
     void BuildCurve();
     void SwitchCurveScreen(bool isOn);
+    Tween TweenCurveScale(float scale, float seconds);
     void FrameLockMode();
 
     // Thumbstick
@@ -222,6 +229,7 @@ private:
     // Compositor layers
     void OverlayModelInit();
     void OverlayModelUpdate();
+    void ShapeCurvedLayer(Vector3 size, float centreAhead);
 
     const std::unique_ptr<ScreenObjects> _objects;
     std::shared_ptr<const RgbImage> _pictureTexture;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "playback/environment/places/Scenery.h"
+
+namespace RidizuZO::scenery {
+
+/// Raked rows that curve round a screen towards +z, in three blocks with two aisles. Rows count from the front.
+struct Seating {
+    static constexpr float EyeHeight = 1.2f;
+
+    /// The floor below the eyes of whoever sits in the middle of the first row.
+    Vector3 front;
+    int rows = 0;
+    float rowDepth = 0;
+    float rowRise = 0;
+    int centreSeats = 0;  ///< Odd, so that there is a middle seat.
+    int sideSeats = 0;
+    float halfWidth = 0;  ///< Of the hall.
+    Color upholstery;
+    Color shell;
+    Color carpet;
+
+    /// The height of the rake at some depth of the hall, level before the first row and behind the last.
+    float FloorAt(float z) const;
+
+    /// The carpeted tiers, unlit.
+    MeshData Tiers() const;
+
+    /// The lit edges of the steps in the aisles, in white.
+    MeshData StepLights() const;
+
+    /// Adds the chairs, a part for each row so that those behind the viewer cost nothing. A chair is the finer the
+    /// nearer it is to one of `eyes`.
+    void AddChairs(SceneObject& parent, std::span<const Vector3> eyes, const Lighting& lighting,
+                   const std::shared_ptr<Material>& material) const;
+};
+
+}  // namespace RidizuZO::scenery
