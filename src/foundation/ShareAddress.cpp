@@ -14,15 +14,21 @@ using namespace platform;
 
 constexpr int MaxPort = 65'535;
 
-/// A password may hold any character, so it ends at the first '@' that a host follows. The form without credentials
-/// is tried first: "host:8080/a@b/c" is a path with an '@' in it.
-const Pattern& Syntax() {
-    static const Pattern syntax(
-        R"(^(?<scheme>smb|https?)://(?:(?<=smb://)v(?<dialect>\d+)/)?)"
-        R"((?<login>(?<user>[^:/]*):(?<password>.*?)@)??)"
-        R"((?<host>[-.\w\u00a1-\uffff]+|\[[\da-f:.]+\])(?::(?<port>\d{1,5}))?(?:/(?<path>.*))?$)",
-        Pattern::Case::Ignore);
-    return syntax;
+/// The form without credentials is tried first: "host:8080/a@b/c" is a path with an '@' in it. A password may hold any
+/// character, so it ends at the first '@' that a host follows.
+Pattern Syntax(std::string_view host) {
+    return Pattern(fmt::format("{}{}(?<host>{}){}", R"(^(?<scheme>smb|https?)://(?:(?<=smb://)v(?<dialect>\d+)/)?)",
+                               "(?<login>(?<user>[^:/]*):(?<password>.*?)@)??", host,
+                               R"((?::(?<port>\d{1,5}))?(?:/(?<path>.*))?$)"),
+                   Pattern::Case::Ignore);
+}
+
+/// SMB servers go by number, which tells their address from a piece of a password like "p@ss/word".
+std::optional<Pattern::Match> FindParts(std::string_view address) {
+    static const Pattern byNumber = Syntax(R"(\d+\.\d+\.\d+\.\d+)");
+    static const Pattern byName = Syntax(R"([-.\w\u00a1-\uffff]+|\[[\da-f:.]+\])");
+    const auto parts = address.starts_with("smb:") ? byNumber.Find(address) : std::nullopt;
+    return parts ? parts : byName.Find(address);
 }
 
 std::string Compose(const ShareAddress& address, std::string_view login) {
@@ -34,7 +40,7 @@ std::string Compose(const ShareAddress& address, std::string_view login) {
 }  // namespace
 
 std::optional<ShareAddress> ShareAddress::Parse(std::string_view address) {
-    const auto found = Syntax().Find(address);
+    const auto found = FindParts(address);
     if (!found) return std::nullopt;
 
     const Pattern::Match& parts = *found;
