@@ -9,12 +9,12 @@ namespace {
 
 using namespace scenery;
 
-constexpr Color Velvet = Color::Hex(0xa8202a);
-constexpr Color Walnut = Color::Hex(0x6e4830);
-constexpr Color Brass = Color::Hex(0xd8a858);
-constexpr Color Fabric = Color::Hex(0x7c3c34);
-constexpr Color Plaster = Color::Hex(0x77665c);
-constexpr Color Carpet = Color::Hex(0x5a2a30);
+constexpr Color Velvet = Color::Hex(0x962832);
+constexpr Color Walnut = Color::Hex(0x5e4434);
+constexpr Color Brass = Color::Hex(0xc09c60);
+constexpr Color Fabric = Color::Hex(0x5c524e);
+constexpr Color Plaster = Color::Hex(0x686260);
+constexpr Color Carpet = Color::Hex(0x524044);
 constexpr Palette Looks{.key = Color::Hex(0xffdcb0), .accent = Color::Hex(0xffb060), .nominalLuminance = 0.4f};
 
 // The hall's bounds, with the eyes of the middle row near the origin. The screen is 17.8 by 10, at y 2.1 and z 19.8.

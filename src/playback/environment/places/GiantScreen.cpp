@@ -7,7 +7,7 @@ namespace {
 
 using namespace scenery;
 
-constexpr Color Panel = Color::Hex(0x626874);
+constexpr Color Panel = Color::Hex(0x4c505a);
 constexpr Color Charcoal = Color::Hex(0x3c3f48);
 constexpr Color Carpet = Color::Hex(0x343c54);
 constexpr Color Neon = Color::Hex(0x4890f0);
@@ -27,7 +27,7 @@ const Seating Stalls{.front = {0, -5.04f, 12.32f},
                      .centreSeats = 17,
                      .sideSeats = 8,
                      .halfWidth = HalfWidth + 1,
-                     .upholstery = Color::Hex(0x38548c),
+                     .upholstery = Color::Hex(0x3c4e78),
                      .shell = Color::Hex(0x22252c),
                      .carpet = Carpet};
 
@@ -73,7 +73,7 @@ MeshData Shell() {
     for (int rib = 0; rib < Ribs; ++rib) {
         const auto outline = RibOutline(rib);
         const auto section = Edited(Band(outline, RibOutline(rib + 1), 6), [](Vertex& vertex) {
-            vertex.uv = Accent * RibLight(vertex.position) * 1.1f * std::pow(vertex.uv.x, 3.0f) + Key * 0.018f;
+            vertex.uv = Accent * RibLight(vertex.position) * 1.7f * std::pow(vertex.uv.x, 3.0f) + Key * 0.018f;
         });
         shell.Add(section, {.color = Panel});
         const auto unlit = [](Vertex& vertex) { vertex.uv = Key * 0.03f; };

@@ -31,6 +31,7 @@ std::shared_ptr<Material> Painting(Vector2Int size, SkyQueue queue, float nomina
     auto material = SkyMaterial("SkyPainting", queue);
     material->SetTexture("_MainTex", Texture::Create(size, pixels));
     material->SetFloat("_NominalLuminance", nominalLuminance);
+    material->SetFloat("_Luminance", nominalLuminance);
     return material;
 }
 
@@ -91,8 +92,8 @@ Vector3 EarthAlbedo(Vector3 place) {
         albedo = Lerp(Rgb(0x47653a), Rgb(0xc9a470), desert) * (0.6f + 0.8f * grain);
     }
     const Vector3 swirl = Vector3(Noise(place * 3.0f + 5.0f), Noise(place * 3.0f + 9.0f), 0) * 2.6f;
-    const float storms = 0.11f * std::cos(glm::radians(map.y) * 7);
-    const float cloud = glm::smoothstep(0.5f, 0.74f, Noise(place * Vector3(3.5f, 7, 3.5f) + swirl, 5) + storms);
+    const float storms = 0.05f * std::cos(glm::radians(map.y) * 7);
+    const float cloud = glm::smoothstep(0.46f, 0.76f, Noise(place * Vector3(3.5f, 7, 3.5f) + swirl, 5) + storms);
     return Lerp(albedo, Vector3(0.88f), std::max(cloud, glm::smoothstep(68.0f, 76.0f, std::abs(map.y))));
 }
 
@@ -183,7 +184,7 @@ void AddMilkyWay(SceneObject& parent, Vector3 pole, float nominalLuminance) {
         const float dust =
             glm::smoothstep(0.35f, 0.7f, Noise(direction * 9.0f + 3.0f, 4)) * std::exp(-offset * offset * 26);
         const Vector3 haze = Rgb(0x1c1c44) * clouds * glm::smoothstep(1.0f, 0.1f, std::abs(point.y));
-        return Vector4(haze + Lerp(Rgb(0x8094d8), Rgb(0xd8b0a0), core * 0.8f) * glow * (1 - 0.92f * dust) * 0.5f, 0);
+        return Vector4(haze + Lerp(Rgb(0x8094d8), Rgb(0xd8b0a0), core * 0.8f) * glow * (1 - 0.92f * dust) * 0.32f, 0);
     };
     MeshData band = shapes::Surface(
         {48, 8}, [&](Vertex& vertex) { vertex.position = directionOf(vertex.uv * 2.0f - 1.0f) * SkyRadius; });

@@ -9,7 +9,7 @@ namespace {
 
 using namespace scenery;
 
-constexpr Palette Looks{.key = Color::Hex(0xfff6ea), .accent = Color::Hex(0x90b0ff), .nominalLuminance = 0.3f};
+constexpr Palette Looks{.key = Color::Hex(0xfff6ea), .nominalLuminance = 0.3f};
 constexpr float Horizon = 520;
 const Vector3 ToSun = glm::normalize(Vector3(-1, 0.27f, -0.1f));
 
@@ -18,7 +18,7 @@ class Terrain {
 public:
     Terrain() {
         Dice dice(2);
-        for (int i = 0; i < 70; ++i) {
+        for (int i = 0; i < 130; ++i) {
             const float distance = 5 * std::pow(50.0f, dice.Between(0, 1));
             const Vector3 centre = Euler(0, dice.Between(0, 360), 0) * axis::Forward * distance;
             _craters.push_back({{centre.x, centre.z}, distance * dice.Between(0.08f, 0.2f)});
@@ -32,7 +32,7 @@ public:
         float height = -1.3f - 4.6f * glm::smoothstep(2.0f, 24.0f, distance);
         height += (Noise(level * 0.22f, 4) - 0.5f) * std::min(distance * 0.09f, 0.9f);
         if (distance > 150)
-            height += glm::smoothstep(150.0f, 420.0f, distance) * std::pow(Noise(level * 0.009f, 4), 2.4f) * 170;
+            height += glm::smoothstep(150.0f, 420.0f, distance) * std::pow(Noise(level * 0.009f, 4), 2.4f) * 105;
         for (const auto& [centre, radius] : _craters) {
             const Vector2 offset = (map - centre) / radius;
             if (glm::dot(offset, offset) > 4) continue;
@@ -63,9 +63,9 @@ private:
     std::vector<Crater> _craters;
 };
 
-/// The sun, and the Earth's light in the shadows.
+/// Only the ambient light and the screen reach into the shadows.
 void Light(Vertex& vertex, float sun) {
-    vertex.uv = Key * sun * std::max(glm::dot(vertex.normal, ToSun), 0.0f) * 0.8f + Accent * 0.008f;
+    vertex.uv = Key * sun * std::max(glm::dot(vertex.normal, ToSun), 0.0f) * 0.85f;
 }
 
 /// A twelfth of the land, so that what is behind the viewer need not be drawn.
@@ -78,7 +78,7 @@ MeshData Sector(const Terrain& terrain, int sector) {
         const auto drop = [&](Vector3 way) { return place.y - terrain.HeightAt(place + way * step); };
         vertex.position = place;
         vertex.normal = Normalized({drop(axis::Right), step, drop(axis::Forward)});
-        vertex.color = Vector4(Vector3(0.17f + 0.18f * Noise(place * 0.06f, 2)), 0.35f);
+        vertex.color = Vector4(Vector3(0.11f + 0.14f * Noise(place * 0.06f, 2)), 0.55f);
         Light(vertex, terrain.SunAt(place));
     });
 }
@@ -97,7 +97,7 @@ MeshData Boulders(const Terrain& terrain) {
             vertex.normal =
                 Normalized(vertex.normal + Vector3(Noise(seed + 4.0f), Noise(seed + 8.0f), Noise(seed)) - 0.5f);
             vertex.position = place + vertex.position * Vector3(1, 0.7f, 1) * size * (0.5f + Noise(seed));
-            vertex.color = {0.2f, 0.2f, 0.2f, 0.35f};
+            vertex.color = {0.2f, 0.2f, 0.2f, 0.55f};
             Light(vertex, sun * 0.55f);
         }));
     }
@@ -138,7 +138,7 @@ void BuildMoon(SceneObject& root) {
         AddPart(root, fmt::format("Land{}", sector + 1), Sector(terrain, sector), regolith);
     AddPart(root, "Boulders", Boulders(terrain), regolith);
     AddStars(root, {.count = 2400, .horizon = -0.1f, .nominalIntensity = 2});
-    AddEarth(root, {.yaw = 35, .elevation = 17, .degreesAcross = 12, .toSun = {-1, 0.3f, -0.75f}},
+    AddEarth(root, {.yaw = 35, .elevation = 18, .degreesAcross = 12, .toSun = {-1, 0.3f, -0.75f}},
              Looks.nominalLuminance);
     root.Add<VideoPlaySceneScript>(SceneModelNames::LunarCinemaMesh);
 }

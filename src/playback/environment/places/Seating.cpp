@@ -39,7 +39,7 @@ MeshData Pad(Vector3 size, float shoulder, Detail detail) {
     }
 
     // The outline is swept round the rim, from the back face to the front one.
-    const Vector2Int cells(outline.size() - 1, std::array{1, 2, 4}[detail]);
+    const Vector2Int cells(outline.size() - 1, std::array{1, 3, 5}[detail]);
     MeshData pad = shapes::Surface(cells, [&](Vertex& vertex) {
         const Vertex& point = outline[RoundToInt((1 - vertex.uv.x) * float(cells.x))];
         const float turn = glm::radians((2 * vertex.uv.y - 1) * (detail == Far ? 55 : 80));
@@ -74,7 +74,7 @@ MeshData Chair(const Seating& seating, Detail detail) {
     }
     // The neighbours shade a chair more and more towards the floor.
     return Edited(std::move(chair.Data()), [](Vertex& vertex) {
-        vertex.color.a = Lerp(0.12f, 1.0f, glm::smoothstep(0.1f, 1.05f, vertex.position.y));
+        vertex.color.a = Lerp(0.1f, 1.0f, std::pow(Clamp01(vertex.position.y), 3.0f));
     });
 }
 
@@ -89,7 +89,8 @@ std::vector<float> SeatPlaces(const Seating& seating) {
 
 Detail DetailAt(Vector3 place, std::span<const Vector3> eyes) {
     float distance = std::numeric_limits<float>::max();
-    for (const Vector3& eye : eyes) distance = std::min(distance, glm::distance(eye, place + axis::Up));
+    for (const Vector3& eye : eyes)
+        distance = std::min(distance, glm::length((place + axis::Up - eye) * Vector3(0.7f, 1, 1)));
     return distance < 2.2f ? Near : distance < 4.6f ? Middle : Far;
 }
 
