@@ -15,6 +15,10 @@ public:
     static inline bool High_status = false;     ///< The stream is connected.
     static inline bool Control_status = false;  ///< The pointer and the keys go to the PC.
 
+    /// While the user works on the desktop the controllers show, and the PC's own cursor takes the reticle's place.
+    static bool NeedShowControllerWhenPlaying() { return High_status && Control_status; }
+    static bool NeedShowPointerWhenControl() { return false; }
+
     void ConnectDevice(std::shared_ptr<QuillcastDeviceInfo> device) { _device = std::move(device); }
 
     /// Gives the screen the shape of the PC's monitor, once that is known.

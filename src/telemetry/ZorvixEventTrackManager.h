@@ -11,6 +11,7 @@ class ZorvixEventTrackManager final : public SceneSingleton<ZorvixEventTrackMana
 public:
     /// Any thread, with or without a manager.
     static void UploadEventWithoutValue(std::string_view eventName) { LogHelper::Debug("zorvix_{}", eventName); }
+    static void UploadVRDragEvent(float dragAngle) { LogHelper::Debug("zorvix_VR_drag_lr {}", dragAngle); }
 };
 
 }  // namespace RidizuZO

@@ -17,6 +17,39 @@ public:
     /// does.
     void WaitUntilStarted();
 
+    // What a user does, with the right controller held at the eye as a mouse is. Each runs the frames that it takes.
+
+    /// The active object of this name, or at this path below one, once there is one. Throws when none comes.
+    platform::SceneObject& Find(std::string_view path);
+    /// Whether such an object is active now.
+    static bool Shows(std::string_view path);
+
+    void PointAt(platform::Vector3 world);
+    /// Aims at a point of an object's rectangle, from (0, 0) at its bottom left to (1, 1), and waits until the ray
+    /// really reaches the object. Throws when something else stays in the way.
+    void PointAt(platform::SceneObject& object, platform::Vector2 at = {0.5f, 0.5f});
+
+    void Hold(platform::ControllerButton button = platform::ControllerButton::Trigger);
+    void Release(platform::ControllerButton button = platform::ControllerButton::Trigger);
+
+    /// Clicks where the ray is, and lets so much time pass that the next click is not taken for a double one.
+    void Click();
+    void Click(platform::SceneObject& object, platform::Vector2 at = {0.5f, 0.5f});
+    void Click(std::string_view path) { Click(Find(path)); }
+    /// Clicks where there is no interface, which shows or hides the play panel.
+    void ClickBeside();
+
+    /// Moves the ray there little by little. Between `Hold` and `Release` this is a drag.
+    void SweepTo(platform::Vector3 world);
+    /// Presses at one point of an object's rectangle, and releases at another.
+    void Drag(platform::SceneObject& object, platform::Vector2 from, platform::Vector2 to);
+
+    void PressBack();
+    void PushStick(platform::Vector2 direction, double seconds);
+
+    /// The world position of a point of an object's rectangle.
+    static platform::Vector3 PointOf(platform::SceneObject& object, platform::Vector2 at = {0.5f, 0.5f});
+
     /// Quits as closing the window does.
     [[noreturn]] void Quit();
 

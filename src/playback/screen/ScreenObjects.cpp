@@ -1,5 +1,6 @@
 #include "playback/screen/ScreenObjects.h"
 
+#include "input/drag/DragHandles.h"
 #include "platform/render/MeshBuilder.h"
 #include "playback/screen/ProjectionMeshes.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -104,6 +105,7 @@ void BuildTextureMesh(SceneObject& textureMesh) {
     BuildFlatScreen(screen);
     BuildWrapAround(screen);
     BuildLayerCarriers(screen);
+    BuildDragHandles(screen, textureMesh);
     textureMesh.Add<VideoTextureManager>(std::move(screen));
     BuildSubtitles(textureMesh);
 }

@@ -1,0 +1,121 @@
+#include <fmt/format.h>
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/layout/RectTransform.h"
+#include "platform/ui/pointer/Raycaster.h"
+#include "support/AppRig.h"
+
+namespace test {
+
+using namespace platform;
+
+namespace {
+
+constexpr double LongerThanADoubleClick = 0.35;
+constexpr std::chrono::seconds Patience(30);
+
+SceneObject* FindActive(std::span<SceneObject* const> objects, std::string_view path) {
+    const size_t slash = path.find('/');
+    for (SceneObject* object : objects) {
+        if (!object->IsActive()) continue;
+        SceneObject* match = nullptr;
+        if (object->Name() == path.substr(0, slash)) {
+            match = slash == path.npos ? object : FindActive(object->Children(), path.substr(slash + 1));
+        }
+        if (!match) match = FindActive(object->Children(), path);
+        if (match) return match;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SceneObject& App::Find(std::string_view path) {
+    if (!Until([path] { return Shows(path); }, Patience)) throw std::runtime_error(fmt::format("No {} shows", path));
+    return *FindActive(Scene::Current().Roots(), path);
+}
+
+bool App::Shows(std::string_view path) {
+    return FindActive(Scene::Current().Roots(), path) != nullptr;
+}
+
+Vector3 App::PointOf(SceneObject& object, Vector2 at) {
+    const Rect rect = object.Require<RectTransform>().LocalRect();
+    return object.TransformPoint({rect.Min() + rect.Size() * at, 0});
+}
+
+void App::PointAt(Vector3 world) {
+    ControllerState& controller = Input().controllers.right;
+    controller.isCursor = true;
+    controller.pose = {Input().head.position, LookRotation(world - Input().head.position)};
+    Step();
+}
+
+void App::PointAt(SceneObject& object, Vector2 at) {
+    const Ref<SceneObject> target = object;
+    Ref<SceneObject> hit;
+    const auto isReached = [&] {
+        const Vector3 aim = PointOf(*target, at);
+        PointAt(aim);
+        const Pose& pose = Input().controllers.right.pose;
+        hit = Raycaster::CastAll({pose.position, pose.Forward()}).object;
+        return hit && hit->IsWithin(*target) && glm::distance(aim, PointOf(*target, at)) < 1e-4f;
+    };
+    if (Until(isReached, Patience)) return;
+    throw std::runtime_error(fmt::format("The ray at {} meets {}", target->Path(), hit ? hit->Path() : "nothing"));
+}
+
+void App::Hold(ControllerButton button) {
+    Input().controllers.right.buttons.Set(button, true);
+    Step();
+}
+
+void App::Release(ControllerButton button) {
+    Input().controllers.right.buttons.Set(button, false);
+    Step();
+}
+
+void App::Click() {
+    Hold();
+    Release();
+    Advance(LongerThanADoubleClick);
+}
+
+void App::Click(SceneObject& object, Vector2 at) {
+    PointAt(object, at);
+    Click();
+}
+
+void App::ClickBeside() {
+    PointAt(Input().head * Vector3(0, 1, 0.2f));
+    Click();
+}
+
+void App::SweepTo(Vector3 world) {
+    constexpr int Steps = 12;
+    const Pose from = Input().controllers.right.pose;
+    const Vector3 start = from.position + from.Forward() * glm::distance(from.position, world);
+    for (int step = 1; step <= Steps; ++step) PointAt(Lerp(start, world, float(step) / Steps));
+}
+
+void App::Drag(SceneObject& object, Vector2 from, Vector2 to) {
+    PointAt(object, from);
+    Hold();
+    SweepTo(PointOf(object, to));
+    Release();
+    Advance(LongerThanADoubleClick);
+}
+
+void App::PressBack() {
+    Hold(ControllerButton::Back);
+    Release(ControllerButton::Back);
+}
+
+void App::PushStick(Vector2 direction, double seconds) {
+    Input().controllers.right.stick = direction;
+    Advance(seconds);
+    Input().controllers.right.stick = {};
+    Step();
+}
+
+}  // namespace test
