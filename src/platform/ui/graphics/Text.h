@@ -45,12 +45,15 @@ public:
 private:
     struct Cache;
 
+    void OnAdded() override;
+
+    Cache& Cached() const;
     void Refresh();
 
     TextFormat _format;
     Caption _caption;
     std::string _text;
-    std::unique_ptr<Cache> _cache;
+    mutable std::unique_ptr<Cache> _cache;
 };
 
 }  // namespace platform

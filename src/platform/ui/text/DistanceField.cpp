@@ -43,7 +43,7 @@ DistanceField MakeDistanceField(std::span<const Contour> outline, float texelsPe
     Vector2 low(std::numeric_limits<float>::max());
     Vector2 high = -low;
     for (const Contour& contour : outline) {
-        for (const Vector2 point : contour) {
+        for (const Vector2& point : contour) {
             low = glm::min(low, point * texelsPerEm);
             high = glm::max(high, point * texelsPerEm);
         }
