@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "foundation/SceneSingleton.h"
@@ -11,6 +12,9 @@ class OldQuillcastManager final : public SceneSingleton<OldQuillcastManager> {
 public:
     /// Asks for the server's thumbnail of a video that it has listed, to become the video's cover. Any thread.
     void DownLoadThumnail(const std::string& /*path*/) {}
+
+    /// The ids of the folders that were entered, by their path in the view. Main thread.
+    std::map<std::string, std::string> IDandPathDic;
 };
 
 }  // namespace RidizuZO

@@ -12,6 +12,10 @@ public:
     /// Any thread, with or without a manager.
     static void UploadEventWithoutValue(std::string_view eventName) { LogHelper::Debug("zorvix_{}", eventName); }
     static void UploadVRDragEvent(float dragAngle) { LogHelper::Debug("zorvix_VR_drag_lr {}", dragAngle); }
+    static void UploadFavoriteFileEvent(int count, int isAdded) {
+        LogHelper::Debug("zorvix_favorite {} {}", count, isAdded);
+    }
+    static void UploadDeleteHistoryEvent(int count) { LogHelper::Debug("zorvix_delete_history {}", count); }
 };
 
 }  // namespace RidizuZO

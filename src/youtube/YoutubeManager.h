@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 
 /// The app's access to YouTube. It has no server to ask, and so holds no lists and no pictures. Any thread.
 namespace RidizuZO::YoutubeManager {
+
+/// The names of the channels and playlists that were entered, by their ids. Main thread.
+inline std::map<std::string, std::string> subscriptionIdandNameDic;
 
 /// Asks for a private record's picture, which becomes its cover in the library when it arrives.
 inline void DownloadYoutubeCustomThumbnail(const RecordPtr&) {}

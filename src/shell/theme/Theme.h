@@ -17,7 +17,7 @@ inline constexpr float CanvasScale = 1 / UnitsPerMetre;
 inline constexpr float CanvasDistance = 5;
 inline constexpr float CanvasHeight = -140 / UnitsPerMetre;
 /// The file browser, whose centre is 240 above the canvas's origin, and the most that a panel over it may take.
-inline const Vector2 HomeSize{1520, 800};
+inline const Vector2 HomeSize{1816, 800};
 inline const Vector2 PlayPanelSize{1200, 200};
 /// How far towards the viewer a dialog stands when it opens and when it is open.
 inline constexpr float DialogClosedZ = -20;
@@ -78,9 +78,9 @@ inline constexpr float DialogWidth = 720;
 inline constexpr float PopdownWidth = 288;
 inline constexpr float ScrollbarWidth = 48;  ///< What can be hit; the bar that shows is thinner.
 
-inline const Vector2 GridTile{250, 232};
+inline const Vector2 GridTile{266, 240};
 inline const Vector2 GridThumbnail{250, 160};
-inline const Vector2 ListThumbnail{68, 42};
+inline const Vector2 ListThumbnail{88, 56};
 
 // Text.
 
