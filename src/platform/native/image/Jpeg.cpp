@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include <jpeglib.h>
 
