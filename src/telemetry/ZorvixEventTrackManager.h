@@ -16,6 +16,9 @@ public:
         LogHelper::Debug("zorvix_favorite {} {}", count, isAdded);
     }
     static void UploadDeleteHistoryEvent(int count) { LogHelper::Debug("zorvix_delete_history {}", count); }
+    static void UploadStartPlayEvent(int files, int videos, int pictures) {
+        LogHelper::Debug("zorvix_start_play file_count {} video_count {} pic_count {}", files, videos, pictures);
+    }
 };
 
 }  // namespace RidizuZO

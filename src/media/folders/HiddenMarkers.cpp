@@ -11,6 +11,11 @@ std::string HiddenMarkers::OwnHiddenFolder() {
     return std::filesystem::path(HelperScript::GetHomeDirectory()) / "ZORVIX" / "hide";
 }
 
+bool HiddenMarkers::IsHidden(const std::string& folder) {
+    return VideoFileManager::IsHiddenRootDirectory(folder) || VideoFileManager::IsHiddenDirectoryChildPath(folder) ||
+           VideoFileManager::IsHiddenRootDirectory(HelperScript::GetHomeDirectory());
+}
+
 void HiddenMarkers::Create(const std::string& folder) {
     for (const std::string& marker : {NoMedia, Root}) HelperScript::CreateFile(folder, marker);
 }

@@ -12,6 +12,9 @@ inline const std::string NoMedia = ".nomedia";  ///< Keeps other apps' media sca
 /// The folder in the shared storage that comes hidden, for the user to put things in.
 std::string OwnHiddenFolder();
 
+/// Whether the folder, or any above it up to and including the shared storage, is the top of a hidden tree.
+bool IsHidden(const std::string& folder);
+
 /// Makes the markers that are missing.
 void Create(const std::string& folder);
 

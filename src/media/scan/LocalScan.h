@@ -17,6 +17,9 @@ namespace RidizuZO::LocalScan {
 /// which leaves out the system folders and enters each folder once, however many links lead to it.
 void StartAllVideoFileTask();
 
+/// Whether that walk is still going on. Any thread.
+bool IsWalking();
+
 /// Rescans one folder that the user opened. When it has gone, a tip says so and the browser goes home.
 Handle StartLocalDirectoryTask(const std::string& folder);
 
