@@ -19,6 +19,11 @@ public:
     }
     Event<PlayerEnterRoomStatus> OnEnterRoomStatusChanged;
 
+    /// Leaves the room and stops the room client.
+    void ExitRoom() { SetEnterRoomStatus(PlayerEnterRoomStatus::OutRoom); }
+    /// The user wants to go home from a room, and is to be asked whether to leave it.
+    Event<> OnShowExitRoomPanel;
+
     bool IsInRoom() const { return _enterRoomStatus == PlayerEnterRoomStatus::InRoom; }
     /// Both are false outside a room.
     bool CanChangeVideoPlay() const { return IsInRoom() && IsOwner; }

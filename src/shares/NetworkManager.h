@@ -26,6 +26,7 @@ public:
     void EnterNetworkDirectory(const DevicePtr& device, const std::string& folderPath, const std::string& folderUrl);
     /// Opens the view's path, which must lie on the device.
     void EnterNetworkDirectory(const DevicePtr& device, const std::string& currentPath);
+    void BackToQuillcastSelectPage() { EnterQuillcastSelectPage(nullptr); }
     /// Null keeps the PC server that is current.
     void EnterQuillcastSelectPage(const DevicePtr& device);
 

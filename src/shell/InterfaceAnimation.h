@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "foundation/SceneSingleton.h"
 #include "media/records/RecordFwd.h"
+#include "platform/ui/text/Caption.h"
 
 namespace RidizuZO {
 
@@ -31,8 +30,9 @@ public:
     bool IsInHomeInterface() const { return _isInHomeInterface; }
     void SetIsInHomeInterface(bool isHome);
 
-    /// The play panel. Showing it is refused during a drag, a hand lock or a PC stream and unless `CanShowPlayUI`;
-    /// hiding it while `CannotHideUI`. It hides itself when the user has not looked at the interface for 5 s.
+    /// The play panel. Showing it is refused at home, during a drag, a hand lock or a PC stream and unless
+    /// `CanShowPlayUI`; hiding it while `CannotHideUI`. It hides itself when the user has not looked at the interface
+    /// for 5 s.
     bool IsPlayUIShow() const { return _isPlayUIShow; }
     void SetIsPlayUIShow(bool show);
 
@@ -55,8 +55,8 @@ public:
     void ShowOrHideSettingRoot(bool show, SettingRootType type = SettingRootType::None);
 
     /// With one button when there is no `noCallback`. An empty message shows nothing.
-    void CreateMessageBoxPanel(SceneObject& parent, const std::string& title, const std::string& message,
-                               Action okCallback, const Term& okTerm, Action noCallback = {}, const Term& noTerm = {});
+    void CreateMessageBoxPanel(SceneObject& parent, const Caption& title, const Caption& message, Action okCallback,
+                               const Term& okTerm, Action noCallback = {}, const Term& noTerm = {});
 
     /// The home room never shows in passthrough.
     void ShowHomeModel(bool show);
@@ -90,9 +90,39 @@ private:
     void Start() override;
     void Update() override;
 
+    void CreatePlayInterface();
+    Routine GoHome(bool needFade);
+    bool MayShowPlayUI() const;
+    void OnClick();
+    void OnRecentered();
+
+    // Panels
+    void HideBrowser();
+    void ShowControls(bool show, float playPanelY);
+
+    // The setting root
+    void ShowSettingPage(const Template* page);
+    void ShowVolumeGainTips();
+    void ShowVideoError();
+    void ShowAudioError();
+    void DismissPrompt();
+
+    Ref<SceneObject> _sceneRoot;
+    Ref<SceneObject> _interfaceRoot;
+    Ref<SceneObject> _homeModel;
+    Ref<SceneObject> _homeRoot;
+    Ref<SceneObject> _playRoot;
+    Ref<SceneObject> _playerAPIRoot;
+    Ref<SceneObject> _settingRoot;
+    Ref<SceneObject> _globalSettingsBar;
+    Ref<SceneObject> _textureMesh;
+    Ref<SceneObject> _messageBox;
+
     bool _isInHomeInterface = true;
     bool _isPlayUIShow = false;
     bool _isPlayerAPIUIShow = false;
+    double _playUIWantedAt = 0;
+    double _playerAPIUIWantedAt = 0;
 };
 
 }  // namespace RidizuZO

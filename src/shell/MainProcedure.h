@@ -2,14 +2,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <string_view>
 
 #include "foundation/SceneSingleton.h"
 #include "platform/net/HttpClient.h"
 
 namespace RidizuZO {
 
-class LoadingBar;
 class ZorvixInputMoudule;
 
 /// The app's entry. It runs the start-up procedure, which configures the headset, unpacks data, builds the interface
@@ -42,7 +40,17 @@ private:
     void Update() override;
     void OnApplicationQuit() override;
 
+    // The start-up procedure, and its steps in their order.
     Routine StartProcedure();
+    Routine UnpackRuntimeData(std::function<void(float)> advance);
+    void AddMediaManagers();
+    void AddPlayer(SceneObject& cameraRig);
+    void AddInput();
+    void AddServices();
+
+    /// Adds a manager to this object, and logs the line if there is one.
+    template <class Manager>
+    Manager& AddManager(std::string_view line = {});
 
     Ref<ZorvixInputMoudule> _inputModule;
     bool _isStartedUp = false;

@@ -2,7 +2,7 @@
 
 #include "foundation/ActionManager.h"
 #include "shell/InterfaceAnimation.h"
-#include "shell/back/BackEventMenuScript.h"
+#include "shell/back/BackEventMenus.h"
 #include "shell/theme/Builders.h"
 #include "shell/widgets/UIAnimations.h"
 

@@ -29,8 +29,12 @@ void GlContext::Release() {
     current = nullptr;
 }
 
+std::string_view GlContext::RendererName() const {
+    return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
 bool GlContext::IsSoftware() const {
-    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = RendererName();
     for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
         if (renderer.find(name) != std::string_view::npos) return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -35,6 +36,9 @@ public:
 
     virtual void* ProcAddress(const char* name) const = 0;
     virtual NativeDisplay Display() const { return {}; }
+
+    /// What draws, as its driver names it. The context must be current.
+    std::string_view RendererName() const;
 
     /// Whether the CPU does the drawing, so that every pixel is dear. The context must be current.
     bool IsSoftware() const;
