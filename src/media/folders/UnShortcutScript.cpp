@@ -18,8 +18,7 @@ void UnShortcutScript::OnButtonClicked() {
 void UnShortcutScript::OnUnShortcutStateChanged(UnShortcutState state) {
     const bool isSelecting = state == UnShortcutState::Selecting;
     const bool isAsking = state == UnShortcutState::Reconfirm;
-    _slots.unShortcutButton->SetActive(isSelecting);
-    _slots.cancelButton->SetActive(isSelecting);
+    _slots.bar->SetActive(isSelecting);
     _slots.unShortcutPanel->SetActive(isAsking);
     (isSelecting || isAsking ? ActionManager::OnFileUnShortcutSelecting : ActionManager::OnFileNormalState).Raise();
 }

@@ -8,8 +8,7 @@ namespace RidizuZO {
 class UnShortcutScript final : public SpriteButtonBehaviour {
 public:
     struct Slots {
-        Ref<SceneObject> unShortcutButton;  ///< This and the next make up the bar.
-        Ref<SceneObject> cancelButton;
+        Ref<SceneObject> bar;              ///< With the un-pin and cancel buttons.
         Ref<SceneObject> unShortcutPanel;  ///< Asks for confirmation.
         Ref<SceneObject> hiddenMask;       ///< Is hidden when the mode opens. May be null.
     };
