@@ -189,7 +189,7 @@ Job<> FolderScan::MakeCovers() const {
         if (first == last || picture.size > SpriteManager::MaxPictureByteLength) continue;
 
         if (const auto bytes = files::Read(picture.path)) {
-            const EncodedPicture cover(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+            const EncodedPicture cover = AsEncodedPicture(*bytes);
             for (auto video = first; video != last; ++video) PictureInfoTool::PngInsertDb(cover, video->second->path);
         }
         co_await CM::NextStep();

@@ -132,7 +132,11 @@ Job<SpriteInfoPtr> SpriteManager::VideoSprite(VideoPtr video, bool isReturn) {
 
     // A cover may be found after the thumbnail has been pooled, and then takes its place.
     const SpriteInfoPtr pooled = Pooled(*video);
-    if (pooled && (pooled->IsCustom || !library.GetVideoHasCustomThumbnail(url))) co_return isReturn ? pooled : nullptr;
+    if (pooled && (pooled->IsCustom || !library.GetVideoHasCustomThumbnail(url))) {
+        if (isReturn) co_return pooled;
+        LogHelper::Info("requesetSpriteData: return null(3), key:{}", url);
+        co_return nullptr;
+    }
 
     const std::optional<ThumbnailData> cover = library.GetVideoCustomThumbnail(url);
     if (const auto* youtube = video->As<YoutubeVideoFileInfo>(); youtube && !cover && youtube->ThumbnailDownloadUrl()) {
@@ -150,7 +154,10 @@ Job<SpriteInfoPtr> SpriteManager::VideoSprite(VideoPtr video, bool isReturn) {
 }
 
 Job<SpriteInfoPtr> SpriteManager::PictureSprite(PicturePtr picture, bool isReturn) {
-    if (const SpriteInfoPtr pooled = Pooled(*picture)) co_return isReturn ? pooled : nullptr;
+    if (const SpriteInfoPtr pooled = Pooled(*picture)) {
+        LogHelper::Info("Sprite Manager: spritepool contains key : {}", picture->PathOrUrl);
+        co_return isReturn ? pooled : nullptr;
+    }
     if (const auto stored = DataBaseManager::Singleton()->GetPictureThumbnail(picture->PathOrUrl)) {
         co_return Pool(MakeSprite(*picture, PictureCrop(*stored, *picture), stored->Type), 1);
     }

@@ -9,6 +9,7 @@
 #include "media/records/UsbRecords.h"
 #include "media/usb/UsbListingJob.h"
 #include "platform/native/usb/UsbPlugin.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -137,6 +138,8 @@ void UsbDrivePlugin::AndroidPlugin_ReceiveUsbDirectoryPath(UsbListing listing) {
     if (!listing.isReadable) {
         LogHelper::Error("UsbDrivePlugin: the folder cannot be read: {}", location);
         EndBrowsing(location);
+        if (TipsManager* tips = TipsManager::Singleton())
+            tips->ShowTips("USB Error"_term, TipsManager::TipLevel::Error);
         return;
     }
     LogHelper::Warning(
