@@ -52,6 +52,8 @@ public:
     virtual void SetNeedShowList(bool isNeedShowImageBackGround);
     int GetNeedShowVideoCount() const;
     int GetNeedShowMediaCount() const;
+    /// Whether that is above 0, without counting them all.
+    bool ShowsMedia() const;
 
     /// Takes in one changed row, if it concerns this list. A failure is logged.
     void DealUpdateInfo(const UpdateInfo& change);

@@ -3,6 +3,7 @@
 #include "foundation/LogHelper.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
+#include "media/records/MediaFileInfo.h"
 #include "shares/NetworkDeviceInfo.h"
 
 namespace RidizuZO {
@@ -27,10 +28,10 @@ bool IsFound(const UpdateInfo& change, LogLevel levelIfNot) {
 /// Fills in the record of a change. False when the change concerns no list any more.
 bool ReadBack(UpdateInfo& change) {
     if (change.Event == UpdateEventType::Delete) return change.Info && !change.Info->PathOrUrl.empty();
-    if (change.Table == SearchHistoryTable || change.Table == UserStatTable) return true;
+    if (change.Table == ConstValue::SearchHistoryTable || change.Table == ConstValue::UserStatTable) return true;
 
     DataBaseManager& library = *DataBaseManager::Singleton();
-    if (change.Table == DeviceTableName) {
+    if (change.Table == DeviceTable::DeviceTableName) {
         change.Info = library.GetDeviceWithRowID(change.rowID);
         if (const auto login = RecordCast<LoginFields>(change.Info)) MaskInLog(*login);
         return true;
@@ -38,8 +39,9 @@ bool ReadBack(UpdateInfo& change) {
     if (IsThumbnailTable(change.Table)) {
         const auto thumbnail = library.SelectThumbnailByRowID(change.DataBase, change.Table, change.rowID);
         if (!thumbnail) return false;
-        change.Info = change.Table == PictureThumbnailTable ? RecordPtr(library.GetPictureMeta(thumbnail->Url))
-                                                            : RecordPtr(library.GetVideoMeta(thumbnail->Url));
+        change.Info = change.Table == ConstValue::PictureThumbnailTable
+                          ? RecordPtr(library.GetPictureMeta(thumbnail->Url))
+                          : RecordPtr(library.GetVideoMeta(thumbnail->Url));
         return IsFound(change, LogLevel::Warning);
     }
     change.Info = library.SelectInfoByRowID(change.DataBase, change.Table, change.rowID);

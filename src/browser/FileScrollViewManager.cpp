@@ -1,0 +1,140 @@
+#include "browser/FileScrollViewManager.h"
+
+#include <fmt/ranges.h>
+
+#include "browser/ScrollViewManager.h"
+#include "browser/history/FavOrRecentMananger.h"
+#include "browser/lists/FileScrollView.h"
+#include "browser/updates/LibraryFeed.h"
+#include "foundation/ActionManager.h"
+#include "foundation/LogHelper.h"
+#include "library/DataBaseManager.h"
+#include "media/records/MediaFileInfo.h"
+#include "youtube/SearchContentManager.h"
+
+namespace RidizuZO {
+namespace {
+
+/// What a frame may spend on the library's changes. A burst is spread over as many frames as it takes.
+constexpr std::chrono::microseconds ChangeBudget{400};
+
+struct SearchWord {
+    SearchTag tag;
+    std::string_view word;
+};
+constexpr std::array<SearchWord, 3> SearchSortWords{
+    {{SearchTag::Relevance, "relevance"}, {SearchTag::Date, "upload_date"}, {SearchTag::View, "view_count"}}};
+constexpr std::array<SearchWord, 6> SearchFeatureWords{{{SearchTag::Video4K, "4k"},
+                                                        {SearchTag::Video3D, "3d"},
+                                                        {SearchTag::HD, "hd"},
+                                                        {SearchTag::HDR, "hdr"},
+                                                        {SearchTag::VR180, "vr180"},
+                                                        {SearchTag::VR360, "360"}}};
+
+std::vector<std::string_view> ChosenWords(std::span<const SearchWord> words) {
+    std::vector<std::string_view> chosen;
+    for (const auto& [tag, word] : words) {
+        if (SearchContentManager::IsSearchTagContain(tag)) chosen.push_back(word);
+    }
+    return chosen;
+}
+
+}  // namespace
+
+FileScrollViewManager::FileScrollViewManager(std::vector<Ref<FileScrollView>> views)
+    : _fileScrollViewList(std::move(views)), _feed(std::make_unique<LibraryFeed>()) {}
+
+FileScrollViewManager::~FileScrollViewManager() = default;
+
+void FileScrollViewManager::SingletonAwake() {
+    using enum ScrollViewType;
+    ActionManager::OnCurrentYoutubeTabChanged.Subscribe(
+        this, [this] { ShowOnlyCurrent({YoutubeHome, Youtube360, YoutubeSearch}); });
+    ActionManager::OnCurrentSubscriptionTabChanged.Subscribe(
+        this, [this] { ShowOnlyCurrent({YoutubeSubscriptionVideos, YoutubeSubscriptionChannels}); });
+    DataBaseManager::Singleton()->RegisterUpdateHookCallback(std::bind_front(&LibraryFeed::Report, _feed.get()));
+}
+
+void FileScrollViewManager::Start() {
+    _feed->Start();
+}
+
+void FileScrollViewManager::OnApplicationQuit() {
+    _feed->Stop();
+}
+
+void FileScrollViewManager::SingletonDestroy() {
+    if (auto* library = DataBaseManager::Singleton()) library->RegisterUpdateHookCallback({});
+    _feed->Stop();
+}
+
+void FileScrollViewManager::Update() {
+    // A list that is being read would replace the changes with what the library held before them.
+    if (std::ranges::any_of(_fileScrollViewList, [](const auto& view) { return view->IsReading(); })) return;
+
+    const auto deadline = std::chrono::steady_clock::now() + ChangeBudget;
+    while (const auto change = _feed->Take()) {
+        Apply(*change);
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+}
+
+void FileScrollViewManager::Apply(const UpdateInfo& change) {
+    for (const auto& view : _fileScrollViewList) view->DealUpdateInfo(change);
+
+    FavOrRecentMananger& history = *FavOrRecentMananger::Singleton();
+    if (change.Event == UpdateEventType::Delete) {
+        history.DeleteFavOrRecInfo(change.Info->PathOrUrl);
+        return;
+    }
+    if (const MediaPtr media = RecordCast<MediaFileInfo>(change.Info)) history.UpdateFavOrRecList(media);
+    ActionManager::OnOneDataBaseUpdate.Raise(change);
+}
+
+bool FileScrollViewManager::HasPendingChanges() const {
+    return !_feed->IsDrained();
+}
+
+void FileScrollViewManager::ShowOnlyCurrent(std::initializer_list<ScrollViewType> group) {
+    for (const ScrollViewType type : group) {
+        if (const FileScrollView* view = GetFileScrollView(type)) {
+            view->Object().Parent()->SetActive(type == ScrollViewManager::Singleton()->CurScrollViewType());
+        }
+    }
+}
+
+std::string FileScrollViewManager::GetCurrentSortType() {
+    const auto chosen = ChosenWords(SearchSortWords);
+    if (chosen.empty()) LogHelper::Error("JS YouTube GetCurrentSortType Failed");
+    return std::string(chosen.empty() ? SearchSortWords.front().word : chosen.front());
+}
+
+std::string FileScrollViewManager::GetCurrentFeatures() {
+    return fmt::to_string(fmt::join(ChosenWords(SearchFeatureWords), ","));
+}
+
+FileScrollView* FileScrollViewManager::GetFileScrollView(ScrollViewType type) const {
+    for (const auto& view : _fileScrollViewList) {
+        if (view && view->getScrollViewType() == type) return view.Get();
+    }
+    return nullptr;
+}
+
+FileListViewType FileScrollViewManager::GetCurFileListViewType() const {
+    const FileScrollView* view = GetFileScrollView(ScrollViewManager::Singleton()->CurScrollViewType());
+    return view ? view->CurFileListViewType() : FileListViewType::Grid;
+}
+
+void FileScrollViewManager::SetAllFileScrollViewList() {
+    for (const auto& view : _fileScrollViewList) view->SetFileListFromDBAndUpdate();
+}
+
+void FileScrollViewManager::DisableContentInteractable() {
+    for (const auto& view : _fileScrollViewList) view->DisableContentInteractable();
+}
+
+void FileScrollViewManager::EnableContentInteractable() {
+    for (const auto& view : _fileScrollViewList) view->EnableContentInteractable();
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,140 @@
+#include "browser/FileScrollViewManager.h"
+#include "browser/ScrollViewManager.h"
+#include "browser/TemplateParts.h"
+#include "browser/tiles/TileTemplates.h"
+#include "browser/toolbar/ListButtons.h"
+#include "browser/toolbar/SelectionButtons.h"
+#include "browser/views/FolderViews.h"
+#include "browser/views/LibraryViews.h"
+#include "foundation/helpers/Paths.h"
+#include "media/folders/HiddenTabButton.h"
+#include "shell/widgets/BreadcrumbTrail.h"
+
+namespace RidizuZO::browser {
+namespace {
+
+using namespace theme;
+
+/// Above the list of some pages: the breadcrumbs, or an option.
+constexpr float SubheaderHeight = TargetSmall + GapSmall;
+
+/// Why a list is empty.
+struct Reason {
+    IconName icon;
+    Term title;
+    Caption text;
+};
+
+/// Adds a panel for each channel and a page for each list, and keeps them for the two managers.
+class ListsBuilder {
+public:
+    explicit ListsBuilder(SceneObject& lists) : _lists(lists) {}
+
+    SceneObject& ChannelPanel(ChannelType channel) {
+        SceneObject& panel = Area(_lists, EnumName(channel) + "Panel");
+        if (channel != ChannelType::Home) HideOnceAwake(panel);
+        panels[channel] = panel;
+        return panel;
+    }
+
+    template <class View>
+    SceneObject& Page(SceneObject& panel, const std::string& name, const Reason& reason, float subheader = 0) {
+        SceneObject& page = Area(panel, name, Below(HeaderHeight));
+        SceneObject& area = ListArea(page, name + "ScrollView", Below(subheader, 0));
+        views.emplace_back(area.Add<View>(SlotsOf(area, reason)));
+        return page;
+    }
+
+    template <class View>
+    SceneObject& FolderPage(SceneObject& panel, ScrollViewType type, const Reason& reason) {
+        const std::string name = EnumName(type);
+        SceneObject& page = Area(panel, name, Below(HeaderHeight));
+        SceneObject& bar =
+            Row(page, "PathBar", {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
+        BreadcrumbTrail& trail = Breadcrumbs(bar, "Breadcrumbs");
+        SpriteButton& refresh = IconButton(bar, name + "Refresh", icons::Refresh, {.size = {TargetSmall}});
+        refresh.Object().Add<DirectoryRefreshScript>(type);
+
+        SceneObject& area = ListArea(page, name + "ScrollView", Below(SubheaderHeight, 0));
+        FileScrollView::Slots slots = SlotsOf(area, reason);
+        slots.refreshIcon = IconOf(refresh);
+        views.emplace_back(area.Add<View>(std::move(slots), trail));
+        return page;
+    }
+
+    ScrollViewManager::ChannelPanels panels;
+    std::vector<Ref<FileScrollView>> views;
+
+private:
+    static FileScrollView::Slots SlotsOf(SceneObject& area, const Reason& reason) {
+        SceneObject& spinner = Spinner(area, "EmptyLoading").Object();
+        spinner.SetActive(false);
+        return {.list = ListRows(ListsWidth),
+                .grid = GridTiles(ListsWidth),
+                .imageBackGround = EmptyNotice(area, "ImageBackGround", reason.icon, reason.title, reason.text),
+                .filteredOut = EmptyNotice(area, "FilteredOut", "filter_list"_icon, "Browser Filtered Title"_term,
+                                           "Browser Filtered Text"_term),
+                .emptyLoadingImage = spinner};
+    }
+
+    SceneObject& _lists;
+};
+
+/// The two tabs of a channel that lists both files and folders.
+template <class TabButton, class TabType>
+void FilesAndFoldersTabs(SceneObject& panel, const std::string& name, SceneObject& files, SceneObject& folders) {
+    SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
+    Tab(bar, name + "AllFilesTab", "Browser Tab All Files"_term).Object().Add<TabButton>(TabType::AllFiles, files);
+    Tab(bar, name + "DirectoryTab", "Browser Tab Folders"_term).Object().Add<TabButton>(TabType::Directory, folders);
+    HideWhileSelecting(bar);
+    HideOnceAwake(folders);
+}
+
+void HomePanel(ListsBuilder& builder) {
+    const Caption whereToPutThem("Browser Empty Library Text"_term, HelperScript::GetHomeDirectory());
+    SceneObject& panel = builder.ChannelPanel(ChannelType::Home);
+    SceneObject& files = builder.Page<AllFileScrollView>(
+        panel, "AllFiles", {"video_library"_icon, "Browser Empty Library Title"_term, whereToPutThem});
+    SceneObject& folders = builder.FolderPage<LocalDirectoryScrollView>(
+        panel, ScrollViewType::Directory,
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    FilesAndFoldersTabs<HomeTabButton, HomeChannelTab>(panel, "Home", files, folders);
+
+    builder.Page<VRVideoScrollView>(builder.ChannelPanel(ChannelType::VrVideos), "VrVideos",
+                                    {"vrpano"_icon, "Browser Empty VR Title"_term, "Browser Empty VR Text"_term});
+    builder.Page<ImagesScrollView>(builder.ChannelPanel(ChannelType::LocalImages), "LocalImage",
+                                   {"photo_library"_icon, "Browser Empty Pictures Title"_term, whereToPutThem});
+}
+
+void HiddenPanel(ListsBuilder& builder) {
+    const Reason reason{"visibility_off"_icon, "Browser Empty Hidden Title"_term, "Browser Empty Hidden Text"_term};
+    SceneObject& panel = builder.ChannelPanel(ChannelType::HiddenFiles);
+    SceneObject& files = builder.Page<HiddenVideoScrollView>(panel, "HiddenFiles", reason, SubheaderHeight);
+    SceneObject& folders = builder.Page<HiddenDirectoryScrollView>(panel, "HiddenDirectory", reason, SubheaderHeight);
+    FilesAndFoldersTabs<HiddenTabButton, HideChannelTab>(panel, "Hidden", files, folders);
+
+    const Place aboveList{.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, HeaderHeight}};
+    CheckBox(panel, "AutoHideDirectories", "Browser Auto Hide"_term, aboveList)
+        .Object()
+        .Add<AutoHideDirectorysWhenExit>();
+}
+
+}  // namespace
+
+void BuildLists(SceneObject& panel, SceneObject& browser) {
+    ListsBuilder builder(panel);
+    HomePanel(builder);
+    HiddenPanel(builder);
+    builder.FolderPage<USBScrollView>(
+        builder.ChannelPanel(ChannelType::USB), ScrollViewType::USB,
+        {"usb"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    builder.Page<ShortcutScrollView>(
+        builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
+        {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
+    BuildToolbar(panel, browser);
+
+    panel.Add<ScrollViewManager>(std::move(builder.panels), BlackMask(panel, "MiddleBlackMask"));
+    panel.Add<FileScrollViewManager>(std::move(builder.views));
+}
+
+}  // namespace RidizuZO::browser
