@@ -6,8 +6,8 @@
 
 namespace RidizuZO {
 
-HallScript::HallScript(SceneModelNames sceneModelName, const Offsets& rowOffsets)
-    : VideoPlaySceneScript(sceneModelName), _rowOffsets(rowOffsets) {}
+HallScript::HallScript(SceneModelNames sceneModelName, const Offsets& rowOffsets, RowModels models)
+    : VideoPlaySceneScript(sceneModelName), _rowOffsets(rowOffsets), _cameraPosModels(std::move(models)) {}
 
 void HallScript::Awake() {
     ActionManager::OnSeatTypeChanged.Subscribe(this, &HallScript::OnSeatTypeChanged);
@@ -18,6 +18,7 @@ void HallScript::OnSeatTypeChanged(SeatType seat) {
     _offset = _rowOffsets.at(size_t(seat));
     SetSeatHeight(PlayerPrefsSetting::GetSeatHeight());
     RotateSceneModel();
+    for (size_t row = 0; row < _cameraPosModels.size(); ++row) _cameraPosModels[row]->SetActive(row == size_t(seat));
 }
 
 void HallScript::SetSeatHeight(int level) {
@@ -30,14 +31,6 @@ void HallScript::SetSeatHeight(int level) {
 void HallScript::RotateSceneModel() {
     VideoPlaySceneScript::RotateSceneModel();
     Object().SetPosition(Euler(0, RecenterScript::Singleton()->GetSceneRootYRotation(), 0) * _offset);
-}
-
-CinemaSceneModelScript::CinemaSceneModelScript(RowModels models)
-    : HallScript(SceneModelNames::CinemaSceneModel_3Cam, RowOffsets), _cameraPosModels(std::move(models)) {}
-
-void CinemaSceneModelScript::OnSeatTypeChanged(SeatType seat) {
-    HallScript::OnSeatTypeChanged(seat);
-    for (size_t row = 0; row < _cameraPosModels.size(); ++row) _cameraPosModels[row]->SetActive(row == size_t(seat));
 }
 
 }  // namespace RidizuZO

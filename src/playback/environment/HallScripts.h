@@ -8,21 +8,25 @@ namespace RidizuZO {
 /// seat under them.
 class HallScript : public VideoPlaySceneScript {
 public:
-    /// Where the hall's root is, as the viewer faces the screen, by seat: front, middle, back.
+    // These two go by seat: front, middle, back.
+
+    /// Where the hall's root is, as the viewer faces the screen.
     using Offsets = std::array<Vector3, 3>;
+    /// What is shown only while the user sits there.
+    using RowModels = std::array<Ref<SceneObject>, 3>;
 
     void RotateSceneModel() override;
 
 protected:
-    HallScript(SceneModelNames sceneModelName, const Offsets& rowOffsets);
-
-    virtual void OnSeatTypeChanged(SeatType seat);
+    HallScript(SceneModelNames sceneModelName, const Offsets& rowOffsets, RowModels models);
 
 private:
     void Awake() override;
+    void OnSeatTypeChanged(SeatType seat);
     void SetSeatHeight(int level);
 
     const Offsets _rowOffsets;
+    const RowModels _cameraPosModels;
     Vector3 _offset;
 };
 
@@ -30,22 +34,16 @@ class CinemaSceneModelScript final : public HallScript {
 public:
     static constexpr Offsets RowOffsets{{{0, 1.382f, -4.496f}, {0, 0.03f, 0}, {0, -1.32f, 4.498f}}};
 
-    /// By seat, what is shown only while the user sits there.
-    using RowModels = std::array<Ref<SceneObject>, 3>;
-
-    explicit CinemaSceneModelScript(RowModels models);
-
-private:
-    void OnSeatTypeChanged(SeatType seat) override;
-
-    const RowModels _cameraPosModels;
+    explicit CinemaSceneModelScript(RowModels models)
+        : HallScript(SceneModelNames::CinemaSceneModel_3Cam, RowOffsets, std::move(models)) {}
 };
 
 class IMAXSceneModelScript final : public HallScript {
 public:
     static constexpr Offsets RowOffsets{{{0, 2.4f, -8}, {0, 0, -0.8f}, {0, -2.4f, 6.4f}}};
 
-    IMAXSceneModelScript() : HallScript(SceneModelNames::IMAXCinemaScene, RowOffsets) {}
+    explicit IMAXSceneModelScript(RowModels models)
+        : HallScript(SceneModelNames::IMAXCinemaScene, RowOffsets, std::move(models)) {}
 };
 
 }  // namespace RidizuZO

@@ -208,13 +208,7 @@ void BuildCinema(SceneObject& root) {
     AddPart(hall, "Sconces", Sconces(), Looks.Glow());
     AddPart(hall, "SafetyLights", SafetyLights(), Looks.Glow(0.25f));
 
-    CinemaSceneModelScript::RowModels models;
-    for (const SeatType seat : {SeatType::Front, SeatType::Middle, SeatType::Back}) {
-        SceneObject& chairs = hall.AddChild(fmt::format("ChairsFrom{}", EnumName(seat)));
-        Stalls.AddChairs(chairs, std::array{-CinemaSceneModelScript::RowOffsets[size_t(seat)]}, house, surface);
-        models[size_t(seat)] = chairs;
-    }
-    root.Add<CinemaSceneModelScript>(models);
+    root.Add<CinemaSceneModelScript>(Stalls.AddChairs(hall, CinemaSceneModelScript::RowOffsets, house, surface));
 }
 
 }  // namespace RidizuZO

@@ -138,9 +138,7 @@ void BuildGiantScreen(SceneObject& root) {
     AddPart(root, "RibLights", RibLights(), Looks.Glow());
     AddPart(root, "SafetyLights", SafetyLights(), Looks.Glow(0.25f));
 
-    const auto& offsets = IMAXSceneModelScript::RowOffsets;
-    Stalls.AddChairs(root.AddChild("Chairs"), std::array{-offsets[0], -offsets[1], -offsets[2]}, house, surface);
-    root.Add<IMAXSceneModelScript>();
+    root.Add<IMAXSceneModelScript>(Stalls.AddChairs(root, IMAXSceneModelScript::RowOffsets, house, surface));
 }
 
 }  // namespace RidizuZO

@@ -87,10 +87,9 @@ std::vector<float> SeatPlaces(const Seating& seating) {
     return places;
 }
 
-Detail DetailAt(Vector3 place, std::span<const Vector3> eyes) {
-    float distance = std::numeric_limits<float>::max();
-    for (const Vector3& eye : eyes)
-        distance = std::min(distance, glm::length((place + axis::Up - eye) * Vector3(0.7f, 1, 1)));
+Detail DetailAt(Vector3 place, Vector3 eye) {
+    // The viewer's own row lies open to them, so it counts as nearer.
+    const float distance = glm::length((place + axis::Up - eye) * Vector3(0.7f, 1, 1));
     return distance < 2.2f ? Near : distance < 4.6f ? Middle : Far;
 }
 
@@ -137,19 +136,28 @@ MeshData Seating::StepLights() const {
     return Bowed(WithMirrorImage(lights.Data()));
 }
 
-void Seating::AddChairs(SceneObject& parent, std::span<const Vector3> eyes, const Lighting& lighting,
-                        const std::shared_ptr<Material>& material) const {
+HallScript::RowModels Seating::AddChairs(SceneObject& hall, const HallScript::Offsets& offsets,
+                                         const Lighting& lighting, const std::shared_ptr<Material>& material) const {
     const std::array chairs{Chair(*this, Far), Chair(*this, Middle), Chair(*this, Near)};
     const std::vector<float> places = SeatPlaces(*this);
-    for (int row = 0; row < rows; ++row) {
+    const auto buildRow = [&](int row, Vector3 eye) {
         MeshBuilder line;
         for (const float x : places) {
             const Vector3 place = RowOrigin(*this, row) + Vector3(x, 0, Bow(x));
             const float yaw = -glm::degrees(std::atan(x / CurveRadius));
-            line.Add(chairs[DetailAt(place, eyes)], {.position = place, .angles = {0, yaw, 0}});
+            line.Add(chairs[DetailAt(place, eye)], {.position = place, .angles = {0, yaw, 0}});
         }
-        AddPart(parent, fmt::format("Row{}", row + 1), lighting.Bake(std::move(line.Data())), material);
+        return lighting.Bake(std::move(line.Data()));
+    };
+
+    HallScript::RowModels models;
+    for (size_t seat = 0; seat < models.size(); ++seat) {
+        models[seat] = hall.AddChild(fmt::format("ChairsFrom{}", SeatType(seat)));
+        models[seat]->SetActive(SeatType(seat) == SeatType::Middle);
+        for (int row = 0; row < rows; ++row)
+            AddPart(*models[seat], fmt::format("Row{}", row + 1), buildRow(row, -offsets[seat]), material);
     }
+    return models;
 }
 
 }  // namespace RidizuZO::scenery

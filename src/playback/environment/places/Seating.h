@@ -1,14 +1,13 @@
 #pragma once
 
+#include "playback/environment/HallScripts.h"
 #include "playback/environment/places/Scenery.h"
 
 namespace RidizuZO::scenery {
 
 /// Raked rows that curve round a screen towards +z, in three blocks with two aisles. Rows count from the front.
 struct Seating {
-    static constexpr float EyeHeight = 1.2f;
-
-    /// The floor below the eyes of whoever sits in the middle of the first row.
+    /// The floor, 1.2 m below the eyes of whoever sits in the middle of the first row.
     Vector3 front;
     int rows = 0;
     float rowDepth = 0;
@@ -29,10 +28,10 @@ struct Seating {
     /// The lit edges of the steps in the aisles, in white.
     MeshData StepLights() const;
 
-    /// Adds the chairs, a part for each row so that those behind the viewer cost nothing. A chair is the finer the
-    /// nearer it is to one of `eyes`.
-    void AddChairs(SceneObject& parent, std::span<const Vector3> eyes, const Lighting& lighting,
-                   const std::shared_ptr<Material>& material) const;
+    /// Adds the chairs once for each seat that the user can take, finer near that seat, and returns the three sets, of
+    /// which the middle one is active. Each row is a part of its own, so that those behind the viewer cost nothing.
+    HallScript::RowModels AddChairs(SceneObject& hall, const HallScript::Offsets& offsets, const Lighting& lighting,
+                                    const std::shared_ptr<Material>& material) const;
 };
 
 }  // namespace RidizuZO::scenery
