@@ -73,4 +73,11 @@ Vector2 AnchorPoint(Anchor anchor);
 /// Places an object that exists, such as the root of a template. `natural` stands in for the lengths left out.
 RectTransform& Locate(Node node, const Place& place, Extent natural = {Fill, Fill});
 
+// For builders.
+
+SceneObject& AddPlaced(Node parent, std::string name, const Place& place, Extent natural);
+
+/// The width, where the place gives a number for it.
+float SquareSide(const Place& place, float natural);
+
 }  // namespace RidizuZO

@@ -108,6 +108,7 @@ inline constexpr float SmallestText = 19.5f;
 
 inline constexpr BoxShape PanelShape{.radius = RadiusLarge, .border = Hairline, .borderColor = Outline};
 inline constexpr BoxShape FloatingShape{.radius = 20, .border = Hairline, .borderColor = Hover, .shadow = 28};
+inline constexpr BoxShape TipShape{.radius = 12, .border = Hairline, .borderColor = Track, .shadow = 16};
 
 // Button colours: normal, hover, pressed and disabled; then the same while selected.
 

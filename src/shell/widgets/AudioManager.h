@@ -6,7 +6,7 @@
 #include "foundation/SceneSingleton.h"
 
 namespace platform {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 }  // namespace platform
 

@@ -10,6 +10,8 @@ struct BreadcrumbData {
     /// What the view finds the level by. The trail only compares it.
     std::string Path;
     std::string DisplayName;
+    /// Shown in its place, for a level whose name follows the language.
+    Term DisplayTerm;
 };
 
 /// One segment of a `BreadcrumbTrail`: the button "Breadcrumb" with its label "Text", inside the segment's root.
@@ -19,6 +21,8 @@ public:
 
     /// Makes a segment as the last child of `trail`.
     static Breadcrumb& Create(SceneObject& trail, BreadcrumbData data);
+    /// Makes the marker that stands for hidden levels.
+    static SceneObject& CreateEllipsis(SceneObject& trail);
 
     const BreadcrumbData& Data() const { return _data; }
     SceneObject& Root() const { return *Object().Parent(); }

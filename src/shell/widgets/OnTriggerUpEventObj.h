@@ -1,17 +1,10 @@
 #pragma once
 
-#include "foundation/Prelude.h"
-#include "platform/scene/SceneObject.h"
+#include "shell/widgets/Gaze.h"
 
 namespace RidizuZO {
 
 class SpriteButton;
-
-/// The interface object under the pointer; null while the pointer is on no canvas.
-SceneObject* GazedObject();
-
-/// Whether the pointer is on an object or on something below it.
-bool IsGazeWithin(const SceneObject& object);
 
 /// While it is enabled, hears of each release of the trigger, and whether that was on its object or elsewhere. The one
 /// enabled last is asked first. This is how a menu closes on a click outside it.

@@ -10,7 +10,8 @@ class Text;
 
 namespace RidizuZO {
 
-/// The battery indicator. Its tip gives the level as a number.
+/// The battery indicator. Its tip gives the level as a number. It stays hidden until a level is reported, so a computer
+/// without a battery shows none.
 class ShowCurrentPower final : public SpriteButtonWithTipBehaviour {
 public:
     struct Slots {

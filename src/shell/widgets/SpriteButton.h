@@ -25,6 +25,8 @@ struct SpriteButtonOptions {
     float minClickInterval = 0.3f;
     /// What it colours. Absent: the graphic of its own object.
     Ref<Graphic> graphic;
+    /// False for one that is handed its events by another component, as the handle of a slider is.
+    bool takesPointer = true;
 };
 
 /// The one button of the interface. It colours a graphic by its state, asks for sounds, refuses clicks that come too
@@ -75,7 +77,6 @@ public:
     Event<> OnButtonUp;
 
 private:
-    void OnAdded() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -29,7 +29,6 @@ private:
 
     Ref<Text> _text;
     bool _isEnforce24Hour;
-    bool _isShow24Hour = false;
     float _refreshTimer = 0;
 };
 

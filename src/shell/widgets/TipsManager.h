@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/SceneSingleton.h"
+#include "platform/native/usb/UsbDriveStatus.h"
 #include "platform/scene/Tween.h"
 #include "platform/ui/text/Caption.h"
 
@@ -37,7 +38,7 @@ public:
 private:
     void SingletonAwake() override;
 
-    void ReportUsbStatus();
+    void ReportUsbStatus(UsbDriveStatus status);
 
     Ref<Image> _iconImage;
     Ref<Text> _tipText;

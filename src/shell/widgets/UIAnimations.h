@@ -6,8 +6,8 @@
 
 namespace RidizuZO {
 
-/// Has a small panel, tip or list grow and fade in about its pivot, and shrink and fade out. It fades the canvas groups
-/// on and below its object, and adds one if its object has none. Either animation stops the other.
+/// Has a small panel, tip or list grow and fade in about its pivot, and shrink and fade out. It fades the canvas group
+/// of its object, which it adds if there is none. Either animation stops the other.
 class UIAnimations final : public Component {
 public:
     /// Shows its object at once, small and transparent; the animation follows after the delay.
