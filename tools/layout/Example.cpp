@@ -46,18 +46,9 @@ Shot AnyFlatShot(const Scenes& scenes, Dice& dice, Packing packing) {
         return {(dice.Chance(0.5f) ? AnyPhoto : AnyLookalike)(scenes, dice, aspect), aspect};
     }
     const float aspect = dice.Draw<float>(
-        {{Wide, 8}, {4.f / 3, 2}, {1.5f, 1}, {2.37f, 1}, {1, 1.5f}, {2, 1.5f}, {dice.Between(0.7f, 2.4f), 2}});
-    View view = AnyPhoto(scenes, dice, aspect);
-    if (dice.Chance(0.25f)) {
-        const glm::vec2 share =
-            dice.Chance(0.75f) ? glm::vec2(1, dice.Between(0.7f, 0.97f)) : glm::vec2(dice.Between(0.7f, 0.97f));
-        view = [view, share](glm::vec2 at, float eye) {
-            const glm::vec2 within = (at - 0.5f) / share;
-            return std::max(std::abs(within.x), std::abs(within.y)) < 0.5f ? view(within + 0.5f, eye) : Colour(0);
-        };
-    }
+        {{Wide, 8}, {4.f / 3, 2}, {1.5f, 1}, {2.37f, 1}, {1, 3.5f}, {2, 2.5f}, {dice.Between(0.7f, 2.4f), 2}});
     const bool isSqueezed = aspect > 1.2f && dice.Chance(0.55f);
-    return {view, isSqueezed ? aspect : aspect * FrameOverEye(packing)};
+    return {AnyStereoFilm(scenes, dice, aspect), isSqueezed ? aspect : aspect * FrameOverEye(packing)};
 }
 
 Shot AnyShot(const Scenes& scenes, Dice& dice, Layout layout) {
@@ -86,13 +77,22 @@ Shot AnyShot(const Scenes& scenes, Dice& dice, Layout layout) {
     return AnyFlatShot(scenes, dice, layout.packing);
 }
 
+/// Careless cropping and scaling leave a line along some sides, which must not pass for a pole or hide a seam.
+View Lined(View view, Dice& dice) {
+    const auto width = [&](float chance) { return dice.Chance(chance) ? dice.Between(0.001f, 0.014f) : 0; };
+    const glm::vec2 first{width(0.2f) / 3, width(0.6f)};
+    const glm::vec2 last{1 - width(0.2f) / 3, 1 - width(0.6f)};
+    const Colour colour = dice.Chance(0.7f) ? Colour(0) : AnyColour(dice);
+    return [=](glm::vec2 at, float eye) { return at == glm::clamp(at, first, last) ? view(at, eye) : colour; };
+}
+
 Layout AnyLayout(Dice& dice) {
     using enum Packing;
     using enum Projection;
     return dice.Draw<Layout>({
         {{Flat, Mono}, 42},
-        {{Flat, SideBySide}, 7},
-        {{Flat, TopBottom}, 5},
+        {{Flat, SideBySide}, 10},
+        {{Flat, TopBottom}, 6},
         {{Sphere, Mono}, 11},
         {{Sphere, SideBySide}, 2.5f},
         {{Sphere, TopBottom}, 4},
@@ -116,7 +116,8 @@ ImageSize SizeOf(float aspect, float pixels) {
 Example AnyExample(const Scenes& scenes, Dice& dice) {
     constexpr float Oversampling = 1.7f;
     const Layout layout = AnyLayout(dice);
-    const auto [view, frameAspect] = AnyShot(scenes, dice, layout);
+    const auto [clean, frameAspect] = AnyShot(scenes, dice, layout);
+    const View view = dice.Chance(layout.projection == Projection::Flat ? 0.18f : 0.06f) ? Lined(clean, dice) : clean;
     const float aspect = frameAspect * (dice.Chance(0.3f) ? 1 + dice.Around(0.012f) : 1);
     const ImageSize size = SizeOf(aspect, ThumbnailPixels - 1);
     if (layout.packing == Packing::Mono) {

@@ -12,12 +12,12 @@ namespace {
 
 using platform::Network;
 
-constexpr int Epochs = 40;
+constexpr int Epochs = 30;
 constexpr int BatchSize = 64;
 constexpr float PeakRate = 0.003f;
 // These two keep the network from leaning on any one measurement, which would not carry over to other scenes.
 constexpr float WeightDecay = 0.03f;
-constexpr float InputNoise = 0.35f;
+constexpr float InputNoise = 1.0f;
 
 /// What makes each feature's mean 0 and its deviation 1.
 struct Scaling {

@@ -5,6 +5,8 @@
 namespace training {
 namespace {
 
+using Maker = View (*)(const Scenes&, Dice&, float aspect);
+
 bool IsInside(glm::vec2 at) {
     return at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
 }
@@ -52,6 +54,11 @@ View Barred(const Scenes& scenes, Dice& dice, float aspect) {
     const View inner =
         dice.Chance(0.8f) ? AnyPhoto(scenes, dice, innerAspect) : AnyLookalike(scenes, dice, innerAspect);
     return Framed(inner, share, Plain(colour));
+}
+
+View Letterboxed(const Scenes& scenes, Dice& dice, float aspect) {
+    const glm::vec2 share{dice.Chance(0.7f) ? 1 : dice.Between(0.7f, 0.97f), dice.Between(0.7f, 0.97f)};
+    return Framed(AnyPhoto(scenes, dice, aspect * share.x / share.y), share, Plain(Colour(0)));
 }
 
 View Mirrored(const Scenes& scenes, Dice& dice, float aspect) {
@@ -135,6 +142,38 @@ View Spotlit(const Scenes& scenes, Dice& dice, float aspect) {
     };
 }
 
+/// A planet, a ball or a dial that fills the frame. It is round like a fisheye's picture, but holds no scene.
+View Ball(const Scenes& scenes, Dice& dice, float aspect) {
+    const View shading = AnyGround(dice);
+    const View markings = AnyPhoto(scenes, dice, 1);
+    const Colour tint{dice.Between(40, 255), dice.Between(40, 255), dice.Between(40, 255)};
+    const float contrast = dice.Between(0, 0.12f);
+    const glm::vec2 scale = 2.f * glm::max(glm::vec2(aspect, 1 / aspect), 1.f) / dice.Between(0.8f, 1.4f);
+    return [=](glm::vec2 at, float eye) {
+        const glm::vec2 offset = (at - 0.5f) * scale;
+        if (glm::length(offset) > 1) return Colour(0);
+        return glm::mix((tint + shading(at, eye)) / 2.f, markings(0.5f + offset / 2.f, eye), contrast);
+    };
+}
+
+/// One thing of any outline on a plain ground: a singer on a dark stage, a product, an emblem.
+View Subject(const Scenes& scenes, Dice& dice, float aspect) {
+    const View photo = AnyPhoto(scenes, dice, aspect);
+    const View ground = dice.Chance(0.5f) ? Plain(Colour(dice.Between(-10, 15))) : AnyGround(dice);
+    const glm::vec2 centre = 0.5f + glm::vec2{dice.Around(0.1f), dice.Around(0.1f)};
+    const glm::vec2 size{dice.Between(0.1f, 0.5f), dice.Between(0.15f, 0.55f)};
+    const glm::vec3 lobes{dice.Between(0.12f, 0.3f), dice.Around(0.2f), dice.Around(0.15f)};
+    const glm::vec3 phases{dice.Around(3), dice.Around(3), dice.Around(3)};
+    const float softness = dice.Between(0.02f, 0.6f);
+    return [=](glm::vec2 at, float eye) {
+        const glm::vec2 offset = (at - centre) / size;
+        const float outline =
+            1 + glm::dot(lobes, glm::sin(std::atan2(offset.y, offset.x) * glm::vec3(3, 4, 7) + phases));
+        return glm::mix(photo(at, eye), ground(at, eye),
+                        glm::smoothstep(1 - softness, 1.f, glm::length(offset) / outline));
+    };
+}
+
 /// Sky, sea or a studio wall: the two sides look alike, and the top and bottom are even.
 View Horizon(const Scenes& scenes, Dice& dice, float aspect) {
     const View photo = AnyPhoto(scenes, dice, aspect);
@@ -155,16 +194,22 @@ View AnyPhoto(const Scenes& scenes, Dice& dice, float aspect) {
 }
 
 View AnyLookalike(const Scenes& scenes, Dice& dice, float aspect) {
-    using Maker = View (*)(const Scenes&, Dice&, float);
     const auto make = dice.Draw<Maker>({{Barred, 6},
                                         {Mirrored, 3},
                                         {Tiled, 1},
                                         {SplitScreen, 2},
                                         {Slide, 4},
                                         {Spotlit, 2},
+                                        {Ball, 1},
+                                        {Subject, 3},
                                         {Horizon, 2},
                                         {AnyPanorama, 2}});
     return make(scenes, dice, aspect);
+}
+
+View AnyStereoFilm(const Scenes& scenes, Dice& dice, float aspect) {
+    return dice.Draw<Maker>({{AnyPhoto, 14}, {Letterboxed, 4}, {Subject, 1}, {Horizon, 0.5f}, {Spotlit, 0.5f}})(
+        scenes, dice, aspect);
 }
 
 }  // namespace training

@@ -85,7 +85,7 @@ View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect) {
     const float softness = dice.Chance(0.6f) ? 0.005f : dice.Between(0.01f, 0.15f);
     const float halfAngle = glm::radians(dice.Between(85, 112));
     const Colour ground(dice.Chance(0.6f) ? 0 : dice.Between(0, 22));
-    const View photo = dice.Chance(0.3f) ? AnyPhoto(scenes, dice, 1) : nullptr;
+    const View photo = dice.Chance(0.15f) ? AnyPhoto(scenes, dice, 1) : nullptr;
     return [=, surround = AnySurround(scenes, dice)](glm::vec2 at, float eye) {
         const glm::vec2 offset = (at - centre) * scale;
         const float r = std::max(glm::length(offset), 1e-4f);

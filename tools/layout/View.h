@@ -47,6 +47,9 @@ View AnyPhoto(const Scenes& scenes, Dice& dice, float aspect);
 /// Flat pictures that have something in common with other layouts: bars, mirrors, tiles, slides, discs, panoramas.
 View AnyLookalike(const Scenes& scenes, Dice& dice, float aspect);
 
+/// What one eye of a flat stereo film or photograph may show.
+View AnyStereoFilm(const Scenes& scenes, Dice& dice, float aspect);
+
 View AnySphere(const Scenes& scenes, Dice& dice);
 View AnyDome(const Scenes& scenes, Dice& dice);
 View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect);

@@ -10,12 +10,15 @@ namespace {
 
 constexpr std::string_view Signature = "zorvix-layout-model";
 
-/// How sure we must be to leave the ordinary: two eyes rather than one, and anything rather than a flat picture. Once a
-/// frame is known to be stereo it is no ordinary film, and the likeliest projection will do.
+/// How sure we must be of two eyes rather than one.
 constexpr float SureOfStereo = 0.9f;
-constexpr float SureOfSurround = 0.9f;
-/// A dome of one eye is rare, and has only its poles to tell it from a square photograph.
-constexpr float SureOfMonoDome = 0.98f;
+
+/// How sure we must be to put a picture round the viewer.
+float SureOfSurround(Projection projection, Packing packing) {
+    if (packing != Packing::Mono) return 0.55f;  // Whatever this is, it is no ordinary film.
+    // A dome for one eye is rare, and has only its poles to tell it from a square photograph.
+    return projection == Projection::Dome ? 0.98f : 0.9f;
+}
 
 template <class Choice>
 std::pair<Choice, float> Likeliest(const std::vector<float>& probabilities) {
@@ -65,8 +68,7 @@ int LayoutClassifier::Classify(const RgbImage& frame) const {
 
     const auto [projection, odds] =
         Likeliest<Projection>(_projection.Probabilities(layout::ProjectionFeatures(frame, layout.packing)));
-    const float needed = projection == Projection::Dome ? SureOfMonoDome : SureOfSurround;
-    if (layout.packing != Packing::Mono || odds >= needed) layout.projection = projection;
+    if (odds >= SureOfSurround(projection, layout.packing)) layout.projection = projection;
     return layout.Class();
 }
 
