@@ -31,6 +31,9 @@ public:
     bool IsOwner = false;
     bool AnyoneMayChangeVideo = false;
 
+    /// For a guest, with the index of the speed: on entering, and whenever the owner changes it.
+    Event<int> OnRoomVideoPlaybackSpeedChanged;
+
     /// What the room plays.
     const RecordList& RoomVideoList() const { return _roomVideoList; }
     void SetSyncVideoList(const RecordList& videos) {

@@ -13,6 +13,7 @@ public:
     bool IsShowingLoadingImage() const { return _showLoadingImage; }
 
 private:
+    void SingletonAwake() override { Object().SetActive(false); }
     void Update() override;
 
     bool _showLoadingImage = false;

@@ -38,7 +38,7 @@ public:
 
     explicit ProgressBarEvent(Slots slots) : _slots(std::move(slots)) {}
 
-    bool IsProgressBarDragging() const { return _seekCoroutine.IsRunning(); }
+    bool IsProgressBarDragging() const { return _isDragging; }
 
     void UpdateBufferStripRect();
     void ResetBufferStripRect();
@@ -66,18 +66,23 @@ private:
     void OnSliderExit();
     Routine SeekCoroutine();
     void SeekToValue();
-    void FinishDrag();
+    void StopDrag();
+    void OnCurrentMediaFileChanged();
 
     /// The reticle, in the bar's space and as a share of the duration.
     Vector3 PointerOnBar() const;
+    float PointerFraction() const;
+    /// The same to two decimal places.
     float GetCurrentPointTime() const;
     std::pair<std::string, Vector3> GetTipsTimeAndPosition() const;
     bool IsPointerOutsideLoop() const;
     float ClampToLoop(float value) const;
-    void PlaceMarker(RectTransform& marker, double seconds) const;
+    float OffsetOf(double seconds) const;
+    void ShowPosition();
 
     Slots _slots;
     bool _isPointerEnter = false;
+    bool _isDragging = false;
     bool _needPlayAfterDragging = false;
     RoutineHandle _seekCoroutine;
     float _seekValue = 0;
@@ -87,5 +92,8 @@ private:
     double _maxRepeatTime = -1;
     ABLoopStatus _curABLoopStatus = ABLoopStatus::WaitA;
 };
+
+/// Adds the bar, with the position before it and the length after it, to a row.
+void AddSeekBar(SceneObject& row);
 
 }  // namespace RidizuZO
