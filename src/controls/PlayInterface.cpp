@@ -1,5 +1,6 @@
 #include "controls/PlayInterface.h"
 
+#include "browser/PlayBarButtons.h"
 #include "controls/advanced/AdvancedPageManager.h"
 #include "controls/picture/ScreenSwitches.h"
 #include "controls/projection/TextureMenu.h"
@@ -7,7 +8,9 @@
 #include "controls/transport/ProgressBarEvent.h"
 #include "controls/transport/TransportButtons.h"
 #include "controls/volume/VolumeBarScript.h"
+#include "playback/environment/menu/CinemaSceneSelect.h"
 #include "playback/subtitles/TracksPanel.h"
+#include "shell/menu/HomeItemScript.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/ShowInNoVRAngle.h"
 
@@ -46,7 +49,8 @@ void AddTransport(SceneObject& controls) {
 }
 
 SceneObject& ToolButton(SceneObject& tools, std::string name, IconName icon, Term tip) {
-    return IconButton(tools, std::move(name), icon, {}, {.selection = Selection::Keeps, .tip = std::move(tip)}).Object();
+    return IconButton(tools, std::move(name), icon, {}, {.selection = Selection::Keeps, .tip = std::move(tip)})
+        .Object();
 }
 
 void AddTools(SceneObject& controls) {
@@ -62,12 +66,15 @@ void AddTools(SceneObject& controls) {
 
     auto& flatOnly = Row(tools, "FlatScreenTools", {.size = {Fit}}, {.gap = theme::GapSmall});
     flatOnly.Add<ShowInNoVRAngle>(true);
-    ToolButton(flatOnly, "FrameLock", "screen_lock_landscape"_icon, "Control Panel Frame Lock"_term).Add<FrameLockerButton>();
-    ToolButton(flatOnly, "CurveScreen", "panorama_horizontal"_icon, "Control Panel Curve"_term).Add<CurveScreenButton>();
+    ToolButton(flatOnly, "FrameLock", "screen_lock_landscape"_icon, "Control Panel Frame Lock"_term)
+        .Add<FrameLockerButton>();
+    ToolButton(flatOnly, "CurveScreen", "panorama_horizontal"_icon, "Control Panel Curve"_term)
+        .Add<CurveScreenButton>();
 
     tools.AddChild("SubtitlesAndTracks", BuildSubtitlesAndTracksButton);
     ToolButton(tools, "TextureMenuButton", "3d_rotation"_icon, "Video Format Title"_term).Add<TextureMenuButton>();
-    ToolButton(tools, "AdvancedSettingButton", "tune"_icon, "AdvancedSettings Title"_term).Add<AdvancedPageManager>(controls);
+    ToolButton(tools, "AdvancedSettingButton", "tune"_icon, "AdvancedSettings Title"_term)
+        .Add<AdvancedPageManager>(controls);
 }
 
 void AddControls(SceneObject& panel) {
@@ -79,8 +86,8 @@ void AddControls(SceneObject& panel) {
           {.style = theme::Strong})
         .Object()
         .Add<VideoNameScript>();
-    AddSeekBar(Row(controls, "Timeline",
-                   {.size = {Fill, theme::TargetSmall}, .anchor = Anchor::Top, .margin = {Inset, 52}}));
+    AddSeekBar(
+        Row(controls, "Timeline", {.size = {Fill, theme::TargetSmall}, .anchor = Anchor::Top, .margin = {Inset, 52}}));
     AddVolumeBar(controls, {.anchor = Anchor::BottomLeft, .margin = {Inset, ButtonRowMiddle - theme::Target / 2}});
     AddTransport(controls);
     AddTools(controls);
@@ -92,6 +99,11 @@ void AddMainButtons(SceneObject& panel) {
     auto& row = Panel(panel, "MainButtonRootPlay", {.size = {Fit, Fit}, .offset = corner});
     RectOf(row).SetPivot({0, 0});
     AsRow(row, {.gap = theme::GapSmall, .padding = {theme::Gap, theme::GapSmall}});
+    ToolButton(row, "HomeButton", theme::icons::Home, "Control Panel Close Video"_term).Add<HomeItemScript>();
+    ToolButton(row, "DirButton", "video_library"_icon, "Control Panel Browse"_term).Add<DirItemScript>();
+    ToolButton(row, "CinemaButton", "event_seat"_icon, "Control Panel Scene"_term).Add<CinemaSceneSelect>();
+    ToolButton(row, "FavoriteButton", theme::icons::Favourite, "Favorite Tip Favorite"_term)
+        .Add<FavoriteButtonScript>();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "controls/bases/BaseOffsetButton.h"
 
 #include "foundation/ActionManager.h"
-#include "platform/ui/graphics/Text.h"
 
 namespace RidizuZO {
 

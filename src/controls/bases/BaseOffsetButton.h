@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/ui/graphics/Text.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
-
-namespace platform {
-class Text;
-}
 
 namespace RidizuZO {
 

@@ -64,13 +64,12 @@ void BaseSliderControlScript::SetInteractable(bool isInteractable) {
     const SceneObject& row = SliderRowObject();
     _slider->SetInteractable(isInteractable);
     Object().Find("Background")->Require<Image>().SetRaycastTarget(isInteractable);
-    Object().Find("Fill Area")->SetActive(isInteractable);
     for (SpriteButton* button : {Object().Find("Handle Slide Area/Handle")->Get<SpriteButton>(),
                                  row.Find("Add")->Get<SpriteButton>(), row.Find("Sub")->Get<SpriteButton>()}) {
         button->SetDisabled(!isInteractable);
     }
     SetRowLook(row, isInteractable);
-    _text->SetColor(isInteractable ? theme::TextColor : theme::TextDisabled);
+    _text->SetColor(isInteractable ? theme::TextBright : theme::TextDisabled);
 }
 
 }  // namespace RidizuZO

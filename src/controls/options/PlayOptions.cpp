@@ -3,7 +3,6 @@
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "controls/transport/PlayControlTip.h"
-#include "foundation/settings/PlayerPrefsSetting.h"
 #include "playback/player/VideoPlayerCtrl.h"
 
 namespace RidizuZO {
@@ -46,13 +45,7 @@ void BlueToothAudioDelayButton::SetCurrentValue(int value) {
     PlayerPrefsSetting::SetBlueToothAudioDelay(value);
 }
 
-void ContinueWatchSwitcher::GetSwitcherValue() {
-    _switcherValue = PlayerPrefsSetting::GetContinueWatch();
-}
-
-void ContinueWatchSwitcher::SetSwitcherValue() {
-    GlobalSliderSwitcher::SetSwitcherValue();
-    PlayerPrefsSetting::SetContinueWatch(IsOn());
+void ContinueWatchSwitcher::Apply(bool) {
     // Tiles show how far a video was watched only while this is on.
     FileScrollViewManager::Singleton()->SetAllViewDataDirty(ScrollViewManager::Singleton()->CurScrollViewType());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/bases/AdvancedOffsetButton.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "shell/settings/GlobalSliderSwitcher.h"
 #include "shell/widgets/BasePopdownMenuManager.h"
 
@@ -39,9 +40,9 @@ private:
 };
 
 /// Whether a video opens where it was left. For a `Switch`.
-class ContinueWatchSwitcher final : public GlobalSliderSwitcher {
-    void GetSwitcherValue() override;
-    void SetSwitcherValue() override;
+class ContinueWatchSwitcher final
+    : public StoredSwitcher<PlayerPrefsSetting::GetContinueWatch, PlayerPrefsSetting::SetContinueWatch> {
+    void Apply(bool isOn) override;
 };
 
 /// Whether pushing the stick up and down zooms or changes the volume; with the grip it does the other. For a `Popdown`.

@@ -37,7 +37,8 @@ bool AreGesturesRefused() {
 void StepThroughPlayList(bool forward) {
     const VideoplayerState state = VideoPlayerCtrl::Singleton()->CurrentState();
     if (state != VideoplayerState::PLAYING && state != VideoplayerState::PAUSED) return;
-    forward ? VideoFileManager::Singleton()->PlayNextVideoFile() : VideoFileManager::Singleton()->PlayPreviousVideoFile();
+    forward ? VideoFileManager::Singleton()->PlayNextVideoFile()
+            : VideoFileManager::Singleton()->PlayPreviousVideoFile();
     ZorvixEventTrackManager::UploadEventWithoutValue(forward ? "next" : "previous");
 }
 
@@ -122,9 +123,7 @@ void PlayControlTip::VideoPlayPause() {
     VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
     switch (const VideoplayerState state = player.CurrentState()) {
         case VideoplayerState::READY:
-        case VideoplayerState::CLOSED:
-            player.Load(CurrentMedia::Record());
-            return ShowTips(PlayControlTipType::Replay);
+        case VideoplayerState::CLOSED: player.Load(CurrentMedia::Record()); return ShowTips(PlayControlTipType::Replay);
         case VideoplayerState::PLAYING:
         case VideoplayerState::PAUSED:
             if (ProgressBarEvent::Singleton()->IsProgressBarDragging()) return;
@@ -162,7 +161,7 @@ void PlayControlTip::ShowTips(PlayControlTipType type) {
 }
 
 void BuildPlayControlTip(SceneObject& tip) {
-    Locate(tip, {.size = {144, 144}, .offset = {0, -theme::CanvasHeight * theme::UnitsPerMetre}});
+    Size(tip, {144, 144});
     Box(tip, "Disc", Whole, {.color = theme::Scrim, .radius = theme::Round});
     auto& image = Icon(tip, "Image", TipIcons[0], {.size = {theme::IconHuge}});
 

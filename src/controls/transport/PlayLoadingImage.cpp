@@ -16,7 +16,7 @@ void PlayLoadingImage::Update() {
 }
 
 void BuildPlayLoadingImage(SceneObject& spinner) {
-    Locate(spinner, {.size = {144, 144}, .offset = {0, -theme::CanvasHeight * theme::UnitsPerMetre}});
+    Size(spinner, {144, 144});
     Box(spinner, "Disc", Whole, {.color = theme::Scrim, .radius = theme::Round});
     Spinner(spinner, "Ring", {.size = {88, 88}});
     spinner.Add<PlayLoadingImage>();
