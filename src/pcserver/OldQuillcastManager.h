@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/SceneSingleton.h"
 
@@ -15,6 +16,9 @@ public:
 
     /// The ids of the folders that were entered, by their path in the view. Main thread.
     std::map<std::string, std::string> IDandPathDic;
+
+    /// The addresses of the subtitles that the server lists, by their video's address. Main thread.
+    std::map<std::string, std::vector<std::string>> QuillcastVideoSubtitleDic;
 };
 
 }  // namespace RidizuZO

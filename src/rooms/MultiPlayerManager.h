@@ -40,6 +40,9 @@ public:
         if (CanChangeVideoSource()) _roomVideoList = videos;
     }
 
+    /// The player has begun a YouTube record.
+    Event<MediaPtr> OnCurrentMediaFileInfoChanged;
+
     /// These pass the user's wish on to the room client.
     void TryJoinRoom(const RoomInfo& room) const { OnJoinRoomRequested.Raise(room); }
     void TryChangeRoom(const RoomInfo& room) const { OnChangeRoomRequested.Raise(room); }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "foundation/LogHelper.h"
+#include "media/records/MediaFileInfo.h"
 
 namespace RidizuZO {
 
@@ -14,6 +15,12 @@ public:
     static void UploadVRDragEvent(float dragAngle) { LogHelper::Debug("zorvix_VR_drag_lr {}", dragAngle); }
     static void UploadFavoriteFileEvent(int count, int isAdded) {
         LogHelper::Debug("zorvix_favorite {} {}", count, isAdded);
+    }
+    static void UploadVideoPlayEvent(float seconds, const MediaFileInfo& media) {
+        LogHelper::Debug("zorvix_play_video {} {}", seconds, media.VideoType);
+    }
+    static void UploadPicturePlayEvent(float seconds, const MediaFileInfo& media) {
+        LogHelper::Debug("zorvix_play_pic {} {}", seconds, media.VideoType);
     }
     static void UploadDeleteHistoryEvent(int count) { LogHelper::Debug("zorvix_delete_history {}", count); }
     static void UploadStartPlayEvent(int files, int videos, int pictures) {

@@ -136,6 +136,7 @@ inline constexpr Getter<String> GetWebDavHostAddress{"WebDavHostAddress"};
 inline constexpr Setter SetWebDavHostAddress{GetWebDavHostAddress};
 inline constexpr Getter<String> GetQuilcastHostAddress{"QuilcastHostAddress"};
 inline constexpr Setter SetQuilcastHostAddress{GetQuilcastHostAddress};
+inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://".
 inline constexpr Getter<Switch> GetIsAllowDlnaCasting{"IsAllowDlnaCasting"};
 inline constexpr Setter SetIsAllowDlnaCasting{GetIsAllowDlnaCasting};
 inline constexpr Getter<String> GetDlnaCastDeviceName{"DlnaCastDeviceName"};

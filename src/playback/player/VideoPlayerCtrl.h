@@ -197,6 +197,7 @@ private:
     bool IsPictureOpen() const;
     bool IsPlayingOrPaused() const;
     bool IsNeedBlockOpen() const;
+    float PlaySeconds() const { return static_cast<float>(Clock::Now() - _startTimeStamp); }
     void LoadVideo(const VideoPtr& video);
     void OpenVideoAndGetMatchSubTitles(const VideoPtr& video);
     void OpenAsync(std::string url, double fromPosition, Action then, ControlFlags flags);
@@ -211,6 +212,7 @@ private:
     // The native player's reports
     PlayerCallbacks MakeCallbacks();
     void SetProperty(const std::string& name, std::int64_t value);
+    bool IsLive(int load) const;
     void PostForLiveFile(Action step);
     void OnFileStarted();
     void OnFileEnded(FileEnd how, int load);
@@ -257,11 +259,12 @@ private:
     RoutineHandle _openMediaCoroutine;
     RoutineHandle _updateBufferCoroutine;
     std::unique_ptr<CM::Handle> _youtubeVideoPlayHandle;
+    int _youtubeRequests = 0;
 
     // The native player ends every load exactly once and in order, so counting tells which load a report is about.
     std::atomic<int> _loadsBegun = 0;
     std::atomic<int> _loadsEnded = 0;
-    std::atomic<bool> _isLoadAbandoned = false;
+    std::atomic<bool> _isLoadAbandoned = false;  // The last one was stopped: all but its end is ignored.
 
     int _curSubtitleId = 1;
     int _curAudioTrackId = 1;

@@ -32,7 +32,7 @@ public:
     void CalculateSubtitleScale(bool isCurve);
 
 private:
-    void Start() override;
+    void SingletonAwake() override;
     void OnEnable() override;
     void LateUpdate() override;
 
@@ -45,8 +45,7 @@ private:
     Slots _slots;
     SubtitleSizeItem _textSizeType = SubtitleSizeItem::Normal;
     SubtitleLayout _layout;
-    float _offsetScale = 1;
-    bool _hasStarted = false;
+    float _offsetScale = 1;  // How much larger than the screen's own scale the picture on show is drawn.
 };
 
 /// Adds the subtitle display to "TextureMesh", whose screen it finds through `VideoTextureManager`.

@@ -9,8 +9,8 @@ class SceneObject;
 /// The templates of the subtitle and audio-track controls, for the play panel and the setting root.
 namespace RidizuZO {
 
-/// The play panel's button. When it wakes it makes the panel of track lists as its sibling, just above itself.
-void BuildSubtitlesAndTracksButton(SceneObject& button);
+/// Adds the button to a row of the play panel. When it wakes it makes the panel of track lists as its sibling.
+void AddSubtitlesAndTracksButton(SceneObject& tools);
 
 /// The two pages that the panel's settings button opens: size and delay of subtitles, and delay of sound.
 void BuildSubtitleSettings(SceneObject& page);

@@ -86,6 +86,13 @@ char* Borrow(const char* text) {
     return const_cast<char*>(text);
 }
 
+std::vector<const char*> Arguments(const std::vector<std::string>& words) {
+    std::vector<const char*> arguments;
+    for (const std::string& word : words) arguments.push_back(word.c_str());
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 mpv_node TextNode(const char* text) {
     return {.u = {.string = Borrow(text)}, .format = MPV_FORMAT_STRING};
 }
@@ -142,10 +149,11 @@ std::vector<Track> Mpv::GetTracks() const {
 }
 
 void Mpv::Command(const std::vector<std::string>& words) {
-    std::vector<const char*> arguments;
-    for (const std::string& word : words) arguments.push_back(word.c_str());
-    arguments.push_back(nullptr);
-    mpv_command_async(Handle(), 0, arguments.data());
+    mpv_command_async(Handle(), 0, Arguments(words).data());
+}
+
+void Mpv::CommandAndWait(const std::vector<std::string>& words) {
+    mpv_command(Handle(), Arguments(words).data());
 }
 
 std::optional<std::int64_t> Mpv::LoadFile(const std::string& url, const std::map<std::string, std::string>& options) {
@@ -162,10 +170,6 @@ std::optional<std::int64_t> Mpv::LoadFile(const std::string& url, const std::map
     Node result;
     if (mpv_command_node(Handle(), &command, &result) < 0) return std::nullopt;
     return Members(result).Number("playlist_entry_id");
-}
-
-void Mpv::Stop() {
-    mpv_command_string(Handle(), "stop");
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/native/player/sound/Ambisonics.h"
 #include "platform/native/player/sound/PcmDevice.h"
 #include "platform/native/player/subtitles/SubtitleOutput.h"
+#include "platform/native/player/subtitles/Utf16Files.h"
 #include "platform/native/player/video/VideoOutput.h"
 
 namespace platform {
@@ -17,10 +18,10 @@ namespace {
 /// Those without a format are read when they change, as they also are for each new file: mpv stays silent about a
 /// value that equals the last file's.
 constexpr std::pair<const char*, mpv_format> Observed[] = {
-    {"time-pos", MPV_FORMAT_DOUBLE},     {"demuxer-cache-duration", MPV_FORMAT_DOUBLE},
-    {"sub-delay", MPV_FORMAT_DOUBLE},    {"sub-text", MPV_FORMAT_STRING},
-    {"sub-text-ass", MPV_FORMAT_STRING}, {"pause", MPV_FORMAT_NONE},
-    {"duration", MPV_FORMAT_NONE},       {"track-list", MPV_FORMAT_NONE},
+    {"time-pos", MPV_FORMAT_DOUBLE},  {"demuxer-cache-duration", MPV_FORMAT_DOUBLE},
+    {"sub-delay", MPV_FORMAT_DOUBLE}, {"sub-text", MPV_FORMAT_STRING},
+    {"pause", MPV_FORMAT_NONE},       {"duration", MPV_FORMAT_NONE},
+    {"track-list", MPV_FORMAT_NONE},
 };
 
 bool Has(ControlFlags flags, ControlFlags flag) {
@@ -103,7 +104,7 @@ void Session::Run(const std::stop_token& stop) {
             mpv_hook_continue(_mpv.Handle(), static_cast<const mpv_event_hook*>(event.data)->id);
         }
     }
-    _mpv.Stop();
+    _mpv.CommandAndWait({"stop"});
 }
 
 void Session::Begin(const std::string& url, double start, ControlFlags flags) {
@@ -126,7 +127,7 @@ void Session::Begin(const std::string& url, double start, ControlFlags flags) {
 void Session::End(FileEnd how) {
     if (!_file) return;
     _file.reset();
-    _mpv.Stop();  // Also after a natural end: the file may have been a list of others.
+    _mpv.CommandAndWait({"stop"});  // Also after a natural end: the file may have been a list of others.
     _subtitles.EndFile();
     _callbacks.setSubtitleText("");
     _callbacks.setProperty("eof-reached", static_cast<int>(how));
@@ -178,8 +179,7 @@ void Session::OnProperty(const mpv_event_property& property) {
         _callbacks.setPropertyOnDouble(name, std::max(number(), 0.0));
     } else if (name == "sub-text") {
         _callbacks.setSubtitleText(text());
-    } else if (name == "sub-text-ass") {
-        _subtitles.SetText(text());
+        _subtitles.SetText(_mpv.GetString("sub-text-ass").value_or(""));  // mpv announces no change of this one.
     } else if (name == "pause") {
         ReportPause();
     } else if (name == "duration") {
@@ -194,13 +194,15 @@ void Session::OnProperty(const mpv_event_property& property) {
 
 /// The tracks are known, and mpv waits for us before it opens their decoders.
 void Session::PrepareDecoders() {
+    ReplaceUtf16Subtitles(_mpv);
     const std::vector<Track> tracks = _mpv.GetTracks();
     const auto video = std::ranges::find(tracks, "video", &Track::type);
     _mpv.Set("vf", _video.FiltersFor(video != tracks.end() ? video->rotation : 0));
 
     _file->ambisonicTracks = FindAmbisonicTracks(_file->url, tracks, [this] { return _endsWaiting > 0; });
-    _keepsAllChannels = _file->ambisonicTracks.contains(1);
-    _mpv.Set("audio-channels", _keepsAllChannels ? "auto" : "stereo");
+    // mpv cannot take what FFmpeg's own Opus decoder makes of ambisonic sound.
+    _mpv.Set("ad", _file->ambisonicTracks.empty() ? "" : "libopus");
+    ShapeSoundFor(1);
 }
 
 void Session::OnLoaded() {
@@ -263,12 +265,16 @@ void Session::ReportLostDecoders() {
 }
 
 void Session::FollowAudioTrack() {
-    const auto id = _mpv.GetInt("aid");
-    if (!id) return;
-    const bool isAmbisonic = _file->ambisonicTracks.contains(*id);
-    if (std::exchange(_keepsAllChannels, isAmbisonic) != isAmbisonic) {
-        _mpv.Set("audio-channels", isAmbisonic ? "auto" : "stereo");
-    }
+    if (const auto id = _mpv.GetInt("aid")) ShapeSoundFor(*id);
+}
+
+/// An ambisonic track keeps all its channels; any other is mixed down.
+void Session::ShapeSoundFor(std::int64_t trackId) {
+    const auto track = std::ranges::find(_file->ambisonicTracks, trackId, &Track::id);
+    const auto filters = track != _file->ambisonicTracks.end() ? std::optional(AmbisonicFilters(*track)) : std::nullopt;
+    if (std::exchange(_ambisonicFilters, filters) == filters) return;
+    _mpv.Set("audio-channels", filters ? "auto" : "stereo");
+    _mpv.Set("af", filters.value_or(""));
 }
 
 void Session::FollowSubtitleTrack() {

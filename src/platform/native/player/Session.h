@@ -45,7 +45,7 @@ private:
         std::vector<std::vector<std::string>> heldCommands;
         std::map<std::string, std::int64_t> reported;
         std::optional<std::vector<Track>> tracks;
-        std::set<std::int64_t> ambisonicTracks;
+        std::vector<Track> ambisonicTracks;
         std::set<MpvPlayErrorEvent> errors;
     };
 
@@ -69,6 +69,7 @@ private:
     void ReportTracks();
     void ReportLostDecoders();
     void FollowAudioTrack();
+    void ShapeSoundFor(std::int64_t trackId);
     void FollowSubtitleTrack();
 
     Mpv& _mpv;
@@ -78,7 +79,7 @@ private:
 
     std::optional<File> _file;
     std::string _lastUrl;
-    bool _keepsAllChannels = false;
+    std::optional<std::string> _ambisonicFilters;  // Absent while the sound is mixed down.
 
     std::atomic<int> _endsWaiting = 0;  // Queued requests that will end the file; they cut short a look into it.
     std::mutex _lock;

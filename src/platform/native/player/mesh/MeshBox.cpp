@@ -3,11 +3,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <memory>
 
 #define ZLIB_CONST
 #include <zlib.h>
 
-namespace platform::mesh {
+namespace platform::spherical {
 namespace {
 
 constexpr std::size_t MaxCoordinates = 500'000;
@@ -160,4 +161,4 @@ std::vector<MeshData> DecodeProjection(std::span<const std::uint8_t> contents) {
     return meshes;
 }
 
-}  // namespace platform::mesh
+}  // namespace platform::spherical

@@ -7,7 +7,7 @@
 
 #include "platform/native/player/mesh/ProjectionMesh.h"
 
-namespace platform::mesh {
+namespace platform::spherical {
 
 /// The file is cut short, contradicts itself or asks for too much.
 struct Damaged : std::runtime_error {
@@ -41,4 +41,4 @@ constexpr std::uint32_t FourCc(const char (&name)[5]) {
 /// The one or two meshes in the contents of an `mshp` box, from its version on. Throws Damaged.
 std::vector<MeshData> DecodeProjection(std::span<const std::uint8_t> contents);
 
-}  // namespace platform::mesh
+}  // namespace platform::spherical

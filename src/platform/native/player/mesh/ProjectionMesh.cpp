@@ -10,12 +10,9 @@
 #include "platform/native/player/Ffmpeg.h"
 #include "platform/native/player/mesh/MeshBox.h"
 
-namespace platform {
+namespace platform::spherical {
 namespace {
 
-using mesh::BitReader;
-using mesh::Damaged;
-using mesh::FourCc;
 using Bytes = std::vector<std::uint8_t>;
 
 /// An MP4 box or a Matroska element: what it is, and where its contents lie in the file.
@@ -60,7 +57,7 @@ private:
             const std::uint64_t mode = stereo ? Number(stereo->Skipping(4)) : 0;
             constexpr std::uint64_t Custom = 3;  // The meshes' own coordinates tell the eyes apart.
             return MeshInfo{static_cast<std::uint32_t>(mode < Custom ? mode : 0),
-                            mesh::DecodeProjection(Contents(*projection))};
+                            DecodeProjection(Contents(*projection))};
         }
         return std::nullopt;
     }
@@ -76,7 +73,7 @@ private:
             return MeshInfo{mode == SideBySide  ? MeshInfo::LeftRight
                             : mode == TopBottom ? MeshInfo::TopBottom
                                                 : MeshInfo::Mono,
-                            mesh::DecodeProjection(Contents(*projection))};
+                            DecodeProjection(Contents(*projection))};
         }
         return std::nullopt;
     }
@@ -133,7 +130,7 @@ private:
     }
 
     Bytes Contents(const Node& node) {
-        if (node.end - node.begin > mesh::MaxProjectionBytes) throw Damaged();
+        if (node.end - node.begin > MaxProjectionBytes) throw Damaged();
         return _read(node.begin, node.end - node.begin);
     }
 
@@ -211,4 +208,4 @@ std::optional<MeshInfo> GetGoogleVRMeshInfo(const std::string& url) {
     return mesh;
 }
 
-}  // namespace platform
+}  // namespace platform::spherical

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::spherical {
 
 /// A point of the screen, in left-handed space with -z forward. `u` and `v` run over one eye's picture, from its
 /// right and from its bottom.
@@ -47,4 +47,4 @@ std::optional<MeshInfo> GetGoogleVRMeshInfo(const std::string& url);
 /// The same for a whole file in memory.
 std::optional<MeshInfo> ReadProjectionMesh(std::span<const std::uint8_t> file);
 
-}  // namespace platform
+}  // namespace platform::spherical

@@ -1,7 +1,6 @@
 #include "platform/native/player/sound/Ambisonics.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/native/player/Ffmpeg.h"
 
@@ -32,8 +31,8 @@ bool HasHeadLockedPair(int channels) {
     return IsWholeField(channels - 2);
 }
 
-std::set<std::int64_t> FindAmbisonicTracks(const std::string& url, std::span<const Track> tracks,
-                                           const std::function<bool()>& isCancelled) {
+std::vector<Track> FindAmbisonicTracks(const std::string& url, std::span<const Track> tracks,
+                                       const std::function<bool()>& isCancelled) {
     const auto isCandidate = [](const Track& track) {
         const bool codecCanCarryIt = track.codec == "aac" || track.codec == "opus" || track.codec.starts_with("pcm");
         return codecCanCarryIt && !track.external && CanBeAmbisonic(track.demux_channel_count);
@@ -42,14 +41,19 @@ std::set<std::int64_t> FindAmbisonicTracks(const std::string& url, std::span<con
     const ffmpeg::Input input = ffmpeg::OpenInput(url, isCancelled);
     if (!input) return {};
 
-    std::set<std::int64_t> ids;
+    std::vector<Track> found;
     for (const Track& track : tracks) {
         const auto index = static_cast<unsigned>(track.streamIndex);
         if (isCandidate(track) && index < input->nb_streams && IsMarkedAmbisonic(*input->streams[index]->codecpar)) {
-            ids.insert(track.id);
+            found.push_back(track);
         }
     }
-    return ids;
+    return found;
+}
+
+std::string AmbisonicFilters(const Track& track) {
+    // libopus takes six channels for 5.1, and sorts them as it would loudspeakers.
+    return track.codec == "opus" && track.demux_channel_count == 6 ? "lavfi=[channelmap=0|2|1|4|5|3:5.1]" : "";
 }
 
 }  // namespace platform

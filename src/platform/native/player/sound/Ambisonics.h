@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/native/player/PlayerTypes.h"
 
@@ -16,9 +15,12 @@ bool CanBeAmbisonic(int channels);
 /// Whether such a field is followed by the pair.
 bool HasHeadLockedPair(int channels);
 
-/// The ids of the audio tracks that the file marks as ambisonic; mpv cannot tell them from loudspeaker layouts.
+/// The audio tracks that the file marks as ambisonic; mpv cannot tell them from loudspeaker layouts.
 /// Blocks, but opens the file only if a track has a fitting number of channels.
-std::set<std::int64_t> FindAmbisonicTracks(const std::string& url, std::span<const Track> tracks,
-                                           const std::function<bool()>& isCancelled);
+std::vector<Track> FindAmbisonicTracks(const std::string& url, std::span<const Track> tracks,
+                                       const std::function<bool()>& isCancelled);
+
+/// The value of mpv's option "af" that gives such a track's channels in their own order.
+std::string AmbisonicFilters(const Track& track);
 
 }  // namespace platform

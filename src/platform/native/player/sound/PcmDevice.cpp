@@ -6,7 +6,7 @@
 #include <memory>
 
 #include <alsa/asoundlib.h>
-#include <alsa/pcm_ioplug.h>
+#include <alsa/pcm_external.h>
 #include <dlfcn.h>
 #include <fmt/format.h>
 #include <sys/eventfd.h>

@@ -1,7 +1,6 @@
 #include "platform/native/player/subtitles/BitmapReader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <span>
 
@@ -80,14 +79,14 @@ public:
     /// How far the file has been read.
     double Time() const { return _time; }
 
-    void Seek(double seconds) {
-        const auto target = static_cast<std::int64_t>((std::max(0.0, seconds) + _origin) * AV_TIME_BASE);
-        if (avformat_seek_file(_input.get(), -1, INT64_MIN, target, target, 0) < 0) {
-            // Nothing lies before the target, so the start is what is wanted.
-            avformat_seek_file(_input.get(), -1, INT64_MIN, target, INT64_MAX, 0);
-        }
+    /// Goes to that time or an earlier one. False when it would have to go back to the very start.
+    bool Seek(double seconds) {
+        const auto target = static_cast<std::int64_t>((seconds + _origin) * AV_TIME_BASE);
+        if (seconds <= 0 || avformat_seek_file(_input.get(), -1, INT64_MIN, target, target, 0) < 0)
+            return _time == -Never;
         avcodec_flush_buffers(_decoder.get());
         _time = -Never;
+        return true;
     }
 
     /// Reads one packet, which may complete a cue.
@@ -149,10 +148,8 @@ bool BitmapReader::Reads(const Track& track) {
 
 BitmapReader::BitmapReader(const std::string& videoUrl, const Track& track, ImageSize video, double position)
     : _position(position), _thread([=, this](const std::stop_token& stop) {
-          console::Guard([&] {
-              Source source(track.external ? track.external_filename : videoUrl, track, video, stop);
-              if (source.IsOpen()) Run(source, stop);
-          });
+          const std::string& url = track.external ? track.external_filename : videoUrl;
+          console::Guard([&] { Run([&] { return std::make_unique<Source>(url, track, video, stop); }, stop); });
       }) {}
 
 void BitmapReader::SetPosition(double seconds) {
@@ -172,17 +169,18 @@ std::shared_ptr<const SubtitleImage> BitmapReader::Current() const {
     return !_cues.empty() && _cues.front().start <= _position ? _cues.front().image : nullptr;
 }
 
-void BitmapReader::Run(Source& source, const std::stop_token& stop) {
+void BitmapReader::Run(const std::function<std::unique_ptr<Source>()>& open, const std::stop_token& stop) {
+    std::unique_ptr<Source> source = open();
     const auto hasWork = [&] {
-        return _mustSeek || (source.Time() < _position + SecondsAhead && _cues.size() < MaxCues);
+        return _mustSeek || (source->Time() < _position + SecondsAhead && _cues.size() < MaxCues);
     };
     std::unique_lock lock(_lock);
-    while (_wake.wait(lock, stop, hasWork) && !stop.stop_requested()) {
+    while (source->IsOpen() && _wake.wait(lock, stop, hasWork) && !stop.stop_requested()) {
         const bool seeks = std::exchange(_mustSeek, false);
         const double position = _position;
         lock.unlock();
-        if (seeks) source.Seek(position - LongestCue);
-        std::optional<Cue> cue = source.Step();
+        if (seeks && !source->Seek(position - LongestCue)) source = open();
+        std::optional<Cue> cue = source->IsOpen() ? source->Step() : std::nullopt;
         lock.lock();
         if (cue && !_mustSeek) Add(std::move(*cue));
     }

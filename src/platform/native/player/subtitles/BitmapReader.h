@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,7 +37,7 @@ private:
         std::shared_ptr<const SubtitleImage> image;  // Null for a cue that only takes the last one away.
     };
 
-    void Run(Source& source, const std::stop_token& stop);
+    void Run(const std::function<std::unique_ptr<Source>()>& open, const std::stop_token& stop);
     void Add(Cue cue);
     void DropPast();
 

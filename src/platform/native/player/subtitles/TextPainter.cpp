@@ -22,8 +22,8 @@ PlayResY: {height}
 ScaledBorderAndShadow: yes
 
 [V4+ Styles]
-Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BackColour, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV
-Style: Default,Inter Medium,68,&H00FFFFFF,&H{edge:08X},&H{back:08X},{border},3.5,{padding},2,{margin},{margin},70
+Format: Name, Fontname, Fontsize, ScaleX, ScaleY, PrimaryColour, OutlineColour, BackColour, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV
+Style: Default,Inter Medium,68,100,100,&H00FFFFFF,&H{edge:08X},&H{back:08X},{border},3.5,{padding},2,{margin},{margin},70
 
 [Events]
 Format: Layer, Start, End, Style, Text
