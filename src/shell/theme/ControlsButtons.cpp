@@ -138,12 +138,18 @@ SceneObject& TabBar(Node parent, std::string name, const Place& place) {
 }
 
 SpriteButton& Tab(Node bar, std::string name, Caption caption, const Place& place) {
+    // A current tab may be disabled, since a click on it does nothing. It still reads as the current one.
+    const auto stayingSelected = [](SpriteButtonColorConfig colors) {
+        colors.selected.disabled = colors.selected.normal;
+        return colors;
+    };
     SceneObject& object = AddPlaced(bar, std::move(name), place, {Fit, theme::TargetSmall});
     const bool fits = place.size.width.kind == Length::Kind::Natural || place.size.width.kind == Length::Kind::Fit;
     AsRow(object, {.padding = {fits ? theme::GapLarge : theme::GapSmall, 0}, .align = Anchor::Center});
-    SpriteButton& button = AsButton(object, theme::Radius, theme::GhostColors, {.selection = Selection::Keeps});
+    SpriteButton& button =
+        AsButton(object, theme::Radius, stayingSelected(theme::GhostColors), {.selection = Selection::Keeps});
     AddCaption(button, std::move(caption), {}, {.style = theme::Strong, .align = TextAlign::Center, .shrinks = true},
-               theme::QuietInkColors);
+               stayingSelected(theme::QuietInkColors));
     return button;
 }
 
