@@ -46,7 +46,7 @@ void BuildRecenterButton(SceneObject& plate) {
 
 void BuildMainInterface(SceneObject& interface) {
     // The browser's root is this rectangle less its offsets.
-    Size(interface, BrowserSize + layout::BrowserAtHome.min - layout::BrowserAtHome.max);
+    Size(interface, theme::HomeSize + layout::BrowserAtHome.min - layout::BrowserAtHome.max);
     interface.Add<CanvasGroup>();
     interface.Add<InterfaceAnimation>();
 
