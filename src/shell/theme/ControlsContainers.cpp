@@ -7,7 +7,6 @@ namespace RidizuZO {
 namespace {
 
 constexpr float ScrollbarThickness = 10;
-constexpr float DialogShadow = 120;
 /// Wide enough to lie in front of every panel of a canvas.
 constexpr float SheetSide = 6000;
 
@@ -45,12 +44,12 @@ DialogParts AsDialog(Node root, Caption title, float width) {
     root->SetLocalPosition({Vector2(root->LocalPosition()), theme::DialogOpenZ});
     root->GetOrAdd<CanvasGroup>();
     root->Add<PopupAnimation>();
-    Area(root, "Sheet", {.size = {SheetSide, SheetSide}}).Add<Image>().SetRaycastTarget(true);
+    Box(root, "Sheet", {.size = {SheetSide, SheetSide}}, {.color = theme::Scrim, .isSolid = true})
+        .SetSprite(BoxShape{.radius = theme::Round, .blur = SheetSide / 4});
 
     SceneObject& card = Panel(root, "Card", {.size = {width, Fit}}, PanelKind::Floating);
     BoxShape shape = theme::FloatingShape;
     shape.radius = theme::RadiusLarge;
-    shape.shadow = DialogShadow;
     card.Require<Image>().SetSprite(shape);
     AsColumn(card, {.gap = theme::GapLarge, .padding = theme::PanelPadding + theme::GapSmall});
 

@@ -1,8 +1,24 @@
 #include "platform/ui/layout/LayoutGroup.h"
 
+#include <limits>
 #include <numeric>
 
 namespace platform {
+namespace {
+
+/// The size to which the largest ones must be cut to save `excess` in all.
+float CapThatSaves(std::vector<float> sizes, float excess) {
+    if (excess <= 0 || sizes.empty()) return std::numeric_limits<float>::infinity();
+    std::ranges::sort(sizes, std::greater());
+    float kept = -excess;
+    for (std::size_t count = 1; count <= sizes.size(); ++count) {
+        kept += sizes[count - 1];
+        if (kept / count >= (count < sizes.size() ? sizes[count] : 0)) return kept / count;
+    }
+    return 0;
+}
+
+}  // namespace
 
 void LayoutGroup::SetPadding(const Insets& padding) {
     if (std::exchange(_rules.padding, padding) != padding) RectOf(*this).MarkLayoutStale();
@@ -35,18 +51,19 @@ std::vector<float> LayoutGroup::ShareOut(std::span<RectTransform* const> members
     const Axis axis = _rules.direction;
     std::vector<float> sizes;
     int fillers = 0;
-    float yielding = 0;
+    std::vector<float> yielding;
     for (const RectTransform* member : members) {
         sizes.push_back(member->Stretches(axis) ? 0 : member->WantedSize(axis));
         fillers += member->Stretches(axis);
-        if (axis == Horizontal && member->_fitsContent[axis]) yielding += sizes.back();
+        if (axis == Horizontal && member->_fitsContent[axis]) yielding.push_back(sizes.back());
         room -= sizes.back();
     }
+    const float cap = CapThatSaves(std::move(yielding), -room);
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i]->Stretches(axis)) {
             sizes[i] = std::max(room, 0.0f) / fillers;
-        } else if (room < 0 && yielding > 0 && members[i]->_fitsContent[axis]) {
-            sizes[i] *= std::max(1 + room / yielding, 0.0f);
+        } else if (members[i]->_fitsContent[axis]) {
+            sizes[i] = std::min(sizes[i], cap);
         }
     }
     return sizes;

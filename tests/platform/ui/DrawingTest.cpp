@@ -1,0 +1,126 @@
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/drawing/CanvasRenderer.h"
+#include "platform/ui/graphics/CanvasGroup.h"
+#include "platform/ui/graphics/Mask.h"
+#include "platform/ui/graphics/Overlay.h"
+#include "platform/ui/graphics/Text.h"
+#include "support/CanvasStage.h"
+
+namespace platform {
+namespace {
+
+using Drawing = test::CanvasStage;
+using test::IsNear;
+
+constexpr Color Red = Color::Hex(0xFF0000);
+constexpr Color Green = Color::Hex(0x00FF00);
+constexpr Color White = Color::White();
+constexpr Color Black = Color::Black();
+
+TEST_F(Drawing, BatchingNeverChangesWhatIsOnTop) {
+    for (int i = 0; i < 20; ++i) {
+        SceneObject& tile = AddBox(canvas, "Tile", {16, 16}, {-200 + 20 * i, 200}, Red).Object();
+        AddRect(tile, "Text", {16, 16}).Add<Text>(TextFormat{.size = 10}, "a");
+    }
+    AddBox(canvas, "Ground", {200, 200}, {}, Red);
+    AddRect(canvas, "Icon", {300, 300}).Add<Image>("stop"_icon);
+    SceneObject& cover = AddBox(canvas, "Cover", {40, 40}, {}, Green).Object();
+    EXPECT_THAT(ColorAt({}), IsNear(Green));
+    EXPECT_THAT(ColorAt({50, 0}), IsNear(White));
+    EXPECT_THAT(ColorAt({90, 0}), IsNear(Red));
+    EXPECT_LE(canvas.Require<CanvasRenderer>().BatchCount(), 5u);
+
+    cover.SetSiblingIndex(0);
+    EXPECT_THAT(ColorAt({}), IsNear(White));
+}
+
+TEST_F(Drawing, MasksCutPixelsAndRaysAlike) {
+    auto& outer = AddRect(canvas, "Outer", {400, 200}).Add<Mask>();
+    auto& inner = AddRect(outer.Object(), "Inner", {200, 200}, {0, 50}).Add<Mask>(100);
+    Image& box = AddBox(inner.Object(), "Box", {400, 400});
+    const auto shows = [&](Vector2 point) {
+        const bool isDrawn = ColorAt(point).r > 0.5f;
+        EXPECT_EQ(HitAt(point) == "Box", isDrawn);
+        return isDrawn;
+    };
+    const Vector2 corner(85, -35);
+    const Vector2 above(0, 125);
+    EXPECT_TRUE(shows({0, -35}));
+    EXPECT_FALSE(shows(corner));
+    EXPECT_FALSE(shows(above));
+
+    outer.SetEnabled(false);
+    EXPECT_TRUE(shows(above));
+    box.SetMaskable(false);
+    EXPECT_TRUE(shows(corner));
+}
+
+TEST_F(Drawing, AnOverlayLiesOverLaterSiblingsAndOutsideMasks) {
+    SceneObject& view = AddRect(canvas, "View", {50, 50}).Add<Mask>().Object();
+    AddBox(view, "List", {200, 200}, {}, Green).Object().Add<Overlay>();
+    AddBox(canvas, "Later", {300, 300}, {}, Red);
+    EXPECT_THAT(ColorAt({80, 80}), IsNear(Green));
+    EXPECT_EQ(HitAt({80, 80}), "List");
+}
+
+TEST_F(Drawing, CanvasGroupsNest) {
+    auto& outer = AddRect(canvas, "Outer", {}).Add<CanvasGroup>(0.5f);
+    auto& inner = AddBox(outer.Object(), "Box", {100, 100}).Object().Add<CanvasGroup>(0.5f);
+    EXPECT_NEAR(ColorAt({}).Linear().r, 0.25f, 0.01f);
+    outer.SetBlocksRaycasts(false);
+    outer.SetInteractable(false);
+    EXPECT_EQ(HitAt({}), "");
+    EXPECT_FALSE(CanvasGroup::AllowsInteraction(inner.Object()));
+
+    inner.SetIgnoresParentGroups(true);
+    EXPECT_NEAR(ColorAt({}).Linear().r, 0.5f, 0.01f);
+    EXPECT_EQ(HitAt({}), "Box");
+    EXPECT_TRUE(CanvasGroup::AllowsInteraction(inner.Object()));
+}
+
+TEST_F(Drawing, FillsShowTheirShare) {
+    Image& box = AddBox(canvas, "Box", {200, 200});
+    const auto quadrants = [&](FillMethod method, float amount) {
+        box.SetFillMethod(method);
+        box.SetFillAmount(amount);
+        std::string lit;  // Clockwise from the top right.
+        for (const Vector2& point : {Vector2(50, 50), Vector2(50, -50), Vector2(-50, -50), Vector2(-50, 50)}) {
+            lit += ColorAt(point).r > 0.5f ? '#' : '.';
+        }
+        return lit;
+    };
+    EXPECT_EQ(quadrants(FillMethod::FromLeft, 0.5f), "..##");
+    EXPECT_EQ(quadrants(FillMethod::FromBottom, 0.5f), ".##.");
+    EXPECT_EQ(quadrants(FillMethod::Clockwise, 0.3f), "#...");
+    EXPECT_EQ(quadrants(FillMethod::Clockwise, 0.99f), "####");
+    EXPECT_EQ(quadrants(FillMethod::Clockwise, 0), "....");
+}
+
+TEST_F(Drawing, PicturesKeepTheirShapeAndCanBeFlipped) {
+    const std::array<std::uint8_t, 8> redThenGreen{255, 0, 0, 255, 0, 255, 0, 255};
+    const auto texture = Texture::Create({2, 1}, redThenGreen, {.filter = TextureFilter::Nearest});
+    auto& image = AddRect(canvas, "Picture", {200, 200}).Add<Image>(TextureRegion{texture});
+    EXPECT_THAT(ColorAt({-50, 0}), IsNear(Red));
+    EXPECT_THAT(ColorAt({-50, 80}), IsNear(Black));
+
+    image.SetFit(ImageFit::Cover);
+    image.SetSprite(TextureRegion{texture, {1, 0, -1, 1}});
+    EXPECT_THAT(ColorAt({-50, 80}), IsNear(Green));
+    image.SetTexture(nullptr);
+    EXPECT_THAT(ColorAt({-50, 0}), IsNear(Black));
+}
+
+TEST_F(Drawing, OnlyWhatIsWithinReachHidesACanvas) {
+    AddBox(canvas, "Box", {100, 100});
+    MeshData wall{.vertices = {{{-1, -1, 0}}, {{0, 1, 0}}, {{1, -1, 0}}}, .indices = {0, 1, 2}};
+    SceneObject& object = SceneObject::Create("Wall");
+    object.Add<MeshRenderer>(Mesh::Create(std::move(wall)), Material::Unlit(Red));
+    object.SetLocalPosition({0, 0, 2});
+    EXPECT_THAT(ColorAt({}), IsNear(White));
+    object.SetLocalPosition({0, 0, 0.5f});
+    EXPECT_THAT(ColorAt({}), IsNear(Red));
+}
+
+}  // namespace
+}  // namespace platform
