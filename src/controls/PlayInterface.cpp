@@ -71,7 +71,7 @@ void AddTools(SceneObject& controls) {
     ToolButton(flatOnly, "CurveScreen", "panorama_horizontal"_icon, "Control Panel Curve"_term)
         .Add<CurveScreenButton>();
 
-    tools.AddChild("SubtitlesAndTracks", BuildSubtitlesAndTracksButton);
+    AddSubtitlesAndTracksButton(tools);
     ToolButton(tools, "TextureMenuButton", "3d_rotation"_icon, "Video Format Title"_term).Add<TextureMenuButton>();
     ToolButton(tools, "AdvancedSettingButton", "tune"_icon, "AdvancedSettings Title"_term)
         .Add<AdvancedPageManager>(controls);
