@@ -1,0 +1,196 @@
+#include "shell/settings/SettingMenus.h"
+
+#include "foundation/LogHelper.h"
+#include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/headset/Headset.h"
+#include "platform/ui/text/Localization.h"
+
+namespace RidizuZO {
+namespace {
+
+using Choices = std::vector<SettingMenu::Choice>;
+
+template <class T>
+Choices ChoicesOf(std::initializer_list<std::pair<T, Caption>> entries) {
+    Choices choices;
+    for (const auto& [value, label] : entries) choices.push_back({static_cast<int>(value), label});
+    return choices;
+}
+
+Choices RefreshRateChoices() {
+    Choices choices;
+    for (const float rate : HelperScript::GetSupportFrameRate()) {
+        const Caption label = rate == 0 ? Caption("AUTO"_term) : fmt::format("{}HZ", RoundToInt(rate));
+        choices.push_back({static_cast<int>(choices.size()), label});
+    }
+    return choices;
+}
+
+struct LanguageEntry {
+    const char* tag;
+    const char* label;
+};
+
+/// By `Language`.
+constexpr LanguageEntry Languages[] = {
+    {"en", "English"}, {"zh-Hans", "中文简体"}, {"zh-Hant", "中文繁體"}, {"ko", "한국어"},  {"ja", "日本語"},
+    {"de", "Deutsch"}, {"fr", "Français"},      {"es", "Español"},       {"ru", "Русский"},
+};
+
+Choices LanguageChoices() {
+    Choices choices;
+    for (const LanguageEntry& language : Languages) choices.push_back({static_cast<int>(choices.size()), language.label});
+    return choices;
+}
+
+}  // namespace
+
+SettingMenu::SettingMenu(std::vector<Choice> choices, int defaultValue)
+    : _choices(std::move(choices)), _defaultValue(defaultValue) {}
+
+int SettingMenu::GetCurrentIndex() {
+    auto choice = std::ranges::find(_choices, GetCurrentType(), &Choice::value);
+    if (choice == _choices.end()) choice = std::ranges::find(_choices, _defaultValue, &Choice::value);
+    return static_cast<int>(choice - _choices.begin());
+}
+
+std::string SettingMenu::ItemName(int index) {
+    return fmt::format("{} {}", Object().Name(), _choices.at(index).value);
+}
+
+void SettingMenu::ChangeIndex(int index) {
+    BasePopdownMenu::ChangeIndex(index);
+    ChangeType(_choices.at(index).value);
+}
+
+// ---- Refresh rate ----
+
+DisplayFrequencyButtonScript::DisplayFrequencyButtonScript() : SettingMenu(RefreshRateChoices(), 0) {}
+
+int DisplayFrequencyButtonScript::GetCurrentType() {
+    if (PlayerPrefsSetting::GetDisplayFrequency() >= std::ssize(HelperScript::GetSupportFrameRate())) {
+        PlayerPrefsSetting::SetDisplayFrequency(0);
+    }
+    return PlayerPrefsSetting::GetDisplayFrequency();
+}
+
+void DisplayFrequencyButtonScript::ChangeType(int index) {
+    LogHelper::Info("index to: {}", index);
+    PlayerPrefsSetting::SetDisplayFrequency(index);
+}
+
+// ---- Anti-aliasing ----
+
+AntiAliasingManager::AntiAliasingManager() : SettingMenu({{2, "2"}, {4, "4"}, {8, "8"}}, 2) {}
+
+int AntiAliasingManager::GetCurrentType() {
+    return PlayerPrefsSetting::GetAntiAliasingLevel();
+}
+
+void AntiAliasingManager::ChangeType(int samples) {
+    PlayerPrefsSetting::SetAntiAliasingLevel(samples);
+    Headset::Current().Settings().multisampling = samples;
+}
+
+// ---- Resolution ----
+
+ResolutionScaleManager::ResolutionScaleManager()
+    : SettingMenu(ChoicesOf<ResolutionScale>({{ResolutionScale::Auto, "AUTO"_term},
+                                              {ResolutionScale::OneDotTwo, "1.2"},
+                                              {ResolutionScale::OneDotFive, "1.5"},
+                                              {ResolutionScale::NewOneDotEight, "1.8"},
+                                              {ResolutionScale::TwoDotZero, "2"}}),
+                  static_cast<int>(HelperScript::GetResolutionScaleByDevice())) {}
+
+void ResolutionScaleManager::SetResolutionScale(ResolutionScale scale) {
+    float& eyeScale = Headset::Current().Settings().eyeScale;
+    switch (scale) {
+        case ResolutionScale::OneDotTwo: eyeScale = 1.2f; break;
+        case ResolutionScale::OneDotFive: eyeScale = 1.5f; break;
+        case ResolutionScale::TwoDotZero: eyeScale = 2; break;
+        case ResolutionScale::Auto:
+        case ResolutionScale::OldOneDotEight:
+        case ResolutionScale::NewOneDotEight: eyeScale = 1.8f; break;
+    }
+}
+
+int ResolutionScaleManager::GetCurrentType() {
+    return static_cast<int>(PlayerPrefsSetting::GetResolutionScale(HelperScript::GetResolutionScaleByDevice()));
+}
+
+void ResolutionScaleManager::ChangeType(int scale) {
+    PlayerPrefsSetting::SetResolutionScale(ResolutionScale(scale));
+    SetResolutionScale(ResolutionScale(scale));
+}
+
+// ---- Sharpening ----
+
+SharpenTypeManger::SharpenTypeManger()
+    : SettingMenu(ChoicesOf<LayerSharpening>({{LayerSharpening::None, "None"_term},
+                                              {LayerSharpening::Normal, "Normal"_term},
+                                              {LayerSharpening::Quality, "Quality"_term},
+                                              {LayerSharpening::Automatic, "Automatic"_term}}),
+                  static_cast<int>(LayerSharpening::None)) {}
+
+int SharpenTypeManger::GetCurrentType() {
+    return static_cast<int>(PlayerPrefsSetting::GetSharpenType());
+}
+
+void SharpenTypeManger::ChangeType(int sharpening) {
+    PlayerPrefsSetting::SetSharpenType(LayerSharpening(sharpening));
+    Headset::Current().Settings().sharpening = LayerSharpening(sharpening);
+}
+
+// ---- HTTP connections ----
+
+HttpMaxConnManager::HttpMaxConnManager()
+    : SettingMenu(ChoicesOf<HttpMaxConn>(
+                      {{HttpMaxConn::Auto, "Auto"_term}, {HttpMaxConn::One, "Off"_term}, {HttpMaxConn::Three, "On"_term}}),
+                  static_cast<int>(HttpMaxConn::Auto)) {}
+
+int HttpMaxConnManager::GetCurrentType() {
+    return static_cast<int>(PlayerPrefsSetting::GetHttpMaxConnLevel());
+}
+
+void HttpMaxConnManager::ChangeType(int connections) {
+    PlayerPrefsSetting::SetHttpMaxConnLevel(HttpMaxConn(connections));
+}
+
+// ---- Log level ----
+
+LogLevelMenuManager::LogLevelMenuManager()
+    : SettingMenu(ChoicesOf<LogLevel>({{LogLevel::None, "None"_term},
+                                       {LogLevel::Error, "Error"_term},
+                                       {LogLevel::Warning, "Warn"_term},
+                                       {LogLevel::Info, "Info"_term}}),
+                  static_cast<int>(LogLevel::Warning)) {}
+
+int LogLevelMenuManager::GetCurrentType() {
+    return PlayerPrefsSetting::GetUserLogLevel();
+}
+
+void LogLevelMenuManager::ChangeType(int level) {
+    PlayerPrefsSetting::SetUserLogLevel(level);
+    LogHelper::Singleton()->SetCurrentLogLevel(LogLevel(level));
+}
+
+// ---- Language ----
+
+LanguageMenuManager::LanguageMenuManager() : SettingMenu(LanguageChoices(), static_cast<int>(Language::English)) {}
+
+void LanguageMenuManager::Apply(Language language) {
+    const auto index = static_cast<size_t>(language);
+    localization::SetLanguage(Languages[index < std::size(Languages) ? index : 0].tag);
+}
+
+int LanguageMenuManager::GetCurrentType() {
+    return static_cast<int>(PlayerPrefsSetting::GetApplicationLanguage());
+}
+
+void LanguageMenuManager::ChangeType(int language) {
+    PlayerPrefsSetting::SetApplicationLanguage(Language(language));
+    Apply(Language(language));
+}
+
+}  // namespace RidizuZO
