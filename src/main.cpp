@@ -26,6 +26,7 @@ void QuitOnSignals() {
     folders::Open(options.folders);
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     RidizuZO::BuildFirstScene();
+    if (options.automation) RidizuZO::StartAutomation(options.automation->host, options.automation->port);
     engine.Run();
 
     // The app's threads are still running, so nothing may be destroyed.

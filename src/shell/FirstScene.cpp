@@ -13,6 +13,9 @@
 #include "shell/MainProcedure.h"
 #include "shell/theme/Theme.h"
 #include "shell/widgets/AudioManager.h"
+#include "telemetry/automation/UIAutomationManager.h"
+#include "platform/scene/Scene.h"
+#include "shell/prompts/MainTutorialManager.h"
 #include "shell/widgets/AutoAddRaycaster.h"
 
 namespace RidizuZO {
@@ -34,6 +37,7 @@ void BuildPlayerCanvas(SceneObject& canvas) {
     canvas.Add<AutoAddRaycaster>();
     canvas.SetLocalPosition({0, theme::CanvasHeight, theme::CanvasDistance});
     canvas.SetLocalScale(Vector3(theme::CanvasScale));
+    canvas.AddChild("MainTutorials", BuildMainTutorials);
 }
 
 /// Everything that turns when the user recentres. The eyes are at its origin.
@@ -51,6 +55,10 @@ void BuildFirstScene() {
     SceneObject::Create("MainProcedure").Add<MainProcedure>();
     BuildManagers(SceneObject::Create("Managers"));
     BuildSceneRoot(SceneObject::Create("SceneRoot"));
+}
+
+void StartAutomation(const std::string& address, std::uint16_t port) {
+    Scene::Current().Find("PlayerCanvas")->Add<UIAutomationManager>(address, port);
 }
 
 }  // namespace RidizuZO

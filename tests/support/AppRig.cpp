@@ -12,6 +12,8 @@
 #include "platform/render/GlContext.h"
 #include "platform/system/Folders.h"
 #include "shell/FirstScene.h"
+#include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "shell/MainProcedure.h"
 
 using namespace platform;
@@ -46,6 +48,13 @@ void RepeatFailures(const std::filesystem::path& file) {
             nlohmann::json::parse(line).get<std::tuple<std::string, int, std::string>>();
         ADD_FAILURE_AT(source.c_str(), number) << message;
     }
+}
+
+void MarkPromptsAsShown() {
+    using namespace RidizuZO::PlayerPrefsSetting;
+    SetNewFeaturesFlag(RidizuZO::HelperScript::GetVersion());
+    SetControllerTutorialShow();
+    SetHandTutorialShow();
 }
 
 }  // namespace
@@ -111,6 +120,7 @@ void AppRig::RunChild(const Script& script, Ending ending) {
     std::optional<App> app;  // Outlives an exception, since the app's threads would not survive its destruction.
     try {
         folders::Open({.storage = Storage(), .data = Data()});
+        if (skipsPrompts) MarkPromptsAsShown();
         if (beforeStart) beforeStart();
         app.emplace(stage);
         if (waitsUntilStarted) app->WaitUntilStarted();

@@ -87,6 +87,8 @@ public:
     Stage::Options stage{.addsCameraRig = false};
     /// Runs in the child once the folders and the settings are open, before the app starts.
     std::function<void()> beforeStart;
+    /// False leaves the tutorials and the news to be shown, as at a first start.
+    bool skipsPrompts = true;
     /// False hands the script an app that has not run a frame.
     bool waitsUntilStarted = true;
 

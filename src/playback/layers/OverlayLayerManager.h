@@ -28,6 +28,10 @@ public:
     enum class OverlayLayerTexType { Base, Image, Video };
 
     bool UseOverlay() const { return _useOverlay; }
+    void SetUseOverlay(bool isOn) { _useOverlay = isOn; }
+
+    /// Whether the picture is on a layer now.
+    bool UseRealTimeOverlay() const { return false; }
 
     /// Whether the play interface is up, so that fades have to cover layers too.
     bool UseOverlayUI() const { return _useOverlayUI; }

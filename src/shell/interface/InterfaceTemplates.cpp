@@ -10,6 +10,8 @@
 #include "shell/menu/HomeRecenter.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/ShowCurrentPower.h"
+#include "shell/settings/GlobalSettingManager.h"
+#include "shell/settings/PassThroughButton.h"
 #include "shell/widgets/TimeDisplayButton.h"
 
 namespace RidizuZO {
@@ -29,17 +31,16 @@ void BuildGlobalSettingsBar(SceneObject& bar) {
     AsRow(bar, {.gap = 0, .align = Anchor::Center});
     ClockButton(bar, "TimeDisplayButton");
     BatteryIndicator(bar, "BatteryButton", {.size = {theme::TargetSmall, theme::TargetSmall}});
+    AddGlobalSettings(bar);
 }
 
-void BuildRecenterButton(SceneObject& plate) {
-    const float x = -(layout::BarAtHome.width + BarHeight) / 2 - theme::Gap;
-    Locate(plate, {.size = {BarHeight, BarHeight}, .offset = {x, layout::BarAtHome.y}, .floats = true});
+/// A plate for one button, which stands left (-1) or right (1) of the bar and shows only at home.
+SceneObject& SidePlate(SceneObject& browser, std::string name, float side) {
+    const float x = side * ((layout::BarAtHome.width + BarHeight) / 2 + theme::Gap);
+    auto& plate = Area(browser, std::move(name), {.size = {BarHeight, BarHeight}, .offset = {x, layout::BarAtHome.y}, .floats = true});
     AsPill(plate);
-    IconButton(plate, "HomeRecenter", theme::icons::Recenter, {},
-               {.selection = Selection::Keeps, .tip = "Recenter"_term})
-        .Object()
-        .Add<HomeRecenter>();
     ActionManager::OnIsHomeInterfaceChange.Subscribe(&plate, &SceneObject::SetActive);
+    return plate;
 }
 
 }  // namespace
@@ -69,7 +70,11 @@ void BuildHomeInterface(SceneObject& root) {
     root.GetOrAdd<CanvasGroup>();
 
     SceneObject& browser = *root.Find("InterfaceDir");
-    browser.AddChild("RecenterPlate", BuildRecenterButton);
+    IconButton(SidePlate(browser, "RecenterPlate", -1), "HomeRecenter", theme::icons::Recenter, {},
+               {.selection = Selection::Keeps, .tip = "Recenter"_term})
+        .Object()
+        .Add<HomeRecenter>();
+    PassThroughIconButton(SidePlate(browser, "PassThroughPlate", 1), "PassThroughButton").Object().Add<PassThroughButton>();
     browser.AddChild("Global Settings Bar", BuildGlobalSettingsBar);
 }
 

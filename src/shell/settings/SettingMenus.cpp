@@ -4,7 +4,7 @@
 #include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/headset/Headset.h"
-#include "platform/ui/text/Localization.h"
+#include "shell/settings/InterfaceLanguage.h"
 
 namespace RidizuZO {
 namespace {
@@ -27,20 +27,12 @@ Choices RefreshRateChoices() {
     return choices;
 }
 
-struct LanguageEntry {
-    const char* tag;
-    const char* label;
-};
-
-/// By `Language`.
-constexpr LanguageEntry Languages[] = {
-    {"en", "English"}, {"zh-Hans", "中文简体"}, {"zh-Hant", "中文繁體"}, {"ko", "한국어"},  {"ja", "日本語"},
-    {"de", "Deutsch"}, {"fr", "Français"},      {"es", "Español"},       {"ru", "Русский"},
-};
+/// By `Language`. Each is named in its own words, whatever language the interface has.
+constexpr std::array LanguageNames{"English", "中文简体", "中文繁體", "한국어", "日本語", "Deutsch", "Français", "Español", "Русский"};
 
 Choices LanguageChoices() {
     Choices choices;
-    for (const LanguageEntry& language : Languages) choices.push_back({static_cast<int>(choices.size()), language.label});
+    for (const char* name : LanguageNames) choices.push_back({static_cast<int>(choices.size()), name});
     return choices;
 }
 
@@ -179,18 +171,13 @@ void LogLevelMenuManager::ChangeType(int level) {
 
 LanguageMenuManager::LanguageMenuManager() : SettingMenu(LanguageChoices(), static_cast<int>(Language::English)) {}
 
-void LanguageMenuManager::Apply(Language language) {
-    const auto index = static_cast<size_t>(language);
-    localization::SetLanguage(Languages[index < std::size(Languages) ? index : 0].tag);
-}
-
 int LanguageMenuManager::GetCurrentType() {
     return static_cast<int>(PlayerPrefsSetting::GetApplicationLanguage());
 }
 
 void LanguageMenuManager::ChangeType(int language) {
     PlayerPrefsSetting::SetApplicationLanguage(Language(language));
-    Apply(Language(language));
+    ApplyInterfaceLanguage(Language(language));
 }
 
 }  // namespace RidizuZO

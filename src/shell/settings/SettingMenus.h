@@ -99,9 +99,6 @@ class LanguageMenuManager final : public SettingMenu {
 public:
     LanguageMenuManager();
 
-    /// Rewrites every label.
-    static void Apply(Language language);
-
 private:
     int GetCurrentType() override;
     void ChangeType(int language) override;

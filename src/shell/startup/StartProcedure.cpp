@@ -37,7 +37,7 @@
 #include "shell/MainProcedure.h"
 #include "shell/interface/InterfaceTemplates.h"
 #include "shell/settings/InterfaceLanguage.h"
-#include "shell/settings/ResolutionScaleManager.h"
+#include "shell/settings/SettingMenus.h"
 #include "shell/startup/AppFiles.h"
 #include "shell/startup/DefaultPicture.h"
 #include "shell/startup/LogoImage.h"
@@ -47,6 +47,7 @@
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "youtube/JSPlugin.h"
+#include "shell/prompts/MainTutorialManager.h"
 #include "youtube/YoutubeDownloader.h"
 
 namespace RidizuZO {
@@ -177,6 +178,7 @@ Routine MainProcedure::StartProcedure() {
 
     AddInput();
     ApplyInterfaceLanguage(PlayerPrefsSetting::GetApplicationLanguage());
+    MainTutorialManager::Singleton()->StartShowTutorials();
     AddServices();
     _isStartedUp = true;
     LogHelper::Info("StartProcedure end");

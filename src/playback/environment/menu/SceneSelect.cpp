@@ -4,6 +4,8 @@
 #include "playback/environment/menu/CinemaLuminanceSlider.h"
 #include "playback/environment/menu/CinemaSceneItem.h"
 #include "playback/environment/menu/SeatControls.h"
+#include "shell/prompts/ControllerMapScript.h"
+#include "shell/settings/PassThroughButton.h"
 #include "shell/theme/Controls.h"
 
 namespace RidizuZO {
@@ -42,7 +44,13 @@ void BuildSceneSelect(SceneObject& panel) {
     AsPanel(panel);
     AsColumn(panel, {.gap = theme::GapLarge, .padding = theme::PanelPadding});
     panel.GetOrAdd<CanvasGroup>();
-    Label(panel, "Title", "Scene Title"_term, {.size = {Fill}}, {.style = theme::Title});
+
+    auto& header = Row(panel, "Header");
+    Label(header, "Title", "Scene Title"_term, {.size = {Fill}}, {.style = theme::Title});
+    TextButton(header, "ControllerMap", "Controller Map"_term, {}, {.icon = "sports_esports"_icon})
+        .Object()
+        .Add<ControllerMapScript>(panel);
+    PassThroughIconButton(header, "PassTMoveableButton").Object().Add<PassTMoveableButton>();
 
     using enum SceneModelNames;
     auto& scenes = Row(panel, "Scenes");
