@@ -17,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "shell/prompts/MainTutorialManager.h"
 #include "shell/widgets/AutoAddRaycaster.h"
+#include "shell/widgets/DraggingShadeScript.h"
 
 namespace RidizuZO {
 namespace {
@@ -30,6 +31,7 @@ void BuildManagers(SceneObject& managers) {
     managers.Add<NetworkManager>();
     managers.Add<PlayerAPIManager>();
     managers.AddChild("AudioManager").Add<AudioManager>();
+    managers.AddChild("DraggingShade", BuildDraggingShade);
 }
 
 void BuildPlayerCanvas(SceneObject& canvas) {

@@ -44,7 +44,7 @@ void FolderScrollView::ReadFolder(Action then) {
 void FolderScrollView::SetBreadcrumb() {
     const std::string& path = _currentFilePath;
     _breadcrumbTrail->ClearBreadcrumb();
-    _breadcrumbTrail->AddBreadcrumb({"", Translate("Breadcrumb Home"_term)});
+    _breadcrumbTrail->AddBreadcrumb({.DisplayName = "Home", .DisplayTerm = "Breadcrumb Home"_term});
     int level = 0;
     for (std::size_t start = 0, end = 0; start < path.size(); start = end + 1) {
         end = std::min(path.find('/', start), path.size());

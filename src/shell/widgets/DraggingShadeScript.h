@@ -1,20 +1,19 @@
 #pragma once
 
-#include "foundation/ActionManager.h"
 #include "foundation/SceneSingleton.h"
 
 namespace RidizuZO {
 
-/// Sits on the shade that is shown while the video sphere is dragged. Its object starts active, and hides itself.
+/// Darkens the edge of the view while the video sphere is dragged, since a whole world that turns makes people dizzy.
 class DraggingShadeScript final : public SceneSingleton<DraggingShadeScript> {
 public:
-    void ShowDraggingShade(bool show) { Object().SetActive(show); }
+    void ShowDraggingShade(bool show);
 
 private:
-    void SingletonAwake() override {
-        ActionManager::OnCurrentMediaFileChanged.Subscribe(this, [this] { ShowDraggingShade(false); });
-        ShowDraggingShade(false);
-    }
+    void SingletonAwake() override;
 };
+
+/// The template of the shade, which hides itself when it wakes and moves to the head when it is shown.
+void BuildDraggingShade(SceneObject& shade);
 
 }  // namespace RidizuZO

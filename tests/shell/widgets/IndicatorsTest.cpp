@@ -1,5 +1,6 @@
 #include "foundation/ActionManager.h"
 #include "shell/theme/Controls.h"
+#include "shell/widgets/DraggingShadeScript.h"
 #include "shell/widgets/InterfaceSounds.h"
 #include "shell/widgets/ShowCurrentPower.h"
 #include "shell/widgets/ShowInNoVRAngle.h"
@@ -52,6 +53,19 @@ TEST_F(Indicators, AMarkerFadesInOnlyNearTheCentreOfTheView) {
     stage.Advance(0.5);
     EXPECT_EQ(marker.Require<CanvasGroup>().Alpha(), 1);
     EXPECT_LT(Angle(marker.Forward(), marker.Position()), 1);
+}
+
+TEST_F(Indicators, TheDraggingShadeDarkensOnlyTheEdgeOfTheView) {
+    canvas.Require<Canvas>().Destroy();
+    canvas.Add<Canvas>(Canvas::Options{.sortingOrder = -2});
+    AddBox(canvas, "Picture", {2000, 2000});
+    SceneObject::Create("Effects").AddChild("Shade", BuildDraggingShade);
+    DraggingShadeScript::Singleton()->ShowDraggingShade(true);
+    EXPECT_GT(ColorAt({100, 0}).r, 0.98f);
+    EXPECT_LT(ColorAt({270, 270}).r, 0.7f);
+
+    ActionManager::OnCurrentMediaFileChanged.Raise(nullptr);
+    EXPECT_GT(ColorAt({270, 270}).r, 0.98f);
 }
 
 TEST(InterfaceSounds, AreAudibleShortAndFreeOfClicksAtTheirEnds) {
