@@ -13,6 +13,8 @@ using namespace theme;
 constexpr float TilePadding = GapSmall;
 constexpr float TickSize = 40;
 constexpr float ProgressHeight = 6;
+/// Three rows fill the view exactly, each with two lines for its name.
+const Vector2 GridItem = GridThumbnail + Vector2(2 * TilePadding, 74);
 const Vector2 HistoryThumbnail{112, 72};
 
 /// The frame with the placeholder icon and the thumbnail that fades in over it.
@@ -107,10 +109,10 @@ void BuildHistoryItem(SceneObject& tile) {
 TileLayout GridTiles(float viewWidth) {
     constexpr int Columns = 4;
     return {.tile = {"FileItem", BuildFileItem},
-            .itemSize = GridTile,
+            .itemSize = GridItem,
             .maxRowNum = 4,
             .itemPerRow = Columns,
-            .edgeSizeX = (viewWidth - Columns * GridTile.x) / 2,
+            .edgeSizeX = (viewWidth - Columns * GridItem.x) / 2,
             .paddingInBottom = Gap};
 }
 

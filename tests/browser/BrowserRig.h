@@ -1,0 +1,124 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "browser/FileScrollViewManager.h"
+#include "browser/ScrollViewManager.h"
+#include "browser/lists/FileScrollView.h"
+#include "browser/tiles/FileItemEvent.h"
+#include "library/DataBaseManager.h"
+#include "media/scan/LocalScan.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/graphics/CanvasGroup.h"
+#include "platform/ui/graphics/Text.h"
+#include "support/AppRig.h"
+#include "support/TestLibrary.h"
+
+namespace test {
+
+using namespace RidizuZO;
+using Names = std::vector<std::string>;
+
+/// The app over a storage of small clips and pictures.
+class BrowserRig : public AppRig {
+public:
+    /// Each clip is a little larger than the one before.
+    void AddFiles(const Names& paths) {
+        for (const std::string& path : paths) {
+            const bool isPicture = path.ends_with(".png");
+            const auto sample = _samples / (isPicture ? "picture.png" : "clip.mp4");
+            if (!exists(sample)) {
+                Ffmpeg(isPicture ? "-f lavfi -i color=red:64x36 -frames:v 1"
+                                 : "-f lavfi -i color=blue:160x90:r=2:d=120 -pix_fmt yuv420p",
+                       sample);
+            }
+            const auto file = Storage() / path;
+            WriteFile(file, ReadFile(sample));
+            ++_count;
+            if (!isPicture) resize_file(file, (128 + _count) << 10);
+        }
+    }
+
+private:
+    TempFolder _samples;
+    int _count = 0;
+};
+
+inline FileScrollViewManager& Lists() {
+    return *FileScrollViewManager::Singleton();
+}
+
+inline DataBaseManager& Library() {
+    return *DataBaseManager::Singleton();
+}
+
+inline FileScrollView& CurrentList() {
+    return *Lists().GetFileScrollView(ScrollViewManager::Singleton()->CurScrollViewType());
+}
+
+/// Waits until the storage is scanned, the current list is read and every change has reached the lists.
+inline void Settle(App& app) {
+    const auto isQuiet = [] {
+        return !LocalScan::IsWalking() && !CurrentList().IsLoading() && !Lists().HasPendingChanges();
+    };
+    if (!app.Until(isQuiet)) throw std::runtime_error("The browser never came to rest");
+    app.Step(2);
+}
+
+/// The tiles that a user sees in a list, in reading order.
+inline std::vector<FileItemEvent*> TilesOf(const SceneObject& list) {
+    auto tiles = list.GetAllInChildren<FileItemEvent>();
+    std::erase_if(tiles, [](FileItemEvent* tile) {
+        return !tile->Object().IsActive() || tile->Object().Require<CanvasGroup>().Alpha() == 0;
+    });
+    std::ranges::sort(tiles, {}, [](FileItemEvent* tile) {
+        const Vector2 place = RectOf(*tile).AnchoredPosition();
+        return std::pair(-place.y, place.x);
+    });
+    return tiles;
+}
+
+inline Names NamesOn(const SceneObject& list = CurrentList().Object()) {
+    Names names;
+    for (const FileItemEvent* tile : TilesOf(list)) names.push_back(tile->Slots().NameText->GetText());
+    return names;
+}
+
+/// Waits for the tile of this name.
+inline FileItemEvent& Tile(App& app, const std::string& name, const SceneObject& list = CurrentList().Object()) {
+    if (!app.Until([&] { return std::ranges::count(NamesOn(list), name) > 0; }, std::chrono::seconds(30))) {
+        throw std::runtime_error(fmt::format("No tile {} among {}", name, testing::PrintToString(NamesOn(list))));
+    }
+    const Names names = NamesOn(list);
+    return *TilesOf(list)[std::ranges::find(names, name) - names.begin()];
+}
+
+/// For `EXPECT_TRUE`: the list comes to show exactly these.
+inline testing::AssertionResult ComesToShow(App& app, const Names& names,
+                                            const SceneObject& list = CurrentList().Object()) {
+    if (app.Until([&] { return NamesOn(list) == names; }, std::chrono::seconds(30))) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "it shows " << testing::PrintToString(NamesOn(list));
+}
+
+inline void ClickTile(App& app, const std::string& name) {
+    app.Click(Tile(app, name).Object());
+}
+
+/// Opens a menu of the toolbar, clicks these entries, and closes it again unless one of them did.
+inline void Choose(App& app, const std::string& menu, const Names& entries) {
+    Settle(app);
+    app.Advance(0.3);
+    app.Click(menu);
+    for (const std::string& entry : entries) app.Click(menu + "Menu/" + entry);
+    if (App::Shows(menu + "Menu")) app.Click(menu);
+}
+
+inline void SortByName(App& app) {
+    Choose(app, "Sort", {"SortByName", "SortAscending"});
+}
+
+inline bool IsSelected(App& app, std::string_view button) {
+    return app.Find(button).Require<SpriteButton>().IsSelected();
+}
+
+}  // namespace test

@@ -1,0 +1,99 @@
+#include "browser/BrowserRig.h"
+#include "platform/ui/graphics/Image.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(Browsing, EachListKeepsItsOrderFilterAndLayoutAcrossARestart) {
+    BrowserRig rig;
+    rig.AddFiles({"b 10.mp4", "c.mp4", "b 9.mp4", "a.png", "Trips/z.png"});
+    rig.Run([](App& app) {
+        SortByName(app);
+        EXPECT_THAT(NamesOn(), ElementsAre("b 9", "b 10", "c"));
+        Choose(app, "Filter", {"FilterShowPicture"});
+        app.Click("ListView");
+
+        app.Click("HomeDirectoryTab");
+        EXPECT_TRUE(IsSelected(app, "GridView"));
+        Choose(app, "Sort", {"SortBySize"});
+        EXPECT_THAT(NamesOn(), ElementsAre("ZORVIX", "Trips", "b 9", "c", "b 10", "a.png"));
+    });
+    rig.Run([](App& app) {
+        EXPECT_TRUE(ComesToShow(app, {"b 9", "b 10", "c", "a.png", "z.png"}));
+        EXPECT_EQ(Tile(app, "c").Object().Name(), "FileListItem(Clone)");
+        EXPECT_TRUE(IsSelected(app, "ListView"));
+
+        app.Click("HomeDirectoryTab");
+        EXPECT_TRUE(ComesToShow(app, {"ZORVIX", "Trips", "b 9", "c", "b 10", "a.png"}));
+        EXPECT_EQ(Tile(app, "c").Object().Name(), "FileItem(Clone)");
+    });
+}
+
+TEST(Browsing, ComingBackToAFolderRestoresItsRow) {
+    BrowserRig rig;
+    for (int folder = 0; folder < 60; ++folder) create_directories(rig.Storage() / fmt::format("Folder {}", folder));
+    rig.AddFiles({"Folder 0/Inner/clip.mp4"});
+    rig.Run([](App& app) {
+        app.Click("HomeDirectoryTab");
+        SortByName(app);
+        app.PointAt(Tile(app, "Folder 5").Object());
+        app.PushStick({0, -1}, 1);
+        app.Advance(3);
+        const int row = CurrentList().GetCurrentUIPos();
+        ASSERT_GT(row, 1);
+        EXPECT_LE(CurrentList().Object().GetAllInChildren<FileItemEvent>().size(), 16);
+
+        ClickTile(app, fmt::format("Folder {}", 4 * (row + 1)));
+        app.Find("DirectoryScrollView/ImageBackGround");
+        app.Click("Breadcrumb");
+        Settle(app);
+        EXPECT_EQ(CurrentList().GetCurrentUIPos(), row);
+
+        app.Click("HomeDirectoryTab");
+        app.Advance(1);
+        ClickTile(app, "Folder 0");
+        ClickTile(app, "Inner");
+        EXPECT_TRUE(ComesToShow(app, {"clip"}));
+        app.PressBack();
+        EXPECT_TRUE(ComesToShow(app, {"Inner"}));
+    });
+}
+
+TEST(Browsing, AnEmptyListSaysWhy) {
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        EXPECT_THAT(app.Find("AllFilesScrollView/ImageBackGround/Text").Require<Text>().GetText(),
+                    testing::AllOf(HasSubstr(rig.Storage().string()), HasSubstr("--storage")));
+    });
+    rig.AddFiles({"clip.mp4"});
+    rig.Run([](App& app) {
+        Tile(app, "clip");
+        EXPECT_FALSE(App::Shows("AllFilesScrollView/ImageBackGround"));
+        Choose(app, "Filter", {"FilterShowVideo"});
+        EXPECT_TRUE(App::Shows("AllFilesScrollView/FilteredOut"));
+    });
+}
+
+TEST(Browsing, TilesFillWithThumbnailsAndDurations) {
+    BrowserRig rig;
+    rig.AddFiles({"clip.mp4", "picture.png"});
+    rig.Run([](App& app) {
+        const auto colourOf = [&](const std::string& name) {
+            const Image& thumbnail = *Tile(app, name).Slots().ThumbnailImage;
+            EXPECT_TRUE(app.Until([&] { return thumbnail.Alpha() == 1; })) << name;
+            return app.ColorAt(App::PointOf(thumbnail.Object()));
+        };
+        EXPECT_THAT(colourOf("clip"), IsNear(Color::Hex(0x0000FF), 0.1f));
+        EXPECT_EQ(Tile(app, "clip").Slots().DurationText->GetText(), "02:00");
+
+        Settle(app);
+        app.Click("ChannelLocalImages");
+        EXPECT_THAT(colourOf("picture.png"), IsNear(Color::Hex(0xFF0000), 0.1f));
+    });
+}
+
+}  // namespace
+}  // namespace test

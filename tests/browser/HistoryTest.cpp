@@ -1,0 +1,92 @@
+#include "browser/BrowserRig.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "shell/InterfaceAnimation.h"
+
+namespace test {
+namespace {
+
+void WaitUntilPlaying(App& app, const std::string& name) {
+    ASSERT_TRUE(app.Until([&] {
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->FormatedName == name &&
+               player.CurrentState() == VideoplayerState::PLAYING;
+    }));
+    app.Advance(1);
+}
+
+void ClickOnPlayPanel(App& app, std::string_view button) {
+    if (!App::Shows(button)) app.ClickBeside();
+    app.Click(button);
+}
+
+void GoHome(App& app) {
+    app.PressBack();
+    ASSERT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+}
+
+class History : public testing::Test {
+protected:
+    History() {
+        rig.AddFiles({"a.mp4", "b.mp4", "c.mp4"});
+        rig.beforeStart = [] { PlayerPrefsSetting::SetControllerTutorialShow(); };
+    }
+
+    BrowserRig rig;
+};
+
+TEST_F(History, WhatWasPlayedLastHeadsTheRecents) {
+    rig.Run([](App& app) {
+        const SceneObject& recents = app.Find("RecentlyScrollView");
+        ClickTile(app, "b");
+        WaitUntilPlaying(app, "b");
+        GoHome(app);
+        EXPECT_TRUE(ComesToShow(app, {"b"}, recents));
+
+        app.Click(Tile(app, "b", recents).Object(), {0.2f, 0.5f});
+        WaitUntilPlaying(app, "b");
+        ClickOnPlayPanel(app, "DirButton");
+        ClickTile(app, "c");
+        WaitUntilPlaying(app, "c");
+        GoHome(app);
+        EXPECT_TRUE(ComesToShow(app, {"c", "b"}, recents));
+
+        app.Click("RecentlyCleanUp");
+        app.PressBack();
+        EXPECT_FALSE(App::Shows("RecentlyClearUp"));
+        EXPECT_EQ(Library().GetHistoryVideoNum(), 2);
+        app.Click("RecentlyCleanUp");
+        app.Click("RecentlyClearUpConfirm");
+        EXPECT_TRUE(ComesToShow(app, {}, recents));
+        EXPECT_EQ(Library().GetHistoryVideoNum(), 0);
+    });
+}
+
+TEST_F(History, FavouritesAreSetRemovedAndCleared) {
+    rig.Run([](App& app) {
+        app.Click("FavoriteTab");
+        for (const char* name : {"a", "b", "c"}) {
+            ClickTile(app, name);
+            WaitUntilPlaying(app, name);
+            ClickOnPlayPanel(app, "FavoriteButton");
+            GoHome(app);
+        }
+    });
+    rig.Run([](App& app) {
+        const SceneObject& favourites = app.Find("FavoriteScrollView");
+        EXPECT_TRUE(ComesToShow(app, {"c", "b", "a"}, favourites));
+
+        app.PointAt(Tile(app, "b", favourites).Object());
+        app.Click("HistoryItemRemove");
+        EXPECT_TRUE(ComesToShow(app, {"c", "a"}, favourites));
+
+        app.Click("RecentlyCleanUp");
+        app.Click("RecentlyClearUpConfirm");
+        app.Find("FavoriteScrollView/ImageBackGround");
+        EXPECT_EQ(Library().GetFavoriteVideoNum(), 0);
+        EXPECT_EQ(Library().GetHistoryVideoNum(), 3);
+    });
+}
+
+}  // namespace
+}  // namespace test

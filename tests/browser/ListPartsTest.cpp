@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "browser/history/StoredEntries.h"
+#include "browser/lists/FileList.h"
+#include "browser/lists/IrregularGridLayout.h"
+#include "media/records/ShareRecords.h"
+#include "platform/ui/layout/RectTransform.h"
+#include "support/TestLibrary.h"
+
+namespace test {
+namespace {
+
+using namespace RidizuZO;
+using testing::ElementsAre;
+
+constexpr FilterType Everything = FilterType::ShowDirectory | FilterType::ShowVideo | FilterType::ShowPicture;
+
+template <class Record>
+RecordPtr Entry(const std::string& name, Ticks time, int size = 0) {
+    const auto record = MakeRecord<Record>(name);
+    record->SortTime = time;
+    if constexpr (std::derived_from<Record, MediaFileInfo>) record->FileSize = size;
+    return record;
+}
+
+FileList Mixed() {
+    FileList list;
+    list.Add(Entry<LocalPictureFileInfo>("p", 9, 9));
+    list.Add(Entry<LocalVideoFileInfo>("v10", 1, 2));
+    list.Add(Entry<LocalDirectoryFileInfo>("b", 1));
+    list.Add(Entry<LocalVideoFileInfo>("v9", 2, 3));
+    list.Add(Entry<LocalDirectoryFileInfo>("a", 2));
+    list.Add(Entry<LocalVideoFileInfo>("v1", 3, 1));
+    return list;
+}
+
+TEST(FileList, KeepsFoldersVideosAndPicturesApartInEveryOrder) {
+    using enum FileSortType;
+    using enum FileSortDirection;
+    const std::pair<ListOrder, std::vector<std::string>> cases[] = {
+        {{Everything, Name, Ascending}, {"a", "b", "v1", "v9", "v10", "p"}},
+        {{Everything, Date, Ascending}, {"b", "a", "v10", "v9", "v1", "p"}},
+        {{Everything, Size, Descending}, {"b", "a", "v9", "v10", "v1", "p"}},
+        {{FilterType::ShowVideo, RecentlyTime, Descending}, {"v1", "v9", "v10"}},
+        {{FilterType::None, Name, Ascending}, {}},
+    };
+    FileList list = Mixed();
+    for (const auto& [order, expected] : cases) {
+        list.Arrange(order);
+        EXPECT_EQ(AddressesOf(list.Shown()), expected);
+    }
+}
+
+TEST(FileList, StaysConsistentThroughRemovalsAndReturns) {
+    FileList list = Mixed();
+    list.Arrange({FilterType::ShowVideo, FileSortType::Name, FileSortDirection::Ascending});
+    EXPECT_FALSE(list.Add(Entry<LocalVideoFileInfo>("v1", 0)));
+    EXPECT_TRUE(list.Remove("v1"));
+    EXPECT_TRUE(list.Remove("p"));
+    EXPECT_FALSE(list.Remove("p"));
+
+    const RecordPtr returned = Entry<LocalVideoFileInfo>("v1", 0);
+    list.Add(returned);
+    list.ShowLast(*returned);
+    EXPECT_EQ(list.ShownCount(), 3);
+    EXPECT_THAT(AddressesOf(list.Shown()), ElementsAre("v9", "v10", "v1"));
+    EXPECT_THAT(AddressesOf(list.All()), ElementsAre("v10", "b", "v9", "a", "v1"));
+}
+
+TEST(StoredEntries, StayWhileTheirServerIsSaved) {
+    const SavedServers smb{{"192.168.1.1", "ann"}, {"192.168.1.7:4455", "ann"}};
+    const SavedServers webDav{
+        {"http://192.168.1.1:8080/dav", "ann"}, {"http://192.168.1.10/", "bob"}, {"nonsense", ""}};
+    const std::pair<std::string, bool> cases[] = {
+        {"smb://v302/192.168.1.1/share/a.mp4", true},
+        {"smb://v302/192.168.1.7:4455/share/a.mp4", true},
+        {"smb://v302/192.168.1.10/share/a.mp4", false},
+        {"smb://v302/ann:secret@192.168.1.1/share/a.mp4", true},
+        {"smb://v302/anonymous:@192.168.1.1/share/a.mp4", true},
+        {"smb://v302/bob:secret@192.168.1.1/share/a.mp4", false},
+        {"http://192.168.1.1:8080/dav/a.mp4", true},
+        {"http://bob:secret@192.168.1.10/a.mp4", true},
+        {"http://ann:secret@192.168.1.10/a.mp4", false},
+        {"http://192.168.1.100/a.mp4", false},
+    };
+    for (const auto& [address, stays] : cases) {
+        RecordList records{address.starts_with("smb") ? RecordPtr(MakeRecord<SMBVideoFileInfo>(address))
+                                                      : MakeRecord<WebDavVideoFileInfo>(address)};
+        DropUnreachable(records, smb, webDav);
+        EXPECT_EQ(!records.empty(), stays) << address;
+    }
+}
+
+TEST(IrregularGridLayout, PutsEachTileInTheShortestColumn) {
+    Scene scene;
+    SceneObject& content = SceneObject::Create("Content");
+    std::vector<Ref<RectTransform>> tiles;
+    for (const float height : {100, 999, 200, 100, 50}) {
+        tiles.emplace_back(RectOf(content.AddChild("Tile")))->SetHeight(height);
+    }
+    content.Add<IrregularGridLayout>(IrregularGridLayout::Options{.content = RectOf(content),
+                                                                  .tiles = tiles,
+                                                                  .unavailable = {tiles[1]},
+                                                                  .columnNum = 3,
+                                                                  .gridWidth = 100,
+                                                                  .spacing = {5, 10},
+                                                                  .padding = {0, 20}});
+    EXPECT_FALSE(tiles[1]);
+    EXPECT_EQ(tiles[3]->AnchoredPosition(), Vector2(210, -20));
+    EXPECT_EQ(tiles[4]->AnchoredPosition(), Vector2(0, -130));
+    EXPECT_EQ(RectOf(content).Height(), 250);
+}
+
+}  // namespace
+}  // namespace test

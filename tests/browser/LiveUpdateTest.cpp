@@ -1,0 +1,116 @@
+#include <future>
+
+#include "browser/Burst.h"
+#include "browser/channels/ChannelScrollViewManager.h"
+#include "browser/history/FavOrRecentMananger.h"
+#include "media/thumbnails/VideoInfoToolManager.h"
+
+namespace test {
+namespace {
+
+TEST(LiveUpdates, OfADeleteAndAnInsertTheLaterWins) {
+    BrowserRig rig;
+    rig.AddFiles({"back.mp4", "gone.mp4"});
+    rig.Run([&](App& app) {
+        app.Click("HomeDirectoryTab");
+        Settle(app);
+        const VideoPtr back = Library().GetVideoMeta((rig.Storage() / "back.mp4").string());
+        const VideoPtr gone = Library().GetVideoMeta((rig.Storage() / "gone.mp4").string());
+        const RecordPtr shared = Lists().GetFileInfo(ScrollViewType::Directory, back->PathOrUrl);
+
+        back->LastProgressTime = 77;
+        Library().DeleteVideo(back->PathOrUrl);
+        Library().InsertVideoMeta(*back);
+        Library().InsertVideoMeta(*gone);
+        Library().DeleteVideo(gone->PathOrUrl);
+        Settle(app);
+        for (const auto list : {ScrollViewType::AllFiles, ScrollViewType::Directory}) {
+            EXPECT_TRUE(Lists().GetFileInfo(list, back->PathOrUrl)) << EnumName(list);
+            EXPECT_FALSE(Lists().GetFileInfo(list, gone->PathOrUrl)) << EnumName(list);
+        }
+        EXPECT_EQ(shared->As<MediaFileInfo>()->LastProgressTime, 77) << "whoever holds the record sees the change";
+    });
+}
+
+TEST(LiveUpdates, BringNothingOutFromBehindThePin) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        ChannelScrollViewManager::Singleton()->SetShowHiddenFile(false);
+        Settle(app);
+        for (const bool isHidden : {false, true}) {
+            const auto video = MakeRecord(fmt::format("/nowhere/{}.mp4", isHidden));
+            const auto picture = MakeRecord<LocalPictureFileInfo>(fmt::format("/nowhere/{}.png", isHidden));
+            video->UserSetType = 0;
+            video->VideoFavouritedTime = 1;
+            video->HiddenVideo = picture->HiddenVideo = isHidden;
+            Library().InsertVideoMeta(*video);
+            Library().InsertPictureMeta(*picture);
+        }
+        Settle(app);
+
+        using testing::ElementsAre;
+        EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::AllFiles)), ElementsAre("/nowhere/false.mp4"));
+        EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::VrVideos)), ElementsAre("/nowhere/false.mp4"));
+        EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::LocalImage)),
+                    ElementsAre("/nowhere/false.png"));
+        EXPECT_THAT(AddressesOf(FavOrRecentMananger::Singleton()->GetFavInfoList()), ElementsAre("/nowhere/false.mp4"));
+    });
+}
+
+TEST(LiveUpdates, AThumbnailThatCannotBeDecodedIsNotAskedForInEveryFrame) {
+    BrowserRig rig;
+    rig.AddFiles({"picture.png"});
+    rig.Run([&](App& app) {
+        Settle(app);
+        const std::string url = (rig.Storage() / "picture.png").string();
+        const std::vector<std::uint8_t> rubbish(100, 7);
+        Library().InsertOrReplacePictureThumbnail(url, rubbish, ThumbnailType::PNG);
+        Library().UpdatePictureMeta(url, DBPictureTableColumn::VideoPlayedTime, 1);
+        FavOrRecentMananger::Singleton()->SetFavOrRecListFromDataBase();
+        app.Click("ChannelLocalImages");
+        Settle(app);
+
+        // Every answer fills the tile, which would put its name back.
+        for (const SceneObject* list : {&CurrentList().Object(), &app.Find("RecentlyScrollView")}) {
+            Text& name = *Tile(app, "picture.png", *list).Slots().NameText;
+            int fills = 0;
+            int frames = 0;
+            ASSERT_TRUE(app.Until([&] {
+                fills += !name.GetText().empty();
+                name.SetText({});
+                return ++frames == 100;
+            }));
+            EXPECT_LE(fills, 3) << list->Name();
+        }
+    });
+}
+
+// Worth running under ThreadSanitizer.
+TEST(LiveUpdates, ABurstArrivesWholeWhileTheUserScrollsAndClicks) {
+    static constexpr int Changes = 20'000;
+    AppRig rig;
+    rig.Run([](App& app) {
+        VideoInfoToolManager::Singleton()->IsAllowGetTumbnail = false;
+        Settle(app);
+        auto writer = std::async(std::launch::async, WriteBurst, Changes);
+        do {
+            app.PointAt(CurrentList().Object());
+            app.PushStick({0, -1}, 0.5);
+            app.Click("ListView");
+            app.Click("Sort");
+            app.Click(CurrentList().CurrentFileSortType() == FileSortType::Name ? "SortByDate" : "SortByName");
+            app.Click("Sort");
+            app.Click("GridView");
+        } while (writer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready ||
+                 Lists().HasPendingChanges());
+        writer.get();
+
+        const RecordList shown = CurrentList().GetNeedShowList();
+        EXPECT_EQ(shown.size(), Changes / 4);
+        EXPECT_TRUE(std::ranges::all_of(
+            shown, [](const RecordPtr& video) { return video->As<MediaFileInfo>()->LastProgressTime == 40; }));
+    });
+}
+
+}  // namespace
+}  // namespace test
