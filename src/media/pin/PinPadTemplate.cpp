@@ -1,6 +1,7 @@
 #include "media/pin/PinPadTemplate.h"
 
 #include "media/pin/FileHiderPwdManager.h"
+#include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/CancelLoginScript.h"
 
@@ -10,7 +11,6 @@ namespace {
 using Pad = FileHiderPwdManager;
 
 constexpr float PadWidth = 520;
-constexpr float BrowserCentreY = 240;
 const Place KeyPlace{.size = {Fill, theme::RowHeight}};
 
 SpriteButton& AsKey(SpriteButton& button, NumberType key) {
@@ -49,7 +49,7 @@ void BuildKeys(SceneObject& body, Pad::Slots& slots) {
         for (int digit = first; digit < first + 3; ++digit) DigitKey(row, digit);
     }
     SceneObject& last = Row(keys, "Row", {}, tight);
-    slots.clear = EraseKey(last, "PinClear", "clear_all"_icon, NumberType::Clear);
+    slots.clear = EraseKey(last, "PinClear", theme::icons::Close, NumberType::Clear);
     DigitKey(last, 0);
     slots.backSpace = EraseKey(last, "PinBackSpace", "backspace"_icon, NumberType::BackSpace);
 }
@@ -59,7 +59,7 @@ void BuildKeys(SceneObject& body, Pad::Slots& slots) {
 void BuildFileHiderPwdRoot(SceneObject& root) {
     root.SetActive(false);
     const DialogParts dialog = AsDialog(root, {}, PadWidth);
-    Locate(root, {.size = theme::HomeSize, .offset = {0, BrowserCentreY}});
+    Locate(root, {.size = theme::HomeSize, .offset = {0, layout::BrowserHomeY}});
 
     // The title shakes, so it lies in an area of its own and not in the dialog's column.
     Pad::Slots slots;
