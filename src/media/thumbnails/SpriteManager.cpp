@@ -130,6 +130,9 @@ Job<SpriteInfoPtr> SpriteManager::VideoSprite(VideoPtr video, bool isReturn) {
     DataBaseManager& library = *DataBaseManager::Singleton();
     const std::string& url = video->PathOrUrl;
 
+    // A video with a cover needs its frame too, since that is how its layout is recognised.
+    if (!library.GetVideoHasThumbnail(url)) AskForThumbnail(*video);
+
     // A cover may be found after the thumbnail has been pooled, and then takes its place.
     const SpriteInfoPtr pooled = Pooled(*video);
     if (pooled && (pooled->IsCustom || !library.GetVideoHasCustomThumbnail(url))) {
@@ -142,9 +145,6 @@ Job<SpriteInfoPtr> SpriteManager::VideoSprite(VideoPtr video, bool isReturn) {
     if (const auto* youtube = video->As<YoutubeVideoFileInfo>(); youtube && !cover && youtube->ThumbnailDownloadUrl()) {
         YoutubeManager::DownloadYoutubeCustomThumbnail(video);
     }
-    // A video with a cover needs its frame too, since that is how its layout is recognised.
-    if (!library.GetVideoHasThumbnail(url)) AskForThumbnail(*video);
-
     if (cover) co_return Pool(MakeSprite(*video, DecodeCover(*cover), cover->Type, true), DropWhenFull);
     if (const std::optional<ThumbnailData> stored = library.GetVideoThumbnail(url)) {
         co_return Pool(MakeSprite(*video, DataCrop(*stored, *video), stored->Type), DropWhenFull);

@@ -134,6 +134,17 @@ TEST_F(VideoThumbnail, IsPooledUntilTheLayoutChangesOrACoverArrives) {
     EXPECT_TRUE(ShowsBlue(*cover)) << "a cover is never cut";
 }
 
+TEST_F(VideoThumbnail, IsRecognisedEvenWhenACoverWasShownBeforeTheProbe) {
+    const VideoPtr video = Stored<LocalVideoFileInfo>(RedAndBlue("a.mp4", "64x64", "-t 1"));
+    PictureInfoTool::PngInsertDb(AsEncodedPicture(test::ReadFile(RedAndBlue("a.jpg", "64x64"))), video->PathOrUrl);
+    EXPECT_TRUE(Sprite(*video)->IsCustom);
+
+    video->Width = video->Height = 64;
+    library.UpdateVideoMetaByMediaTool(*video);
+    EXPECT_TRUE(Sprite(*video)->IsCustom);
+    EXPECT_TRUE(Until([&] { return library.GetVideoMeta(video->PathOrUrl)->RcgTypeDefault != -1; }));
+}
+
 TEST_F(VideoThumbnail, PoolDropsItsOlderHalfWhenFull) {
     const std::string png = test::ReadFile(RedAndBlue("a.png", "4x4"));
     std::vector<VideoPtr> all;
