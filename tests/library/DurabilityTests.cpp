@@ -1,5 +1,6 @@
 #include <csignal>
 #include <random>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <sys/mman.h>

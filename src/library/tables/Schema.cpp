@@ -1,5 +1,9 @@
 #include "library/tables/Schema.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include <fmt/ranges.h>
 
 #include "library/TableNames.h"
