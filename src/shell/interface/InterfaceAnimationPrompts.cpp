@@ -10,8 +10,6 @@
 
 namespace RidizuZO {
 
-void BuildControllerAndHandTutorials(SceneObject& panel);
-
 namespace {
 
 const Template SubtitlePage{"SubtitleSetting", BuildSubtitleSettings};

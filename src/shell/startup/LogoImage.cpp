@@ -16,7 +16,7 @@ void BuildLogoImage(SceneObject& logo) {
     Locate(logo, {.size = {400, Fit}, .offset = {0, -theme::CanvasHeight * theme::UnitsPerMetre}});
     AsColumn(logo, {.gap = theme::PanelPadding, .align = Anchor::Top});
 
-    auto& mark = Box(logo, "Mark", {.size = {MarkSize, MarkSize}}, {.color = theme::Accent, .radius = theme::Round});
+    auto& mark = Box(logo, "Mark", {.size = {MarkSize, MarkSize}}, {.color = theme::Accent, .radius = MarkSize / 4});
     Icon(mark, "Play", "play_arrow"_icon, {.size = {MarkSize * 0.75f}});
     Label(logo, "Name", "Z O R V I X", {}, {.style = theme::Display, .align = TextAlign::Center});
 

@@ -36,6 +36,7 @@
 #include "shares/webdav/WebDavManager.h"
 #include "shell/MainProcedure.h"
 #include "shell/interface/InterfaceTemplates.h"
+#include "shell/prompts/MainTutorialManager.h"
 #include "shell/settings/InterfaceLanguage.h"
 #include "shell/settings/SettingMenus.h"
 #include "shell/startup/AppFiles.h"
@@ -47,7 +48,6 @@
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "youtube/JSPlugin.h"
-#include "shell/prompts/MainTutorialManager.h"
 #include "youtube/YoutubeDownloader.h"
 
 namespace RidizuZO {
@@ -166,6 +166,7 @@ Routine MainProcedure::StartProcedure() {
     StartRoutine(StartAddDurationTime());
     co_await ImportOldLibrary();
     AddPlayer(cameraRig);
+    logo.Advance(1);
     co_await ScreenFadeScript::Singleton()->FadeOut();
 
     logo.Object().Destroy();
