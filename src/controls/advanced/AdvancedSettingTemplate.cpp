@@ -18,6 +18,7 @@ namespace {
 constexpr float HeaderHeight = 96;
 const Place WideButton{.size = {272, theme::TargetSmall}};
 
+/// Returns the column for its rows.
 SceneObject& AddGroup(SceneObject& content, AdvancedSettingType type, const std::string& name, Caption caption) {
     auto& box = Column(content, name + "Box", {}, {.gap = 0});
     box.Add<Mask>();
@@ -28,7 +29,7 @@ SceneObject& AddGroup(SceneObject& content, AdvancedSettingType type, const std:
     header.Add<SpriteButton>(SpriteButtonColorConfig{{theme::Raised, theme::Control, theme::Raised}});
     Label(header, "Text", std::move(caption), {.size = {Fill}}, {.style = theme::Strong});
     header.Add<AdvanceSettingItemScript>(type, Icon(header, "Image", theme::icons::Expand).Object());
-    return box;
+    return Column(box, "Rows", {}, {.gap = 0, .padding = {theme::Gap, 0}});
 }
 
 template <class Script>
@@ -73,10 +74,11 @@ void AddImageGroup(SceneObject& content) {
 
 void AddLoopRow(SceneObject& group) {
     auto& row = SettingRow(group, "ABLoop", "settings_ethernet"_icon, "AdvancedSettings Play AB Loop"_term);
-    const Place third{.size = {80, theme::TargetSmall}};
-    auto& a = TextButton(row, "LoopA", "A", third, {.selection = Selection::Keeps});
-    auto& b = TextButton(row, "LoopB", "B", third, {.selection = Selection::Keeps});
-    auto& clear = IconButton(row, "LoopClear", theme::icons::Close, third, {.style = ButtonStyle::Filled});
+    const Place mark{.size = {96, theme::TargetSmall}};
+    auto& a = TextButton(row, "LoopA", "A", mark, {.selection = Selection::Keeps});
+    auto& b = TextButton(row, "LoopB", "B", mark, {.selection = Selection::Keeps});
+    auto& clear = IconButton(row, "LoopClear", theme::icons::Close, {.size = {theme::TargetSmall}},
+                             {.style = ButtonStyle::Filled});
     row.Add<ABLoopScript>(a, b, clear);
 }
 
@@ -99,8 +101,8 @@ void AddPlaybackGroup(SceneObject& content) {
 }  // namespace
 
 void BuildAdvancedSetting(SceneObject& panel, SceneObject& resetRoot) {
-    auto& header = Row(panel, "Header", {.size = {Fill, HeaderHeight}, .anchor = Anchor::Top},
-                       {.padding = {theme::GapLarge, 0}});
+    auto& header =
+        Row(panel, "Header", {.size = {Fill, HeaderHeight}, .anchor = Anchor::Top}, {.padding = {theme::GapLarge, 0}});
     Label(header, "Title", "AdvancedSettings Title"_term, {.size = {Fill}}, {.style = theme::Heading});
     TextButton(header, "ResetAdvancedSetting", "AdvancedSettings Reset"_term, {}, {.icon = theme::icons::Reset})
         .Object()

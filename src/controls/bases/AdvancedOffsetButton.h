@@ -45,10 +45,12 @@ private:
 template <std::derived_from<AdvancedOffsetButton> Stepper>
 void AddStepper(SceneObject& row, const std::string& name) {
     using enum AdvancedOffsetButton::ButtonType;
-    auto& sub =
-        IconButton(row, name + "Sub", theme::icons::Subtract, {.size = {theme::TargetSmall}}, {.repeats = true});
-    auto& reset = TextButton(row, name + "Reset", {}, {.size = {144, theme::TargetSmall}});
-    auto& add = IconButton(row, name + "Add", theme::icons::Add, {.size = {theme::TargetSmall}}, {.repeats = true});
+    const Place step{.size = {theme::TargetSmall}};
+    const ButtonLook stepLook{.style = ButtonStyle::Filled, .repeats = true};
+    auto& sub = IconButton(row, name + "Sub", theme::icons::Subtract, step, stepLook);
+    auto& reset =
+        TextButton(row, name + "Reset", {}, {.size = {144, theme::TargetSmall}}, {.style = ButtonStyle::Ghost});
+    auto& add = IconButton(row, name + "Add", theme::icons::Add, step, stepLook);
     sub.Object().Add<Stepper>(Sub, CaptionOf(reset));
     reset.Object().Add<Stepper>(Reset, CaptionOf(reset));
     add.Object().Add<Stepper>(Add, CaptionOf(reset));

@@ -107,7 +107,8 @@ void ScaleSliderScript::Reset() {
 
 // ---- Tilt ----
 
-TiltSliderScript::TiltSliderScript() : AdvancedSettingSliderControlScript(Steps(FullTilt.min, FullTilt.max, TiltStep)) {}
+TiltSliderScript::TiltSliderScript()
+    : AdvancedSettingSliderControlScript(Steps(FullTilt.min, FullTilt.max, TiltStep)) {}
 
 void TiltSliderScript::OnAdded() {
     _limitMarks = Area(*Object().Find("Background"), "LimitMarks");
@@ -146,7 +147,8 @@ void TiltSliderScript::LimitTiltValue(bool needLimit) {
     float& tilt = VideoTextureManager::Tilt2DValue;
     tilt = std::clamp(tilt, float(range.min), float(range.max));
     Screen().SetScreenTilt(tilt, false);
-    InterfaceAnimation::Singleton()->ResetInterfaceRootRotation();
+    // Inside a sphere the panel stays where the user called it up.
+    if (CurrentMedia::IsFlat()) InterfaceAnimation::Singleton()->ResetInterfaceRootRotation();
 }
 
 int TiltSliderScript::GetIndexInValueList(float degrees) const {

@@ -23,12 +23,12 @@ void ResolutionSelectButton::Awake() {
     ActionManager::OnCurrentMediaFileChanged.Subscribe(this, &ResolutionSelectButton::OnCurrentMediaFileChanged);
     ActionManager::OnResolutionChanged.Subscribe(this, &ResolutionSelectButton::ShowLabel);
     ActionManager::OnResolutionSet.Subscribe(this, [this](const auto&, const std::string& label) { ShowLabel(label); });
-    OnCurrentMediaFileChanged();
+    OnCurrentMediaFileChanged(CurrentMedia::Record());
 }
 
-void ResolutionSelectButton::OnCurrentMediaFileChanged() {
+void ResolutionSelectButton::OnCurrentMediaFileChanged(const MediaPtr& media) {
     ShowLabel({});
-    Object().SetActive(CurrentMedia::Record() && CurrentMedia::Record()->IsYoutube());
+    Object().SetActive(media && media->IsYoutube());
 }
 
 void ResolutionSelectButton::ShowLabel(const std::string& label) {

@@ -13,7 +13,7 @@ public:
 
 private:
     void Awake() override;
-    void OnCurrentMediaFileChanged();
+    void OnCurrentMediaFileChanged(const MediaPtr& media);
     void ShowLabel(const std::string& label);
 };
 

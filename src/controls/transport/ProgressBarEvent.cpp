@@ -38,8 +38,8 @@ std::string TimeText(double seconds) {
 }
 
 /// A bracket that opens to the right.
-RectTransform& AddLoopMarker(SceneObject& bar, std::string name) {
-    auto& marker = Area(bar, std::move(name), {.size = {20, 28}, .anchor = Anchor::Left});
+RectTransform& AddLoopMarker(SceneObject& track, std::string name) {
+    auto& marker = Area(track, std::move(name), {.size = {20, 28}, .anchor = Anchor::Left});
     RectOf(marker).SetPivot({0.5f, 0.5f});
     const BoxLook look{.color = theme::Warning, .radius = 2};
     Box(marker, "Stem", {.size = {4, Fill}}, look);
@@ -100,8 +100,7 @@ Vector3 ProgressBarEvent::PointerOnBar() const {
 }
 
 float ProgressBarEvent::PointerFraction() const {
-    const Rect bar = RectOf(*this).LocalRect();
-    return InverseLerp(bar.Min().x, bar.Max().x, PointerOnBar().x);
+    return Clamp01(PointerOnBar().x / RectOf(*_slots.background).Width() + 0.5f);
 }
 
 float ProgressBarEvent::GetCurrentPointTime() const {
@@ -180,7 +179,7 @@ void ProgressBarEvent::StopDrag() {
 // ---- The buffered strip and the loop ----
 
 float ProgressBarEvent::OffsetOf(double seconds) const {
-    return RectOf(*this).Width() * FractionOf(seconds);
+    return RectOf(*_slots.background).Width() * FractionOf(seconds);
 }
 
 void ProgressBarEvent::UpdateBufferStripRect() {
@@ -254,13 +253,14 @@ void AddSeekBar(SceneObject& row) {
     background.SetColor(RestingColor);
     auto& bufferStrip = Box(background, "BufferStrip", {.size = {0, Fill}, .anchor = Anchor::Left},
                             {.color = theme::TextDisabled, .radius = theme::Round});
+    SceneObject& track = *bar.Find("Handle Slide Area");
     bar.Add<ProgressBarEvent>(ProgressBarEvent::Slots{.slider = slider,
                                                       .currentTimeText = time,
                                                       .background = background,
                                                       .fill = RectOf(*bar.Find("Fill Area/Fill")),
                                                       .bufferStrip = RectOf(bufferStrip),
-                                                      .abLoopHandleA = AddLoopMarker(bar, "LoopMarkerA"),
-                                                      .abLoopHandleB = AddLoopMarker(bar, "LoopMarkerB")});
+                                                      .abLoopHandleA = AddLoopMarker(track, "LoopMarkerA"),
+                                                      .abLoopHandleB = AddLoopMarker(track, "LoopMarkerB")});
 
     auto& length = Label(row, "VideoLength", {}, timePlace, timeLook);
     length.Object().Add<SpriteButton>(theme::QuietInkColors);

@@ -28,8 +28,7 @@ public:
     struct Slots {
         Ref<ZorvixSlider> slider;  ///< From 0 to 1, on the same object.
         Ref<Text> currentTimeText;
-        Ref<Image> background;
-        // These are anchored at the bar's left end.
+        Ref<Image> background;  ///< The track, centred on the bar. The rest are anchored at its left end.
         Ref<RectTransform> fill;
         Ref<RectTransform> bufferStrip;
         Ref<RectTransform> abLoopHandleA;

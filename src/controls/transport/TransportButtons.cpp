@@ -45,7 +45,7 @@ void NextMediaButtonScript::OnEnable() {
 }
 
 void NextMediaButtonScript::OnButtonClicked() {
-    if (Clock::Now() - _lastClickTime <= 1) return;
+    if (!CurrentMedia::Record() || Clock::Now() - _lastClickTime <= 1) return;
     _lastClickTime = Clock::Now();
     VideoFileManager& playList = *VideoFileManager::Singleton();
     _isNextButton ? playList.PlayNextVideoFile() : playList.PlayPreviousVideoFile();
