@@ -16,6 +16,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 3> RegionalCjkFam
     {{"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}, {"zh-Hant", "Noto Sans CJK TC"}}};
 constexpr std::array FontconfigWeights{FC_WEIGHT_REGULAR, FC_WEIGHT_MEDIUM, FC_WEIGHT_DEMIBOLD};
 
+using Config = std::unique_ptr<FcConfig, decltype([](FcConfig* config) { FcConfigDestroy(config); })>;
 using Pattern = std::unique_ptr<FcPattern, decltype([](FcPattern* pattern) { FcPatternDestroy(pattern); })>;
 using FontSet = std::unique_ptr<FcFontSet, decltype([](FcFontSet* set) { FcFontSetDestroy(set); })>;
 
@@ -26,6 +27,7 @@ struct FallbackChain {
 };
 
 struct Library {
+    Config config{FcInitLoadConfigAndFonts()};
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces;
     std::array<FallbackChain, FontconfigWeights.size()> chains;
     std::map<std::string, std::optional<GlyphId>, std::less<>> icons;
@@ -47,7 +49,7 @@ FontSet Sorted(std::initializer_list<const char*> families, int weight, bool onl
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
     FcDefaultSubstitute(pattern.get());
     FcResult result{};
-    return FontSet(FcFontSort(nullptr, pattern.get(), onlyWhatAddsCharacters, nullptr, &result));
+    return FontSet(FcFontSort(TheLibrary().config.get(), pattern.get(), onlyWhatAddsCharacters, nullptr, &result));
 }
 
 std::span<FcPattern*> Members(const FontSet& set) {
