@@ -18,12 +18,14 @@ std::string Model() {
 
 /// A frame made by FFmpeg from a flat picture with detail everywhere, which `v360` takes for a cube's six sides.
 RgbImage Frame(const std::string& filters, ImageSize size) {
-    const test::TempFolder folder;
-    const std::string scene =
-        "mandelbrot=s=720x480:start_scale=0.004:start_x=-0.7453:start_y=0.1127:maxiter=400:outer=normalized_iteration_"
-        "count,"
-        "format=gbrp,gblur=sigma=2";
-    const auto file = test::Ffmpeg(fmt::format("-f lavfi -i '{},{}' -frames:v 1", scene, filters), folder / "a.png");
+    static const test::TempFolder folder;
+    static const std::string scene = test::Ffmpeg(
+        "-f lavfi -i mandelbrot=s=720x480:start_scale=0.004:start_x=-0.7453:start_y=0.1127:maxiter=400,format=gbrp,"
+        "gblur=sigma=2 -frames:v 1",
+        folder / "scene.png");
+    const auto file =
+        test::Ffmpeg(fmt::format("-y -i {} -filter_complex 'format=gbrp,{}' -frames:v 1", test::Quote(scene), filters),
+                     folder / "a.bmp");
     return DecodePicture(AsEncodedPicture(test::ReadFile(file)), {.scaleTo = size}).value();
 }
 
@@ -42,6 +44,7 @@ TEST(LayoutClassifier, TellsEachFamily) {
         {"null", {286, 143}, 2},
         {"pad=720:640:-1:-1", {286, 143}, 2},
         {"split[a],hflip,[a]hstack", {286, 143}, 2},
+        {"nullsink;pal75bars", {269, 151}, 2},
         {"null" + sideBySide, {269, 151}, 5},
         {"null" + stacked, {269, 151}, 8},
         {seen("e"), {286, 143}, 1},

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/native/image/layout/Features.h"
+#include "platform/native/image/ImageEdit.h"
+#include "platform/native/image/layout/Measures.h"
 
 namespace platform {
 namespace {
@@ -36,6 +37,13 @@ bool IsBlank(const RgbImage& frame) {
     return true;
 }
 
+/// Colour bars have the same edges in both halves, but two eyes also see the same colours.
+bool HalvesAgreeInColour(const RgbImage& frame, Packing packing) {
+    constexpr float MostUnlike = 35;
+    const RgbImage halves = Resize(frame, packing == Packing::SideBySide ? ImageSize{2, 1} : ImageSize{1, 2});
+    return layout::Difference(halves.At(0, 0), halves.At(halves.width - 1, halves.height - 1)) < MostUnlike;
+}
+
 }  // namespace
 
 LayoutClassifier::LayoutClassifier(Network packing, Network projection)
@@ -64,7 +72,8 @@ int LayoutClassifier::Classify(const RgbImage& frame) const {
     if (std::min(frame.width, frame.height) < layout::MinFrameSide || IsBlank(frame)) return layout.Class();
 
     const auto [packing, packingOdds] = Likeliest<Packing>(_packing.Probabilities(layout::PackingFeatures(frame)));
-    if (packingOdds >= SureOfStereo) layout.packing = packing;
+    if (packing != Packing::Mono && packingOdds >= SureOfStereo && HalvesAgreeInColour(frame, packing))
+        layout.packing = packing;
 
     const auto [projection, odds] =
         Likeliest<Projection>(_projection.Probabilities(layout::ProjectionFeatures(frame, layout.packing)));
