@@ -68,7 +68,7 @@ public:
     /// 0 plays the sound as it is, and every 50 add as much again. Peaks are rounded off, not cut.
     void SetVolumeGain(int gain);
 
-    // ---- Pictures. The texture has its bottom row first, and keeps its name for good. ----
+    // ---- Pictures. The texture has its bottom row first. ----
 
     /// Makes the textures and reports them. Comes before the first load.
     void Init(Renderer renderer = Renderer::Auto);

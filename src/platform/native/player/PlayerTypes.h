@@ -75,7 +75,8 @@ struct SubtitleLayout {
 /// How the player reports. The calls come on its own threads, several at once, and never under a lock, so they may
 /// call back in. Any of them may be left empty.
 struct PlayerCallbacks {
-    /// "texture" and "texture-sampled": a GL texture name, on the GL thread, in Init and when the bit depth changes.
+    /// "texture" and "texture-sampled": a GL texture name, which replaces the last at once. On the GL thread, in Init
+    /// and whenever the size or the bit depth changes.
     /// "eof-reached": a FileEnd. Playing once a file is loaded, then exactly one of the others for each LoadFile, in
     /// the order of the loads; a file that fails or is stopped early has only its end.
     /// "width", "height", "duration" (whole seconds), "pause" and "track-list/count": between a load and its end.

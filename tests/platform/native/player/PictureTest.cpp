@@ -71,7 +71,6 @@ TEST_P(PlayerPicture, TenBitsLookTheSameAndAreKeptWhereTheRendererCan) {
     EXPECT_TRUE(player.Until([&] { return OrangeQuarter(player.Look()) == 0; }));
     const bool keepsThem = GetParam() == Renderer::OpenGl;
     EXPECT_EQ(player->GetTextureBitDepth() == TextureFormatBitDepth::Texture2D_RGBA_10_Bit, keepsThem);
-    EXPECT_EQ(player.Reported("texture").size(), keepsThem ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PlayerPicture, testing::Values(Renderer::OpenGl, Renderer::Software),
@@ -87,7 +86,11 @@ TEST(PlayerStill, ALargePictureArrivesUprightOverSeveralFramesAndTakesAdjustment
     }
     const auto drawAll = [&] {
         int frames = 0;
-        for (; player->ImageNeedsDraw(); ++frames) player->ImageDraw();
+        EXPECT_TRUE(test::Eventually([&] {
+            player->ImageDraw();
+            ++frames;
+            return !player->ImageNeedsDraw();
+        }));
         return frames;
     };
 

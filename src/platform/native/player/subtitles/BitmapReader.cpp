@@ -79,11 +79,11 @@ public:
     /// How far the file has been read.
     double Time() const { return _time; }
 
-    /// Goes to that time or an earlier one. False when it would have to go back to the very start.
+    /// Goes to that time or an earlier one. False when the file has to be opened anew, and read from its start.
     bool Seek(double seconds) {
         const auto target = static_cast<std::int64_t>((seconds + _origin) * AV_TIME_BASE);
-        if (seconds <= 0 || avformat_seek_file(_input.get(), -1, INT64_MIN, target, target, 0) < 0)
-            return _time == -Never;
+        if (seconds <= 0) return _time == -Never;
+        if (avformat_seek_file(_input.get(), -1, INT64_MIN, target, target, 0) < 0) return false;
         avcodec_flush_buffers(_decoder.get());
         _time = -Never;
         return true;

@@ -23,7 +23,7 @@ ScaledBorderAndShadow: yes
 
 [V4+ Styles]
 Format: Name, Fontname, Fontsize, ScaleX, ScaleY, PrimaryColour, OutlineColour, BackColour, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV
-Style: Default,Inter Medium,68,100,100,&H00FFFFFF,&H{edge:08X},&H{back:08X},{border},3.5,{padding},2,{margin},{margin},70
+Style: Default,Inter Medium,76,100,100,&H00FFFFFF,&H{edge:08X},&H{back:08X},{border},5,{padding},2,{margin},{margin},70
 
 [Events]
 Format: Layer, Start, End, Style, Text

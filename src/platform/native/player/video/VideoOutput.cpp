@@ -71,13 +71,16 @@ void VideoOutput::Draw() {
     if (!_renderer) return;
     // A frame that is already there must follow the black, or a paused video would stay dark.
     const bool wasCleared = _mustClear.exchange(false);
-    if (wasCleared) Clear();
+    if (wasCleared) {
+        _picture.reset();
+        ShowBlack();
+    }
     const bool again = std::exchange(_mustRedraw, false) || wasCleared;
     if (!_renderer->Draw(*_surface, {.isDeep = _isDeep, .isLinear = _isLinear}, _colour, again)) return;
 
     _picture.reset();
     _surface->UpdateSample();
-    if (_surface->GetFormat().isDeep != _wasReportedDeep) ReportTextures();
+    ReportTextures();
 
     ++_framesDrawn;
     _recentDraws.push_back(Clock::now());
@@ -91,7 +94,7 @@ double VideoOutput::FramesPerSecond() const {
 
 TextureFormatBitDepth VideoOutput::BitDepth() const {
     using enum TextureFormatBitDepth;
-    return _wasReportedDeep ? Texture2D_RGBA_10_Bit : Texture2D_RGBA_8_Bit;
+    return _surface && _surface->GetFormat().isDeep ? Texture2D_RGBA_10_Bit : Texture2D_RGBA_8_Bit;
 }
 
 void VideoOutput::SetLinear(bool isLinear) {
@@ -118,15 +121,16 @@ void VideoOutput::DrawPicture() {
     if (!_surface || !PictureNeedsDraw()) return;
     if (!_picture) {
         _mustClear = false;
-        return Clear();
+        return ShowBlack();
     }
 
     const RgbImage& picture = *_picture;
-    if (_pictureRowsDone == 0) {
-        _surface->SetFormat({.size = picture.Size(), .isLinear = _isLinear});
-        if (_mustClear.exchange(false)) _surface->Clear();
-        if (_wasReportedDeep) ReportTextures();
-    }
+    if (_mustClear.exchange(false)) ShowBlack();
+    const VideoSurface::Format format{.size = picture.Size(), .isLinear = _isLinear};
+    if (picture.Size().Pixels() <= StripPixels) _surface->SetFormat(format);
+    if (!_surface->TrySetFormat(format)) return;
+    ReportTextures();
+
     const int count = std::min(picture.height - _pictureRowsDone, std::max(1, StripPixels / picture.width));
     RgbImage strip = RgbImage::OfSize({picture.width, count});
     for (int row = 0; row < count; ++row) {
@@ -142,11 +146,11 @@ void VideoOutput::DrawPicture() {
 }
 
 /// Also gives back the memory of a large frame.
-void VideoOutput::Clear() {
-    _picture.reset();
-    _surface->SetFormat({.isDeep = _wasReportedDeep, .isLinear = _isLinear});
+void VideoOutput::ShowBlack() {
+    _surface->SetFormat({.isDeep = _surface->GetFormat().isDeep, .isLinear = _isLinear});
     _surface->Clear();
     _surface->UpdateSample();
+    ReportTextures();
 }
 
 void VideoOutput::Invalidate() {
@@ -155,7 +159,8 @@ void VideoOutput::Invalidate() {
 }
 
 void VideoOutput::ReportTextures() {
-    _wasReportedDeep = _surface->GetFormat().isDeep;
+    const std::pair now(_surface->TextureName(), _surface->GetFormat());
+    if (std::exchange(_reported, now) == now) return;
     _callbacks.setProperty("texture", _surface->TextureName());
     _callbacks.setProperty("texture-sampled", _surface->SampleName());
 }

@@ -48,7 +48,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void Clear();
+    void ShowBlack();
     void Invalidate();
     void ReportTextures();
 
@@ -63,7 +63,7 @@ private:
     ColourAdjustment _colour;
     bool _isLinear = false;
     bool _mustRedraw = false;
-    bool _wasReportedDeep = false;
+    std::pair<std::uint32_t, VideoSurface::Format> _reported;
 
     std::shared_ptr<const RgbImage> _picture;
     int _pictureRowsDone = 0;

@@ -1,9 +1,12 @@
 #include "platform/native/player/video/VideoSurface.h"
 
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
 #include <epoxy/gl.h>
+
+#include "platform/core/Console.h"
 
 namespace platform {
 namespace {
@@ -63,22 +66,20 @@ bool ColourAdjustment::IsNeutral() const {
     return std::abs(luminance - 1) < Unseen && std::abs(contrast) < Unseen && std::abs(saturation) < Unseen;
 }
 
-VideoSurface::Target::Target() {
-    glBindTexture(GL_TEXTURE_2D, texture.Name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);  // The fourth byte of a frame is padding.
-    glBindTexture(GL_TEXTURE_2D, 0);
+int VideoSurface::Format::GlFormat() const {
+    if (isDeep) return GL_RGBA16F;
+    return isLinear ? GL_SRGB8_ALPHA8 : GL_RGBA8;
 }
 
-void VideoSurface::Target::Allocate(ImageSize newSize, int newFormat) {
-    if (size == newSize && format == newFormat) return;
+void VideoSurface::Target::Allocate(ImageSize newSize, int newFormat, int levels) {
+    if (size != newSize || format != newFormat)
+        Adopt(TextureMaker::Make(newSize, newFormat, levels), newSize, newFormat);
+}
+
+void VideoSurface::Target::Adopt(GlObject newTexture, ImageSize newSize, int newFormat) {
+    texture = std::move(newTexture);
     size = newSize;
     format = newFormat;
-    glBindTexture(GL_TEXTURE_2D, texture.Name());
-    glTexImage2D(GL_TEXTURE_2D, 0, format, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Name());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Name(), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -93,9 +94,25 @@ VideoSurface::VideoSurface() : _program(LinkColourPass()) {
 
 void VideoSurface::SetFormat(const Format& format) {
     _format = format;
-    const int shallow = format.isLinear ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    _output.Allocate(format.size, format.isDeep ? GL_RGBA16F : shallow);
-    _sample.Allocate({SampleSide, SampleSide}, _output.format);
+    _comingTexture = {};
+    _output.Allocate(format.size, format.GlFormat());
+    _sample.Allocate({SampleSide, SampleSide}, format.GlFormat(), std::bit_width(unsigned{SampleSide}));
+}
+
+bool VideoSurface::TrySetFormat(const Format& format) {
+    if (format == _format) return true;
+    try {
+        if (!_comingTexture.valid() || _coming != format) {
+            _coming = format;
+            _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
+        }
+        if (!IsReady(_comingTexture)) return false;
+        _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
+    } catch (const std::runtime_error& error) {
+        console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
+    }
+    SetFormat(format);
+    return true;
 }
 
 void VideoSurface::Clear() {
@@ -133,7 +150,6 @@ void VideoSurface::UpdateSample() {
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, _sample.texture.Name());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
 }

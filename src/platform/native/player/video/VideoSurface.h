@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/native/image/RgbImage.h"
-#include "platform/render/GlObject.h"
+#include "platform/native/player/video/TextureMaker.h"
 
 namespace platform {
 
@@ -26,6 +26,7 @@ public:
         bool isDeep = false;    ///< More than 8 bits, kept as half floats.
         bool isLinear = false;  ///< Sampling gives amounts of light.
 
+        int GlFormat() const;
         bool operator==(const Format&) const = default;
     };
 
@@ -49,8 +50,12 @@ public:
     const Format& GetFormat() const { return _format; }
     int MaxSide() const { return _maxSide; }
 
-    /// After a change the contents are undefined.
+    /// After a change the textures have new names, and their contents are undefined.
     void SetFormat(const Format& format);
+
+    /// `SetFormat` for a very large size, which leaves black and does not wait. Ask again until it answers true.
+    bool TrySetFormat(const Format& format);
+
     void Clear();
 
     void Upload(const Rows& rows, const ColourAdjustment& colour);
@@ -64,10 +69,10 @@ public:
 private:
     /// A texture that can be drawn into.
     struct Target {
-        Target();
-        void Allocate(ImageSize newSize, int newFormat);
+        void Allocate(ImageSize newSize, int newFormat, int levels = 1);
+        void Adopt(GlObject newTexture, ImageSize newSize, int newFormat);
 
-        GlObject texture{GlObject::Kind::Texture};
+        GlObject texture;
         GlObject framebuffer{GlObject::Kind::Framebuffer};
         ImageSize size;
         int format = 0;
@@ -81,6 +86,9 @@ private:
     Target _output;
     Target _scratch;
     Target _sample;
+    TextureMaker _maker;
+    Format _coming;
+    std::future<GlObject> _comingTexture;
     GlObject _program;
     GlObject _noVertices{GlObject::Kind::VertexArray};
 };

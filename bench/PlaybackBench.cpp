@@ -1,0 +1,142 @@
+#include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Verdict.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "media/VideoFileManager.h"
+#include "media/records/LocalRecords.h"
+#include "platform/core/FileIo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/OpenHeadset.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "shell/FirstScene.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/MainProcedure.h"
+#include "support/Process.h"
+
+namespace {
+
+using namespace RidizuZO;
+
+constexpr int FrameRate = 30;
+constexpr int WarmUpSeconds = 3;
+constexpr int MeasuredSeconds = 10;
+constexpr int MonoSphere = 1;
+
+/// What a process has used so far.
+struct Usage {
+    double cpuSeconds = 0;
+    double peakMegabytes = 0;
+
+    static Usage Of(pid_t process) {
+        const std::string stat = test::Shell(fmt::format("awk '{{print $14 + $15}}' /proc/{}/stat", process));
+        const std::string peak = test::Shell(fmt::format("awk '/VmHWM/ {{print $2}}' /proc/{}/status", process));
+        return {std::stod(stat) / static_cast<double>(sysconf(_SC_CLK_TCK)), std::stod(peak) / 1024};
+    }
+
+    /// Over the measured seconds, which begin now.
+    static Usage Measure(pid_t process) {
+        const Usage before = Of(process);
+        std::this_thread::sleep_for(std::chrono::seconds(MeasuredSeconds));
+        const Usage after = Of(process);
+        return {after.cpuSeconds - before.cpuSeconds, after.peakMegabytes};
+    }
+};
+
+struct Comparison {
+    Usage ours;
+    Usage mpv;
+    double droppedPercent = 0;
+};
+
+/// The app as `main` starts it, in a window. It writes an empty file when the measured time begins, and at its end the
+/// share of frames that never reached the screen.
+[[noreturn]] void PlayInApp(const std::filesystem::path& clip, const test::TempFolder& folder) {
+    std::filesystem::create_directory(folder / "storage");
+    const LaunchOptions options{
+        .folders = {folder / "storage", folder / "data"}, .headset = HeadsetKind::Window, .audio = "null"};
+    folders::Open(options.folders);
+    PlayerPrefsSetting::SetControllerTutorialShow();
+    PlayerPrefsSetting::SetMenuTutorialsHasShow(true);
+    Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
+    BuildFirstScene();
+    while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
+
+    const auto video = std::make_shared<LocalVideoFileInfo>(clip);
+    video->UserSetType = MonoSphere;
+    VideoFileManager::Singleton()->SetCurrentPlayList({video});
+    InterfaceAnimation::Singleton()->Load(video);
+    const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+    const auto playTo = [&](double seconds) {
+        while (player.CurrentPositionDouble() < seconds) engine.RunFrame();
+        return std::pair(player.CurrentPositionDouble(), player.Native().FramesDrawn());
+    };
+    const auto [start, drawnAtStart] = playTo(WarmUpSeconds);
+    test::WriteFile(folder / "begun", "");
+    const auto [end, drawnAtEnd] = playTo(WarmUpSeconds + MeasuredSeconds);
+    const double shown = static_cast<double>(drawnAtEnd - drawnAtStart) / ((end - start) * FrameRate);
+    files::Replace(folder / "dropped", std::to_string(100 * std::max(0.0, 1 - shown)));
+    for (;;) engine.RunFrame();
+}
+
+Comparison Compare() {
+    const test::TempFolder folder;
+    const test::VirtualDisplay display;
+    const auto second = test::Ffmpeg(
+        fmt::format("-f lavfi -i testsrc2=s=3840x1920:r={}  -t 1 -preset veryfast", FrameRate), folder / "second.mp4");
+    const auto clip = test::Ffmpeg(
+        "-stream_loop 59 -i " + test::Quote(second.string()) + " -f lavfi -i sine -map 0:v -map 1 -c:v copy -t 60",
+        folder / "clip.mp4");
+    const auto appears = [&](const char* file) { return test::Eventually([&] { return exists(folder / file); }); };
+
+    Comparison result;
+    const pid_t app = fork();
+    if (app == 0) PlayInApp(clip, folder);
+    const bool hasBegun = appears("begun");
+    if (hasBegun) result.ours = Usage::Measure(app);
+    const bool hasEnded = hasBegun && appears("dropped");
+    kill(app, SIGKILL);
+    waitpid(app, nullptr, 0);
+    if (!hasEnded) throw std::runtime_error("The app did not play the clip");
+    result.droppedPercent = std::stod(test::ReadFile(folder / "dropped"));
+
+    const test::Process mpv(
+        "mpv --no-config --really-quiet --ao=null --vf=v360=e:flat:w=1280:h=720:h_fov=91.5:v_fov=60 " +
+        test::Quote(clip.string()));
+    std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
+    result.mpv = Usage::Measure(mpv.Id());
+    return result;
+}
+
+/// A 3840 by 1920 sphere at 30 frames a second, in a window of 1280 by 720.
+void Play4K(benchmark::State& state, const char* what, double (*figure)(const Comparison&), double target) {
+    for (auto _ : state) {
+        static const Comparison result = Compare();
+        state.counters["cpu s"] = result.ours.cpuSeconds;
+        state.counters["mpv cpu s"] = result.mpv.cpuSeconds;
+        state.counters["MB"] = result.ours.peakMegabytes;
+        state.counters["mpv MB"] = result.mpv.peakMegabytes;
+        bench::Verdict(state, what, figure(result), target);
+    }
+}
+
+double Dropped(const Comparison& result) {
+    return result.droppedPercent;
+}
+
+double Cpu(const Comparison& result) {
+    return result.ours.cpuSeconds / result.mpv.cpuSeconds;
+}
+
+double Memory(const Comparison& result) {
+    return result.ours.peakMegabytes / result.mpv.peakMegabytes;
+}
+
+BENCHMARK_CAPTURE(Play4K, Dropped, "percent of a 4K sphere's frames dropped", Dropped, 1)->Iterations(1);
+BENCHMARK_CAPTURE(Play4K, Cpu, "CPU time for a 4K sphere / mpv's", Cpu, 1.5)->Iterations(1);
+BENCHMARK_CAPTURE(Play4K, Memory, "memory for a 4K sphere / mpv's", Memory, 1.5)->Iterations(1);
+
+}  // namespace
