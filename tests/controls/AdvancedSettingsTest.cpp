@@ -136,7 +136,6 @@ TEST_F(AdvancedSettings, ASphereZoomsAndRisesAndKeepsThat) {
         app.Input().head.rotation = Euler(0, 120, 0);
         OpenAdvancedSettings(app);
         EXPECT_LT(Angle(app.Find("ManipulatorRoot").Position(), app.Input().head.Forward()), 30);
-        app.Input().head.rotation = {};
         EXPECT_FALSE(App::Shows("Scale") || App::Shows("FullScreenSBS") || App::Shows("FrameLock"));
         EXPECT_TRUE(IsDisabled(app, "ExchangeEye") && IsDisabled(app, "Offset3D/Add"));
 
@@ -147,6 +146,8 @@ TEST_F(AdvancedSettings, ASphereZoomsAndRisesAndKeepsThat) {
         EXPECT_LT(moved.z, -0.1f);
         EXPECT_GT(moved.y, 0.1f);
 
+        app.Input().head.rotation = {};
+        app.Step();
         Play(app, "second");
         Play(app, "first", Mono360);
         app.Advance(0.4);
