@@ -17,6 +17,9 @@ public:
     /// does.
     void WaitUntilStarted();
 
+    /// Opens a video or a picture of the storage in a layout class, flat by default, and waits until it plays.
+    void Play(const std::filesystem::path& file, int layout = 2);
+
     // What a user does, with the right controller held at the eye as a mouse is. Each runs the frames that it takes.
 
     /// The active object of this name, or at this path below one, once there is one. Throws when none comes.
@@ -75,6 +78,9 @@ public:
 
     std::filesystem::path Storage() const { return _folder / "storage"; }
     std::filesystem::path Data() const { return _folder / "data"; }
+
+    /// Puts a small, silent video of five minutes into the storage.
+    std::filesystem::path AddClip(const std::string& name = "clip.mp4") const;
 
     /// Starts the app, runs the script, and quits.
     void Run(const Script& script) { Fork(script, Ending::Quit); }

@@ -19,23 +19,16 @@ struct Shape {
 };
 
 const Shape MouseShapes[] = {
-    {{16, 0}, {136, 216}, 68, theme::Control},
-    {{-16, 48}, {52, 92}, 26, theme::Track, Trigger},
-    {{48, 48}, {52, 92}, 26, theme::Track, Back},
-    {{16, 56}, {24, 52}, 12, theme::Control},
-    {{16, 56}, {14, 42}, 7, theme::TextMuted, Stick},
-    {{-94, -72}, {56, 56}, 12, theme::Track, Grip},
+    {{0, 0}, {136, 216}, 68, theme::Control},        {{-32, 48}, {52, 92}, 26, theme::Track, Trigger},
+    {{32, 48}, {52, 92}, 26, theme::Track, Back},    {{0, 56}, {24, 52}, 12, theme::Control},
+    {{0, 56}, {14, 42}, 7, theme::TextMuted, Stick},
 };
 
 const Shape ControllerShapes[] = {
-    {{0, 108}, {48, 44}, 16, theme::Track, Trigger},
-    {{-38, -52}, {28, 60}, 12, theme::Track, Grip},
-    {{0, -48}, {72, 160}, 36, theme::Control},
-    {{0, 36}, {148, 140}, 70, theme::Hover},
-    {{24, 52}, {56, 56}, 28, theme::Control},
-    {{24, 52}, {40, 40}, 20, theme::TextMuted, Stick},
-    {{-36, 50}, {30, 30}, 15, theme::TextMuted, Back},
-    {{-14, 8}, {30, 30}, 15, theme::TextMuted},
+    {{0, 108}, {48, 44}, 16, theme::Track, Trigger},   {{-38, -52}, {28, 60}, 12, theme::Track, Grip},
+    {{0, -48}, {72, 160}, 36, theme::Control},         {{0, 36}, {148, 140}, 70, theme::Hover},
+    {{24, 52}, {56, 56}, 28, theme::Control},          {{24, 52}, {40, 40}, 20, theme::TextMuted, Stick},
+    {{-36, 50}, {30, 30}, 15, theme::TextMuted, Back}, {{-14, 8}, {30, 30}, 15, theme::TextMuted},
 };
 
 void DrawShapes(Node area, std::span<const Shape> shapes, GuidePart part) {
@@ -87,11 +80,14 @@ void DrawDevice(Node area, GuideDevice device, GuidePart part) {
     switch (device) {
         case GuideDevice::Controller: return DrawShapes(area, ControllerShapes, part);
         case GuideDevice::Mouse:
-            DrawShapes(area, MouseShapes, part);
-            Label(area, "Key", "G", {.offset = MouseShapes[5].center}, {.style = theme::Strong});
+            if (part != Grip) return DrawShapes(area, MouseShapes, part);
+            Label(Box(area, "Key", {.size = {152, 152}}, {.color = theme::AccentHover, .radius = theme::RadiusLarge}),
+                  "Letter", "G", {}, {.style = {96, FontWeight::Bold, theme::TextBright}});
             return;
         case GuideDevice::Hands:
-            const IconName icon = part == Trigger ? "pinch"_icon : part == Grip ? "do_not_touch"_icon : "front_hand"_icon;
+            const IconName icon = part == Trigger ? "pinch"_icon
+                                  : part == Grip  ? "do_not_touch"_icon
+                                                  : "front_hand"_icon;
             Icon(area, "Hand", icon, {.size = {176}}, theme::AccentLight);
             return;
     }

@@ -4,6 +4,7 @@
 #include "pcstream/PlayerAPIManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/prompts/TutorialPages.h"
+#include "shell/theme/Theme.h"
 
 namespace RidizuZO {
 namespace {
@@ -49,7 +50,7 @@ void BuildControllerAndHandTutorials(SceneObject& panel) {
     for (const auto& entry : type == TutorialType::QuilcastControlerTutorial ? DesktopGuide() : PlaybackGuide(device)) {
         pages.push_back(TutorialPages::Page::Of(device, entry));
     }
-    Locate(panel, Whole);
+    Locate(panel, {.offset = {0, -theme::CanvasHeight * theme::UnitsPerMetre}});
     AsTutorial(panel, "Controls", pages);
     panel.Add<ControllerAndHandTutorials>(type);
 }

@@ -1,6 +1,7 @@
 #include "shell/settings/GlobalSettingPages.h"
 
 #include "controls/options/PlayOptions.h"
+#include "media/pin/HiddenDirectorySwitcher.h"
 #include "shell/back/BackEventBehaviour.h"
 #include "shell/prompts/ControllerMapScript.h"
 #include "shell/settings/ClearingButtons.h"
@@ -43,7 +44,8 @@ void StepperRow(SceneObject& page, const Entry& entry) {
     AddStepper<Behaviour>(RowFor(page, entry), entry.name);
 }
 
-ConfirmedButton::ClearPanel Confirmation(SceneObject& panel, const Entry& entry, const Term& question, const Term& action) {
+ConfirmedButton::ClearPanel Confirmation(SceneObject& panel, const Entry& entry, const Term& question,
+                                         const Term& action) {
     auto& sheet = Area(panel, entry.name + "Panel");
     const DialogParts dialog = AsDialog(sheet, entry.caption);
     Paragraph(dialog.body, "Question", question);
@@ -102,7 +104,8 @@ void BuildHandTrackingTip(SceneObject& tip) {
     Locate(tip, Whole);
     const DialogParts dialog = AsDialog(tip, "Global Settings Hand Tracking"_term);
     Paragraph(dialog.body, "Text", "Global Settings Hand Tracking Tip"_term);
-    TextButton(dialog.buttons, "HandTrackingTipOK", "Tutorials OK"_term, {.size = {176}}, {.style = ButtonStyle::Primary})
+    TextButton(dialog.buttons, "HandTrackingTipOK", "Tutorials OK"_term, {.size = {176}},
+               {.style = ButtonStyle::Primary})
         .Object()
         .Add<HandTrackingTipOK>(tip);
 }
@@ -114,6 +117,7 @@ void BuildGeneralPage(SceneObject& page, SceneObject& panel) {
     MenuRow<LogLevelMenuManager>(page, {"LogLevel", "description"_icon, "Global Settings Log Level"_term});
     SwitchRow<AudioEffectSwitcher>(page, {"AudioEffect", "music_note"_icon, "Global Settings Sounds"_term});
     SwitchRow<ShowThumbnailSwitcher>(page, {"ShowThumbnail", theme::icons::Photo, "Global Settings Thumbnails"_term});
+    SwitchRow<HiddenDirectorySwitcher>(page, {"ShowHidden", "lock"_icon, "Global Settings Show Hidden"_term});
     FeedbackRows(page);
     CacheRow(page, panel);
     FactoryResetRow(page, panel);
@@ -123,13 +127,16 @@ void BuildPlaybackPage(SceneObject& page, SceneObject&) {
     SwitchRow<ContinueWatchSwitcher>(page, {"ContinueWatch", "history"_icon, "Global Settings Continue Watching"_term});
     MenuRow<HttpMaxConnManager>(page, {"HttpMaxConn", "lan"_icon, "Global Settings Http Connections"_term});
     StepperRow<PictureDurationButton>(page, {"PictureDuration", "slideshow"_icon, "Global Settings Slideshow"_term});
-    StepperRow<BlueToothAudioDelayButton>(page, {"BlueToothDelay", "bluetooth"_icon, "Global Settings Bluetooth Delay"_term});
+    StepperRow<BlueToothAudioDelayButton>(page,
+                                          {"BlueToothDelay", "bluetooth"_icon, "Global Settings Bluetooth Delay"_term});
     SwitchRow<OverlaySwitcher>(page, {"Overlay", "hd"_icon, "Global Settings Overlay"_term});
-    SwitchRow<PresentationModeSwitcher>(page, {"PresentationMode", "co_present"_icon, "Global Settings Presentation"_term});
+    SwitchRow<PresentationModeSwitcher>(page,
+                                        {"PresentationMode", "co_present"_icon, "Global Settings Presentation"_term});
 }
 
 void BuildDisplayPage(SceneObject& page, SceneObject&) {
-    MenuRow<DisplayFrequencyButtonScript>(page, {"DisplayFrequency", "speed"_icon, "Global Settings Refresh Rate"_term});
+    MenuRow<DisplayFrequencyButtonScript>(page,
+                                          {"DisplayFrequency", "speed"_icon, "Global Settings Refresh Rate"_term});
     MenuRow<ResolutionScaleManager>(page, {"ResolutionScale", "aspect_ratio"_icon, "Global Settings Resolution"_term});
     MenuRow<SharpenTypeManger>(page, {"SharpenType", "details"_icon, "Global Settings Sharpening"_term});
     MenuRow<AntiAliasingManager>(page, {"AntiAliasing", "blur_on"_icon, "Global Settings Anti Aliasing"_term});
@@ -142,13 +149,16 @@ void BuildControlPage(SceneObject& page, SceneObject& panel) {
     MenuRow<ThumbStickMenuManager>(page, {"ThumbStick", "gamepad"_icon, "Global Settings Controller Settings"_term});
     StepperRow<FastFowardOffsetButton>(page, {"FastForward", "fast_forward"_icon, "Global Settings Seek Step"_term});
 
-    auto& hands = SwitchRow<HandTrackingSwitcher>(page, {"HandTracking", "front_hand"_icon, "Global Settings Hand Tracking"_term});
+    auto& hands = SwitchRow<HandTrackingSwitcher>(
+        page, {"HandTracking", "front_hand"_icon, "Global Settings Hand Tracking"_term});
     auto& help = IconButton(hands, "HandTrackingHelp", "help_outline"_icon, {.size = {theme::TargetSmall}});
     help.Object().SetSiblingIndex(help.Object().SiblingIndex() - 1);
     OnClick(help, [&panel] { panel.AddChild("HandTrackingTip", BuildHandTrackingTip); });
 
     auto& map = RowFor(page, {"SettingsControllerMap", "sports_esports"_icon, "Controller Map"_term});
-    TextButton(map, "SettingsControllerMap", "Global Settings Open"_term, ActionButton).Object().Add<ControllerMapScript>(panel);
+    TextButton(map, "SettingsControllerMap", "Global Settings Open"_term, ActionButton)
+        .Object()
+        .Add<ControllerMapScript>(panel);
 }
 
 }  // namespace RidizuZO

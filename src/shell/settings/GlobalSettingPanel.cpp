@@ -1,8 +1,10 @@
 #include "browser/ScrollViewManager.h"
+#include "browser/TemplateParts.h"
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "browser/history/FavOrRecentMananger.h"
 #include "foundation/ActionManager.h"
 #include "foundation/helpers/Device.h"
+#include "shell/interface/Layout.h"
 #include "shell/settings/GlobalSettingManager.h"
 #include "shell/settings/GlobalSettingPages.h"
 #include "shell/theme/Controls.h"
@@ -12,16 +14,14 @@
 namespace RidizuZO {
 namespace {
 
-const Vector2 PanelSize{1040, 752};
-constexpr float AboveMenuBar = 440;
-
 void Close() {
     GlobalSettingManager::Singleton()->OpenGlobalSetting(false);
 }
 
 class GlobalSettingPageButton final : public GroupSpriteButtonBehaviour<GlobalPageType> {
 public:
-    GlobalSettingPageButton(GlobalPageType type, SceneObject& page) : GroupSpriteButtonBehaviour(type), _currentPage(page) {}
+    GlobalSettingPageButton(GlobalPageType type, SceneObject& page)
+        : GroupSpriteButtonBehaviour(type), _currentPage(page) {}
 
     void SetButtonStatus() override {
         GroupSpriteButtonBehaviour::SetButtonStatus();
@@ -65,8 +65,10 @@ class GlobalSettingOnTriggerUpObj final : public OnTriggerUpEventObj {
 }  // namespace
 
 void BuildGlobalSetting(SceneObject& panel) {
-    Locate(panel, {.size = PanelSize, .offset = {0, AboveMenuBar}, .floats = true});
-    AsPanel(panel, PanelKind::Floating);
+    using namespace browser;
+    const Vector2 overTheLists{(ChannelsWidth - HistoryWidth) / 2, -layout::BarAtHome.y};
+    Locate(panel, {.size = {ListsWidth, theme::HomeSize.y}, .offset = overTheLists, .floats = true});
+    AsPanel(panel);
     panel.Add<GlobalSettingOnTriggerUpObj>();
     auto& column = Column(panel, "Content", Whole, {.padding = theme::PanelPadding});
 
@@ -90,7 +92,9 @@ void BuildGlobalSetting(SceneObject& panel) {
         auto& page = Column(column, EnumName(type) + "Page", {}, {.gap = 0});
         build(page, panel);
         page.SetActive(false);
-        Tab(tabs, EnumName(type) + "PageButton", title, {.size = {Fill}}).Object().Add<GlobalSettingPageButton>(type, page);
+        Tab(tabs, EnumName(type) + "PageButton", title, {.size = {Fill}})
+            .Object()
+            .Add<GlobalSettingPageButton>(type, page);
     }
 }
 

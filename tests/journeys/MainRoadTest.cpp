@@ -1,0 +1,133 @@
+// The real program in a real window: start, point, click, watch, seek and go back.
+
+#include <csignal>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/net/HttpServer.h"
+#include "support/Process.h"
+#include "support/Sound.h"
+
+namespace {
+
+using namespace test;
+using Json = nlohmann::json;
+using testing::HasSubstr;
+
+constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
+
+struct Pixel {
+    int x, y;
+};
+constexpr Pixel FirstTile{380, 170}, Screen{640, 250}, Wall{100, 60}, EndOfSeekBar{760, 517};
+
+class MainRoad : public testing::Test {
+protected:
+    MainRoad() {
+        // Red, and blue for the last minute, with a steady tone.
+        Ffmpeg(
+            "-f lavfi -i 'color=red:s=160x90:r=2:d=150,drawbox=c=blue:t=fill:enable=gte(t\\,90)' "
+            "-f lavfi -i sine=440:d=150:r=16000 -c:v libx264 -g 4 -c:a pcm_s16le",
+            clip);
+        const std::string zorvix =
+            Quote(std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix").string());
+        const std::string version = Shell(zorvix + " --version");
+        WriteFile(folder / "data/settings.json",
+                  Json{{"NewFeaturesFlag", version.substr(0, version.size() - 1)}, {"ControllerTutorialHasShowFlag", 1}}
+                      .dump());
+        program.emplace(fmt::format(
+            "{0} --headset window --storage {1}/storage --data {1}/data --audio {1}/sound.wav --automation {2}", zorvix,
+            folder.Path().string(), port));
+    }
+
+    /// Through a client that shares no code with the server.
+    Json Ask(const std::string& command) const {
+        return Json::parse(
+            Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} {} 2>&1", JOURNEYS, port, command)));
+    }
+
+    bool Answers(const std::string& command, std::string_view expected) const {
+        return Eventually([&] {
+            try {
+                return Ask(command).dump().find(expected) != std::string::npos;
+            } catch (const std::runtime_error&) {
+                return false;  // It does not listen yet.
+            }
+        });
+    }
+
+    bool Shows(Pixel pixel, uint32_t color) const {
+        return Eventually([&] {
+            const uint32_t seen = display.ColorAt(pixel.x, pixel.y);
+            return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
+                return std::abs(int(seen >> shift & 255) - int(color >> shift & 255)) < 40;
+            });
+        });
+    }
+
+    void Click(Pixel pixel, int button = 1) const {
+        display.Do(fmt::format("mousemove {} {} click {}", pixel.x, pixel.y, button));
+    }
+
+    TempFolder folder;
+    const std::filesystem::path clip = folder / "storage/Films/Red and blue.mkv";
+    const uint16_t port = platform::HttpServer({}).Port();
+    VirtualDisplay display;
+    std::optional<Process> program;
+};
+
+TEST_F(MainRoad, WithTheMouse) {
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Red and blue")"));
+    ASSERT_TRUE(Shows(FirstTile, Red));
+    Click(FirstTile);
+    ASSERT_TRUE(Answers("checkUI button PlayPause", "True"));
+    ASSERT_TRUE(Shows(Screen, Red));
+
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+    Click(Wall);
+    ASSERT_TRUE(Answers("checkUI button PlayPause", "True"));
+    ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));  // Keeps it up, however slow the machine.
+    Click(EndOfSeekBar);
+    ASSERT_TRUE(Shows(Screen, Blue));
+
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+    Click(Wall, 3);
+    ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True"));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0);
+    EXPECT_THAT(program->Errors(), Not(HasSubstr("exception")));
+
+    const std::string bytes = Shell(fmt::format("ffmpeg -v error -i {} -af silenceremove=1:0:-50dB -t 1 -f f32le -",
+                                                (folder / "sound.wav").string()));
+    std::vector<float> sound(bytes.size() / sizeof(float));
+    std::memcpy(sound.data(), bytes.data(), sound.size() * sizeof(float));
+    EXPECT_GT(ToneLevel(sound, 440), 10 * ToneLevel(sound, 600));
+    const auto position = Shell(
+        fmt::format("sqlite3 {} 'SELECT LastProgressTime FROM VideosDataTable'", (folder / "data/DBTest").string()));
+    EXPECT_GE(std::stoi(position), 90);
+}
+
+TEST_F(MainRoad, ThroughTheAutomationServer) {
+    const std::string path = Quote(clip.string());
+    ASSERT_TRUE(Answers("getCurrentPathList", clip.string()));
+    EXPECT_EQ(Ask("dance"), (Json{{"version", "1.0"}, {"type", "Error"}, {"values", nullptr}}));
+    EXPECT_EQ(Ask("checkUI button Nothing")["values"], (Json{{"result", "False"}, {"button", "Nothing"}}));
+    EXPECT_EQ(Ask("Rcg_Result path /none rcgResult abc")["values"]["resultCode"], "1");
+    EXPECT_EQ(Ask("Rcg_Result path /none rcgResult 2")["values"]["resultCode"], "3");
+    EXPECT_EQ(Ask("Rcg_Result rcgResult 2 path " + path)["values"]["result"], "True");
+    EXPECT_EQ(Ask("Test_VideoType path /none")["values"]["result"]["resultCode"], 1);
+
+    ASSERT_TRUE(Answers("clickButton button HomeDirectoryTab", "True"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", "True"));
+    EXPECT_EQ(Ask("findItem name 'Red and blue' step 1")["values"]["result"], "True");
+    EXPECT_EQ(Ask("playVideo video 'Red and blue'")["type"], "findItem");
+    ASSERT_TRUE(Shows(Screen, Red));
+
+    Ask("stopVideo");
+    ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True"));
+    EXPECT_EQ(Ask("Test_VideoType path " + path)["values"]["result"]["resultMsg"], "Video play success");
+}
+
+}  // namespace
