@@ -9,8 +9,8 @@
 namespace RidizuZO {
 namespace {
 
-/// The curved screen's arc heights are two thirds of what its arc widths call for.
-constexpr Vector3 CurveScale{1, 1.55f, 1};
+/// Gives the curved screen the picture's shape, which its arc lengths lack, and the flat screen's apparent height.
+constexpr Vector3 CurveScale{0.85f, 1.32f, 1};
 
 template <class Build>
 auto ForEachEye(Build build) {

@@ -60,7 +60,7 @@ void BuildSceneSelect(SceneObject& panel) {
     AddScene(scenes, "SceneMoon", LunarCinemaMesh, "Scene Moon"_term);
     AddScene(scenes, "SceneVoid", VoidBackground, "Scene Void"_term);
 
-    auto& settings = Row(panel, "Settings", {}, {.gap = theme::PanelPadding});
+    auto& settings = Row(panel, "Settings", {}, {.gap = 2 * theme::PanelPadding});
     auto& seating = Column(settings, "Seating", {.size = {Fill}}, {.gap = 0});
     AddSeats(seating);
     SliderRow(seating, "SeatHeight", "height"_icon, "Scene Seat Height"_term).slider.Object().Add<SeatHeightSlider>();

@@ -10,7 +10,7 @@
 namespace RidizuZO {
 namespace {
 
-constexpr float FieldOfView = 56;
+constexpr float VerticalDegrees = 68;
 
 /// In the place's own space, once its root has been turned by `rootYaw`.
 struct Shot {
@@ -23,8 +23,8 @@ struct Shot {
 
 Shot ShotOf(SceneModelNames scene) {
     switch (scene) {
-        case SceneModelNames::CinemaSceneModel_3Cam: return {180, {0, 0, 0}, {3, 0, 0}, {0, 2.1f, 19.8f}, {17.8f, 10}};
-        case SceneModelNames::IMAXCinemaScene: return {0, {0, 0, 0.8f}, {0, 0, 0}, {0, 3.8f, 23.8f}, {19.6f, 13.7f}};
+        case SceneModelNames::CinemaSceneModel_3Cam: return {180, {0, 0, 0}, {0, 0, 0}, {0, 2.1f, 19.8f}, {17.8f, 10}};
+        case SceneModelNames::IMAXCinemaScene: return {0, {0, 0, 0.8f}, {-2, 0, 0}, {0, 3.8f, 23.8f}, {19.6f, 13.7f}};
         case SceneModelNames::VoidBackground: return {0, {}, {0, 0, 0}, {0, 1.9f, 19.9f}, {17.8f, 10}};
         default: return {0, {}, {-6, 14, 0}, {0, 1.9f, 24}, {17.8f, 10}};
     }
@@ -37,7 +37,7 @@ std::shared_ptr<Texture> Film() {
 }
 
 View ViewFrom(const Shot& shot, Vector2 size) {
-    const Matrix4 clipFromEye = glm::perspectiveLH_NO(glm::radians(FieldOfView), size.x / size.y, 0.1f, 2000.0f);
+    const Matrix4 clipFromEye = glm::perspectiveLH_NO(glm::radians(VerticalDegrees), size.x / size.y, 0.1f, 2000.0f);
     return {.position = shot.eye, .clipFromWorld = clipFromEye * Pose{shot.eye, Euler(shot.angles)}.Inverse().Matrix()};
 }
 
