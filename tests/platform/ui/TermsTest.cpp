@@ -42,14 +42,16 @@ std::set<std::string> Placeholders(const std::string& text) {
     return {std::sregex_token_iterator(text.begin(), text.end(), placeholder), {}};
 }
 
-TEST(Terms, EveryLanguageHasEveryTermWithTheSamePlaceholders) {
+TEST(Terms, EveryLanguageHasJustTheTermsInUseWithTheSamePlaceholders) {
     const Table terms = LiteralsWith("_term");
     ASSERT_GT(terms.size(), 10u);
     Table english = ReadTable(folders::Assets() / "text/en.json");
-    for (const auto& file : fs::directory_iterator(folders::Assets() / "text")) {
-        Table texts = ReadTable(file);
+    for (const char* language : {"en", "zh-Hans", "zh-Hant", "ko", "ja", "de", "fr", "es", "ru"}) {
+        SCOPED_TRACE(language);
+        Table texts = ReadTable(folders::Assets() / "text" / fmt::format("{}.json", language));
+        for (const auto& [term, text] : texts) EXPECT_TRUE(terms.contains(term)) << "No code uses \"" << term << '"';
         for (const auto& [term, user] : terms) {
-            const std::string where = fmt::format("\"{}\" of {} in {}", term, user, file.path().filename().string());
+            const std::string where = fmt::format("\"{}\" of {}", term, user);
             EXPECT_FALSE(texts[term].empty()) << "Missing: " << where;
             if (!texts[term].empty()) EXPECT_EQ(Placeholders(texts[term]), Placeholders(english[term])) << where;
         }
