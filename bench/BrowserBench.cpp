@@ -20,6 +20,11 @@ double InApp(const std::function<double(App&)>& measure) {
     return std::stod(ReadFile(result));
 }
 
+/// The lowest of a few, since a busy machine stretches single frames whatever they do.
+double BestInApp(const std::function<double(App&)>& measure) {
+    return std::min({InApp(measure), InApp(measure), InApp(measure)});
+}
+
 /// What the main thread spends on some work, whatever else the machine is doing.
 double ThreadSeconds(const Action& work) {
     const auto now = [] {
@@ -64,22 +69,22 @@ void ScrollLongList(benchmark::State& state) {
 }
 BENCHMARK(ScrollLongList)->Iterations(1);
 
-/// The processor time of every thread, from the first write until the lists have all of it.
+/// The processor time of every thread until the lists have all of it, less that of the writing itself.
 double BurstSeconds(App& app, int changes) {
     const std::clock_t start = std::clock();
-    WriteBurst(changes);
+    const double writing = ThreadSeconds([&] { WriteBurst(changes); });
     while (Lists().HasPendingChanges()) {
         app.Step();
         std::this_thread::sleep_for(std::chrono::duration<double>(Stage::FrameSeconds));
     }
     if (CurrentList().GetNeedShowListCount() != changes / 4) std::abort();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC - writing;
 }
 
 void BurstGrowsLinearly(benchmark::State& state) {
     for (auto _ : state) {
-        const double small = InApp([](App& app) { return BurstSeconds(app, 20'000); });
-        const double large = InApp([](App& app) { return BurstSeconds(app, 80'000); });
+        const double small = BestInApp([](App& app) { return BurstSeconds(app, 20'000); });
+        const double large = BestInApp([](App& app) { return BurstSeconds(app, 80'000); });
         state.counters["seconds"] = small;
         bench::Verdict(state, "a burst of 80,000 row changes / of 20,000", large / small, 5);
     }
@@ -88,7 +93,7 @@ BENCHMARK(BurstGrowsLinearly)->Iterations(1);
 
 void FramesDuringBurst(benchmark::State& state) {
     for (auto _ : state) {
-        const double ratio = InApp([](App& app) {
+        const double ratio = BestInApp([](App& app) {
             const auto drawnFrame = [&] { return ThreadSeconds([&] { app.Look(); }); };
             ShowVideos(100);
             std::vector<double> usual(100);

@@ -34,6 +34,7 @@ SceneObject& ListArea(SceneObject& parent, std::string name, const Place& place)
 
     SceneObject& bar = view.AddChild("FileItemScrollViewScrollbar");
     scrollRect.SetScrollbar(bar.Add<FileItemScrollViewScrollbar>(AsScrollbar(bar)));
+    RectOf(bar).SetAnchoredX(GapSmall);  // Midway between the tiles and the edge.
     return view;
 }
 
