@@ -23,6 +23,8 @@ protected:
 
     bool ShowsAt(double seconds, bool shows) {
         player.SeekTo(seconds);
+        // mpv takes a cue from inside the file only with a frame, and the first one after a seek may beat it.
+        player->CommandAsync({"frame-step"});
         return player.Until([&] { return (player->GetSubtitleAttr() != SubtitleKind::None) == shows; });
     }
 

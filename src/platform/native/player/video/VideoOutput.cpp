@@ -125,7 +125,10 @@ void VideoOutput::DrawPicture() {
     }
 
     const RgbImage& picture = *_picture;
-    if (_mustClear.exchange(false)) ShowBlack();
+    if (_mustClear.exchange(false)) {
+        ShowBlack();
+        _pictureRowsDone = 0;
+    }
     const VideoSurface::Format format{.size = picture.Size(), .isLinear = _isLinear};
     if (picture.Size().Pixels() <= StripPixels) _surface->SetFormat(format);
     if (!_surface->TrySetFormat(format)) return;
