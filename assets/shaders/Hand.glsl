@@ -19,7 +19,7 @@ void main() {
 #ifdef FRAGMENT
 void main() {
     vec3 normal = normalize(v_Normal);
-    float edge = smoothstep(0.35, 0.9, 1.0 - abs(dot(normal, normalize(v_ToEye))));
+    float edge = smoothstep(0.5, 1.0, 1.0 - abs(dot(normal, normalize(v_ToEye))));
     vec3 skin = vec3(0.05, 0.055, 0.07) * (1.5 + normal.y);
     o_Color = vec4(mix(skin, vec3(0.7), edge), _HandOpacity + _OutlineOpacity * edge);
 }

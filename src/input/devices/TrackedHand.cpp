@@ -24,13 +24,33 @@ constexpr Digit Digits[] = {
 constexpr float WristRadius = 0.021f;
 constexpr int Segments = 10;
 
-/// A cone with rounded ends.
-void AddBone(MeshBuilder& hand, Vector3 from, float fromRadius, Vector3 to, float toRadius) {
-    const float length = glm::distance(from, to);
-    const Vector2 outline[] = {{0, -fromRadius},   {fromRadius * 0.7f, -fromRadius * 0.7f},     {fromRadius, 0},
-                               {toRadius, length}, {toRadius * 0.7f, length + toRadius * 0.7f}, {0, length + toRadius}};
-    const Quaternion upright = LookRotation(to - from) * Euler(90, 0, 0);
-    hand.Add(shapes::Lathe(outline, Segments), {.position = from, .angles = EulerAngles(upright)});
+/// Where a tube passes, how thick it is there, and which way it runs.
+struct Ring {
+    Vector3 center;
+    float radius;
+    Vector3 direction;
+};
+
+/// A smooth tube through these rings, with a round cap at either end.
+MeshData Tube(std::vector<Ring> rings) {
+    for (size_t i = 0; i < rings.size(); ++i) {
+        rings[i].direction =
+            Normalized(rings[std::min(i + 1, rings.size() - 1)].center - rings[i > 0 ? i - 1 : 0].center);
+    }
+    const Ring first = rings.front(), last = rings.back();
+    for (const Vector2& cap : {Vector2(0.5f, 0.87f), Vector2(0.87f, 0.5f), Vector2(1, 0)}) {
+        rings.insert(rings.begin(),
+                     {first.center - first.direction * first.radius * cap.x, first.radius * cap.y, first.direction});
+        rings.push_back({last.center + last.direction * last.radius * cap.x, last.radius * cap.y, last.direction});
+    }
+
+    // Fingers bend about the wrist's z axis, so that axis keeps the rings from twisting.
+    const int spans = static_cast<int>(rings.size()) - 1;
+    return shapes::Surface({Segments, spans}, [&](Vertex& vertex) {
+        const Ring& ring = rings[RoundToInt(vertex.uv.y * static_cast<float>(spans))];
+        const Quaternion around = LookRotation(ring.direction, axis::Forward) * Euler(0, 0, -360 * vertex.uv.x);
+        vertex.position = ring.center + around * axis::Up * ring.radius;
+    });
 }
 
 }  // namespace
@@ -76,12 +96,12 @@ std::vector<Vector3> TrackedHand::FingerTips() {
 void TrackedHand::Prepare() {
     MeshBuilder hand;
     for (const auto& [joints, rootRadius, tipRadius] : Digits) {
-        const auto radius = [&](size_t joint) {
-            return joints[joint] == Wrist ? WristRadius : Lerp(rootRadius, tipRadius, float(joint) / 4);
-        };
-        for (size_t joint = 1; joint < joints.size(); ++joint) {
-            AddBone(hand, FromWrist(joints[joint - 1]), radius(joint - 1), FromWrist(joints[joint]), radius(joint));
+        std::vector<Ring> rings;
+        for (const HandBone joint : joints) {
+            const float along = static_cast<float>(rings.size()) / static_cast<float>(joints.size() - 1);
+            rings.push_back({FromWrist(joint), joint == Wrist ? WristRadius : Lerp(rootRadius, tipRadius, along)});
         }
+        hand.Add(Tube(std::move(rings)));
     }
     _mesh.SetData(std::move(hand.Data()));
 }
