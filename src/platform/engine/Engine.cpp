@@ -30,7 +30,7 @@ void Engine::Draw() {
     for (const EyeView& view : _headset->Eyes()) {
         const Viewport viewport = _headset->BeginEye(view.eye);
         if (rig) {
-            rig->EyeCamera(view.eye).Render(viewport, view.eye);
+            _compositor.Render(*_headset, rig->EyeCamera(view.eye), viewport, view.eye);
         } else {
             const DrawContext blank(viewport, {}, Color::Black());
         }

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/headset/Headset.h"
+#include "platform/headset/LayerCompositor.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ private:
 
     // The scene goes first, while its textures and sounds still have their devices.
     std::unique_ptr<Headset> _headset;
+    LayerCompositor _compositor;
     AudioOutput _audio;
     Scene _scene;
     Subscriber _subscriber;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/render/GlContext.h"
+
 namespace platform {
 namespace {
 
@@ -40,10 +42,10 @@ bool Headset::IsPresent() {
     return current != nullptr;
 }
 
-std::shared_ptr<LayerSwapchain> Headset::CreateLayerSwapchain(Vector2Int size, bool mipmaps) {
-    std::vector<std::shared_ptr<Texture>> stages(3);
-    for (auto& stage : stages) stage = Texture::Create(size, {}, {.mipmaps = mipmaps});
-    return std::make_shared<LayerSwapchain>(std::move(stages));
+std::shared_ptr<LayerSwapchain> Headset::CreateLayerSwapchain(const LayerDescription& description) {
+    // Drawing and compositing take turns in one context, so one stage is enough.
+    const TextureOptions options{.mipmaps = description.mipmaps && !GlContext::Current()->IsSoftware()};
+    return std::make_shared<LayerSwapchain>(std::vector{Texture::Create(description.size, {}, options)});
 }
 
 void Headset::BeginFrame() {

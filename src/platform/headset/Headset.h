@@ -79,10 +79,12 @@ public:
     const DisplaySettings& Settings() const { return _settings; }
     virtual bool SupportsPassthrough() const { return false; }
 
-    /// Keeps three stages of a size, unless a runtime has its own idea of how many.
-    virtual std::shared_ptr<LayerSwapchain> CreateLayerSwapchain(Vector2Int size, bool mipmaps);
+    /// The runtime's own images where it can show such a layer, and else a plain texture that the engine composites.
+    virtual std::shared_ptr<LayerSwapchain> CreateLayerSwapchain(const LayerDescription& description);
     /// Shows a layer in this frame, in front of those of its kind that came before.
     void SubmitLayer(CompositorLayer layer) { _layers.push_back(std::move(layer)); }
+    /// Those of this frame so far.
+    std::span<const CompositorLayer> SubmittedLayers() const { return _layers; }
 
     /// Raised by `BeginFrame`, once the new input can be read.
     Event<> OnMounted;
@@ -111,7 +113,7 @@ protected:
     /// Paces the frame and brings the input of the frame before up to date. It need only say what is held: edges,
     /// stick directions and events are worked out from that. A form that is closed calls `Scene::RequestQuit`.
     virtual void Poll(InputState& input) = 0;
-    /// Shows the eyes, with the layers below and above them.
+    /// Shows the eyes, with those layers below and above them whose images belong to a runtime.
     virtual void Present(std::span<const CompositorLayer> layers) = 0;
 
     /// For `Poll`.

@@ -59,7 +59,6 @@ void VideoTextureManager::AllNonOverlayPlaneSwitch(bool show) {
 
 /// `size` is the arc's width, its height and its radius.
 void VideoTextureManager::ShapeCurvedLayer(Vector3 size, float centreAhead) {
-    if (!OverlayLayerManager::Singleton()->UseOverlay()) return;
     constexpr float MaskGap = 0.05f;
     MeshRenderer& mask = *_objects->underlayMaskCurve;
     mask.mesh->SetData(ProjectionMeshes::CreateCylinderArc(size.x, size.y, size.z));

@@ -6,11 +6,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include "platform/core/FileIo.h"
+#include "platform/headset/QuietDrivers.h"
 
 namespace platform {
 namespace {
@@ -31,16 +29,6 @@ void SetHints() {
     XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
 }
 
-/// Discards stderr while it lives: drivers remark there on everything that they try in vain.
-class QuietDrivers {
-public:
-    QuietDrivers() { dup2(FileDescriptor(open("/dev/null", O_WRONLY | O_CLOEXEC)).Get(), STDERR_FILENO); }
-    ~QuietDrivers() { dup2(_errors.Get(), STDERR_FILENO); }
-
-private:
-    FileDescriptor _errors{fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)};
-};
-
 }  // namespace
 
 GlWindow::VideoSystem::VideoSystem() {
@@ -53,7 +41,7 @@ GlWindow::VideoSystem::~VideoSystem() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<GlWindow> GlWindow::Open(const char* title, Vector2Int size) {
+std::unique_ptr<GlWindow> GlWindow::Open(const char* title, Vector2Int size, Binding binding) {
     struct Attempt {
         bool egl;
         bool srgb;
@@ -63,6 +51,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const char* title, Vector2Int size) {
     const QuietDrivers quiet;
     std::string failure;
     for (const Attempt attempt : {Attempt{true, true}, {false, true}, {true, false}, {false, false}}) {
+        if (attempt.egl && binding == Binding::Glx) continue;
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, attempt.egl ? "1" : "0");
         const VideoSystem video;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -121,6 +110,11 @@ float GlWindow::RefreshRate() const {
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &mode);
     return mode.refresh_rate > 0 ? float(mode.refresh_rate) : 60;
+}
+
+void GlWindow::Unsynchronize() {
+    SDL_GL_SetSwapInterval(0);
+    _isSynchronized = false;
 }
 
 void GlWindow::Swap() {

@@ -13,8 +13,10 @@ namespace platform {
 /// need to hand over frames without a copy. Main thread only, but for making a shared context current.
 class GlWindow final : public GlContext {
 public:
+    enum class Binding { Any, Glx };
+
     /// Throws std::runtime_error, with one line for the user, when there is no display or no OpenGL.
-    static std::unique_ptr<GlWindow> Open(const char* title, Vector2Int size);
+    static std::unique_ptr<GlWindow> Open(const char* title, Vector2Int size, Binding binding = Binding::Any);
 
     /// In pixels.
     Vector2Int DrawableSize() const;
@@ -27,6 +29,8 @@ public:
     float RefreshRate() const;
     /// Whether `Swap` is likely to wait for the display.
     bool IsSynchronized() const { return _isSynchronized; }
+    /// For a window that must not hold up the frames of another display.
+    void Unsynchronize();
     void Swap();
 
     std::unique_ptr<GlContext> CreateShared() override;

@@ -145,7 +145,9 @@ void VideoOutput::DrawPicture() {
                       .bottom = picture.height - _pictureRowsDone,
                       .count = count},
                      _colour);
-    if (!PictureNeedsDraw()) _surface->UpdateSample();
+    if (PictureNeedsDraw()) return;
+    _surface->UpdateSample();
+    ++_framesDrawn;
 }
 
 /// Also gives back the memory of a large frame.

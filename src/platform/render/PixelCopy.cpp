@@ -1,0 +1,36 @@
+#include "platform/render/PixelCopy.h"
+
+#include <epoxy/gl.h>
+
+namespace platform {
+namespace {
+
+GlObject BindFramebufferOf(const Texture& texture, GLenum role) {
+    GlObject framebuffer(GlObject::Kind::Framebuffer);
+    glBindFramebuffer(role, framebuffer.Name());
+    glFramebufferTexture2D(role, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Handle(), 0);
+    return framebuffer;
+}
+
+void CopyToBoundFramebuffer(const Texture& from, Vector2Int margin, Vector2Int size) {
+    const GlObject source = BindFramebufferOf(from, GL_READ_FRAMEBUFFER);
+    const Vector2Int end = from.Size() - margin;
+    glBlitFramebuffer(margin.x, margin.y, end.x, end.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      end - margin == size ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
+
+void CopyPixels(const Texture& from, const Texture& to) {
+    const GlObject target = BindFramebufferOf(to, GL_DRAW_FRAMEBUFFER);
+    CopyToBoundFramebuffer(from, {0, 0}, to.Size());
+}
+
+void CopyPixelsToWindow(const Texture& from, Vector2Int windowSize) {
+    const Vector2 fits = Vector2(from.Size()) / Vector2(windowSize);
+    const Vector2 shown = Vector2(windowSize) * std::min(fits.x, fits.y);
+    CopyToBoundFramebuffer(from, (Vector2(from.Size()) - shown) / 2.0f, windowSize);
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "playback/layers/ZorvixOverlay.h"
+
+#include "platform/headset/CameraRig.h"
+#include "platform/headset/Headset.h"
+#include "platform/native/player/NativePlayer.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "playback/screen/ProjectionMeshes.h"
+
+namespace RidizuZO {
+namespace {
+
+using Shape = CompositorLayer::Shape;
+
+constexpr int LargestKeptPicture = 6999;
+
+std::optional<Shape> CompositorShape(OverlayLayerShape shape) {
+    switch (shape) {
+        case OverlayLayerShape::Quad: return Shape::Quad;
+        case OverlayLayerShape::Cylinder: return Shape::Cylinder;
+        case OverlayLayerShape::Equirect: return Shape::Equirect;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+ZorvixOverlay::ZorvixOverlay(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
+    _layer.underlay = false;
+}
+
+bool ZorvixOverlay::SetTexAttr(int width, int height, OverlayLayerShape shape, MediaTextureType type) {
+    const std::optional<Shape> known = CompositorShape(shape);
+    if (!known) return false;
+    const bool isMedia = type != MediaTextureType::Base;
+    const LayerDescription wanted{.shape = *known,
+                                  .size = glm::min(Vector2Int(width, height), Texture::MaxSize()),
+                                  .mipmaps = isMedia && *known != Shape::Equirect,
+                                  .usesColorScale = !isMedia};
+    if (wanted == _layerDesc && type == _currentMediaTextureType) return false;
+    _layerDesc = wanted;
+    _currentMediaTextureType = type;
+    _needReinit = true;
+    return true;
+}
+
+bool ZorvixOverlay::ClearTexMsg() {
+    const Vector2Int size = std::exchange(_layerDesc.size, {});
+    return _currentMediaTextureType == MediaTextureType::Image && std::max(size.x, size.y) > LargestKeptPicture;
+}
+
+void ZorvixOverlay::SetSrcDestRects(const std::array<Rect, 2>& source, const std::array<Rect, 2>& destination) {
+    _layer.source = source;
+    _layer.destination = destination;
+}
+
+std::shared_ptr<Texture> ZorvixOverlay::GetTexRGBA() const {
+    return _layer.HasPicture() && !_needReinit ? _layer.images->Stages()[size_t(_layer.images->Latest())] : nullptr;
+}
+
+void ZorvixOverlay::OnDisable() {
+    _stageTargets.clear();
+    _layer.images.reset();
+    _needReinit = true;
+}
+
+void ZorvixOverlay::LateUpdate() {
+    Headset& headset = Headset::Current();
+    if (!headset.Input().userPresent || _layerDesc.size.x <= 0 || _layerDesc.size.y <= 0) return;
+    if (_needReinit) CreateLayer();
+    LatchPicture();
+    Place();
+    headset.SubmitLayer(_layer);
+}
+
+void ZorvixOverlay::CreateLayer() {
+    OnDisable();  // So that the old images and the new never take memory together.
+    _layer.shape = _layerDesc.shape;
+    _layer.images = Headset::Current().CreateLayerSwapchain(_layerDesc);
+    for (const auto& stage : _layer.images->Stages()) _stageTargets.emplace_back(stage);
+    _latchedFrame.reset();
+    _needReinit = false;
+}
+
+void ZorvixOverlay::LatchPicture() {
+    const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+    const std::int64_t frame = _texture ? 0 : player.Native().FramesDrawn();
+    if (std::exchange(_latchedFrame, frame) == frame) return;
+    const int stage = _layer.images->Acquire();
+    Blit(_texture ? _texture : player.TexRGBA(), _stageTargets.at(size_t(stage)));
+    _layer.images->Release(stage);
+}
+
+void ZorvixOverlay::Place() {
+    const CameraRig& rig = *CameraRig::Current();
+    _layer.headLocked = Object().GetInParent<Camera>() != nullptr;
+    const SceneObject& space = _layer.headLocked ? rig.CenterEyeAnchor() : rig.TrackingSpace();
+    _layer.pose = space.WorldPose().Inverse() * Object().WorldPose();
+
+    // Along its own axes, which a roll turns against those of a stretched parent.
+    const glm::mat3 axes(Object().WorldFromLocal());
+    _layer.size = Vector3(glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2]));
+    if (_layer.shape == Shape::Equirect) _layer.size *= ProjectionMeshes::SphereRadius;
+}
+
+}  // namespace RidizuZO
