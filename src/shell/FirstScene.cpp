@@ -7,17 +7,17 @@
 #include "library/DataBaseManager.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
 #include "pcstream/PlayerAPIManager.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/graphics/Canvas.h"
 #include "playback/environment/SceneManager.h"
 #include "shares/NetworkManager.h"
 #include "shell/MainProcedure.h"
+#include "shell/prompts/MainTutorialManager.h"
 #include "shell/theme/Theme.h"
 #include "shell/widgets/AudioManager.h"
-#include "telemetry/automation/UIAutomationManager.h"
-#include "platform/scene/Scene.h"
-#include "shell/prompts/MainTutorialManager.h"
 #include "shell/widgets/AutoAddRaycaster.h"
 #include "shell/widgets/DraggingShadeScript.h"
+#include "telemetry/automation/UIAutomationManager.h"
 
 namespace RidizuZO {
 namespace {

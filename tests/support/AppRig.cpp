@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/render/GlContext.h"
 #include "platform/system/Folders.h"
 #include "shell/FirstScene.h"
-#include "foundation/helpers/Device.h"
-#include "foundation/settings/PlayerPrefsSetting.h"
 #include "shell/MainProcedure.h"
 
 using namespace platform;

@@ -16,7 +16,8 @@ VideoTextureManager& Screen() {
 
 /// A bar of tabs, each named after the bar and its value.
 template <class Button, class Value>
-SceneObject& Choices(SceneObject& row, const std::string& name, std::initializer_list<std::pair<Value, Caption>> choices) {
+SceneObject& Choices(SceneObject& row, const std::string& name,
+                     std::initializer_list<std::pair<Value, Caption>> choices) {
     auto& bar = TabBar(row, name, {.size = {Fill}});
     for (const auto& [value, caption] : choices) {
         Tab(bar, name + EnumName(value), caption, {.size = {Fill}}).Object().template Add<Button>(value);
@@ -46,9 +47,11 @@ void BuildTextureMenu(SceneObject& menu) {
     AddHeader(menu);
 
     using enum TextureCategory;
-    Choices<TextureCategoryScript, TextureCategory>(
-        ChoiceRow(menu, "CategoryRow", "Video Format Projection"_term), "Category",
-        {{Normal, "Video Format Normal"_term}, {Fisheye, "Video Format Fisheye"_term}, {Eac, "Video Format Cubemap"_term}});
+    Choices<TextureCategoryScript, TextureCategory>(ChoiceRow(menu, "CategoryRow", "Video Format Projection"_term),
+                                                    "Category",
+                                                    {{Normal, "Video Format Normal"_term},
+                                                     {Fisheye, "Video Format Fisheye"_term},
+                                                     {Eac, "Video Format Cubemap"_term}});
 
     using enum TextureAngleType;
     auto& angleRow = ChoiceRow(menu, "AngleRow", "Video Format Angle"_term);

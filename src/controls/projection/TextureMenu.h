@@ -21,7 +21,8 @@ private:
 /// last had in this run. It also shows the family's own angles.
 class TextureMenuManager final : public Component {
 public:
-    TextureMenuManager(SceneObject& normalAngleBox, SceneObject& fisheyeAngleBox) : _normalAngleBox(normalAngleBox), _fisheyeAngleBox(fisheyeAngleBox) {}
+    TextureMenuManager(SceneObject& normalAngleBox, SceneObject& fisheyeAngleBox)
+        : _normalAngleBox(normalAngleBox), _fisheyeAngleBox(fisheyeAngleBox) {}
 
 private:
     void Awake() override;

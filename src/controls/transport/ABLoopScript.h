@@ -8,7 +8,8 @@ namespace RidizuZO {
 /// The `SettingRow` of the A-B loop, which the seek bar keeps. A new medium clears the loop.
 class ABLoopScript final : public Component, public IResetInterface {
 public:
-    ABLoopScript(SpriteButton& a, SpriteButton& b, SpriteButton& clear) : _buttonA(a), _buttonB(b), _buttonClear(clear) {}
+    ABLoopScript(SpriteButton& a, SpriteButton& b, SpriteButton& clear)
+        : _buttonA(a), _buttonB(b), _buttonClear(clear) {}
 
     void Reset() override;
 

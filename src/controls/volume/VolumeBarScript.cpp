@@ -16,8 +16,8 @@ constexpr SpriteButtonColorConfig BarColors{{theme::Track, theme::TextMuted, the
 SpriteButton& AddBar(Slider& slider, int number) {
     auto& cell = Area(slider, fmt::format("Volume{}", number),
                       {.size = {BarPitch, Fill}, .anchor = Anchor::Left, .offset = {BarPitch * float(number - 1), 0}});
-    auto& bar = Box(cell, "Bar", {.size = {12, 9 + 3 * number}, .anchor = Anchor::Bottom, .margin = {0, 12}},
-                    {.radius = 4});
+    auto& bar =
+        Box(cell, "Bar", {.size = {12, 9 + 3 * number}, .anchor = Anchor::Bottom, .margin = {0, 12}}, {.radius = 4});
     cell.Add<VolumeButtonItemScript>(slider, number);
     return cell.Add<SpriteButton>(BarColors, SpriteButtonOptions{.isKeepSelected = true, .graphic = Ref<Graphic>(bar)});
 }
@@ -43,8 +43,8 @@ void AddVolumeBar(Node parent, const Place& place) {
     volume.Add<VolumeBarScript>(backdrop.Object().Add<CanvasGroup>(0.0f));
 
     // The bars take the clicks. The slider behind them takes drags, and presses while they are disabled.
-    auto& track = Area(volume, "VolumeSlider", {.size = {BarCount * BarPitch, Fill}, .anchor = Anchor::Right,
-                                                .margin = {theme::Gap, 0}});
+    auto& track = Area(volume, "VolumeSlider",
+                       {.size = {BarCount * BarPitch, Fill}, .anchor = Anchor::Right, .margin = {theme::Gap, 0}});
     auto& slider = track.Add<Slider>(Slider::Parts{.handle = RectOf(Area(track, "Handle", {.size = {0, Fill}}))});
     std::vector<Ref<SpriteButton>> bars;
     for (int number = 1; number <= BarCount; ++number) bars.emplace_back(AddBar(slider, number));

@@ -17,7 +17,8 @@ void VolumeButtonScript::Awake() {
     _slider->OnValueChanged.Subscribe(this, &VolumeButtonScript::OnValueChanged);
     ActionManager::OnScrollVolume.Subscribe(this, &VolumeButtonScript::OnScrollVolume);
     ActionManager::OnSystemVolumeValueChanged.Subscribe(this, &VolumeButtonScript::OnSystemVolumeValueChanged);
-    ActionManager::OnListenerCastVolumeValueChanged.Subscribe(this, &VolumeButtonScript::OnListenerCastVolumeValueChanged);
+    ActionManager::OnListenerCastVolumeValueChanged.Subscribe(this,
+                                                              &VolumeButtonScript::OnListenerCastVolumeValueChanged);
 }
 
 void VolumeButtonScript::OnButtonClicked() {

@@ -188,7 +188,7 @@ inline constexpr Setter SetRemoteMsgVersionId{GetRemoteMsgVersionId};
 inline constexpr Getter<String> GetRemoteMsgUrl{"RemoteMessageUrl"};  ///< Empty: no notice is asked for.
 inline constexpr Getter<String> GetStoreAddress{"StoreAddress"};
 inline constexpr Getter<String> GetStoreAppId{"StoreAppId"};  ///< Empty: no store page is opened.
-std::string GetStartUpDate();  ///< The present local time until one is stored.
+std::string GetStartUpDate();                                 ///< The present local time until one is stored.
 inline constexpr Setter<String> SetStartUpDate{"StartUpDate"};
 std::string GetNewFeaturesFlag();  ///< The version whose news was shown.
 inline constexpr Setter<String> SetNewFeaturesFlag{"NewFeaturesFlag"};

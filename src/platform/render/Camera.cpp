@@ -70,8 +70,8 @@ void Camera::Render(const Viewport& viewport, Eye eye) const {
         if (!layers.Contains(renderer->Object().GetLayer())) continue;
         const DrawOrder order = renderer->Order();
         const float distance = glm::distance(order.center, view.position);
-        seen.push_back({{order.queue, order.sortingOrder, order.queue < queue::Transparent ? distance : -distance},
-                        renderer});
+        seen.push_back(
+            {{order.queue, order.sortingOrder, order.queue < queue::Transparent ? distance : -distance}, renderer});
     }
     std::ranges::stable_sort(seen, {}, &QueuedRenderer::place);
 

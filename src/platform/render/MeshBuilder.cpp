@@ -40,12 +40,11 @@ MeshData SixFaces(int cells, const std::function<void(Vertex&)>& place) {
     static const Vector3 Turns[] = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {-90, 0, 0}};
     MeshBuilder cube;
     for (const Vector3& turn : Turns) {
-        cube.Add(shapes::Surface({cells, cells},
-                                 [&](Vertex& vertex) {
-                                     vertex.position = Euler(turn) * Vector3(vertex.uv * 2.0f - 1.0f, -1);
-                                     vertex.normal = Euler(turn) * -axis::Forward;
-                                     place(vertex);
-                                 }));
+        cube.Add(shapes::Surface({cells, cells}, [&](Vertex& vertex) {
+            vertex.position = Euler(turn) * Vector3(vertex.uv * 2.0f - 1.0f, -1);
+            vertex.normal = Euler(turn) * -axis::Forward;
+            place(vertex);
+        }));
     }
     return std::move(cube.Data());
 }

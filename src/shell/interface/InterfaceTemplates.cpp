@@ -8,10 +8,10 @@
 #include "shell/InterfaceAnimation.h"
 #include "shell/interface/Layout.h"
 #include "shell/menu/HomeRecenter.h"
-#include "shell/theme/Controls.h"
-#include "shell/widgets/ShowCurrentPower.h"
 #include "shell/settings/GlobalSettingManager.h"
 #include "shell/settings/PassThroughButton.h"
+#include "shell/theme/Controls.h"
+#include "shell/widgets/ShowCurrentPower.h"
 #include "shell/widgets/TimeDisplayButton.h"
 
 namespace RidizuZO {
@@ -37,7 +37,8 @@ void BuildGlobalSettingsBar(SceneObject& bar) {
 /// A plate for one button, which stands left (-1) or right (1) of the bar and shows only at home.
 SceneObject& SidePlate(SceneObject& browser, std::string name, float side) {
     const float x = side * ((layout::BarAtHome.width + BarHeight) / 2 + theme::Gap);
-    auto& plate = Area(browser, std::move(name), {.size = {BarHeight, BarHeight}, .offset = {x, layout::BarAtHome.y}, .floats = true});
+    auto& plate = Area(browser, std::move(name),
+                       {.size = {BarHeight, BarHeight}, .offset = {x, layout::BarAtHome.y}, .floats = true});
     AsPill(plate);
     ActionManager::OnIsHomeInterfaceChange.Subscribe(&plate, &SceneObject::SetActive);
     return plate;
@@ -74,7 +75,9 @@ void BuildHomeInterface(SceneObject& root) {
                {.selection = Selection::Keeps, .tip = "Recenter"_term})
         .Object()
         .Add<HomeRecenter>();
-    PassThroughIconButton(SidePlate(browser, "PassThroughPlate", 1), "PassThroughButton").Object().Add<PassThroughButton>();
+    PassThroughIconButton(SidePlate(browser, "PassThroughPlate", 1), "PassThroughButton")
+        .Object()
+        .Add<PassThroughButton>();
     browser.AddChild("Global Settings Bar", BuildGlobalSettingsBar);
 }
 

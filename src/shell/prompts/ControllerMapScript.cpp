@@ -28,7 +28,8 @@ void BuildControllerMap(SceneObject& map) {
         Paragraph(words, "Control", entry.control, theme::Strong);
         Paragraph(words, "Effect", entry.effect, theme::Detail);
     }
-    TextButton(dialog.buttons, "ControllerMapClose", "Tutorials OK"_term, {.size = {176}}, {.style = ButtonStyle::Primary});
+    TextButton(dialog.buttons, "ControllerMapClose", "Tutorials OK"_term, {.size = {176}},
+               {.style = ButtonStyle::Primary});
 }
 
 }  // namespace

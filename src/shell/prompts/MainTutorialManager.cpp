@@ -53,7 +53,8 @@ void MainTutorialManager::ShowNextTutorial() {
         LogHelper::Info("ShowNextTutorial before _currentType :{}", EnumName(_currentType));
         _currentType = TutorialsType(static_cast<int>(_currentType) + 1);
         const bool isNeeded = NeedShowTutorial();
-        LogHelper::Info("ShowNextTutorial after NeedShowTutorial() :{}, _currentType :{}", isNeeded, EnumName(_currentType));
+        LogHelper::Info("ShowNextTutorial after NeedShowTutorial() :{}, _currentType :{}", isNeeded,
+                        EnumName(_currentType));
         if (isNeeded) return ShowCurrent();
     }
     ActionManager::OnTutorialShow.Raise(false);
@@ -65,7 +66,8 @@ bool MainTutorialManager::NeedShowTutorial() const {
     const std::string newsShown = PlayerPrefsSetting::GetNewFeaturesFlag();
     switch (_currentType) {
         case TutorialsType::NewFeature:
-            LogHelper::Info("MainTutorialManager NeedShowTutorial GetNewFeaturesFlag :{}, Version: {}", newsShown, HelperScript::GetVersion());
+            LogHelper::Info("MainTutorialManager NeedShowTutorial GetNewFeaturesFlag :{}, Version: {}", newsShown,
+                            HelperScript::GetVersion());
             [[fallthrough]];
         case TutorialsType::StartTutorial: return newsShown != HelperScript::GetVersion();
         case TutorialsType::ScoreTutorial: return NeedShowScore();
@@ -95,7 +97,8 @@ void MainTutorialManager::ShowCurrent() {
             break;
         case TutorialsType::RemoteMsgTutorial:
             PlayerPrefsSetting::SetRemoteMsgVersionId(_notice.id);
-            Object().AddChild("RemoteMessage", [this](SceneObject& panel) { ShowRemoteMsg(panel, _notice.text.value()); });
+            Object().AddChild("RemoteMessage",
+                              [this](SceneObject& panel) { ShowRemoteMsg(panel, _notice.text.value()); });
             break;
         case TutorialsType::ScoreTutorial:
             PlayerPrefsSetting::SetScoreTutorialTime(_appDurationTime);

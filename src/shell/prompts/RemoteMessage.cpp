@@ -16,7 +16,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// The server's name of each `Language`.
-constexpr std::array LanguageKeys{"English", "Chinese", "FChinese", "Korean", "Japanese", "German", "French", "Spanish", "Russian"};
+constexpr std::array LanguageKeys{"English", "Chinese", "FChinese", "Korean", "Japanese",
+                                  "German",  "French",  "Spanish",  "Russian"};
 
 /// Year, month and day, and any of hour, minute and second, with whatever between them.
 Ticks ParseDate(const std::string& text) {
@@ -51,7 +52,8 @@ RemoteNotice RemoteNotice::Read(std::string_view reply) {
         if (!item.contains("msgId")) return notice;
 
         const std::string id = item.at("msgId");
-        if (std::from_chars(id.data(), id.data() + id.size(), notice.id).ptr != id.data() + id.size() || id.empty()) notice.id = 0;
+        if (std::from_chars(id.data(), id.data() + id.size(), notice.id).ptr != id.data() + id.size() || id.empty())
+            notice.id = 0;
         const bool isNew = notice.id > PlayerPrefsSetting::GetRemoteMsgVersionId();
         if (isNew && ticks::LocalNow() >= ParseDate(item.at("startDate"))) notice.text = ReadBlock(item.at("main"));
     } catch (const std::exception& error) {

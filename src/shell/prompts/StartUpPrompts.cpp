@@ -20,7 +20,9 @@ void Finish() {
 SceneObject& AsNews(SceneObject& panel, Caption title, const std::string& buttonName) {
     Locate(panel, Whole);
     const DialogParts dialog = AsDialog(panel, std::move(title), NewsWidth);
-    OnClick(TextButton(dialog.buttons, buttonName, "Tutorials OK"_term, {.size = {176}}, {.style = ButtonStyle::Primary}), Finish);
+    OnClick(
+        TextButton(dialog.buttons, buttonName, "Tutorials OK"_term, {.size = {176}}, {.style = ButtonStyle::Primary}),
+        Finish);
     return dialog.body;
 }
 
@@ -31,12 +33,14 @@ void BuildStartUpTutorial(SceneObject& panel) {
     const GuideDevice device = DeviceInUse();
     const Term lookAround = device == GuideDevice::Mouse ? "Tutorials Look Mouse"_term : "Tutorials Look Headset"_term;
     Locate(panel, Whole);
-    auto& tutorial = AsTutorial(panel, "StartUp", {
-        Page::Of("theaters"_icon, "Tutorials Welcome"_term, "Tutorials Welcome Text"_term),
-        Page::Of(device, PointingGuide(device)),
-        Page::Of("video_library"_icon, "Tutorials Library"_term, "Tutorials Library Text"_term),
-        Page::Of("360"_icon, "Tutorials Look"_term, lookAround),
-    });
+    auto& tutorial =
+        AsTutorial(panel, "StartUp",
+                   {
+                       Page::Of("theaters"_icon, "Tutorials Welcome"_term, "Tutorials Welcome Text"_term),
+                       Page::Of(device, PointingGuide(device)),
+                       Page::Of("video_library"_icon, "Tutorials Library"_term, "Tutorials Library Text"_term),
+                       Page::Of("360"_icon, "Tutorials Look"_term, lookAround),
+                   });
     tutorial.OnFinished.Subscribe(&panel, [] {
         Finish();
         ChannelScrollViewManager::Singleton()->SetShowHomeChildChannel(false);

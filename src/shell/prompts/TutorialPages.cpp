@@ -20,11 +20,13 @@ void PageDots(Node row, size_t current, size_t count) {
 }  // namespace
 
 TutorialPages::Page TutorialPages::Page::Of(GuideDevice device, const GuideEntry& entry) {
-    return {[device, part = entry.part](SceneObject& area) { DrawDevice(area, device, part); }, entry.control, entry.effect};
+    return {[device, part = entry.part](SceneObject& area) { DrawDevice(area, device, part); }, entry.control,
+            entry.effect};
 }
 
 TutorialPages::Page TutorialPages::Page::Of(IconName icon, Term title, Term text) {
-    return {[icon](SceneObject& area) { Icon(area, "Icon", icon, {.size = {160}}, theme::AccentLight); }, std::move(title), std::move(text)};
+    return {[icon](SceneObject& area) { Icon(area, "Icon", icon, {.size = {160}}, theme::AccentLight); },
+            std::move(title), std::move(text)};
 }
 
 void TutorialPages::Next() {

@@ -68,11 +68,13 @@ void BuildZorvixScore(SceneObject& panel) {
         slots.stars[index] = IconButton(row, fmt::format("Star{}", index + 1), "star_border"_icon, {.size = {104}});
     }
     slots.laterButton = TextButton(stars.buttons, "ScoreLater", "Score Later"_term);
-    slots.commitButton = TextButton(stars.buttons, "ScoreCommit", "Score Commit"_term, {}, {.style = ButtonStyle::Primary});
+    slots.commitButton =
+        TextButton(stars.buttons, "ScoreCommit", "Score Commit"_term, {}, {.style = ButtonStyle::Primary});
 
     const DialogParts thanks = AsDialog(*slots.thanksPage, "Score Thanks Title"_term);
     Paragraph(thanks.body, "Text", "Score Thanks Text"_term);
-    slots.tipsOKButton = TextButton(thanks.buttons, "ScoreOK", "Tutorials OK"_term, {.size = {176}}, {.style = ButtonStyle::Primary});
+    slots.tipsOKButton =
+        TextButton(thanks.buttons, "ScoreOK", "Tutorials OK"_term, {.size = {176}}, {.style = ButtonStyle::Primary});
     slots.thanksPage->SetActive(false);
 
     panel.Add<ZorvixScoreTutorial>(std::move(slots));

@@ -43,7 +43,9 @@ void DeleteOldLogs() {
     for (const fs::path& file : LogFiles()) {
         std::error_code error;
         if (file.stem() != today) fs::remove(file, error);
-        if (error) LogHelper::Warning("Delete LogFile Failed, FileName : {}, Exception: {} ", file.filename().string(), error.message());
+        if (error)
+            LogHelper::Warning("Delete LogFile Failed, FileName : {}, Exception: {} ", file.filename().string(),
+                               error.message());
     }
 }
 

@@ -27,7 +27,8 @@ std::string FPSCounterScript::RateColor(float rate, float displayRate) {
     if (rate > high) return "green";
     if (rate < low) return "red";
     const Color color = Lerp(Color::Hex(0xFF0000), Color::Hex(0xFFEB04), InverseLerp(low, high, rate));
-    return fmt::format("#{:02X}{:02X}{:02X}", RoundToInt(color.r * 255), RoundToInt(color.g * 255), RoundToInt(color.b * 255));
+    return fmt::format("#{:02X}{:02X}{:02X}", RoundToInt(color.r * 255), RoundToInt(color.g * 255),
+                       RoundToInt(color.b * 255));
 }
 
 void FPSCounterScript::Update() {

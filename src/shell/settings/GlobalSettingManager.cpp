@@ -43,7 +43,8 @@ void GlobalSettingManager::OpenGlobalSetting(bool show) {
         ActionManager::OnBackButtonDown.Unsubscribe(this);
     }
     if (!_panel) {
-        _panel = HelperScript::CreateSceneObject({"GlobalSetting", BuildGlobalSetting}, Object().Parent(), "GlobalSetting");
+        _panel =
+            HelperScript::CreateSceneObject({"GlobalSetting", BuildGlobalSetting}, Object().Parent(), "GlobalSetting");
         _panel->SetSiblingIndex(Object().SiblingIndex());
     }
     _panel->SetActive(show);
@@ -66,7 +67,8 @@ void AddGlobalSettings(SceneObject& bar) {
     button.Object().Add<GlobalSettingButton>();
 
     auto& manager = Area(bar, "GlobalSettingManager", {.floats = true});
-    auto& mask = Box(manager, "GlobalBarBlackMask", Whole, {.color = theme::Scrim, .radius = theme::Round, .isSolid = true});
+    auto& mask =
+        Box(manager, "GlobalBarBlackMask", Whole, {.color = theme::Scrim, .radius = theme::Round, .isSolid = true});
     mask.Object().SetActive(false);
     manager.Add<GlobalSettingManager>(button.Object(), mask.Object());
 }

@@ -17,7 +17,8 @@ constexpr float TipDelayInPlay = 1;
 void PassThroughButton::Awake() {
     SpriteButtonWithTipBehaviour::Awake();
     ActionManager::OnPassThroughChanged.Subscribe(this, &PassThroughButton::ShowState);
-    ActionManager::OnIsHomeInterfaceChange.Subscribe(this, [this](bool isHome) { _animationDelayTime = isHome ? 0 : TipDelayInPlay; });
+    ActionManager::OnIsHomeInterfaceChange.Subscribe(
+        this, [this](bool isHome) { _animationDelayTime = isHome ? 0 : TipDelayInPlay; });
 }
 
 void PassThroughButton::OnEnable() {
@@ -26,7 +27,8 @@ void PassThroughButton::OnEnable() {
 }
 
 void PassThroughButton::OnButtonEntered() {
-    _tipGo->GetInChildren<Text>()->SetText(IsAvailable() ? "Passthrough Normal Tip"_term : "Passthrough With Overlay Tip"_term);
+    _tipGo->GetInChildren<Text>()->SetText(IsAvailable() ? "Passthrough Normal Tip"_term
+                                                         : "Passthrough With Overlay Tip"_term);
     SpriteButtonWithTipBehaviour::OnButtonEntered();
 }
 
@@ -51,7 +53,8 @@ bool PassTMoveableButton::IsAvailable() const {
 }
 
 SpriteButton& PassThroughIconButton(Node parent, std::string name, const Place& place) {
-    return IconButton(parent, std::move(name), OffIcon, place, {.selection = Selection::Toggles, .tip = "Passthrough Normal Tip"_term});
+    return IconButton(parent, std::move(name), OffIcon, place,
+                      {.selection = Selection::Toggles, .tip = "Passthrough Normal Tip"_term});
 }
 
 }  // namespace RidizuZO

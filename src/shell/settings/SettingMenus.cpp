@@ -28,7 +28,8 @@ Choices RefreshRateChoices() {
 }
 
 /// By `Language`. Each is named in its own words, whatever language the interface has.
-constexpr std::array LanguageNames{"English", "中文简体", "中文繁體", "한국어", "日本語", "Deutsch", "Français", "Español", "Русский"};
+constexpr std::array LanguageNames{"English", "中文简体", "中文繁體", "한국어", "日本語",
+                                   "Deutsch", "Français", "Español",  "Русский"};
 
 Choices LanguageChoices() {
     Choices choices;
@@ -137,9 +138,10 @@ void SharpenTypeManger::ChangeType(int sharpening) {
 // ---- HTTP connections ----
 
 HttpMaxConnManager::HttpMaxConnManager()
-    : SettingMenu(ChoicesOf<HttpMaxConn>(
-                      {{HttpMaxConn::Auto, "Auto"_term}, {HttpMaxConn::One, "Off"_term}, {HttpMaxConn::Three, "On"_term}}),
-                  static_cast<int>(HttpMaxConn::Auto)) {}
+    : SettingMenu(
+          ChoicesOf<HttpMaxConn>(
+              {{HttpMaxConn::Auto, "Auto"_term}, {HttpMaxConn::One, "Off"_term}, {HttpMaxConn::Three, "On"_term}}),
+          static_cast<int>(HttpMaxConn::Auto)) {}
 
 int HttpMaxConnManager::GetCurrentType() {
     return static_cast<int>(PlayerPrefsSetting::GetHttpMaxConnLevel());

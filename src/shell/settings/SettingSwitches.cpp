@@ -16,7 +16,8 @@ namespace {
 void SetMirroring(bool isOn) {
     Headset::Current().Settings().mirroring = isOn;
     PlayerPrefsSetting::SetScreenMirroring(isOn);
-    TipsManager::Singleton()->ShowTips(isOn ? "Tips_MirrorTurnedOn"_term : "Tips_MirrorTurnedOff"_term, TipLevel::Normal);
+    TipsManager::Singleton()->ShowTips(isOn ? "Tips_MirrorTurnedOn"_term : "Tips_MirrorTurnedOff"_term,
+                                       TipLevel::Normal);
 }
 
 Routine SwitchMirroringOff() {

@@ -36,7 +36,9 @@ struct Request {
     }
 
     /// The usual answer: whether it worked, and the argument again.
-    void Answer(bool result, const char* key) const { reply({{"result", result ? "True" : "False"}, {key, (*this)[key]}}); }
+    void Answer(bool result, const char* key) const {
+        reply({{"result", result ? "True" : "False"}, {key, (*this)[key]}});
+    }
 };
 
 struct Command {
@@ -100,7 +102,10 @@ void GetCurrentFolderRcgType(const Request& request) {
     const std::string path = request["path"];
     const std::string expectation = request["rcgResult"];
     const auto answer = [&](int code, const std::string& message) {
-        request.reply({{"result", code == 0 ? "True" : "False"}, {"expect", expectation}, {"resultCode", std::to_string(code)}, {"resultMsg", message}});
+        request.reply({{"result", code == 0 ? "True" : "False"},
+                       {"expect", expectation},
+                       {"resultCode", std::to_string(code)},
+                       {"resultMsg", message}});
     };
 
     int expected = -1;
@@ -112,15 +117,19 @@ void GetCurrentFolderRcgType(const Request& request) {
 
     const int layout = HelperScript::GetVideoRecognitionResult(*video);
     if (layout == expected) return answer(0, "");
-    answer(2, fmt::format("expectResult not mate rcgResult, path : {}, expectResult : {}, rcgResult :{}", path, expected, layout));
+    answer(2, fmt::format("expectResult not mate rcgResult, path : {}, expectResult : {}, rcgResult :{}", path,
+                          expected, layout));
 }
 
 constexpr Command Commands[] = {
     {"checkUI", "getButton", [](const Request& r) { r.Answer(FindButton(r["button"]), "button"); }},
     {"clickButton", "clickButton", [](const Request& r) { r.Answer(Click(FindButton(r["button"])), "button"); }},
-    {"clickBreadcrumb", "clickBreadcrumb", [](const Request& r) { r.Answer(Click(FindByText("Breadcrumb", r["bread"])), "bread"); }},
-    {"enterFolder", "enterFolder", [](const Request& r) { r.Answer(Click(FindTile(TileKind::File, r["folder"])), "folder"); }},
-    {"enterDevice", "device", [](const Request& r) { r.Answer(Click(FindTile(TileKind::Device, r["device"])), "device"); }},
+    {"clickBreadcrumb", "clickBreadcrumb",
+     [](const Request& r) { r.Answer(Click(FindByText("Breadcrumb", r["bread"])), "bread"); }},
+    {"enterFolder", "enterFolder",
+     [](const Request& r) { r.Answer(Click(FindTile(TileKind::File, r["folder"])), "folder"); }},
+    {"enterDevice", "device",
+     [](const Request& r) { r.Answer(Click(FindTile(TileKind::Device, r["device"])), "device"); }},
     {"enterQuillcast", "enterQuillcast",
      [](const Request& r) { r.Answer(Click(FindByText("QuillcastServerInfoItem(Clone)", r["server"])), "server"); }},
     {"getVideoList", "getVideoList", [](const Request& r) { r.reply(DescribeList(TileKind::File, ShownRecords())); }},
@@ -135,7 +144,9 @@ constexpr Command Commands[] = {
     {"ShowPlayUI", "ShowPlayUI", ShowPlayUI},
     {"Rcg_Result", "Rcg_Result", GetCurrentFolderRcgType},
     {"Test_VideoType", "Rcg_Result",
-     [](const Request& r) { UIAutomationManager::Singleton()->VideoTypePlayTest(WithoutLineBreaks(r["path"]), r.reply); }},
+     [](const Request& r) {
+         UIAutomationManager::Singleton()->VideoTypePlayTest(WithoutLineBreaks(r["path"]), r.reply);
+     }},
     {"Test_FpsVideo", "Rcg_Result",
      [](const Request& r) { UIAutomationManager::Singleton()->VideoFPSTest(WithoutLineBreaks(r["path"]), r.reply); }},
 };

@@ -37,8 +37,11 @@ SceneObject* First(const std::vector<SceneObject*>& objects, Test test) {
 
 std::vector<SceneObject*> VisibleTiles(TileKind kind) {
     const bool isList = FileScrollViewManager::Singleton()->GetCurFileListViewType() == FileListViewType::List;
-    auto tiles = ActiveObjects(isList ? "FileListItem(Clone)" : kind == TileKind::File ? "FileItem(Clone)" : "NetworkDeviceItem(Clone)");
-    std::erase_if(tiles, [](SceneObject* tile) { return tile->Get<CanvasGroup>() && tile->Get<CanvasGroup>()->Alpha() == 0; });
+    auto tiles = ActiveObjects(isList                   ? "FileListItem(Clone)"
+                               : kind == TileKind::File ? "FileItem(Clone)"
+                                                        : "NetworkDeviceItem(Clone)");
+    std::erase_if(tiles,
+                  [](SceneObject* tile) { return tile->Get<CanvasGroup>() && tile->Get<CanvasGroup>()->Alpha() == 0; });
     return tiles;
 }
 
@@ -69,7 +72,8 @@ bool Click(SceneObject* object) {
 bool SetScrollbar(std::string_view step) {
     float value = -1;
     const char* end = std::from_chars(step.data(), step.data() + step.size(), value).ptr;
-    SceneObject* bar = First(ActiveObjects("FileItemScrollViewScrollbar"), [](SceneObject& object) { return object.Get<Scrollbar>() != nullptr; });
+    SceneObject* bar = First(ActiveObjects("FileItemScrollViewScrollbar"),
+                             [](SceneObject& object) { return object.Get<Scrollbar>() != nullptr; });
     if (end != step.data() + step.size() || value == -1 || !std::isfinite(value) || !bar) return false;
     bar->Require<Scrollbar>().SetValue(value);
     return true;

@@ -80,7 +80,8 @@ Routine MeasureFrameRate(std::string path, Reply reply) {
     VideoTextureManager::Singleton()->SetFrameLock(true);
     double sum = 0;
     int samples = 0;
-    for (; Player().CurrentPosition() < static_cast<double>(Player().Duration() - 1) && Clock::Now() < deadline; ++samples) {
+    for (; Player().CurrentPosition() < static_cast<double>(Player().Duration() - 1) && Clock::Now() < deadline;
+         ++samples) {
         sum += Player().Native().GetDisplayFPS();
         co_await Delay(1);
     }
