@@ -101,6 +101,25 @@ TEST(Schema, AFileThatIsNoDatabaseIsSetAside) {
     EXPECT_EQ(ReadFile(library.Data() / "DBTest.damaged"), rubbish);
 }
 
+TEST(Schema, TuplesTakeTheFirstColumnsAndARowTooShortFails) {
+    TestLibrary library;
+    library.Close();
+    SQLiteWrapper wrapper(library.File());
+    using Pair = std::tuple<OptionalText, int64_t>;
+
+    EXPECT_THAT((wrapper.ReadTuples<OptionalText, int64_t>("SELECT NULL, NULL, 'more'")),
+                testing::ElementsAre(Pair{std::nullopt, 0}));
+    EXPECT_THAT((wrapper.ReadTuples<std::string, std::string>("SELECT 'a' WHERE 0")), testing::IsEmpty());
+    try {
+        wrapper.ReadTuples<std::string, std::string>("SELECT 'a'");
+        ADD_FAILURE() << "a second column was read from a row of one";
+    } catch (const SqlError& error) {
+        EXPECT_STREQ(error.what(), "Index range is [0, 0]");
+    }
+    // The pool does not hand out the connection that failed, so the next call works.
+    EXPECT_EQ(wrapper.ReadValue<std::string>("SELECT 'b'"), "b");
+}
+
 TEST(Schema, ALockedLibraryLosesNothing) {
     TestLibrary library;
     library.Add(MakeRecord("/s/a.mp4"));

@@ -40,20 +40,27 @@ bool SqlError::IsDamage() const {
     return _code == SQLITE_CORRUPT || _code == SQLITE_NOTADB;
 }
 
+int Row::Checked(int column) const {
+    // SQLite leaves a column past the end undefined, which would read as a NULL where a value was meant.
+    const int count = sqlite3_column_count(_statement);
+    if (column < 0 || column >= count) throw SqlError(SQLITE_RANGE, fmt::format("Index range is [0, {}]", count - 1));
+    return column;
+}
+
 bool Row::IsNull(int column) const {
-    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+    return sqlite3_column_type(_statement, Checked(column)) == SQLITE_NULL;
 }
 
 int64_t Row::Integer(int column) const {
-    return sqlite3_column_int64(_statement, column);
+    return sqlite3_column_int64(_statement, Checked(column));
 }
 
 double Row::Real(int column) const {
-    return sqlite3_column_double(_statement, column);
+    return sqlite3_column_double(_statement, Checked(column));
 }
 
 std::string_view Row::Bytes(int column) const {
-    const auto* start = static_cast<const char*>(sqlite3_column_blob(_statement, column));
+    const auto* start = static_cast<const char*>(sqlite3_column_blob(_statement, Checked(column)));
     return {start, static_cast<size_t>(sqlite3_column_bytes(_statement, column))};
 }
 

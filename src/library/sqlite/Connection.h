@@ -35,7 +35,8 @@ public:
     explicit Row(sqlite3_stmt* statement) : _statement(statement) {}
 
     /// A flag, number, enumeration, text or byte vector, converted as SQLite converts. NULL reads as the type's empty
-    /// value, which for an optional is absent; so does a name that the enumeration does not have.
+    /// value, which for an optional is absent; so does a name that the enumeration does not have. A column that the
+    /// row does not have throws `SqlError`.
     template <class T>
     T Get(int column) const {
         if constexpr (requires(T optional) { optional.has_value(); }) {
@@ -53,6 +54,7 @@ public:
     }
 
 private:
+    int Checked(int column) const;
     bool IsNull(int column) const;
     int64_t Integer(int column) const;
     double Real(int column) const;
