@@ -70,25 +70,25 @@ void Populate(const std::filesystem::path& storage, int files) {
 }
 
 int LibraryVideos(const test::TempFolder& folder) {
+    if (!exists(folder / "data/DBTest")) return 0;
     return std::stoi(test::Shell("sqlite3 -cmd '.timeout 10000' " + test::Quote((folder / "data/DBTest").string()) +
                                  " 'SELECT COUNT(*) FROM VideosDataTable'"));
 }
 
 /// The seconds from the engine's first step to a home that answers the pointer and, when the library has videos,
 /// shows their tiles.
-std::string StartToHome(const LaunchOptions& options) {
+std::string StartToHome(const LaunchOptions& options, bool hasVideos) {
     const auto start = Clock::now();
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     BuildFirstScene();
-    const bool hasVideos = !std::filesystem::is_empty(options.folders.storage);
     const auto showsTiles = [] { return Scene::Current().Find("FileItem(Clone)") != nullptr; };
     while (!MainProcedure::Singleton()->IsStartedUp() || (hasVideos && !showsTiles())) engine.RunFrame();
     return std::to_string(SecondsSince(start));
 }
 
 /// The quickest of several starts, after a first that fills the library.
-double StartUp(const test::TempFolder& folder) {
-    if (!std::filesystem::is_empty(folder / "storage")) {
+double StartUp(const test::TempFolder& folder, bool hasVideos) {
+    if (hasVideos) {
         // A start scans, and the next start finds the library as the user's second evening does.
         for (int attempt = 0; attempt < 3 && LibraryVideos(folder) < LibraryFiles; ++attempt) {
             InChild(folder, [&](const LaunchOptions& options) {
@@ -106,7 +106,10 @@ double StartUp(const test::TempFolder& folder) {
         if (LibraryVideos(folder) < LibraryFiles) throw std::runtime_error("The scan did not fill the library");
     }
     double best = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < Runs; ++run) best = std::min(best, std::stod(InChild(folder, StartToHome)));
+    for (int run = 0; run < Runs; ++run)
+        best = std::min(
+            best,
+            std::stod(InChild(folder, [&](const LaunchOptions& options) { return StartToHome(options, hasVideos); })));
     return best;
 }
 
@@ -117,8 +120,8 @@ void StartWithAFullLibrary(benchmark::State& state) {
         std::filesystem::create_directories(empty / "storage");
         const test::TempFolder full;
         Populate(full / "storage", LibraryFiles);
-        const double withNone = StartUp(empty);
-        const double withFull = StartUp(full);
+        const double withNone = StartUp(empty, false);
+        const double withFull = StartUp(full, true);
         state.counters["empty s"] = withNone;
         state.counters["full s"] = withFull;
         bench::Verdict(state, "start to a usable home, 20,000 files / none", withFull / withNone, 1.5);
