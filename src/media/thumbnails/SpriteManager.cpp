@@ -176,14 +176,17 @@ SpriteInfoPtr SpriteManager::Pool(SpriteInfo sprite, std::size_t dropWhenFull) {
     LogHelper::Info("requesetSpriteData key : {}, datacrop type : {}", sprite.Url, sprite.RcgResult);
     const SpriteInfoPtr shared = std::make_shared<SpriteInfo>(std::move(sprite));
 
-    const std::scoped_lock guard(_lock);
-    if (_spriteDic.insert_or_assign(shared->Url, shared).second) _spritePool.push_back(shared->Url);
-    if (std::cmp_greater(_spritePool.size(), ConstValue::MaxSpriteNum)) {
+    {
+        const std::scoped_lock guard(_lock);
+        if (_spriteDic.insert_or_assign(shared->Url, shared).second) _spritePool.push_back(shared->Url);
+        if (std::cmp_less_equal(_spritePool.size(), ConstValue::MaxSpriteNum)) return shared;
         for (std::size_t i = 0; i < dropWhenFull; ++i) {
             _spriteDic.erase(_spritePool.front());
             _spritePool.pop_front();
         }
     }
+    // A dropped image is freed with its last tile, so there is nothing more to unload.
+    LogHelper::Info("Sprite Pool Full, Clear UnUsedAssets");
     return shared;
 }
 

@@ -16,9 +16,9 @@ constexpr float SureOfStereo = 0.9f;
 
 /// How sure we must be to put a picture round the viewer.
 float SureOfSurround(Projection projection, Packing packing) {
-    if (packing != Packing::Mono) return 0.55f;  // Whatever this is, it is no ordinary film.
-    // A dome for one eye is rare, and has only its poles to tell it from a square photograph.
-    return projection == Projection::Dome ? 0.98f : 0.9f;
+    // A dome has only its poles to tell it from a photograph, and a dome for one eye is rare.
+    if (projection == Projection::Dome) return packing == Packing::Mono ? 0.98f : 0.95f;
+    return packing == Packing::Mono ? 0.9f : 0.55f;  // Whatever else has two eyes is no ordinary film.
 }
 
 template <class Choice>
