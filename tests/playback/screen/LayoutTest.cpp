@@ -1,6 +1,8 @@
 #include "foundation/ConstValue.h"
+#include "platform/render/Camera.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "playback/screen/Viewing.h"
+#include "support/MeshBytes.h"
 
 namespace RidizuZO {
 namespace {
@@ -143,6 +145,58 @@ TEST(Layouts, AHalfSphereIsBlackBehindTheViewer) {
         app.Input().head.rotation = Euler(0, 90, 0);
         EXPECT_THAT(app.ColorAt({20, 2, 1}), IsNear(Color::White()));
         EXPECT_THAT(app.ColorAt({20, 2, -1}), IsNear(Color::Black()));
+    });
+}
+
+/// The patch of a sphere that the file's own mesh covers, 100 degrees wide and 60 high, with the whole frame on it.
+std::string OwnMesh() {
+    constexpr int Columns = 6, Rows = 5;
+    std::vector<std::array<float, 5>> vertices;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const float u = float(column) / (Columns - 1), v = float(row) / (Rows - 1);
+            const float yaw = glm::radians(100 * u - 50), pitch = glm::radians(60 * v - 30);
+            // Right-handed, with -z ahead.
+            vertices.push_back(
+                {std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch), u, v});
+        }
+    }
+    MeshList triangles;
+    for (int row = 0; row + 1 < Rows; ++row) {
+        for (int column = 0; column + 1 < Columns; ++column) {
+            const int corner = row * Columns + column;
+            triangles.indices.insert(triangles.indices.end(), {corner, corner + 1, corner + Columns + 1, corner,
+                                                               corner + Columns + 1, corner + Columns});
+        }
+    }
+    return MeshProjection(MeshBox(vertices, {triangles}), true);
+}
+
+TEST(Layouts, AFisheyeFileShowsUprightOnItsOwnMesh) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        const TempFolder folder;
+        const auto plain = Ffmpeg(
+            "-filter_complex " + Quote(Quarters(160, 90) + ",format=yuv420p,trim=end_frame=1,loop=59:1,setpts=N/TB") +
+                " -r 1 -c:v libx264",
+            folder / "plain.mp4");
+        const auto video = folder / "own.mp4";
+        WriteFile(video, WithProjection(ReadFile(plain), OwnMesh(), 0));
+        Watch(app, VideoAs(video, 11));
+
+        // Yaw to the right and pitch upwards, in degrees.
+        const auto seen = [&](float yaw, float pitch) {
+            app.Input().head.rotation = Euler(-pitch, yaw, 0);
+            app.Step();
+            return app.ColorAt(Camera::Main()->Object().Position() + app.Input().head.rotation * axis::Forward * 10.0f);
+        };
+        // The stock dome would reach this far.
+        EXPECT_TRUE(app.Until([&] { return seen(-70, 10).r < 0.1f; }));
+        EXPECT_THAT(seen(-30, 15), IsNear(Red, 0.05f));
+        EXPECT_THAT(seen(30, 15), IsNear(Green, 0.05f));
+        EXPECT_THAT(seen(-30, -15), IsNear(Blue, 0.05f));
+        EXPECT_THAT(seen(30, -15), IsNear(Color::White(), 0.05f));
+        EXPECT_THAT(seen(0, 45), IsNear(Color::Black()));
     });
 }
 
