@@ -1,4 +1,5 @@
 #include <csignal>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -47,6 +48,7 @@ TEST_F(CommandLine, BadInputGivesOneClearLine) {
         {"", "DISPLAY=:9999", "display"},
         {"", "LIBGL_DRIVERS_PATH=/no/drivers", "OpenGL"},
         {"", "MESA_GL_VERSION_OVERRIDE=2.1", "OpenGL"},
+        {"--headset openxr", "XR_RUNTIME_JSON=/no/runtime.json", "OpenXR runtime"},
     };
     const test::VirtualDisplay display;
     for (const Case& bad : cases) {
@@ -55,6 +57,20 @@ TEST_F(CommandLine, BadInputGivesOneClearLine) {
         EXPECT_EQ(program.Wait(), 1);
         EXPECT_THAT(program.Errors(), AllOf(MatchesRegex("zorvix: [^\n]*\n"), HasSubstr(bad.mentions)));
     }
+}
+
+TEST_F(CommandLine, WithoutAHeadsetSaysSoInOneLineAndOpensTheWindow) {
+    const test::VirtualDisplay display;
+    test::Process program(Command("--headset auto --size 320x180", "XR_RUNTIME_JSON=/no/runtime.json"));
+    ASSERT_TRUE(test::Eventually([&] { return !program.IsRunning() || display.ColorAt(640, 360) != 0; }));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
+    std::istringstream errors(program.Errors());
+    std::vector<std::string> aboutTheHeadset;
+    for (std::string line; std::getline(errors, line);) {
+        if (line.find("OpenXR") != std::string::npos) aboutTheHeadset.push_back(line);
+    }
+    EXPECT_THAT(aboutTheHeadset, testing::ElementsAre(HasSubstr("Zorvix runs in a window: no OpenXR runtime")));
 }
 
 TEST_F(CommandLine, StartsOnDamagedSettingsAndQuitsCleanlyOnSignals) {

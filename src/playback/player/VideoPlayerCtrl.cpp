@@ -47,6 +47,7 @@ void VideoPlayerCtrl::SingletonAwake() {
     _currentVideoLoopType = PlayerPrefsSetting::GetVideoLoopType();
     _priorityResoluionType = PlayerPrefsSetting::GetVideoResolutionType();
     Mixer::Shared().SetLevel(PlayerPrefsSetting::GetSystemVolume());
+    AddHeadsetHandlers();
 }
 
 void VideoPlayerCtrl::SingletonDestroy() {

@@ -245,6 +245,12 @@ private:
     void SelectTrack(int trackId, const std::string& trackType);
     void SetAudioTrackDelay();
     Routine SetAudioTrackDelayLater();
+
+    // The headset and the computer: VideoPlayerCtrlHeadset.cpp
+    void AddHeadsetHandlers();
+    void HMDUnmounted();
+    void HMDMounted();
+    Routine ReportBattery();
     Routine AddPcServerSubtitles(VideoPtr video);
 
     MediaPtr _currentMediaFileInfo;
@@ -271,6 +277,7 @@ private:
     float _audioTrackOffsetTime = 0;
     float _subtitleOffsetTime = 0;
     bool _isBluetoothOn = false;
+    bool _isAutoPause = false;  // Taking the headset off paused the film, and putting it on resumes it.
     int _priorityResoluionType = 0;
 
     std::shared_ptr<Texture> _texRGBA;

@@ -1,5 +1,6 @@
 #include "platform/headset/openxr/OpenXrHeadset.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/headset/CameraRig.h"
@@ -218,10 +219,14 @@ void OpenXrHeadset::Present(std::span<const CompositorLayer> layers) {
 }  // namespace
 
 std::unique_ptr<Headset> Connect(const Options& options) {
+    // EGL can be offered and yet refused: Debian's validation layer is older than its binding, and would report it.
+    const char* layers = std::getenv("XR_ENABLE_API_LAYERS");
+    if (layers && std::string_view(layers).find("core_validation") != std::string_view::npos) {
+        return std::make_unique<OpenXrHeadset>(options, GlWindow::Binding::Glx);
+    }
     try {
         return std::make_unique<OpenXrHeadset>(options, GlWindow::Binding::Any);
     } catch (const Error&) {
-        // EGL can be offered and yet refused: Debian's validation layer, for one, does not know it.
         return std::make_unique<OpenXrHeadset>(options, GlWindow::Binding::Glx);
     }
 }

@@ -1,0 +1,146 @@
+// The real program in a real OpenXR runtime, whose headset is simulated: home, a click of the trigger, and each eye's
+// half of a side-by-side film, drawn by the scene and then by the compositor's layer.
+
+#include <csignal>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/net/HttpServer.h"
+#include "support/Process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using Json = nlohmann::json;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
+
+struct Pixel {
+    int x, y;
+};
+/// The runtime's window shows the left eye and the right side by side, at the top left; the screen is ahead.
+constexpr Pixel LeftEyeScreen{160, 160}, RightEyeScreen{480, 160};
+/// Only the runtime's window for keys and buttons is here, once ours has moved out of the way.
+constexpr Pixel KeysWindow{1000, 200};
+
+const std::filesystem::path Scripts = std::filesystem::path(JOURNEYS) / "../../scripts";
+
+class HeadsetRoad : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system((Quote((Scripts / "with-headset").string()) + " --is-set-up").c_str()) != 0) {
+            GTEST_SKIP() << "No OpenXR runtime is set up here: scripts/with-headset --set-up makes one.";
+        }
+        // Red on the left, blue on the right, with a sound that makes the file large enough to be listed. The name says
+        // that the halves are each eye's, and the library holds enough of them that the resting laser is on a tile.
+        const auto clip = Ffmpeg(
+            "-f lavfi -i color=red:s=160x90:r=2:d=120 -f lavfi -i color=blue:s=160x90:r=2:d=120 "
+            "-f lavfi -i sine=440:d=120:r=16000 -filter_complex [0][1]hstack -c:v libx264 -g 4 -c:a pcm_s16le",
+            folder / "storage/Films/Halves 0 LR_Screen.mkv");
+        for (int copy = 1; copy < 12; ++copy) {
+            std::filesystem::create_hard_link(clip,
+                                              folder / fmt::format("storage/Films/Halves {} LR_Screen.mkv", copy));
+        }
+    }
+
+    /// Runs the program until `Quit`, with the layer mode on or off.
+    void Start(bool useLayers) {
+        const std::string zorvix =
+            Quote(std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix").string());
+        const std::string version = Shell(zorvix + " --version");
+        WriteFile(folder / "data/settings.json", Json{{"NewFeaturesFlag", version.substr(0, version.size() - 1)},
+                                                      {"ControllerTutorialHasShowFlag", 1},
+                                                      {"OverlaySwitcher", useLayers ? 1 : 0}}
+                                                     .dump());
+        std::filesystem::remove(validation);
+        program.emplace(fmt::format(
+            "env XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation XR_CORE_VALIDATION_EXPORT_TYPE=text "
+            "XR_CORE_VALIDATION_FILE_NAME={0} {1} --keys {2} --headset openxr --storage {3}/storage --data {3}/data "
+            "--audio null --size 640x360 --automation {4}",
+            validation.string(), Quote((Scripts / "with-headset").string()), zorvix, folder.Path().string(), port));
+        ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True")) << program->Errors();
+        ASSERT_TRUE(Eventually([&] {
+            try {
+                display.Do("search --name '^Zorvix$' windowmove 640 360");
+                return true;
+            } catch (const std::runtime_error&) {
+                return false;  // Its window is not mapped yet.
+            }
+        }));
+    }
+
+    void Quit() {
+        program->Signal(SIGTERM);
+        EXPECT_EQ(program->Wait(), 0) << program->Errors();
+        EXPECT_THAT(program->Errors(), Not(HasSubstr("OpenXR runtime cannot")));
+        const std::string reported = std::filesystem::exists(validation) ? ReadFile(validation) : "";
+        EXPECT_THAT(reported, Not(HasSubstr("VALID_ERROR")));
+        EXPECT_THAT(reported, Not(HasSubstr("VUID")));
+    }
+
+    Json Ask(const std::string& command) const {
+        return Json::parse(
+            Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} {} 2>&1", JOURNEYS, port, command)));
+    }
+
+    bool Answers(const std::string& command, std::string_view expected, std::chrono::seconds patience = 120s) const {
+        return Eventually(
+            [&] {
+                try {
+                    return Ask(command).dump().find(expected) != std::string::npos;
+                } catch (const std::runtime_error&) {
+                    return false;
+                }
+            },
+            patience);
+    }
+
+    bool Shows(Pixel pixel, uint32_t color, std::chrono::seconds patience = 60s) const {
+        return Eventually(
+            [&] {
+                const uint32_t seen = display.ColorAt(pixel.x, pixel.y);
+                return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
+                    return std::abs(int(seen >> shift & 255) - int(color >> shift & 255)) < 48;
+                });
+            },
+            patience);
+    }
+
+    /// Each eye sees its own half, once the play panel, which shows both eyes one picture, is down.
+    void ExpectEachEyeItsHalf() {
+        ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+        EXPECT_TRUE(Shows(LeftEyeScreen, Red));
+        EXPECT_TRUE(Shows(RightEyeScreen, Blue));
+    }
+
+    TempFolder folder;
+    const std::filesystem::path validation = folder / "validation.txt";
+    const uint16_t port = platform::HttpServer({}).Port();
+    VirtualDisplay display;
+    std::optional<Process> program;
+};
+
+TEST_F(HeadsetRoad, TheTriggerOpensAFilmWhoseHalvesGoToTheirEyes) {
+    Start(false);
+    // The runtime's controller rests, with the laser on a tile. A press is held long enough for a frame to see it.
+    ASSERT_TRUE(Eventually([&] {
+        display.Do(fmt::format("mousemove {} {} mousedown 1 sleep 0.3 mouseup 1", KeysWindow.x, KeysWindow.y));
+        return Shows(LeftEyeScreen, Red, 20s);
+    }));
+    ExpectEachEyeItsHalf();
+    Quit();
+}
+
+TEST_F(HeadsetRoad, OnACompositorLayerTheHalvesStillGoToTheirEyes) {
+    Start(true);
+    ASSERT_TRUE(Answers("playVideo video 'Halves 3 LR Screen'", R"("result":"True")"));
+    ExpectEachEyeItsHalf();
+    Quit();
+}
+
+}  // namespace
