@@ -74,7 +74,12 @@ void FileScrollViewManager::Update() {
 
     const auto deadline = std::chrono::steady_clock::now() + ChangeBudget;
     while (const auto change = _feed->Take()) {
-        Apply(*change);
+        // One change that cannot be applied costs only itself.
+        try {
+            Apply(*change);
+        } catch (const std::exception& failure) {
+            LogHelper::Warning("DataBaseUpdateThread Failed: exception:{}", failure.what());
+        }
         if (std::chrono::steady_clock::now() >= deadline) break;
     }
 }

@@ -146,7 +146,11 @@ void DirectoryRefreshScript::Awake() {
 
 void DirectoryRefreshScript::OnButtonClicked() {
     ActionManager::ReSetFadeAlpha.Raise();
-    Lists().SetFileListFromDBAndUpdate(_view);
+    Lists().SetFileListFromDBAndUpdate(ScrollViewType::Directory);
+}
+
+void USBRefreshScript::OnButtonClicked() {
+    Lists().SetFileListFromDBAndUpdate(ScrollViewType::USB);
 }
 
 void AutoHideDirectorysWhenExit::OnEnable() {

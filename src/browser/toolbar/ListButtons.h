@@ -66,16 +66,15 @@ private:
     Ref<SceneObject> _currentRoot;
 };
 
-/// Lists a folder view's folder again. It rests while files are being selected for deletion.
+/// Lists the local folder on show again. It rests while files are being selected for deletion.
 class DirectoryRefreshScript final : public SpriteButtonBehaviour {
-public:
-    explicit DirectoryRefreshScript(ScrollViewType view) : _view(view) {}
-
-private:
     void Awake() override;
     void OnButtonClicked() override;
+};
 
-    ScrollViewType _view;
+/// Lists the drive's folder on show again, or its partitions.
+class USBRefreshScript final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
 };
 
 /// Whether hidden folders are hidden again at each start. Its button must toggle.

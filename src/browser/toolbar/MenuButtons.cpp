@@ -169,6 +169,7 @@ void AddServerScript::Awake() {
     const auto needShowButton = [this] { Object().SetActive(NeedShowDirectorySetting()); };
     ActionManager::OnIsDeviceInterfaceChanged.Subscribe(this, needShowButton);
     ActionManager::OnIsHomeInterfaceChange.Subscribe(this, needShowButton);
+    ActionManager::OnChannelTypeChanged.Subscribe(this, needShowButton);
 }
 
 bool AddServerScript::NeedShowDirectorySetting() const {

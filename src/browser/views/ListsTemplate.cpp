@@ -53,7 +53,11 @@ public:
             Row(page, "PathBar", {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
         BreadcrumbTrail& trail = Breadcrumbs(bar, "Breadcrumbs");
         SpriteButton& refresh = IconButton(bar, name + "Refresh", icons::Refresh, {.size = {TargetSmall}});
-        refresh.Object().Add<DirectoryRefreshScript>(type);
+        if (type == ScrollViewType::USB) {
+            refresh.Object().Add<USBRefreshScript>();
+        } else {
+            refresh.Object().Add<DirectoryRefreshScript>();
+        }
 
         SceneObject& area = ListArea(page, name + "ScrollView", Below(SubheaderHeight, 0));
         FileScrollView::Slots slots = SlotsOf(area, reason);
