@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "shell/back/BackEventBehaviour.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 
