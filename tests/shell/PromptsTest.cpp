@@ -4,8 +4,10 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/net/HttpServer.h"
 #include "platform/system/Preferences.h"
+#include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/prompts/MainTutorialManager.h"
+#include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
 
 namespace RidizuZO {
@@ -55,6 +57,37 @@ TEST(Prompts, ARatingIsAskedForAtEachMilestoneUntilOneIsGiven) {
             EXPECT_FALSE(MainTutorialManager::IsTutorialing()) << start.minutesOfUse;
         });
     }
+}
+
+TEST(Prompts, TheStarsPreviewTheScoreUnderThePointerAndKeepTheOneClicked) {
+    AppRig rig;
+    rig.beforeStart = [] { preferences::SetInt("DurationTime", 130); };
+    rig.Run([](App& app) {
+        const auto filled = [&app] {
+            int stars = 0;
+            for (int index = 1; index <= 5; ++index) {
+                const auto& sprite = app.Find(fmt::format("Star{}/Icon", index)).Require<Image>().GetSprite();
+                stars += std::get<IconName>(sprite) == "star"_icon;
+            }
+            return stars;
+        };
+        SpriteButton& commit = app.Find("ScoreCommit").Require<SpriteButton>();
+        app.PointAt(app.Find("Star4"));
+        EXPECT_TRUE(app.Until([&] { return filled() == 4; }));
+        EXPECT_TRUE(commit.IsDisabled());
+
+        app.Click("Star2");
+        app.PointAt(app.Find("Star5"));
+        EXPECT_TRUE(app.Until([&] { return filled() == 5; }));
+        app.PointAt(app.Find("ScoreLater"));
+        EXPECT_TRUE(app.Until([&] { return filled() == 2; }));
+        EXPECT_FALSE(commit.IsDisabled());
+
+        // Later leaves the prompt free to come back at the next milestone.
+        app.Click("ScoreLater");
+        EXPECT_FALSE(MainTutorialManager::IsTutorialing());
+        EXPECT_NE(PlayerPrefsSetting::GetOldVersionScoreFlag(), -1);
+    });
 }
 
 std::string Notice(std::string_view id, std::string_view startDate) {

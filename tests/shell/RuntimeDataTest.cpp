@@ -6,6 +6,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/MediaRenderer.h"
 #include "platform/headset/scripted/ScriptedHeadset.h"
+#include "shell/startup/AppFiles.h"
 #include "textentry/RimePlugin.h"
 #include "youtube/YoutubeDownloader.h"
 
@@ -65,6 +66,21 @@ TEST_F(RuntimeData, AZipEntryNeitherLeavesItsFolderNorOverwrites) {
     for (const char* name : {"escaped", "sneaked", "absolute"}) EXPECT_FALSE(fs::exists(root / name)) << name;
     EXPECT_EQ(ReadFile(root / "out/fine"), "in/../fine");
     EXPECT_EQ(ReadFile(root / "out/kept"), "mine");
+}
+
+TEST_F(RuntimeData, AFolderIsDeletedOnlyByItsFullPathAndNotThroughALink) {
+    WriteFile(root / "mine/film.mp4", "film");
+    WriteFile(root / "app/tmp/old", "old");
+    fs::create_directory_symlink(root / "mine", root / "app/tmp/link");
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(root.Path());
+
+    for (const fs::path& unsafe : {fs::path(), fs::path("mine")}) DirectorySafeDelete(unsafe);
+    DirectorySafeDelete(root / "app/tmp");
+    fs::current_path(workingFolder);
+
+    EXPECT_EQ(ReadFile(root / "mine/film.mp4"), "film");
+    EXPECT_FALSE(fs::exists(root / "app/tmp"));
 }
 
 TEST_F(RuntimeData, PythonIsUnpackedOnceForEachVersionThatStarts) {

@@ -23,7 +23,15 @@ void MainTutorialManager::SingletonAwake() {
     _appStartUpTime = PlayerPrefsSetting::GetStartUpTime();
     _appDurationTime = PlayerPrefsSetting::GetDurationTime();
     _appLastScoreTutorialTime = PlayerPrefsSetting::GetScoreTutorialTime();
-    if (const std::string url = PlayerPrefsSetting::GetRemoteMsgUrl(); !url.empty()) StartRoutine(FetchNotice(url));
+    if (const std::string url = RemoteMsgUrl(); !url.empty()) StartRoutine(FetchNotice(url));
+}
+
+std::string MainTutorialManager::RemoteMsgKey() {
+    return "Quest" + HelperScript::GetVersion();
+}
+
+std::string MainTutorialManager::RemoteMsgUrl() {
+    return PlayerPrefsSetting::GetRemoteMsgUrl();
 }
 
 Routine MainTutorialManager::FetchNotice(std::string url) {
@@ -31,7 +39,7 @@ Routine MainTutorialManager::FetchNotice(std::string url) {
     const PendingRequest request = client.Start({.url = std::move(url),
                                                  .method = "POST",
                                                  .headers = {{"Content-Type", "application/json"}},
-                                                 .body = RemoteNotice::RequestBody()});
+                                                 .body = RemoteNotice::RequestBody(RemoteMsgMethod(), RemoteMsgKey())});
     while (!request.IsDone()) co_await NextFrame();
     LogHelper::Debug("RemoteMessageManager post responseCode : {}", request.Response().status);
     if (request.Response().status == 200) _notice = RemoteNotice::Read(request.Response().body);
@@ -97,8 +105,10 @@ void MainTutorialManager::ShowCurrent() {
             break;
         case TutorialsType::RemoteMsgTutorial:
             PlayerPrefsSetting::SetRemoteMsgVersionId(_notice.id);
-            Object().AddChild("RemoteMessage",
-                              [this](SceneObject& panel) { ShowRemoteMsg(panel, _notice.text.value()); });
+            Object()
+                .AddChild("RemoteMessage", BuildRemoteMessage)
+                .Require<RemoteMessageManager>()
+                .ShowRemoteMsg(_notice.text.value());
             break;
         case TutorialsType::ScoreTutorial:
             PlayerPrefsSetting::SetScoreTutorialTime(_appDurationTime);

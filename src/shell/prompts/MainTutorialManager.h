@@ -23,6 +23,11 @@ public:
     /// For the prompt on show: destroys it, and goes on to the next.
     void FinishTutorial();
 
+    /// What the request for a notice is made of. The address is a setting, and none is asked for while it is empty.
+    static std::string RemoteMsgMethod() { return "getUploadMsg"; }
+    static std::string RemoteMsgKey();
+    static std::string RemoteMsgUrl();
+
     /// The notice that the server has for this version, in the user's language, if it is new and has started.
     const std::optional<RemoteSubLanguageInfo>& PendingNotice() const { return _notice.text; }
 

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/LogHelper.h"
-#include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Ticks.h"
 
@@ -41,8 +40,8 @@ RemoteSubLanguageInfo ReadBlock(const Json& languages) {
 
 }  // namespace
 
-std::string RemoteNotice::RequestBody() {
-    return Json{{"methods", "getUploadMsg"}, {"Id", "Quest" + HelperScript::GetVersion()}}.dump();
+std::string RemoteNotice::RequestBody(const std::string& method, const std::string& key) {
+    return Json{{"methods", method}, {"Id", key}}.dump();
 }
 
 RemoteNotice RemoteNotice::Read(std::string_view reply) {

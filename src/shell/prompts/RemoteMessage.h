@@ -24,7 +24,8 @@ struct RemoteNotice {
     /// In the interface's language. Absent when the notice has been shown, has yet to start or cannot be read.
     std::optional<RemoteSubLanguageInfo> text;
 
-    static std::string RequestBody();
+    /// The JSON of a request, {"methods": method, "Id": key}.
+    static std::string RequestBody(const std::string& method, const std::string& key);
     static RemoteNotice Read(std::string_view reply);
 };
 

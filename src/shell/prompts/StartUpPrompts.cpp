@@ -2,6 +2,7 @@
 
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/helpers/Device.h"
+#include "platform/ui/graphics/Text.h"
 #include "shell/prompts/MainTutorialManager.h"
 #include "shell/prompts/TutorialPages.h"
 #include "shell/theme/Controls.h"
@@ -62,13 +63,26 @@ void BuildNewFeature(SceneObject& panel) {
     }
 }
 
-void ShowRemoteMsg(SceneObject& panel, const RemoteSubLanguageInfo& notice) {
-    auto& sections = ScrollColumn(AsNews(panel, notice.title, "RemoteMessageOK"), "Detail", {.size = {Fill, 400}});
-    for (const auto& [title, text] : notice.content) {
-        auto& item = Column(sections, "Item", {}, {.gap = theme::GapSmall});
+void RemoteMessageManager::ShowRemoteMsg(const RemoteSubLanguageInfo& subLanguage) {
+    _slots.totalTitle->SetText(subLanguage.title);
+    _slots.totalTitle->Object().SetActive(!subLanguage.title.empty());
+    for (const auto& [title, text] : subLanguage.content) {
+        auto& item = Column(*_slots.tutorialDetail, "Item", {}, {.gap = theme::GapSmall});
         if (!title.empty()) Paragraph(item, "SubTitle", title, theme::Strong);
         if (!text.empty()) Paragraph(item, "SubContent", text);
     }
+}
+
+void BuildRemoteMessage(SceneObject& panel) {
+    Locate(panel, Whole);
+    const DialogParts dialog = AsDialog(panel, {}, NewsWidth);
+    OnClick(TextButton(dialog.buttons, "RemoteMessageOK", "Tutorials OK"_term, {.size = {176}},
+                       {.style = ButtonStyle::Primary}),
+            Finish);
+    panel.Add<RemoteMessageManager>(RemoteMessageManager::Slots{
+        .totalTitle = dialog.title,
+        .tutorialDetail = ScrollColumn(dialog.body, "Detail", {.size = {Fill, 400}}),
+    });
 }
 
 }  // namespace RidizuZO

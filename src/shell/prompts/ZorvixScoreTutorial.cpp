@@ -21,29 +21,35 @@ void FinishAtStore() {
 
 }  // namespace
 
+void ZorvixScoreItem::SetCurrentScore(int score) {
+    _currentScore = score;
+    OnZorvixScoreChanged.Raise(score);
+}
+
+void ZorvixScoreItem::Awake() {
+    SpriteButtonBehaviour::Awake();
+    OnZorvixScoreChanged.Subscribe(this, &ZorvixScoreItem::Show);
+    Show(_currentScore);
+}
+
+void ZorvixScoreItem::Show(int score) {
+    IconOf(Object()).SetSprite(score >= _scoreIndex ? "star"_icon : "star_border"_icon);
+}
+
 void ZorvixScoreTutorial::Awake() {
+    // A prompt starts unrated, whatever an earlier one in this process was given.
+    ZorvixScoreItem::SetCurrentScore(0);
     _slots.laterButton->OnButtonClicked.Subscribe(this, Finish);
     _slots.commitButton->OnButtonClicked.Subscribe(this, &ZorvixScoreTutorial::Commit);
     _slots.tipsOKButton->OnButtonClicked.Subscribe(this, FinishAtStore);
-    for (int score = 1; score <= TopScore; ++score) {
-        SpriteButton& star = *_slots.stars[score - 1];
-        star.OnButtonEntered.Subscribe(this, [this, score] { ShowScore(score); });
-        star.OnButtonExited.Subscribe(this, [this] { ShowScore(_currentScore); });
-        star.OnButtonClicked.Subscribe(this, [this, score] { ShowScore(_currentScore = score); });
-    }
-    ShowScore(0);
-}
-
-void ZorvixScoreTutorial::ShowScore(int score) {
-    for (int index = 0; index < TopScore; ++index) {
-        IconOf(*_slots.stars[index]).SetSprite(index < score ? "star"_icon : "star_border"_icon);
-    }
-    _slots.commitButton->SetDisabled(_currentScore == 0);
+    _slots.commitButton->SetDisabled(true, false);
+    ZorvixScoreItem::OnZorvixScoreChanged.Subscribe(
+        this, [this](int) { _slots.commitButton->SetDisabled(ZorvixScoreItem::CurrentScore() == 0); });
 }
 
 void ZorvixScoreTutorial::Commit() {
     PlayerPrefsSetting::SetOldVersionScoreFlag(-1);
-    if (_currentScore == TopScore) {
+    if (ZorvixScoreItem::CurrentScore() == TopScore) {
         _slots.starsPage->SetActive(false);
         _slots.thanksPage->SetActive(true);
     } else {
@@ -64,8 +70,10 @@ void BuildZorvixScore(SceneObject& panel) {
     const DialogParts stars = AsDialog(*slots.starsPage, "Score Title"_term);
     Paragraph(stars.body, "Text", "Score Text"_term);
     auto& row = Row(stars.body, "Stars", {}, {.gap = theme::GapSmall, .align = Anchor::Center});
-    for (size_t index = 0; index < slots.stars.size(); ++index) {
-        slots.stars[index] = IconButton(row, fmt::format("Star{}", index + 1), "star_border"_icon, {.size = {104}});
+    for (int index = 1; index <= ZorvixScoreTutorial::TopScore; ++index) {
+        IconButton(row, fmt::format("Star{}", index), "star_border"_icon, {.size = {104}})
+            .Object()
+            .Add<ZorvixScoreItem>(index);
     }
     slots.laterButton = TextButton(stars.buttons, "ScoreLater", "Score Later"_term);
     slots.commitButton =

@@ -1,12 +1,35 @@
 #pragma once
 
-#include <array>
-
 #include "shell/back/BackEventBehaviour.h"
+#include "shell/widgets/SpriteButtonBehaviour.h"
 
 namespace RidizuZO {
 
-class SpriteButton;
+/// One of the stars of the rating prompt. The stars share one score: each shows itself filled when the score shown
+/// reaches it, the pointer on a star previews that score, and a click on one gives it.
+class ZorvixScoreItem final : public SpriteButtonBehaviour {
+public:
+    explicit ZorvixScoreItem(int scoreIndex) : _scoreIndex(scoreIndex) {}
+
+    /// The score given, 0 until a star is clicked.
+    static int CurrentScore() { return _currentScore; }
+    /// Stores it and shows it.
+    static void SetCurrentScore(int score);
+
+    /// Raised with the score to show: the one given, or the one that the pointer previews.
+    static inline Event<int> OnZorvixScoreChanged;
+
+private:
+    void Awake() override;
+    void OnButtonEntered() override { OnZorvixScoreChanged.Raise(_scoreIndex); }
+    void OnButtonExited() override { OnZorvixScoreChanged.Raise(_currentScore); }
+    void OnButtonClicked() override { SetCurrentScore(_scoreIndex); }
+
+    void Show(int score);
+
+    static inline int _currentScore = 0;
+    int _scoreIndex;
+};
 
 /// Asks for a rating. Five stars lead to the store's page and fewer to the feedback form, where there are such, and
 /// after either it never asks again. It takes every press of Back.
@@ -17,7 +40,6 @@ public:
     struct Slots {
         Ref<SceneObject> starsPage;
         Ref<SceneObject> thanksPage;
-        std::array<Ref<SpriteButton>, TopScore> stars;
         Ref<SpriteButton> laterButton;
         Ref<SpriteButton> commitButton;
         Ref<SpriteButton> tipsOKButton;
@@ -30,11 +52,9 @@ public:
 private:
     void Awake() override;
 
-    void ShowScore(int score);
     void Commit();
 
     Slots _slots;
-    int _currentScore = 0;
 };
 
 void BuildZorvixScore(SceneObject& panel);

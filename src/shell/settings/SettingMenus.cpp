@@ -1,5 +1,7 @@
 #include "shell/settings/SettingMenus.h"
 
+#include <stdexcept>
+
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
@@ -82,6 +84,7 @@ int AntiAliasingManager::GetCurrentType() {
 }
 
 void AntiAliasingManager::ChangeType(int samples) {
+    if (samples != 2 && samples != 4 && samples != 8) throw std::out_of_range("AntiAliasingLevel ChangeType Exception");
     PlayerPrefsSetting::SetAntiAliasingLevel(samples);
     Headset::Current().Settings().multisampling = samples;
 }
@@ -148,6 +151,7 @@ int HttpMaxConnManager::GetCurrentType() {
 }
 
 void HttpMaxConnManager::ChangeType(int connections) {
+    if (!IsEnumMember(HttpMaxConn(connections))) throw std::out_of_range("HttpMaxConn ChangeType Exception");
     PlayerPrefsSetting::SetHttpMaxConnLevel(HttpMaxConn(connections));
 }
 

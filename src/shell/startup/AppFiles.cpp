@@ -21,6 +21,11 @@ bool DirectorySafeCreate(const fs::path& folder) {
 }
 
 void DirectorySafeDelete(const fs::path& folder) {
+    // An app folder whose base was never set would name a folder of the working directory, or the root.
+    if (!folder.is_absolute() || !folder.has_relative_path()) {
+        return LogHelper::Error("An error occurred while deleting directory: refused to delete \"{}\"",
+                                folder.string());
+    }
     std::error_code error;
     fs::remove_all(folder, error);
     if (error) LogHelper::Error("An error occurred while deleting directory: {}: {}", folder.string(), error.message());

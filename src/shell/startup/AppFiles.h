@@ -7,7 +7,8 @@
 /// Looking after the app's own folders. Any thread.
 namespace RidizuZO {
 
-/// These two log a failure and never throw. Deleting takes everything below the folder too.
+/// These two log a failure and never throw. Deleting takes everything below the folder too, follows no link, and
+/// refuses a path that is not absolute, as one whose base was never set.
 bool DirectorySafeCreate(const std::filesystem::path& folder);
 void DirectorySafeDelete(const std::filesystem::path& folder);
 

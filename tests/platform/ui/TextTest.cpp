@@ -64,6 +64,10 @@ TEST(TextLayout, ReadsMarkupOnlyWhenAsked) {
     EXPECT_EQ(layout.glyphs[2].size, 20);
     EXPECT_EQ(layout.glyphs[2].color, std::nullopt);
     EXPECT_GT(Set("<b>bold</b>", {.markup = true}).size.x, Set("bold").size.x);
+
+    const TextLayout named = Set("<color=yellow>y</color><color=ochre>o", {.markup = true});
+    ASSERT_EQ(named.characters.size(), std::string_view("y<color=ochre>o").size());
+    EXPECT_EQ(named.glyphs[0].color, Color::Hex(0xFFFF00));
 }
 
 TEST(TextLayout, GivesEveryCharacterItsPlace) {

@@ -10,7 +10,17 @@ namespace {
 
 constexpr float LargestSize = 1000;
 
+/// The names that a colour tag may give in place of "#RRGGBB".
+constexpr std::pair<std::string_view, std::uint32_t> NamedColors[] = {
+    {"black", 0x000000}, {"blue", 0x0000FF},  {"cyan", 0x00FFFF},   {"green", 0x008000},
+    {"grey", 0x808080},  {"lime", 0x00FF00},  {"orange", 0xFFA500}, {"purple", 0x800080},
+    {"red", 0xFF0000},   {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
+};
+
 std::optional<Color> ParseColor(std::string_view text) {
+    for (const auto& [name, rgb] : NamedColors) {
+        if (text == name) return Color::Hex(rgb);
+    }
     if (!text.starts_with('#') || (text.size() != 7 && text.size() != 9)) return std::nullopt;
     std::uint32_t rgba = 0;
     const char* const end = text.data() + text.size();
