@@ -99,7 +99,10 @@ void AddMainButtons(SceneObject& panel) {
     auto& row = Panel(panel, "MainButtonRootPlay", {.size = {Fit, Fit}, .offset = corner});
     RectOf(row).SetPivot({0, 0});
     AsRow(row, {.gap = theme::GapSmall, .padding = {theme::Gap, theme::GapSmall}});
-    ToolButton(row, "HomeButton", theme::icons::Home, "Control Panel Close Video"_term).Add<HomeItemScript>();
+    // Home leaves the play interface, so it has no state to show when the user comes back.
+    IconButton(row, "HomeButton", theme::icons::Home, {}, {.tip = "Control Panel Close Video"_term})
+        .Object()
+        .Add<HomeItemScript>();
     ToolButton(row, "DirButton", "video_library"_icon, "Control Panel Browse"_term).Add<DirItemScript>();
     ToolButton(row, "CinemaButton", "event_seat"_icon, "Control Panel Scene"_term).Add<CinemaSceneSelect>();
     ToolButton(row, "FavoriteButton", theme::icons::Favourite, "Favorite Tip Favorite"_term)

@@ -126,6 +126,18 @@ TEST_F(PlayPanel, NextAndPreviousStepThroughTheList) {
     });
 }
 
+TEST_F(PlayPanel, GoingHomeLeavesNoButtonSelected) {
+    rig.Run([&](App& app) {
+        Play(app, "first");
+        ShowPanel(app);
+        app.Click("HomeButton");
+        ASSERT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+        Play(app, "second");
+        ShowPanel(app);
+        EXPECT_FALSE(app.Find("HomeButton").Require<SpriteButton>().IsSelected());
+    });
+}
+
 TEST_F(PlayPanel, VolumeMuteAndBoostAreHeard) {
     rig.Run([&](App& app) {
         PlayerPrefsSetting::SetVolumeGainTipHadShow();

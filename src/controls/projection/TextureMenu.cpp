@@ -10,6 +10,9 @@
 namespace RidizuZO {
 namespace {
 
+/// Room for the longest row name, "Seitenverhältnis", at full size.
+constexpr float LabelWidth = 200;
+
 VideoTextureManager& Screen() {
     return *VideoTextureManager::Singleton();
 }
@@ -27,7 +30,7 @@ SceneObject& Choices(SceneObject& row, const std::string& name,
 
 SceneObject& ChoiceRow(SceneObject& menu, std::string name, Caption caption) {
     auto& row = Row(menu, std::move(name));
-    Label(row, "Text", std::move(caption), {.size = {176}}, {.style = theme::Body.In(theme::TextMuted)});
+    Label(row, "Text", std::move(caption), {.size = {LabelWidth}}, {.style = theme::Body.In(theme::TextMuted)});
     return row;
 }
 
@@ -43,7 +46,7 @@ void AddHeader(SceneObject& menu) {
 }
 
 void BuildTextureMenu(SceneObject& menu) {
-    AsColumn(AsPlayMenu(menu, {880, Fit}), {.padding = theme::GapLarge});
+    AsColumn(AsPlayMenu(menu, {912, Fit}), {.padding = theme::GapLarge});
     AddHeader(menu);
 
     using enum TextureCategory;

@@ -76,6 +76,7 @@ void ProgressBarEvent::OnCurrentMediaFileChanged() {
     // What is left of a drag was meant for the medium before.
     StopDrag();
     _slots.slider->SetValueWithoutNotify(0);
+    ResetBufferStripRect();
 }
 
 void ProgressBarEvent::Update() {
