@@ -13,6 +13,7 @@
 #include "media/records/Records.h"
 #include "media/thumbnails/SpriteManager.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
+#include "platform/core/FileIo.h"
 #include "platform/core/Strings.h"
 #include "platform/core/ThreadPool.h"
 
@@ -48,15 +49,21 @@ std::optional<RgbImage> DecodeThumbnail(EncodedPicture bytes, PicType type) {
 }
 
 /// Of a stored row only `columns` are written: the user may have changed others since the record was copied.
-void Store(const PictureFileInfo& picture, const std::vector<std::string_view>& columns) {
+/// False when the picture is gone: a file deleted while its job ran must not come back to the library.
+bool Store(const PictureFileInfo& picture, const std::vector<std::string_view>& columns) {
     DataBaseManager& library = *DataBaseManager::Singleton();
     if (library.HasPicture(picture.PathOrUrl)) {
         LogHelper::Info("GetPictureInfoMetaTask UpdatePictureMeta url : {}", picture.PathOrUrl);
         library.UpdateMediaColumns(picture, columns);
-    } else {
-        LogHelper::Info("GetPictureInfoMetaTask InsertPictureMeta url : {}", picture.PathOrUrl);
-        library.InsertPictureMeta(picture);
+        return true;
     }
+    if (picture.Is<LocalPictureFileInfo>() && !files::IsFile(picture.PathOrUrl)) {
+        LogHelper::Info("GetPictureInfoMetaTask picture is gone url : {}", picture.PathOrUrl);
+        return false;
+    }
+    LogHelper::Info("GetPictureInfoMetaTask InsertPictureMeta url : {}", picture.PathOrUrl);
+    library.InsertPictureMeta(picture);
+    return true;
 }
 
 }  // namespace
@@ -129,11 +136,11 @@ Job<> PictureInfoTool::GetPictureInfoMeta(PicturePtr picture, std::string bytes)
         if (thumbnail.png.empty()) co_return LogHelper::Info("Picture info: stb failed url:{}", url);
 
         picture->RcgTypeDefault = thumbnail.layoutClass;
-        Store(*picture, {"Width", "Height", "RcgTypeDefault"});
+        if (!Store(*picture, {"Width", "Height", "RcgTypeDefault"})) co_return;
         DataBaseManager::Singleton()->InsertOrReplacePictureThumbnail(url, thumbnail.png, ThumbnailType::PNG);
     } else {
         picture->VideoNotWork = true;
-        Store(*picture, {"Width", "Height", "VideoNotWork"});
+        if (!Store(*picture, {"Width", "Height", "VideoNotWork"})) co_return;
     }
     LogHelper::Info("GetPictureInfoMetaTask insert done url : {}", url);
 }

@@ -9,6 +9,7 @@
 #include "media/pictures/ImageTool.h"
 #include "media/pictures/MnnInterface.h"
 #include "media/records/MediaFileInfo.h"
+#include "platform/core/FileIo.h"
 #include "platform/native/image/layout/Layout.h"
 #include "platform/native/probe/MediaTool.h"
 
@@ -45,6 +46,8 @@ void StoreProbed(VideoFileInfo& video) {
     DataBaseManager& library = *DataBaseManager::Singleton();
     const VideoPtr stored = library.GetVideoMeta(video.PathOrUrl);
     if (!stored) {
+        // A file deleted while it was probed must not come back to the library.
+        if (video.VideoType == VideoType::Local && !files::IsFile(video.PathOrUrl)) return;
         LogHelper::Info("GetVideoInfoMetaTask insert url : {}", video.PathOrUrl);
         return library.InsertVideoMeta(video);
     }

@@ -22,7 +22,12 @@ protected:
     void Put(const std::string& path) const { WriteFile(At(path), std::string(1 << 17, 'x')); }
 
     static void ChooseInFolderMenu(App& app, std::string_view entry) {
-        if (!App::Shows(entry)) app.Click("FolderSetting");
+        if (!App::Shows(entry)) {
+            // The menu's button follows the list a moment later, and ignores a click while it is greyed.
+            const SpriteButton& menu = app.Find("FolderSetting").Require<SpriteButton>();
+            ASSERT_TRUE(app.Until([&] { return !menu.IsDisabled(); }));
+            app.Click("FolderSetting");
+        }
         app.Click(entry);
     }
 
