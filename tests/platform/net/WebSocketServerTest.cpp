@@ -13,13 +13,13 @@ namespace {
 using Session = WebSocketService::Session;
 
 /// Runs Python statements in which `connect(path)` opens a connection with an independent client.
-std::string RunClient(const WebSocketServer& server, std::string_view statements) {
+std::string RunClient(std::uint16_t port, std::string_view statements) {
     const std::string prologue = fmt::format(R"(
 import websocket
 def connect(path="/Test", **options):
     return websocket.create_connection("ws://127.0.0.1:{}" + path, timeout=60, **options)
 )",
-                                             server.Port());
+                                             port);
     return test::Shell("no_proxy=127.0.0.1 /usr/bin/python3 -c " + test::Quote(prologue + std::string(statements)));
 }
 
@@ -40,7 +40,7 @@ TEST(WebSocketServer, AnswersEachClientInOrderAndReportsHowItLeft) {
                                  {.onMessage = answerTwice,
                                   .onError = [&](const Session& session, auto) { note(session, "error"); },
                                   .onClose = note});
-    EXPECT_EQ(RunClient(server, R"(
+    EXPECT_EQ(RunClient(server.Port(), R"(
 a, b = connect(), connect()
 a.send("a"); b.send("b")
 print(len(b.recv()), b.recv(), len(a.recv()), a.recv(), end="")
@@ -57,7 +57,7 @@ a.close(reason=b"done"); b.sock.close()
 
 TEST(WebSocketServer, RefusesOtherPathsAndWebPages) {
     const WebSocketServer server({.path = "/Test"}, {});
-    EXPECT_EQ(RunClient(server, R"(
+    EXPECT_EQ(RunClient(server.Port(), R"(
 for options in ({"path": "/Other"}, {"origin": "https://example.org"}, {"suppress_origin": True}):
     try:
         print(connect(**options).status, end=" ")
@@ -72,8 +72,9 @@ TEST(WebSocketServer, LetsASessionOutliveIt) {
     std::optional<WebSocketServer> server;
     server.emplace(WebSocketServer::Options{.path = "/Test"},
                    WebSocketService{.onOpen = [&](const Session& session) { opened.set_value(session); }});
-    auto client = std::async(std::launch::async, [&] {
-        return RunClient(*server, "try: connect().recv()\nexcept Exception: print('cut', end='')");
+    // The port is read here: the client's thread and the server's end are ordered only through the socket.
+    auto client = std::async(std::launch::async, [&, port = server->Port()] {
+        return RunClient(port, "try: connect().recv()\nexcept Exception: print('cut', end='')");
     });
     const Session session = opened.get_future().get();
     server.reset();
