@@ -1,7 +1,12 @@
+#include <chrono>
+
+#include "media/VideoFileManager.h"
 #include "media/records/LocalRecords.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "playback/screen/Viewing.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -40,6 +45,40 @@ TEST(PictureDisplay, ReducesAPictureThatIsWiderThanATexture) {
         EXPECT_EQ(strip->Width, 20000);
         VideoTextureManager::Singleton()->SetCurVideoRatio(VideoRatio::TYPE_16_9);
         EXPECT_THAT(app.ColorAt(OnScreen({0.9, 0.9})), IsNear(Green));
+    });
+}
+
+TEST(PictureDisplay, AHugePictureOpensWhileFramesGoOnAndOneOverTheLimitGivesItsTip) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        const TempFolder folder;
+        const auto open = [](const PicturePtr& picture) {
+            VideoFileManager::Singleton()->SetCurrentPlayList({picture});
+            InterfaceAnimation::Singleton()->Load(picture, false, true, SceneModelNames::VoidBackground);
+        };
+        // Within the pixel limit of the headset, which is 200 million, and far more than a frame can decode.
+        const PicturePtr huge = FlatPicture("color=0x3050a0:s=16000x8000", folder / "huge.jpg");
+        open(huge);
+        std::chrono::steady_clock::duration longest{};
+        const bool opens = app.Until([&] {
+            const auto start = std::chrono::steady_clock::now();
+            app.Step();
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            return VideoPlayerCtrl::Singleton()->CurrentState() == VideoplayerState::PAUSED && huge->Width > 0 &&
+                   !VideoPlayerCtrl::Singleton()->Native().ImageNeedsDraw();
+        });
+        ASSERT_TRUE(opens);
+        EXPECT_EQ(huge->Width, 16000);
+        // Decoding it at once takes some seconds.
+        EXPECT_LT(longest, std::chrono::seconds(1));
+        EXPECT_THAT(app.ColorAt(OnScreen({0, 0})), IsNear(Color::Hex(0x3050a0), 0.05f));
+        EXPECT_FALSE(TipsManager::Singleton()->IsShowing());
+
+        open(FlatPicture("color=0x3050a0:s=21000x10000", folder / "over.jpg"));
+        EXPECT_TRUE(app.Until([] {
+            return TipsManager::Singleton()->IsShowing() &&
+                   TipsManager::Singleton()->ShownText() == Caption("Tips File Not Exist"_term).Resolve();
+        }));
     });
 }
 
