@@ -48,6 +48,39 @@ TEST(PictureDisplay, ReducesAPictureThatIsWiderThanATexture) {
     });
 }
 
+TEST(PictureDisplay, ASphereAndItsCubemapGiveTheSameRoom) {
+    AppRig rig;
+    rig.stage.headset.eyeSize = {96, 96};
+    rig.Run([](App& app) {
+        const TempFolder folder;
+        // No two directions of this world look alike.
+        const std::string world =
+            "nullsrc=s=1024x512,format=gbrp,geq="
+            "r='128+120*sin(3*sin(2*PI*X/W)*sin(PI*Y/H)+0.5)':g='128+120*sin(3*cos(PI*Y/H)+0.3)':"
+            "b='128+120*sin(3*cos(2*PI*X/W)*sin(PI*Y/H)+1)'";
+        const auto sphere = Ffmpeg("-filter_complex " + Quote(world) + " -frames:v 1", folder / "sphere.png");
+        const auto cubemap = Ffmpeg(fmt::format("-i {} -vf v360=equirect:eac:w=1536:h=1024", Quote(sphere.string())),
+                                    folder / "cubemap.png");
+        const auto views = [&](const std::filesystem::path& file, int layoutClass) {
+            const auto picture = std::make_shared<LocalPictureFileInfo>(file);
+            picture->UserSetType = layoutClass;
+            Watch(app, picture);
+            std::vector<uint8_t> seen;
+            for (const Vector2& heading : {Vector2(0, 0), {90, 10}, {180, -10}, {-90, 0}, {30, 80}, {-30, -80}}) {
+                app.Input().head.rotation = Euler(-heading.y, heading.x, 0);
+                std::ranges::copy(app.Look().Rgb(), std::back_inserter(seen));
+            }
+            return seen;
+        };
+        const std::vector<uint8_t> fromSphere = views(sphere, 1);
+        const std::vector<uint8_t> fromCubemap = views(cubemap, 9);
+        ASSERT_EQ(fromSphere.size(), fromCubemap.size());
+        double difference = 0;
+        for (size_t i = 0; i < fromSphere.size(); ++i) difference += std::abs(fromSphere[i] - fromCubemap[i]);
+        EXPECT_LT(difference / double(fromSphere.size()), 3);
+    });
+}
+
 TEST(PictureDisplay, AHugePictureOpensWhileFramesGoOnAndOneOverTheLimitGivesItsTip) {
     AppRig rig;
     rig.Run([](App& app) {
