@@ -6,13 +6,14 @@
 #include "playback/screen/Viewing.h"
 #include "playback/subtitles/SubtitleUpdateScript.h"
 #include "shell/InterfaceAnimation.h"
+#include "support/MediaBytes.h"
 
 namespace RidizuZO {
 namespace {
 
 using namespace test;
 
-/// Two cues in white on a grey film, whose frame has no white at all.
+/// Two cues on a grey film, whose frame has neither white nor yellow.
 class SubtitleDisplay : public testing::Test {
 protected:
     SubtitleDisplay() {
@@ -43,14 +44,15 @@ protected:
         });
     }
 
-    /// How many pixels of the lower half of the left eye's view, below the stars, are the subtitle's white.
+    /// How many pixels of the lower half of the left eye's view, below the stars, are the subtitles' white or
+    /// yellow.
     static int WhitePixels(App& app) {
         const platform::Snapshot view = app.Look();
         int count = 0;
         for (int y = 0; y < view.size.y / 2; ++y) {
             for (int x = 0; x < view.size.x; ++x) {
                 const Color pixel = view.At(x, y);
-                count += std::min({pixel.r, pixel.g, pixel.b}) > 0.8f;
+                count += std::min(pixel.r, pixel.g) > 0.8f;
             }
         }
         return count;
@@ -78,10 +80,16 @@ TEST_F(SubtitleDisplay, ACueShowsOnlyInItsTimeOnFlatCurvedAndSurroundingScreens)
         const char* name;
         int layoutClass;
         bool isCurved;
+        bool isBitmap = false;
     };
-    for (const auto& [name, layoutClass, isCurved] :
-         {Screen{"flat", 2, false}, Screen{"curved", 2, true}, Screen{"360", 1, false}}) {
+    for (const auto& [name, layoutClass, isCurved, isBitmap] :
+         {Screen{"flat", 2, false}, Screen{"curved", 2, true}, Screen{"360", 1, false},
+          Screen{"flat with bitmaps", 2, false, true}, Screen{"360 with bitmaps", 1, false, true}}) {
         SCOPED_TRACE(name);
+        if (isBitmap) {
+            std::filesystem::remove(folder / "film.srt");
+            WriteFile(folder / "film.sup", BitmapSubtitles(std::to_array<BitmapCue>({{2, 20}, {40, 50}})));
+        }
         rig.Run([&](App& app) {
             Watch(app, VideoAs(film, layoutClass));
             VideoTextureManager::Singleton()->SetIsCurveScreen(isCurved);
