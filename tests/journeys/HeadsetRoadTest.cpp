@@ -74,10 +74,16 @@ protected:
         }));
     }
 
-    void Quit() {
-        program->Signal(SIGTERM);
+    /// Asks the program to quit, or takes the runtime away from under it. Either way it quits as it would itself.
+    void Quit(bool losesTheRuntime = false) {
+        if (losesTheRuntime) {
+            Shell(fmt::format("kill -KILL $(pgrep -P {} -f monado-service)", program->Id()));
+        } else {
+            program->Signal(SIGTERM);
+        }
         EXPECT_EQ(program->Wait(), 0) << program->Errors();
-        EXPECT_THAT(program->Errors(), Not(HasSubstr("OpenXR runtime cannot")));
+        EXPECT_EQ(program->Errors().find("OpenXR runtime cannot") != std::string::npos, losesTheRuntime)
+            << program->Errors();
         const std::string reported = std::filesystem::exists(validation) ? ReadFile(validation) : "";
         EXPECT_THAT(reported, Not(HasSubstr("VALID_ERROR")));
         EXPECT_THAT(reported, Not(HasSubstr("VUID")));
@@ -136,11 +142,11 @@ TEST_F(HeadsetRoad, TheTriggerOpensAFilmWhoseHalvesGoToTheirEyes) {
     Quit();
 }
 
-TEST_F(HeadsetRoad, OnACompositorLayerTheHalvesStillGoToTheirEyes) {
+TEST_F(HeadsetRoad, OnACompositorLayerTheHalvesStillGoToTheirEyesAndALostRuntimeEndsTheProgram) {
     Start(true);
     ASSERT_TRUE(Answers("playVideo video 'Halves 3 LR Screen'", R"("result":"True")"));
     ExpectEachEyeItsHalf();
-    Quit();
+    Quit(true);
 }
 
 }  // namespace
