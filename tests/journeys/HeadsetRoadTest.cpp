@@ -122,6 +122,8 @@ protected:
         ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
         EXPECT_TRUE(Shows(LeftEyeScreen, Red));
         EXPECT_TRUE(Shows(RightEyeScreen, Blue));
+        // Nor did the runtime refuse anything, such as the layer's images.
+        EXPECT_THAT(program->Errors(), Not(HasSubstr("OpenXR runtime cannot")));
     }
 
     TempFolder folder;
