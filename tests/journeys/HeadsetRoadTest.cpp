@@ -48,8 +48,9 @@ protected:
         }
     }
 
-    /// Runs the program until `Quit`, with the layer mode on or off.
-    void Start(bool useLayers) {
+    /// Runs the program until `Quit`, with the layer mode on or off. Under the validation layer, which is older than
+    /// OpenXR's binding to EGL, the program binds through GLX.
+    void Start(bool useLayers, bool validates = true) {
         const std::string zorvix =
             Quote(std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix").string());
         const std::string version = Shell(zorvix + " --version");
@@ -58,11 +59,14 @@ protected:
                                                       {"OverlaySwitcher", useLayers ? 1 : 0}}
                                                      .dump());
         std::filesystem::remove(validation);
+        const std::string layers = fmt::format(
+            "XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation XR_CORE_VALIDATION_EXPORT_TYPE=text "
+            "XR_CORE_VALIDATION_FILE_NAME={}",
+            validation.string());
         program.emplace(fmt::format(
-            "env XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation XR_CORE_VALIDATION_EXPORT_TYPE=text "
-            "XR_CORE_VALIDATION_FILE_NAME={0} {1} --keys {2} --headset openxr --storage {3}/storage --data {3}/data "
-            "--audio null --size 640x360 --automation {4}",
-            validation.string(), Quote((Scripts / "with-headset").string()), zorvix, folder.Path().string(), port));
+            "env {0} {1} --keys {2} --headset openxr --storage {3}/storage --data {3}/data --audio null --size 640x360 "
+            "--automation {4}",
+            validates ? layers : "", Quote((Scripts / "with-headset").string()), zorvix, folder.Path().string(), port));
         ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True")) << program->Errors();
         ASSERT_TRUE(Eventually([&] {
             try {
@@ -149,6 +153,14 @@ TEST_F(HeadsetRoad, OnACompositorLayerTheHalvesStillGoToTheirEyesAndALostRuntime
     ASSERT_TRUE(Answers("playVideo video 'Halves 3 LR Screen'", R"("result":"True")"));
     ExpectEachEyeItsHalf();
     Quit(true);
+}
+
+TEST_F(HeadsetRoad, WithoutTheValidationLayerItBindsThroughEglWhereTheRuntimeCan) {
+    Start(false, false);
+    ASSERT_TRUE(Answers("playVideo video 'Halves 5 LR Screen'", R"("result":"True")"));
+    ExpectEachEyeItsHalf();
+    Quit();
+    EXPECT_THAT(program->Errors(), Not(HasSubstr("in place of EGL")));
 }
 
 }  // namespace
