@@ -48,8 +48,9 @@ protected:
         }
     }
 
-    /// Runs the program until `Quit`, with the layer mode on or off.
-    void Start(bool useLayers) {
+    /// Runs the program until `Quit`, with the layer mode on or off. Under the validation layer, which is older than
+    /// OpenXR's binding to EGL, the program binds through GLX.
+    void Start(bool useLayers, bool validates = true) {
         const std::string zorvix =
             Quote(std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix").string());
         const std::string version = Shell(zorvix + " --version");
@@ -58,11 +59,14 @@ protected:
                                                       {"OverlaySwitcher", useLayers ? 1 : 0}}
                                                      .dump());
         std::filesystem::remove(validation);
+        const std::string layers = fmt::format(
+            "XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation XR_CORE_VALIDATION_EXPORT_TYPE=text "
+            "XR_CORE_VALIDATION_FILE_NAME={}",
+            validation.string());
         program.emplace(fmt::format(
-            "env XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation XR_CORE_VALIDATION_EXPORT_TYPE=text "
-            "XR_CORE_VALIDATION_FILE_NAME={0} {1} --keys {2} --headset openxr --storage {3}/storage --data {3}/data "
-            "--audio null --size 640x360 --automation {4}",
-            validation.string(), Quote((Scripts / "with-headset").string()), zorvix, folder.Path().string(), port));
+            "env {0} {1} --keys {2} --headset openxr --storage {3}/storage --data {3}/data --audio null --size 640x360 "
+            "--automation {4}",
+            validates ? layers : "", Quote((Scripts / "with-headset").string()), zorvix, folder.Path().string(), port));
         ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True")) << program->Errors();
         ASSERT_TRUE(Eventually([&] {
             try {
@@ -74,10 +78,16 @@ protected:
         }));
     }
 
-    void Quit() {
-        program->Signal(SIGTERM);
+    /// Asks the program to quit, or takes the runtime away from under it. Either way it quits as it would itself.
+    void Quit(bool losesTheRuntime = false) {
+        if (losesTheRuntime) {
+            Shell(fmt::format("kill -KILL $(pgrep -P {} -f monado-service)", program->Id()));
+        } else {
+            program->Signal(SIGTERM);
+        }
         EXPECT_EQ(program->Wait(), 0) << program->Errors();
-        EXPECT_THAT(program->Errors(), Not(HasSubstr("OpenXR runtime cannot")));
+        EXPECT_EQ(program->Errors().find("OpenXR runtime cannot") != std::string::npos, losesTheRuntime)
+            << program->Errors();
         const std::string reported = std::filesystem::exists(validation) ? ReadFile(validation) : "";
         EXPECT_THAT(reported, Not(HasSubstr("VALID_ERROR")));
         EXPECT_THAT(reported, Not(HasSubstr("VUID")));
@@ -116,6 +126,8 @@ protected:
         ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
         EXPECT_TRUE(Shows(LeftEyeScreen, Red));
         EXPECT_TRUE(Shows(RightEyeScreen, Blue));
+        // Nor did the runtime refuse anything, such as the layer's images.
+        EXPECT_THAT(program->Errors(), Not(HasSubstr("OpenXR runtime cannot")));
     }
 
     TempFolder folder;
@@ -136,11 +148,19 @@ TEST_F(HeadsetRoad, TheTriggerOpensAFilmWhoseHalvesGoToTheirEyes) {
     Quit();
 }
 
-TEST_F(HeadsetRoad, OnACompositorLayerTheHalvesStillGoToTheirEyes) {
+TEST_F(HeadsetRoad, OnACompositorLayerTheHalvesStillGoToTheirEyesAndALostRuntimeEndsTheProgram) {
     Start(true);
     ASSERT_TRUE(Answers("playVideo video 'Halves 3 LR Screen'", R"("result":"True")"));
     ExpectEachEyeItsHalf();
+    Quit(true);
+}
+
+TEST_F(HeadsetRoad, WithoutTheValidationLayerItBindsThroughEglWhereTheRuntimeCan) {
+    Start(false, false);
+    ASSERT_TRUE(Answers("playVideo video 'Halves 5 LR Screen'", R"("result":"True")"));
+    ExpectEachEyeItsHalf();
     Quit();
+    EXPECT_THAT(program->Errors(), Not(HasSubstr("in place of EGL")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The layer mode: the picture goes to the compositor as a layer of its own, or back to the meshes where it cannot.
 
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "playback/environment/ScreenFadeScript.h"
 #include "playback/layers/OverlayLayerManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -130,6 +131,35 @@ TEST(Layers, WhatTheCompositorCannotShowStaysOnTheMeshes) {
             EXPECT_EQ(std::ranges::count_if(app.Headset().Layers(), &CompositorLayer::underlay),
                       layers.IsNonOverlayShape(each.shape) ? 0 : 1);
         }
+    });
+}
+
+TEST(Layers, AFadeCoversTheLayerToo) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        OverlayLayerManager& layers = *OverlayLayerManager::Singleton();
+        layers.SetUseOverlay(true);
+        const TempFolder folder;
+        Watch(app, VideoAs(StillVideo(Quarters(160, 90), folder / "flat.mkv"), 2));
+        ASSERT_TRUE(layers.UseOverlayUI());
+        const auto fadeLayers = [&] {
+            app.Step();
+            return std::ranges::count_if(app.Headset().Layers(), [](const CompositorLayer& layer) {
+                return !layer.underlay && layer.HasPicture();
+            });
+        };
+        EXPECT_EQ(fadeLayers(), 0);
+
+        ScreenFadeScript& fade = *ScreenFadeScript::Singleton();
+        fade.StartRoutine(fade.FadeOut());
+        app.Advance(0.6);
+        EXPECT_EQ(fadeLayers(), 1);
+        EXPECT_THAT(app.ColorAt(OnScreen({-0.5f, 0.5f})), IsNear(Color::Black(), 0.05f));
+
+        fade.StartRoutine(fade.FadeIn());
+        app.Advance(1.1);
+        EXPECT_EQ(fadeLayers(), 0);
+        EXPECT_THAT(app.ColorAt(OnScreen({-0.5f, 0.5f})), IsNear(Red, 0.1f));
     });
 }
 

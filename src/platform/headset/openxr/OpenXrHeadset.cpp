@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "platform/headset/CameraRig.h"
 #include "platform/headset/Gamepad.h"
 #include "platform/headset/openxr/Controllers.h"
@@ -226,7 +228,8 @@ std::unique_ptr<Headset> Connect(const Options& options) {
     }
     try {
         return std::make_unique<OpenXrHeadset>(options, GlWindow::Binding::Any);
-    } catch (const Error&) {
+    } catch (const Error& refusal) {
+        console::Warning(fmt::format("{}; trying GLX in place of EGL", refusal.what()));
         return std::make_unique<OpenXrHeadset>(options, GlWindow::Binding::Glx);
     }
 }
