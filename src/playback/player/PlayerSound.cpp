@@ -7,6 +7,7 @@
 #include "pcserver/cast/AirPlayReceiver.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/headset/CameraRig.h"
+#include "platform/native/player/ZorvixPlayer.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
 
@@ -63,6 +64,7 @@ bool PlayerSound::AudioPlayEvent(ZorvixPlayerAudioEvent state, const AudioHookDa
             LogHelper::Info("VideoPlayerCtrl spatial sound stopped");
             SetDecoder(nullptr);
             break;
+        default: break;  // The library's other states need nothing of the app.
     }
     return false;
 }
@@ -80,12 +82,19 @@ void PlayerSound::StopAirPlay() {
     if (_currentAudioState == AudioPlayState::WAIT_AIRPLAY) AudioListenDestroy();
 }
 
+void PlayerSound::AudioDeviceInit() {
+    ZorvixAudioDeviceInit(audio::BlockFrames, audio::Channels, FloatSampleFormat, audio::SampleRate);
+}
+
 void PlayerSound::FollowHead() {
-    const auto decoder = Decoder();
     const VideoTextureManager* screen = VideoTextureManager::Singleton();
-    if (!decoder || !screen) return;
+    if (!screen) return;
     const Quaternion worldFromHead = CameraRig::Current()->CenterEyeAnchor().Rotation();
-    decoder->SetListenerRotation(glm::inverse(WorldFromField(*screen)) * worldFromHead);
+    SetListenerRotation(glm::inverse(WorldFromField(*screen)) * worldFromHead);
+}
+
+void PlayerSound::SetListenerRotation(const Quaternion& fieldFromHead) {
+    if (const auto decoder = Decoder()) decoder->SetListenerRotation(fieldFromHead);
 }
 
 void PlayerSound::AudioListenInit(int frames, int channels, AudioPlayState feeder) {
@@ -123,7 +132,7 @@ void PlayerSound::OnAudioFilterRead(std::span<float> samples, int channels) {
     if (_currentAudioState != AudioPlayState::WAIT_MPV) return;
 
     const int frames = static_cast<int>(samples.size()) / channels;
-    const int written = _player.Native().FillAudioArray(samples);
+    const int written = ZorvixFillAudioArray(samples.data(), frames);
     if (written != frames && written != 0) {
         LogHelper::Warning("OnAudioFilterRead failed (numbers not equal). need data len = {}, write len = {}", frames,
                            written);
@@ -136,7 +145,7 @@ void PlayerSound::OnAudioFilterRead(std::span<float> samples, int channels) {
 
 void PlayerSound::OnAudioConfigurationChanged() {
     if (IsClosed() || _currentAudioState != AudioPlayState::WAIT_MPV) return;
-    _player.Native().UpdateAudioSamplerate(audio::SampleRate);
+    ZorvixUpdateAduioSamplerate(audio::SampleRate);
     _mpvAudioSource->Play();
 }
 
