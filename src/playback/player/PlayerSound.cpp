@@ -129,7 +129,7 @@ void PlayerSound::AudioListenDestroy() {
 void PlayerSound::OnAudioFilterRead(std::span<float> samples, int channels) {
     if (IsClosed()) return;
     if (_currentAudioState == AudioPlayState::WAIT_AIRPLAY) return AirPlayReceiver::AirPlayFillAudioBuffer(samples);
-    if (_currentAudioState != AudioPlayState::WAIT_MPV) return;
+    if (_currentAudioState != AudioPlayState::WAIT_MPV || channels != audio::Channels) return;  // It writes stereo.
 
     const int frames = static_cast<int>(samples.size()) / channels;
     const int written = ZorvixFillAudioArray(samples.data(), frames);
@@ -140,6 +140,8 @@ void PlayerSound::OnAudioFilterRead(std::span<float> samples, int channels) {
     if (_audioMuteBufferLen > 0) {
         _audioMuteBufferLen -= written;
         std::ranges::fill(samples, 0.0F);
+    } else {
+        std::ranges::fill(samples.subspan(static_cast<std::size_t>(written) * channels), 0.0F);
     }
 }
 

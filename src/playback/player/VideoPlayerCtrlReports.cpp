@@ -169,7 +169,11 @@ void VideoPlayerCtrl::SetProperty(const std::string& name, std::int64_t value) {
     if (name == "texture-sampled") return UpdateSampledTexture(value);
 
     const int load = _loadsEnded + 1;
-    if (IsLive(load)) _properties->SetProperty(name, value);
+    try {
+        if (IsLive(load)) _properties->SetProperty(name, value);
+    } catch (const std::exception&) {
+        LogHelper::Error("SetProperty {} = {} failed, unexpected error occurred.", name, value);  // What follows runs.
+    }
 
     if (name == "eof-reached" && value == 0) {
         PostForLiveFile([this] { OnFileStarted(); });
