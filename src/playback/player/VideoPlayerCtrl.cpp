@@ -51,7 +51,6 @@ void VideoPlayerCtrl::SingletonAwake() {
 }
 
 void VideoPlayerCtrl::SingletonDestroy() {
-    _sound->AudioListenDestroy();  // Its filter calls the native player.
     QuitNativePlayer();
 }
 
@@ -63,6 +62,7 @@ void VideoPlayerCtrl::OnApplicationQuit() {
 /// The native player's threads call into this object, so they end before it does.
 void VideoPlayerCtrl::QuitNativePlayer() {
     if (std::exchange(_hasQuitNative, true)) return;
+    _sound->AudioListenDestroy();  // The filter pulls from the native player on the audio thread.
     LogHelper::Info("VideoPlayerCtrl ZorvixPlayerStop");
     _isLoadAbandoned = true;
     ZorvixPlayerStop();

@@ -25,7 +25,7 @@ extern "C" {
 /// "sub-text": a pointer to the words of the text subtitle, valid for the call, or 0 for none.
 using ZorvixSetPropertyCallBack = void (*)(const char* name, std::int64_t value);
 
-/// The app's own cached value of an integer property.
+/// The app's own cached value of an integer property. This library keeps what it reported, and does not ask.
 using ZorvixGetPropertyCallBack = std::int64_t (*)(const char* name);
 
 /// One track of the file, valid for the call. Numbers that are not known are 0.
