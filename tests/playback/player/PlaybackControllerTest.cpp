@@ -65,6 +65,19 @@ TEST_F(PlaybackController, APositionIsKeptOnlyAwayFromBothEnds) {
     });
 }
 
+TEST_F(PlaybackController, QuittingDuringPlaybackKeepsThePosition) {
+    const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=120 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
+    rig.RunToQuit([&](App& app) {
+        InterfaceAnimation::Singleton()->Load(Record(clip), false);
+        ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); }));
+        Player().Seek(60);
+        ASSERT_TRUE(app.Until([] { return std::abs(Player().CurrentPosition() - 60) < 1; }));
+        app.Quit();
+    });
+    const std::string query = "SELECT LastProgressTime FROM VideosDataTable WHERE Url = '" + clip.string() + "'";
+    EXPECT_EQ(Shell("sqlite3 " + Quote((rig.Data() / "DBTest").string()) + " " + Quote(query)), "60\n");
+}
+
 TEST_F(PlaybackController, AFileThatFailsWhileLoadingGivesOneTipAndAPanelThatWorks) {
     WriteFile(rig.Storage() / "noise.mp4", std::string(5000, '\x9c'));
     const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=60 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
