@@ -4,6 +4,7 @@
 #include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/LocalRecords.h"
+#include "playback/player/PlayerSound.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/TipsManager.h"
@@ -94,6 +95,33 @@ TEST_F(PlaybackController, AFileThatFailsWhileLoadingGivesOneTipAndAPanelThatWor
         }
         InterfaceAnimation::Singleton()->Load(Record(clip), false);
         EXPECT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); })) << "the next file plays";
+    });
+}
+
+TEST_F(PlaybackController, SpatialSoundIsTakenOnlyWhileAFilePlaysAndInALayoutThatIsKnown) {
+    rig.Run([](App& /*app*/) {
+        PlayerSound sound(Player());
+        const auto init = [&](int channels) {
+            sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_INIT,
+                                 {.channelCount = channels, .frequency = 48000});
+        };
+        const auto push = [&](int channels) {
+            const std::vector<std::int16_t> samples(static_cast<std::size_t>(channels) * 100, 1000);
+            return sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_PLAY,
+                                        {.samples = samples, .samplesCount = static_cast<int>(samples.size())});
+        };
+        EXPECT_EQ(sound.SpatialLatency(), 0) << "nothing plays spatial sound yet";
+        init(6);
+        EXPECT_GT(sound.SpatialLatency(), 0);
+        EXPECT_FALSE(push(6)) << "while the player is closed";
+        Player().SetCurrentState(VideoplayerState::PLAYING);
+        EXPECT_TRUE(push(6));
+        EXPECT_FALSE(sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_PLAY, {})) << "no samples";
+        sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_QUIT, {});
+        EXPECT_EQ(sound.SpatialLatency(), 0);
+        init(5);
+        EXPECT_FALSE(push(5)) << "five channels are no layout that it knows";
+        Player().SetCurrentState(VideoplayerState::CLOSED);
     });
 }
 
