@@ -72,7 +72,7 @@ struct Comparison {
     const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
     const auto playTo = [&](double seconds) {
         while (player.CurrentPositionDouble() < seconds) engine.RunFrame();
-        return std::pair(player.CurrentPositionDouble(), player.Native().FramesDrawn());
+        return std::pair(player.CurrentPositionDouble(), ZorvixPlayerGetFramesDrawn());
     };
     const auto [start, drawnAtStart] = playTo(WarmUpSeconds);
     test::WriteFile(folder / "begun", "");

@@ -2,7 +2,6 @@
 
 #include "platform/headset/CameraRig.h"
 #include "platform/headset/Headset.h"
-#include "platform/native/player/NativePlayer.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/ProjectionMeshes.h"
 
@@ -83,7 +82,7 @@ void ZorvixOverlay::CreateLayer() {
 
 void ZorvixOverlay::LatchPicture() {
     const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
-    const std::int64_t frame = _texture ? 0 : player.Native().FramesDrawn();
+    const std::int64_t frame = _texture ? 0 : ZorvixPlayerGetFramesDrawn();
     if (std::exchange(_latchedFrame, frame) == frame) return;
     const int stage = _layer.images->Acquire();
     Blit(_texture ? _texture : player.TexRGBA(), _stageTargets.at(size_t(stage)));

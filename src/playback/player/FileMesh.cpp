@@ -43,12 +43,23 @@ bool HasExtent(const Mesh& mesh) {
     return !mesh.Data().indices.empty() && glm::all(glm::greaterThan(mesh.GetBounds().Size(), Vector3(Least)));
 }
 
+spherical::MeshData SetMeshData(const ZorvixMeshData& list) {
+    spherical::MeshData data{.indexType = list.indexType};
+    for (const auto& [x, y, z, u, v] : std::span(list.ptList, list.pointCount)) data.ptList.push_back({x, y, z, u, v});
+    return data;
+}
+
 /// Absent when the stock dome has to stay. Blocks.
 std::optional<OwnMeshes> ReadOwnMeshes(const std::string& url) {
-    const auto info = spherical::GetGoogleVRMeshInfo(url);
-    if (!info || info->vList.empty()) return std::nullopt;
-    const OwnMeshes meshes{info->strereo3d_type, Mesh::Create(CreateGoogleMesh(info->vList.front())),
-                           Mesh::Create(CreateGoogleMesh(info->vList.back()))};
+    struct Lent {
+        ZorvixMeshInfo info{};
+        ~Lent() { ZorvixPlayerReleaseGoogleVRMeshInfo(&info); }
+    } lent;
+    if (ZorvixPlayerGetGoogleVRMeshInfo(url.c_str(), &lent.info) != 0 || lent.info.vlist_count == 0)
+        return std::nullopt;
+    const std::span lists(lent.info.vList, lent.info.vlist_count);
+    const OwnMeshes meshes{lent.info.strereo3d_type, Mesh::Create(CreateGoogleMesh(SetMeshData(lists.front()))),
+                           Mesh::Create(CreateGoogleMesh(SetMeshData(lists.back())))};
     return HasExtent(*meshes.left) && HasExtent(*meshes.right) ? std::optional(meshes) : std::nullopt;
 }
 

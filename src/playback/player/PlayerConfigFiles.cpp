@@ -50,13 +50,22 @@ void DeleteFontCaches() {
     }
 }
 
+/// Marks the packaged file with the system, and has fontconfig keep its caches in the data folder.
 std::string Localize(std::string_view packaged, const std::string& systemLine) {
     const auto folder = strings::ReplaceAll(strings::ReplaceAll(folders::Data().string(), "&", "&amp;"), "<", "&lt;");
+    const std::string cacheLine = "<cachedir>" + folder + "</cachedir>";
     std::vector<std::string> lines = strings::Split(packaged, "\n");
     for (std::string& line : lines) {
         if (strings::Contains(line, VersionMark)) line = systemLine;
-        if (strings::Contains(line, "<cachedir>")) line = "<cachedir>" + folder + "</cachedir>";
+        if (strings::Contains(line, "<cachedir>")) {
+            line = cacheLine;
+            return fmt::format("{}", fmt::join(lines, "\n"));
+        }
     }
+    // Without a line of its own, the folder goes in before the end.
+    const auto end = std::ranges::find_if(
+        lines.rbegin(), lines.rend(), [](const std::string& line) { return strings::Contains(line, "</fontconfig>"); });
+    if (end != lines.rend()) *end = cacheLine + "\n</fontconfig>";
     return fmt::format("{}", fmt::join(lines, "\n"));
 }
 
@@ -94,6 +103,8 @@ std::string UpdateFontConfig() {
         }
         LogHelper::Info("VideoPlayerCtrl fonts.conf reset cache, new sys ver('{}')", version);
         DeleteFontCaches();
+        std::error_code ignored;
+        fs::remove(target, ignored);  // A stale one is no better than none.
     }
     const auto packaged = files::Read(folders::Assets() / target.filename());
     const bool isCopied = packaged && Write(target, Localize(*packaged, systemLine));

@@ -7,6 +7,7 @@
 #include "pcserver/cast/AirPlayReceiver.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/headset/CameraRig.h"
+#include "platform/native/player/ZorvixPlayer.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
 
@@ -63,6 +64,7 @@ bool PlayerSound::AudioPlayEvent(ZorvixPlayerAudioEvent state, const AudioHookDa
             LogHelper::Info("VideoPlayerCtrl spatial sound stopped");
             SetDecoder(nullptr);
             break;
+        default: break;  // The library's other states need nothing of the app.
     }
     return false;
 }
@@ -80,12 +82,19 @@ void PlayerSound::StopAirPlay() {
     if (_currentAudioState == AudioPlayState::WAIT_AIRPLAY) AudioListenDestroy();
 }
 
+void PlayerSound::AudioDeviceInit() {
+    ZorvixAudioDeviceInit(audio::BlockFrames, audio::Channels, FloatSampleFormat, audio::SampleRate);
+}
+
 void PlayerSound::FollowHead() {
-    const auto decoder = Decoder();
     const VideoTextureManager* screen = VideoTextureManager::Singleton();
-    if (!decoder || !screen) return;
+    if (!screen) return;
     const Quaternion worldFromHead = CameraRig::Current()->CenterEyeAnchor().Rotation();
-    decoder->SetListenerRotation(glm::inverse(WorldFromField(*screen)) * worldFromHead);
+    SetListenerRotation(glm::inverse(WorldFromField(*screen)) * worldFromHead);
+}
+
+void PlayerSound::SetListenerRotation(const Quaternion& fieldFromHead) {
+    if (const auto decoder = Decoder()) decoder->SetListenerRotation(fieldFromHead);
 }
 
 void PlayerSound::AudioListenInit(int frames, int channels, AudioPlayState feeder) {
@@ -120,10 +129,10 @@ void PlayerSound::AudioListenDestroy() {
 void PlayerSound::OnAudioFilterRead(std::span<float> samples, int channels) {
     if (IsClosed()) return;
     if (_currentAudioState == AudioPlayState::WAIT_AIRPLAY) return AirPlayReceiver::AirPlayFillAudioBuffer(samples);
-    if (_currentAudioState != AudioPlayState::WAIT_MPV) return;
+    if (_currentAudioState != AudioPlayState::WAIT_MPV || channels != audio::Channels) return;  // It writes stereo.
 
     const int frames = static_cast<int>(samples.size()) / channels;
-    const int written = _player.Native().FillAudioArray(samples);
+    const int written = ZorvixFillAudioArray(samples.data(), frames);
     if (written != frames && written != 0) {
         LogHelper::Warning("OnAudioFilterRead failed (numbers not equal). need data len = {}, write len = {}", frames,
                            written);
@@ -131,12 +140,14 @@ void PlayerSound::OnAudioFilterRead(std::span<float> samples, int channels) {
     if (_audioMuteBufferLen > 0) {
         _audioMuteBufferLen -= written;
         std::ranges::fill(samples, 0.0F);
+    } else {
+        std::ranges::fill(samples.subspan(static_cast<std::size_t>(written) * channels), 0.0F);
     }
 }
 
 void PlayerSound::OnAudioConfigurationChanged() {
     if (IsClosed() || _currentAudioState != AudioPlayState::WAIT_MPV) return;
-    _player.Native().UpdateAudioSamplerate(audio::SampleRate);
+    ZorvixUpdateAduioSamplerate(audio::SampleRate);
     _mpvAudioSource->Play();
 }
 

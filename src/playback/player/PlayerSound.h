@@ -38,8 +38,13 @@ public:
     /// Stops the source. When this returns, nothing is pulling.
     void AudioListenDestroy();
 
+    /// Tells the native player how the app pulls, before each load.
+    static void AudioDeviceInit();
+
     /// Once a frame: keeps ambisonic sound in line with the picture.
     void FollowHead();
+    /// Any thread: also the native player's, were it to follow the head itself.
+    void SetListenerRotation(const Quaternion& fieldFromHead);
 
 private:
     void AudioListenInit(int frames, int channels, AudioPlayState feeder);

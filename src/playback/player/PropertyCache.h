@@ -18,18 +18,18 @@ public:
     void SetProperty(const std::string& name, std::int64_t value) {
         const std::scoped_lock lock(_propertiesLock);
         _properties[name] = value;
-        if (name == "pause") _progressTime = platform::Clock::Now();  // A pause that ends was no stall.
+        if (name == "pause") _latestTimePosUpdateTime = platform::Clock::Now();  // A pause that ends was no stall.
     }
 
     void SetPropertyOnDouble(const std::string& name, double value) {
         const std::scoped_lock lock(_propertiesLock);
         _propertiesOnDouble[name] = value;
-        if (name == "time-pos") _progressTime = platform::Clock::Now();
+        if (name == "time-pos") _latestTimePosUpdateTime = platform::Clock::Now();
     }
 
     double SecondsWithoutProgress() const {
         const std::scoped_lock lock(_propertiesLock);
-        return platform::Clock::Now() - _progressTime;
+        return platform::Clock::Now() - _latestTimePosUpdateTime;
     }
 
     std::string SubtitleText() const {
@@ -60,7 +60,7 @@ private:
     std::map<std::string, std::int64_t> _properties;
     std::map<std::string, double> _propertiesOnDouble;
     std::string _subtitleText;
-    double _progressTime = 0;
+    double _latestTimePosUpdateTime = 0;  // When the position last moved, or a pause ended.
 };
 
 }  // namespace RidizuZO

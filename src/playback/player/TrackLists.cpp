@@ -31,6 +31,21 @@ std::string SubtitleLabel(const Track& track) {
 
 }  // namespace
 
+void TrackLists::BeginIncoming() {
+    const std::scoped_lock lock(_lock);
+    _incoming.clear();
+}
+
+void TrackLists::AddIncoming(Track track) {
+    const std::scoped_lock lock(_lock);
+    _incoming.push_back(std::move(track));
+}
+
+std::vector<Track> TrackLists::TakeIncoming() {
+    const std::scoped_lock lock(_lock);
+    return std::exchange(_incoming, {});
+}
+
 void TrackLists::Replace(std::span<const Track> tracks) {
     std::map<std::string, int> counts;
     for (const Track& track : tracks) {

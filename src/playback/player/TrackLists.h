@@ -16,6 +16,10 @@ class TrackLists {
 public:
     // Any thread.
     void Replace(std::span<const platform::Track> tracks);
+    /// A list that arrives one track at a time: `BeginIncoming`, `AddIncoming` for each, then `TakeIncoming`.
+    void BeginIncoming();
+    void AddIncoming(platform::Track track);
+    std::vector<platform::Track> TakeIncoming();
     void Clear();
     /// Whether `Replace` was called since the last time that this was.
     bool TakeChange();
@@ -28,9 +32,10 @@ public:
     std::string LabelOf(const platform::Track& track) const;
 
 private:
-    mutable std::mutex _lock;  // Guards the next two.
+    mutable std::mutex _lock;  // Guards the next three.
     std::vector<platform::Track> _tracks;
     bool _trackChanged = false;
+    std::vector<platform::Track> _incoming;
 
     std::map<std::string, std::string> _addedLabels;
 };

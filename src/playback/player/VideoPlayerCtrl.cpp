@@ -37,9 +37,10 @@ VideoPlayerCtrl::VideoPlayerCtrl()
 VideoPlayerCtrl::~VideoPlayerCtrl() = default;
 
 void VideoPlayerCtrl::SingletonAwake() {
+    ZorvixPlayerEventHandle = ZorvixGetRenderEventHandle();
     _sound = std::make_unique<PlayerSound>(*this);
-    _native = std::make_unique<NativePlayer>(MakeCallbacks());
-    _native->Init();
+    RegisterCallbacks();
+    IssueRenderEvent(ZorvixPlayerEvent::INIT);
 
     _slideshow->duration = PlayerPrefsSetting::GetPicturesDuration();
     BlueToothAudioDelayTime = PlayerPrefsSetting::GetBlueToothAudioDelay();
@@ -51,14 +52,38 @@ void VideoPlayerCtrl::SingletonAwake() {
 }
 
 void VideoPlayerCtrl::SingletonDestroy() {
-    _sound->AudioListenDestroy();  // Its filter calls the native player.
+    QuitNativePlayer();
 }
 
 void VideoPlayerCtrl::OnApplicationQuit() {
     if (const auto video = RecordCast<VideoFileInfo>(_currentMediaFileInfo)) SavePosition(*video);
+    QuitNativePlayer();
+}
+
+/// The native player's threads call into this object, so they end before it does.
+void VideoPlayerCtrl::QuitNativePlayer() {
+    if (std::exchange(_hasQuitNative, true)) return;
+    _sound->AudioListenDestroy();  // The filter pulls from the native player on the audio thread.
     LogHelper::Info("VideoPlayerCtrl ZorvixPlayerStop");
     _isLoadAbandoned = true;
-    _native->Stop();
+    ZorvixPlayerStop();
+    LogHelper::Info("VideoPlayerCtrl ZorvixPlayerQuit");
+    ZorvixPlayerQuit();
+}
+
+int VideoPlayerCtrl::DoMpvCommand(bool isAsync, const std::vector<std::string>& words) {
+    std::vector<const char*> command;
+    for (const std::string& word : words) command.push_back(word.c_str());
+    command.push_back(nullptr);
+    return isAsync ? ZorvixPlayerCommandAsync(command.data()) : ZorvixPlayerCommand(command.data());
+}
+
+int VideoPlayerCtrl::SetOptionString(const std::string& name, const std::string& value) {
+    return ZorvixPlayerSetOptionString(name.c_str(), value.c_str());
+}
+
+void VideoPlayerCtrl::IssueRenderEvent(ZorvixPlayerEvent event) {
+    if (ZorvixPlayerEventHandle != nullptr) ZorvixPlayerEventHandle(static_cast<int>(event));
 }
 
 void VideoPlayerCtrl::Update() {
@@ -140,19 +165,32 @@ double VideoPlayerCtrl::CacheDuration() const {
 }
 
 std::int64_t VideoPlayerCtrl::CacheSpeed() const {
-    return _native->GetPropertyInt("cache-speed").value_or(0);
+    return GetPropertyInt("cache-speed");
 }
 
 int VideoPlayerCtrl::FrameRate() const {
-    return static_cast<int>(_native->GetPropertyInt("container-fps").value_or(0));
+    return static_cast<int>(GetPropertyInt("container-fps"));
 }
 
 int VideoPlayerCtrl::GetHDRInfo() const {
-    return static_cast<int>(_native->GetHDRInfo());
+    return ZorvixPlayerGetHDRInfo();
 }
 
-std::string VideoPlayerCtrl::GetPropertyString(const std::string& name) const {
-    return _native->GetPropertyString(name).value_or("");
+std::int64_t VideoPlayerCtrl::GetPropertyInt(const std::string& name) {
+    std::int64_t value = 0;
+    return ZorvixPlayerGetProperty(name.c_str(), static_cast<int>(PropertyFormat::Int64), &value) == 0 ? value : 0;
+}
+
+std::int64_t VideoPlayerCtrl::GetPropertyIntAsyncEx(const std::string& name) {
+    std::int64_t value = 0;
+    const int result = ZorvixPlayerGetPropertyAsyncEx(name.c_str(), static_cast<int>(PropertyFormat::Int64), &value);
+    return result == 0 ? value : 0;
+}
+
+std::string VideoPlayerCtrl::GetPropertyString(const std::string& name) {
+    const char* text = nullptr;
+    const int result = ZorvixPlayerGetProperty(name.c_str(), static_cast<int>(PropertyFormat::Text), &text);
+    return result == 0 && text != nullptr ? text : "";
 }
 
 void VideoPlayerCtrl::PlayPause() {
@@ -160,7 +198,7 @@ void VideoPlayerCtrl::PlayPause() {
     if (IsPictureOpen()) {
         if (IsPlayingOrPaused()) _slideshow->isPaused = isPlaying;
     } else if (_currentMediaFileInfo) {
-        _native->CyclePause();
+        ZorvixPlayerCyclePause();
         ZorvixEventTrackManager::UploadEventWithoutValue(isPlaying ? "pause_video" : "play_video_after_pause");
     }
 }
@@ -171,16 +209,16 @@ void VideoPlayerCtrl::Seek(double seconds) {
         _slideshow->Seek(std::max(seconds, 0.0));
     } else if (_currentMediaFileInfo) {
         if (seconds > 0.1) _sound->NoteSeek();
-        _native->Seek(seconds);
+        ZorvixPlayerSeek(seconds);
     }
 }
 
 void VideoPlayerCtrl::ABLoop() {
-    _native->CommandAsync({"ab-loop"});
+    DoMpvCommand(true, {"ab-loop"});
 }
 
 void VideoPlayerCtrl::SetPlaybackSpeed(int index) {
-    _native->SetOptionString("speed", fmt::to_string(ConstValue::VideoPlaybackSpeedDic.at(index)));
+    SetOptionString("speed", fmt::to_string(ConstValue::VideoPlaybackSpeedDic.at(index)));
     _currentVideoPlaybackSpeedIndex = index;
     OnVideoPlaybackSpeedChanged.Raise(index);
 }
@@ -206,7 +244,7 @@ void VideoPlayerCtrl::SetAndroidVolume(int volume) {
 }
 
 void VideoPlayerCtrl::SetVideoVolumeGain(int gain) {
-    _native->SetVolumeGain(gain);
+    ZorvixSetVolumeGain(gain);
 }
 
 }  // namespace RidizuZO

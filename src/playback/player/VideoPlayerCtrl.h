@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/SceneSingleton.h"
 #include "media/records/RecordFwd.h"
-#include "platform/native/player/NativePlayer.h"
+#include "platform/native/player/PlayerTypes.h"
+#include "platform/native/player/ZorvixPlayer.h"
 
 namespace platform {
 class Texture;
@@ -29,7 +31,9 @@ struct LoadPictureInfo;
 /// Plays one record at a time: a video through the native player, a picture as a slide that imitates one. It owns the
 /// player's state, applies the play list's rules at the end of a medium, and saves the position.
 ///
-/// Main thread only, unless noted. The native player's reports are cached as they come and acted on in the next frame.
+/// Main thread only, unless noted. The native player is reached through its C exports (ZorvixPlayer.h), and answers
+/// through the nine callbacks that this class registers when it wakes; its reports are cached as they come and acted
+/// on in the next frame.
 class VideoPlayerCtrl final : public SceneSingleton<VideoPlayerCtrl> {
 public:
     using ChangeCurMediaFileInfoCallback = std::function<void(MediaFileInfo&)>;
@@ -99,7 +103,13 @@ public:
     std::int64_t CacheSpeed() const;
     int FrameRate() const;
     int GetHDRInfo() const;
-    std::string GetPropertyString(const std::string& name) const;
+
+    /// Read from the native player now; 0 or empty when it has no such value.
+    static std::int64_t GetPropertyInt(const std::string& name);
+    static std::int64_t GetPropertyIntAsyncEx(const std::string& name);
+    static std::string GetPropertyString(const std::string& name);
+    /// The last "track-list/count" reported, -1 before any.
+    int TrackListCount() const { return _trackListCount; }
 
     // ---- Controls ----
 
@@ -132,8 +142,9 @@ public:
     /// The same at 64 by 64, with mipmaps.
     const std::shared_ptr<Texture>& TexRGBASampledTex() const { return _texRGBASampledTex; }
 
-    /// For colour, still pictures, subtitles and the display rate. Loading and stopping go through this class.
-    NativePlayer& Native() const { return *_native; }
+    /// The native player's render-thread entry, from waking on. The GL context is the main thread's.
+    static inline ZorvixRenderEventFunc ZorvixPlayerEventHandle = nullptr;
+    static void IssueRenderEvent(ZorvixPlayerEvent event);
 
     /// Queues a job that gives the two domes of a fisheye screen the mesh that the file carries, if it has one and is
     /// still current then. `normalBoundSize` is the size of the dome that it replaces.
@@ -204,14 +215,30 @@ private:
     Routine OpenInternal(std::string url, double fromPosition, Action then, ControlFlags flags);
     void StopVideo();
     void StopNativePlayer();
+    void QuitNativePlayer();
     void StopBufferStrip();
     void ForgetFile();
     void SavePosition(VideoFileInfo& video);
     Routine UpdateBufferStrip();
 
-    // The native player's reports
-    PlayerCallbacks MakeCallbacks();
+    // The native player's reports. The static ones are its callbacks, on its threads; none lets an exception out.
+    static void RegisterCallbacks();
+    /// mpv's words, queued or run at once; the native player's answer, 0 for done.
+    static int DoMpvCommand(bool isAsync, const std::vector<std::string>& words);
+    static int SetOptionString(const std::string& name, const std::string& value);
+    static void OnSetProperty(const char* name, std::int64_t value);
+    static std::int64_t OnGetProperty(const char* name);
+    static int OnLoadTracks(int id, const ZorvixTrackRecord* track);
+    static int OnSetVideoError(int errorId);
+    static int OnCacheBuffering(int buffering);
+    static void SetPropertyOnDoulbe(const char* name, double value);
+    static int OnAudioUpdate(int state, const std::int16_t* samples, int samplesCount, int channelCount, int frequency);
+    static double OnSpatialLatency();
+    static void OnSpatialListenerRotation(float yaw, float pitch, float roll);
     void SetProperty(const std::string& name, std::int64_t value);
+    void SetPropertyOnDouble(const std::string& name, double value);
+    void LoadTracks(int id, const ZorvixTrackRecord* track);
+    void ResizeTexture();
     bool IsLive(int load) const;
     void PostForLiveFile(Action step);
     void OnFileStarted();
@@ -260,7 +287,8 @@ private:
     int _currentVideoPlaybackSpeedIndex = 3;
     double _startTimeStamp = 0;
     MpvPlayErrorEvent _lastplayErrorEvent = MpvPlayErrorEvent::None;
-    bool _hasShownBufferTip = false;
+    int _currentBufferTipsCount = 0;  // Never reset: the tip shows once a run.
+    std::atomic<int> _trackListCount = -1;
 
     RoutineHandle _openMediaCoroutine;
     RoutineHandle _updateBufferCoroutine;
@@ -283,12 +311,12 @@ private:
     std::shared_ptr<Texture> _texRGBA;
     std::shared_ptr<Texture> _texRGBASampledTex;
 
-    // The native player's threads use the first three, so it is destroyed before them.
+    // The native player's threads use the first three, so it quits before they go.
     std::unique_ptr<PropertyCache> _properties;
     std::unique_ptr<TrackLists> _tracks;
     std::unique_ptr<PlayerSound> _sound;
     std::unique_ptr<Slideshow> _slideshow;
-    std::unique_ptr<NativePlayer> _native;
+    bool _hasQuitNative = false;
 };
 
 }  // namespace RidizuZO

@@ -137,13 +137,13 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
     }
 
     SetCurrentState(VideoplayerState::Loading);
-    _native->SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));
-    _native->AudioDeviceInit(audio::BlockFrames, audio::SampleRate);
+    SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));
+    _sound->AudioDeviceInit();
     ++_loadsBegun;
     _isLoadAbandoned = false;
     _properties->Clear();
     _properties->SetPropertyOnDouble("time-pos", fromPosition);  // Or a stop before the first frame would save 0.
-    _native->LoadFile(url, fromPosition, flags);
+    ZorvixPlayerLoadFile(url.c_str(), fromPosition, static_cast<int>(flags));
     StartRoutine(SetAudioTrackDelayLater());
 
     if (then) then();
@@ -232,8 +232,8 @@ void VideoPlayerCtrl::StopNativePlayer() {
     if (IsLayerInUse()) OverlayLayerManager::Singleton()->ClearTexture();
     if (IsPlayingOrPaused()) SetCurrentState(VideoplayerState::STOPPING);
     _isLoadAbandoned = true;
-    _native->Stop();
-    _native->Draw();
+    ZorvixPlayerStop();
+    IssueRenderEvent(ZorvixPlayerEvent::DRAW);
 }
 
 void VideoPlayerCtrl::StopBufferStrip() {

@@ -70,8 +70,8 @@ void VideoPlayerCtrl::StopPicture() {
     ZorvixEventTrackManager::UploadPicturePlayEvent(PlaySeconds(), *_currentMediaFileInfo);
     if (auto* screen = VideoTextureManager::Singleton()) screen->CheckPictureOnDestroy();
     if (IsLayerInUse()) OverlayLayerManager::Singleton()->ClearTexture();
-    _native->ImageUninit();
-    _native->ImageDraw();
+    ZorvixImageUninit();
+    IssueRenderEvent(ZorvixPlayerEvent::IMAGE_DRAW);
     _slideshow->Halt();
     ResetBufferStrip();
     SetCurrentState(VideoplayerState::CLOSED);
@@ -88,7 +88,7 @@ void VideoPlayerCtrl::UpdatePicture() {
         SetCurrentState(PLAYING);
         _slideshow->Start();
     }
-    if (_native->ImageNeedsDraw()) _native->ImageDraw();
+    if (ZorvixRenderPluginImageNeedsDraw()) IssueRenderEvent(ZorvixPlayerEvent::IMAGE_DRAW);
 }
 
 void VideoPlayerCtrl::FinishPicture() {

@@ -25,6 +25,24 @@ namespace {
 
 using namespace PlayerSurroundings;
 
+/// Runs a callback's work on the player, if there is one: the callbacks come on the native player's threads, and
+/// nothing may be thrown back across to it.
+template <class Result, class Work>
+Result Answer(Result otherwise, Work work) {
+    try {
+        if (VideoPlayerCtrl* player = VideoPlayerCtrl::Singleton()) {
+            if constexpr (std::is_void_v<decltype(work(*player))>) {
+                work(*player);
+            } else {
+                return work(*player);
+            }
+        }
+    } catch (const std::exception& error) {
+        LogHelper::Error("VideoPlayerCtrl callback failed: {}", error.what());
+    }
+    return otherwise;
+}
+
 void Post(Action step) {
     if (UIThread* mainThread = UIThread::Singleton()) mainThread->Enqueue(std::move(step));
 }
@@ -38,22 +56,101 @@ bool FollowsAnother(const MediaPtr& media) {
 
 }  // namespace
 
-PlayerCallbacks VideoPlayerCtrl::MakeCallbacks() {
-    return {
-        .setProperty = std::bind_front(&VideoPlayerCtrl::SetProperty, this),
-        .setPropertyOnDouble =
-            [this](const std::string& name, double value) {
-                if (IsLive(_loadsEnded + 1)) _properties->SetPropertyOnDouble(name, value);
-            },
-        .setSubtitleText = [this](const std::string& text) { _properties->SetSubtitleText(text); },
-        .loadTracks =
-            [this](std::span<const Track> tracks) {
-                if (IsLive(_loadsEnded + 1)) _tracks->Replace(tracks);
-            },
-        .setVideoError = [this](MpvPlayErrorEvent error) { PostForLiveFile([=, this] { SetVideoError(error); }); },
-        .audioUpdate = std::bind_front(&PlayerSound::AudioPlayEvent, _sound.get()),
-        .spatialLatency = std::bind_front(&PlayerSound::SpatialLatency, _sound.get()),
-    };
+void VideoPlayerCtrl::RegisterCallbacks() {
+    ZorvixRegisterSetPropertyCallBack(&OnSetProperty);
+    ZorvixRegisterGetPropertyCallBack(&OnGetProperty);
+    ZorvixRegisterLoadTracksCallBack(&OnLoadTracks);
+    ZorvixRegisterSetVideoErrorCallBack(&OnSetVideoError);
+    ZorvixRegisterOnCacheBufferingCallBack(&OnCacheBuffering);
+    ZorvixRegisterSetPropertyOnDoubleCallBack(&SetPropertyOnDoulbe);
+    ZorvixRegisterAudioUpdateCallBack(&OnAudioUpdate);
+    ZorvixRegisterSpatialLatencyCallBack(&OnSpatialLatency);
+    ZorvixRegisterSpatialListenerRotationCallBack(&OnSpatialListenerRotation);
+}
+
+void VideoPlayerCtrl::OnSetProperty(const char* name, std::int64_t value) {
+    Answer(0, [&](VideoPlayerCtrl& player) {
+        if (std::string_view(name) != "sub-text") return player.SetProperty(name, value);
+        const auto* text = reinterpret_cast<const char*>(static_cast<std::intptr_t>(value));
+        player._properties->SetSubtitleText(text != nullptr ? text : "");
+    });
+}
+
+std::int64_t VideoPlayerCtrl::OnGetProperty(const char* name) {
+    return Answer(std::int64_t(0), [&](VideoPlayerCtrl& player) { return player._properties->GetProperty(name); });
+}
+
+int VideoPlayerCtrl::OnLoadTracks(int id, const ZorvixTrackRecord* track) {
+    return Answer(0, [&](VideoPlayerCtrl& player) { return player.LoadTracks(id, track), 0; });
+}
+
+int VideoPlayerCtrl::OnSetVideoError(int errorId) {
+    return Answer(0, [&](VideoPlayerCtrl& player) {
+        const auto error = static_cast<MpvPlayErrorEvent>(errorId);
+        player.PostForLiveFile([error, &player] { player.SetVideoError(error); });
+        return 0;
+    });
+}
+
+int VideoPlayerCtrl::OnCacheBuffering(int /*buffering*/) {
+    return 0;  // The stall is seen in the frame loop instead, from the position.
+}
+
+void VideoPlayerCtrl::SetPropertyOnDoulbe(const char* name, double value) {
+    Answer(0, [&](VideoPlayerCtrl& player) { player.SetPropertyOnDouble(name, value); });
+}
+
+int VideoPlayerCtrl::OnAudioUpdate(int state, const std::int16_t* samples, int samplesCount, int channelCount,
+                                   int frequency) {
+    return Answer(0, [&](VideoPlayerCtrl& player) {
+        const bool hasSamples = samples != nullptr && samplesCount > 0;
+        const AudioHookData data{
+            .samples = hasSamples ? std::span(samples, static_cast<std::size_t>(samplesCount))
+                                  : std::span<const std::int16_t>(),
+            .samplesCount = samplesCount,
+            .channelCount = channelCount,
+            .frequency = frequency,
+        };
+        return player._sound->AudioPlayEvent(static_cast<ZorvixPlayerAudioEvent>(state), data) ? 1 : 0;
+    });
+}
+
+double VideoPlayerCtrl::OnSpatialLatency() {
+    return Answer(0.0, [](VideoPlayerCtrl& player) { return player._sound->SpatialLatency(); });
+}
+
+void VideoPlayerCtrl::OnSpatialListenerRotation(float yaw, float pitch, float roll) {
+    Answer(0, [&](VideoPlayerCtrl& player) { player._sound->SetListenerRotation(Euler(pitch, yaw, roll)); });
+}
+
+void VideoPlayerCtrl::SetPropertyOnDouble(const std::string& name, double value) {
+    if (IsLive(_loadsEnded + 1)) _properties->SetPropertyOnDouble(name, value);
+}
+
+void VideoPlayerCtrl::LoadTracks(int id, const ZorvixTrackRecord* track) {
+    if (id == LoadTracks_Clear) return _tracks->BeginIncoming();
+    if (id == LoadTracks_Finished) {
+        const std::vector<Track> tracks = _tracks->TakeIncoming();
+        if (IsLive(_loadsEnded + 1)) _tracks->Replace(tracks);
+        return;
+    }
+    if (id < 0 || track == nullptr) return;
+    const auto text = [](const char* from) { return std::string(from != nullptr ? from : ""); };
+    _tracks->AddIncoming({
+        .id = track->id,
+        .type = text(track->type),
+        .is_default = track->isDefault != 0,
+        .title = text(track->title),
+        .lang = text(track->lang),
+        .codec = text(track->codec),
+        .external = track->isExternal != 0,
+        .external_filename = text(track->externalFilename),
+        .demux_channel_count = track->demuxChannelCount,
+        .demux_samplerate = track->demuxSampleRate,
+        .demux_bitrate = track->demuxBitrate,
+        .streamIndex = track->streamIndex,
+        .rotation = track->rotation,
+    });
 }
 
 bool VideoPlayerCtrl::IsLive(int load) const {
@@ -72,7 +169,11 @@ void VideoPlayerCtrl::SetProperty(const std::string& name, std::int64_t value) {
     if (name == "texture-sampled") return UpdateSampledTexture(value);
 
     const int load = _loadsEnded + 1;
-    if (IsLive(load)) _properties->SetProperty(name, value);
+    try {
+        if (IsLive(load)) _properties->SetProperty(name, value);
+    } catch (const std::exception&) {
+        LogHelper::Error("SetProperty {} = {} failed, unexpected error occurred.", name, value);  // What follows runs.
+    }
 
     if (name == "eof-reached" && value == 0) {
         PostForLiveFile([this] { OnFileStarted(); });
@@ -85,8 +186,14 @@ void VideoPlayerCtrl::SetProperty(const std::string& name, std::int64_t value) {
             SetCurrentState(value == 1 ? VideoplayerState::PAUSED : VideoplayerState::PLAYING);
         });
     } else if ((name == "width" || name == "height") && Width() > 0 && Height() > 0) {
-        _native->SetTexture(Width(), Height());
+        ResizeTexture();
+    } else if (name == "track-list/count") {
+        _trackListCount = static_cast<int>(value);
     }
+}
+
+void VideoPlayerCtrl::ResizeTexture() {
+    ZorvixPlayerSetTexture(nullptr, Width(), Height());
 }
 
 void VideoPlayerCtrl::OnFileStarted() {
@@ -151,8 +258,11 @@ void VideoPlayerCtrl::SetVideoError(MpvPlayErrorEvent error) {
     const bool wasPlaying = _currentState == VideoplayerState::PLAYING;
     SetCurrentState(VideoplayerState::PLAYINGERROR);
     _lastplayErrorEvent = error;
-    if (error == MpvPlayErrorEvent::VideoError) return _native->Stop();  // Its end opens the prompt.
-    if (wasPlaying) _native->CyclePause();
+    if (error == MpvPlayErrorEvent::VideoError) {
+        ZorvixPlayerStop();  // Its end opens the prompt.
+        return;
+    }
+    if (wasPlaying) ZorvixPlayerCyclePause();
     VideoError(error);
 }
 
@@ -164,15 +274,16 @@ void VideoPlayerCtrl::VideoError(MpvPlayErrorEvent error) {
 }
 
 void VideoPlayerCtrl::UpdateTexture(std::uint32_t handle) {
-    const bool isDeep = _native->GetTextureBitDepth() != TextureFormatBitDepth::Texture2D_RGBA_8_Bit;
+    const auto depth = static_cast<TextureFormatBitDepth>(ZorvixGetTextureBitDepth());
+    const bool isDeep = depth != TextureFormatBitDepth::Texture2D_RGBA_8_Bit;
     const TextureFormat format = isDeep ? TextureFormat::Rgba16F : TextureFormat::Srgba8;
     if (_texRGBA && _texRGBA->Format() == format) return _texRGBA->SetExternal(handle);
 
     const bool isFirst = !std::exchange(_texRGBA, Texture::External(handle, {2, 2}, format));
     if (isFirst) {
-        _native->SetOptionString("include", PlayerConfigFiles::UpdateConfigFiles());
-        _native->SetGamaCorrect(true);
-        _native->SetOptionString("sub-font-config", PlayerConfigFiles::UpdateFontConfig());
+        SetOptionString("include", PlayerConfigFiles::UpdateConfigFiles());
+        ZorvixRenderSetGamaCorrect(1);
+        SetOptionString("sub-font-config", PlayerConfigFiles::UpdateFontConfig());
     } else if (auto* screen = VideoTextureManager::Singleton()) {
         screen->InitSetLRGoTexture();
     }
@@ -187,14 +298,15 @@ void VideoPlayerCtrl::UpdateVideo() {
     WatchForStall();
     if (_tracks->TakeChange()) UpdateStreamTrackList();
     _sound->FollowHead();
-    if (_native->NeedsDraw()) _native->Draw();
+    if (ZorvixRenderPluginNeedsDraw()) IssueRenderEvent(ZorvixPlayerEvent::DRAW);
 }
 
 void VideoPlayerCtrl::WatchForStall() {
     const double waited = _properties->SecondsWithoutProgress();
     const bool isStalled = _currentState == VideoplayerState::PLAYING && waited > 1.5 && CurrentPosition() > 0.1;
-    if (isStalled && waited > 3 && _currentMediaFileInfo->IsYoutube() && !std::exchange(_hasShownBufferTip, true)) {
+    if (isStalled && waited > 3 && _currentMediaFileInfo->IsYoutube() && _currentBufferTipsCount == 0) {
         ShowTip("Tips Switch Low Quality"_term, TipLevel::Normal);
+        ++_currentBufferTipsCount;
     }
     if (auto* spinner = VideoBufferingImage::Singleton()) spinner->ShowBufferingImage(isStalled, isStalled);
 }

@@ -71,7 +71,7 @@ void VideoPlayerCtrl::SetCurSubtitleId(int id) {
     _curSubtitleId = id;
     OnCurSubtitleIdChanged.Raise(id);
     SelectTrack(id, "sub");
-    _native->ClearSubModeBuf();
+    ZorvixPlayerClearSubModeBuf(_curSubtitleId);
 }
 
 void VideoPlayerCtrl::SetCurAudioTrackId(int id) {
@@ -83,7 +83,7 @@ void VideoPlayerCtrl::SetCurAudioTrackId(int id) {
 void VideoPlayerCtrl::SelectTrack(int trackId, const std::string& trackType) {
     LogHelper::Debug("VideoPlayerCtrl SelectTrack type : {}, id : {}", trackType, trackId);
     if (!_currentMediaFileInfo || trackId > std::ssize(_tracks->OfType(trackType))) return;
-    _native->SetOptionString(trackType, trackId == SubtitlesOff ? "no" : fmt::to_string(trackId));
+    SetOptionString(trackType, trackId == SubtitlesOff ? "no" : fmt::to_string(trackId));
     if (trackId == SubtitlesOff) _properties->SetSubtitleText("");
 
     const bool isSubtitle = trackType == "sub";
@@ -92,7 +92,7 @@ void VideoPlayerCtrl::SelectTrack(int trackId, const std::string& trackType) {
     const auto column = isSubtitle ? DBVideoTableColumn::SubtitleTrack : DBVideoTableColumn::AudioTrack;
     DataBaseManager::Singleton()->UpdateVideoColumn(media.PathOrUrl, column, trackId);
 
-    const std::int64_t chosen = _native->GetPropertyInt(isSubtitle ? "sid" : "aid").value_or(0);
+    const std::int64_t chosen = GetPropertyInt(isSubtitle ? "sid" : "aid");
     if (trackId >= 0 && chosen != trackId) {
         LogHelper::Warning("Setting {} {} failed, current {}:{}.", isSubtitle ? "Subtitle" : "AudioTrack", trackId,
                            isSubtitle ? "subtitle" : "audio track", chosen);
@@ -118,7 +118,7 @@ void VideoPlayerCtrl::GetMatchSubTitles(const VideoFileInfo& video) {
         case VideoType::newQuillcast: StartRoutine(AddPcServerSubtitles(Snapshot(video))); break;
         default: break;
     }
-    for (const std::string& address : addresses) _native->CommandAsync({"sub-add", address, "auto"});
+    for (const std::string& address : addresses) DoMpvCommand(true, {"sub-add", address, "auto"});
 }
 
 Routine VideoPlayerCtrl::AddPcServerSubtitles(VideoPtr video) {
@@ -138,7 +138,7 @@ Routine VideoPlayerCtrl::AddPcServerSubtitles(VideoPtr video) {
         for (const auto& file : nlohmann::ordered_json::parse(reply.get())) {
             if (file.value("file_type", "") != "subtitle") continue;
             const std::string escaped = strings::PercentEncode(file.at("localfs_path").get<std::string>());
-            _native->CommandAsync({"sub-add", server + "/file?path=" + escaped, "auto"});
+            DoMpvCommand(true, {"sub-add", server + "/file?path=" + escaped, "auto"});
         }
     } catch (const std::exception& error) {
         LogHelper::Warning("Get newQuillcast Video Subtitle Exception {}", error.what());
@@ -150,12 +150,11 @@ std::string VideoPlayerCtrl::SubtitleText() const {
 }
 
 void VideoPlayerCtrl::SetTextSubtitleBackColor(std::string_view colour) {
-    _native->SetTextSubBackColor(colour);
+    ZorvixPlayerSetTextSubBackColor(std::string(colour).c_str());
 }
 
 void VideoPlayerCtrl::SetSubtitleOffsetTime(float seconds) {
-    if (std::exchange(_subtitleOffsetTime, seconds) != seconds)
-        _native->SetOptionString("sub-delay", fmt::to_string(seconds));
+    if (std::exchange(_subtitleOffsetTime, seconds) != seconds) SetOptionString("sub-delay", fmt::to_string(seconds));
 }
 
 void VideoPlayerCtrl::SetAudioTrackOffsetTime(float seconds) {
@@ -169,7 +168,7 @@ void VideoPlayerCtrl::SetIsBluetoothOn(bool isOn) {
 
 void VideoPlayerCtrl::SetAudioTrackDelay() {
     const float bluetooth = _isBluetoothOn ? static_cast<float>(BlueToothAudioDelayTime) / 1000 : 0;
-    _native->SetOptionString("audio-delay", fmt::to_string(_audioTrackOffsetTime + bluetooth));
+    SetOptionString("audio-delay", fmt::to_string(_audioTrackOffsetTime + bluetooth));
 }
 
 Routine VideoPlayerCtrl::SetAudioTrackDelayLater() {

@@ -130,7 +130,7 @@ void VideoPlayerCtrl::OpenYoutubeVideo(const YoutubePtr& video) {
 
 void VideoPlayerCtrl::GetMatchYoutubeTracks(const YoutubeVideoFileInfo& video) {
     const auto add = [this](const char* command, const std::string& address, const std::string& label) {
-        _native->CommandAsync({command, address, "select"});
+        DoMpvCommand(true, {command, address, "select"});
         _tracks->NameAddedTrack(address, label);
     };
     if (const auto sounds = video.AudioUrlList(); !sounds.empty()) {

@@ -8,7 +8,6 @@
 #include "media/records/MediaFileInfo.h"
 #include "platform/headset/Headset.h"
 #include "platform/native/image/ImageEdit.h"
-#include "platform/native/player/NativePlayer.h"
 #include "playback/layers/OverlayLayerManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/PlaneAspect.h"
@@ -18,10 +17,6 @@ namespace RidizuZO {
 namespace {
 
 constexpr double SizeWaitSeconds = 10;
-
-NativePlayer& Native() {
-    return VideoPlayerCtrl::Singleton()->Native();
-}
 
 }  // namespace
 
@@ -147,15 +142,15 @@ void VideoTextureManager::InitImageAdjust() {
 
 void VideoTextureManager::SetContrast(float value) {
     const float contrast = value < 10 ? (value - 10) * 0.05f : std::trunc(value - 10) * 0.2f;
-    Native().SetContrast(contrast >= -0.05f && contrast < 0 ? -0.06f : contrast);
+    ZorvixRenderSetContrast(contrast >= -0.05f && contrast < 0 ? -0.06f : contrast);
 }
 
 void VideoTextureManager::SetLuminance(float value) {
-    Native().SetLuminance(1 + (value - 10) * 0.08f);
+    ZorvixRenderSetLuminance(1 + (value - 10) * 0.08f);
 }
 
 void VideoTextureManager::SetSaturation(float value) {
-    Native().SetSaturation((value - 10) * 0.1f);
+    ZorvixRenderSetSaturation((value - 10) * 0.1f);
 }
 
 // ---- The objects ----

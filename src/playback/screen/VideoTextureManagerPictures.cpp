@@ -10,7 +10,6 @@
 #include "media/pictures/PictureInfoTool.h"
 #include "media/records/LocalRecords.h"
 #include "platform/core/ThreadPool.h"
-#include "platform/native/player/NativePlayer.h"
 #include "playback/layers/OverlayLayerManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
 
@@ -80,7 +79,7 @@ void VideoTextureManager::LoadPictureUI(const LoadPictureInfo& info, const Pictu
     picture->Width = info.fileSize.width;
     picture->Height = info.fileSize.height;
     _pictureTexture = info.buffer;
-    VideoPlayerCtrl::Singleton()->Native().ImageInit(_pictureTexture);
+    ZorvixImageInit(_pictureTexture);
     if (!OverlayLayerManager::Singleton()->UseOverlay()) OverlayModelUninit();
     if (auto* spinner = PlayLoadingImage::Singleton()) spinner->ShowLoadingImage(false);
 

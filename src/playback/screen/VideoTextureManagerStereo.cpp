@@ -1,7 +1,6 @@
 #include "playback/screen/VideoTextureManager.h"
 
 #include "foundation/ActionManager.h"
-#include "platform/native/player/NativePlayer.h"
 #include "playback/layers/OverlayLayerManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/ScreenObjects.h"
@@ -49,8 +48,7 @@ void VideoTextureManager::OtherSetting() {
 
     if (OverlayLayerManager& layers = *OverlayLayerManager::Singleton(); layers.UseOverlay())
         layers.UpdateDisplayMode(0);
-    NativePlayer& native = VideoPlayerCtrl::Singleton()->Native();
-    native.FullScreenSubImgModified(false, 1);
+    ZorvixFullScreenSubImgModified(false, 1);
     _objects->materials.SetShaderProperty({_curTextureCategory, _curTextureAngleType, _curTextureDirection});
 }
 

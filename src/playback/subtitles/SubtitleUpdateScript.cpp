@@ -43,7 +43,7 @@ int FontSize(SubtitleSizeItem size) {
 }  // namespace
 
 void SubtitleUpdateScript::SingletonAwake() {
-    const std::uint32_t handle = VideoPlayerCtrl::Singleton()->Native().GetSubImgTextureID();
+    const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ZorvixPlayerGetSubImgTextureID()));
     _slots.material->SetTexture("_MainTex", Texture::External(handle, {2, 2}));
     ActionManager::OnTextureAngleTypeChanged.Subscribe(this, &SubtitleUpdateScript::OnAngleTypeChanged);
 }
@@ -67,8 +67,7 @@ void SubtitleUpdateScript::LateUpdate() {
 }
 
 void SubtitleUpdateScript::SetTextSizeType(SubtitleSizeItem size) {
-    if (std::exchange(_textSizeType, size) != size)
-        VideoPlayerCtrl::Singleton()->Native().SetTextSubFontSize(FontSize(size));
+    if (std::exchange(_textSizeType, size) != size) ZorvixPlayerSetTextSubFontSize(FontSize(size));
 }
 
 void SubtitleUpdateScript::OnAngleTypeChanged(TextureAngleType angleType) {
@@ -82,13 +81,13 @@ void SubtitleUpdateScript::OnAngleTypeChanged(TextureAngleType angleType) {
 
 /// Whether there is a subtitle to show.
 bool SubtitleUpdateScript::UpdateEexternalImgSub() {
-    NativePlayer& native = VideoPlayerCtrl::Singleton()->Native();
-    const SubtitleKind kind = native.GetSubtitleAttr();
+    const auto kind = static_cast<SubtitleKind>(ZorvixPlayerGetSubtitleAttr());
     if (kind == SubtitleKind::Picture || kind == SubtitleKind::Text) {
         const bool isText = kind == SubtitleKind::Text;
         _slots.material->SetFloat("_IsGammaCorrect", isText ? 0 : 1);
         _offsetScale = isText ? static_cast<float>(FontSize(_textSizeType)) / 10 : 1;
-        _layout = native.GetSubImgMsg();
+        ZorvixPlayerGetSubImgMsg(&_layout.originSubH, &_layout.posY);
+        ZorvixGetDstTexMsg(&_layout.videoW, &_layout.videoH);
     }
     return kind != SubtitleKind::None && _layout.videoW > 0 && _layout.videoH > 0;
 }

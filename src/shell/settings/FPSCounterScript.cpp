@@ -48,7 +48,7 @@ void FPSCounterScript::Refresh() {
         "VideoFrame：<color=yellow>{:.2f}</color>\nPro-HD：<color=yellow>{}</color>\nIP: <color=yellow>{}</color>\n"
         "Network Speed: <color=yellow>{:.2f}MB/s</color>",
         HelperScript::GetVersion(), HelperScript::GetVersionCode(), revision.empty() ? "" : "-" + revision,
-        RateColor(rate, Headset::Current().RefreshRate()), rate, player.Native().GetDisplayFPS(),
+        RateColor(rate, Headset::Current().RefreshRate()), rate, ZorvixPlayerGetDisplayFPS(),
         OverlayLayerManager::Singleton()->UseRealTimeOverlay() ? "True" : "False", _hostAddress,
         static_cast<double>(player.CacheSpeed()) / 1e6));
 }

@@ -82,7 +82,7 @@ Routine MeasureFrameRate(std::string path, Reply reply) {
     int samples = 0;
     for (; Player().CurrentPosition() < static_cast<double>(Player().Duration() - 1) && Clock::Now() < deadline;
          ++samples) {
-        sum += Player().Native().GetDisplayFPS();
+        sum += ZorvixPlayerGetDisplayFPS();
         co_await Delay(1);
     }
     const int expectedRate = Player().FrameRate();

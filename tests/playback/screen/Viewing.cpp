@@ -36,7 +36,7 @@ void Watch(App& app, const MediaPtr& media, SceneModelNames scene) {
     ASSERT_TRUE(app.Until([&] { return player.CurrentState() == open && media->Width > 0; }));
     ASSERT_TRUE(app.Until([&] {
         const auto isLit = [](uint8_t value) { return value > 0; };
-        return !player.Native().ImageNeedsDraw() &&
+        return !ZorvixRenderPluginImageNeedsDraw() &&
                std::ranges::any_of(ReadBack(player.TexRGBA(), {8, 8}).Rgb(), isLit);
     }));
     app.Advance(1.1);

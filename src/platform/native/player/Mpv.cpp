@@ -152,8 +152,8 @@ void Mpv::Command(const std::vector<std::string>& words) {
     mpv_command_async(Handle(), 0, Arguments(words).data());
 }
 
-void Mpv::CommandAndWait(const std::vector<std::string>& words) {
-    mpv_command(Handle(), Arguments(words).data());
+bool Mpv::CommandAndWait(const std::vector<std::string>& words) {
+    return mpv_command(Handle(), Arguments(words).data()) >= 0;
 }
 
 std::optional<std::int64_t> Mpv::LoadFile(const std::string& url, const std::map<std::string, std::string>& options) {

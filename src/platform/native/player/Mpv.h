@@ -31,7 +31,8 @@ public:
 
     /// Queues a command. Commands run in order; one that takes long, such as adding a file, holds up no other.
     void Command(const std::vector<std::string>& words);
-    void CommandAndWait(const std::vector<std::string>& words);
+    /// False when mpv refuses it, or it fails.
+    bool CommandAndWait(const std::vector<std::string>& words);
 
     /// Replaces the play list. The options hold for this file only. Returns the id that the file's events carry.
     std::optional<std::int64_t> LoadFile(const std::string& url, const std::map<std::string, std::string>& options);

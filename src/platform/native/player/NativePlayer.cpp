@@ -68,6 +68,10 @@ void NativePlayer::CommandAsync(std::vector<std::string> command) {
     _parts->session.Command(std::move(command));
 }
 
+bool NativePlayer::Command(const std::vector<std::string>& command) {
+    return !command.empty() && _parts->mpv.CommandAndWait(command);
+}
+
 bool NativePlayer::SetOptionString(const std::string& name, const std::string& value) {
     if (name == "include") return mpv_load_config_file(_parts->mpv.Handle(), value.c_str()) >= 0;
     if (name != "sub-font-config") return _parts->mpv.Set(name, value);

@@ -44,6 +44,9 @@ public:
     /// "sub-add" and "audio-add" wait for the file that is loading, and are dropped when there is none.
     void CommandAsync(std::vector<std::string> command);
 
+    /// Runs at once, and waits for it. False when mpv refuses it or it fails.
+    bool Command(const std::vector<std::string>& command);
+
     // ---- Options and properties ----
 
     /// Besides mpv's names it knows "include" and "sub-font-config", which both name a configuration file.

@@ -20,14 +20,39 @@ enum class FileEnd { Playing = 0, Ended = 1, Stopped = 3, Failed = 5 };
 
 enum class HdrKind { None, Pq, Hlg };
 
+/// What the app asks of the player on the thread that holds the GL context, through ZorvixGetRenderEventHandle.
+enum class ZorvixPlayerEvent {
+    INIT = 0,  ///< Makes the textures and reports them.
+    PLAY = 1,
+    DRAW = 2,  ///< Draws the waiting video frame, or black after a stop.
+    QUIT = 3,
+    IMAGE_DRAW = 4,  ///< Goes on drawing the still picture, or clears it once it is taken away.
+};
+
 enum class ZorvixPlayerAudioEvent {
-    AUDIO_HOOK_INIT = 0,     ///< Stereo sound begins: pull it with FillAudioArray.
+    AUDIO_HOOK_INIT = 0,  ///< Stereo sound begins: pull it with FillAudioArray.
+    AUDIO_HOOK_START = 1,
+    AUDIO_HOOK_PLAY = 2,
+    AUDIO_HOOK_STOP = 3,
     AUDIO_HOOK_RESET = 4,    ///< What was waiting to be pulled has been dropped, as after a seek.
     AUDIO_HOOK_QUIT = 5,     ///< There is no more to pull.
     SPATIAL_HOOK_INIT = 11,  ///< Ambisonic sound begins, and will be pushed.
     SPATIAL_HOOK_PLAY = 12,  ///< Here are samples. Those that the app refuses are offered again.
+    SPATIAL_HOOK_STOP = 13,
     SPATIAL_HOOK_QUIT = 14,
 };
+
+/// The ids of the track callback that carry no track: those from 0 up carry one each.
+enum LoadTracks_ID { LoadTracks_Clear = -1, LoadTracks_Finished = -2 };
+
+/// How ZorvixPlayerGetProperty hands a value out.
+enum class PropertyFormat {
+    Text = 1,   ///< A pointer to text that the player keeps.
+    Int64 = 4,  ///< The number itself.
+};
+
+/// The sample format of ZorvixAudioDeviceInit: interleaved 32-bit floats.
+constexpr int FloatSampleFormat = 5;
 
 /// What comes with a ZorvixPlayerAudioEvent.
 struct AudioHookData {

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "controls/transport/PlayLoadingImage.h"
+#include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "media/records/LocalRecords.h"
+#include "playback/player/PlayerSound.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/widgets/TipsManager.h"
+#include "support/AppRig.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace test;
+
+VideoPlayerCtrl& Player() {
+    return *VideoPlayerCtrl::Singleton();
+}
+
+bool Is(VideoplayerState state) {
+    return Player().CurrentState() == state;
+}
+
+class PlaybackController : public testing::Test {
+protected:
+    PlaybackController() {
+        rig.beforeStart = [] {
+            PlayerPrefsSetting::SetNewFeaturesFlag(HelperScript::GetVersion());
+            PlayerPrefsSetting::SetControllerTutorialShow();
+        };
+    }
+
+    std::shared_ptr<LocalVideoFileInfo> Record(const std::filesystem::path& file) const {
+        auto video = std::make_shared<LocalVideoFileInfo>();
+        video->PathOrUrl = file;
+        video->SetFileName(file.filename());
+        video->UserSetType = 2;
+        return video;
+    }
+
+    AppRig rig;
+};
+
+TEST_F(PlaybackController, APositionIsKeptOnlyAwayFromBothEnds) {
+    const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=120 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
+    rig.Run([&](App& app) {
+        struct Case {
+            int storedDuration;
+            double seekTo;
+            int saved;
+        };
+        for (const auto [storedDuration, seekTo, saved] : {Case{120, 20, 0}, {120, 40, 40}, {120, 95, 0}}) {
+            const auto video = Record(clip);
+            video->Duration = storedDuration;
+            InterfaceAnimation::Singleton()->Load(video, false);
+            ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); }));
+            Player().Seek(seekTo);
+            ASSERT_TRUE(app.Until([&] { return std::abs(Player().CurrentPosition() - seekTo) < 1; })) << seekTo;
+            Player().Stop();
+            EXPECT_EQ(video->LastProgressTime, saved) << storedDuration << " " << seekTo;
+            EXPECT_EQ(video->Duration, 120) << "the player's own duration is kept";
+            ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::CLOSED); }));
+        }
+    });
+}
+
+TEST_F(PlaybackController, QuittingDuringPlaybackKeepsThePosition) {
+    const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=120 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
+    rig.RunToQuit([&](App& app) {
+        InterfaceAnimation::Singleton()->Load(Record(clip), false);
+        ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); }));
+        Player().Seek(60);
+        ASSERT_TRUE(app.Until([] { return std::abs(Player().CurrentPosition() - 60) < 1; }));
+        app.Quit();
+    });
+    const std::string query = "SELECT LastProgressTime FROM VideosDataTable WHERE Url = '" + clip.string() + "'";
+    EXPECT_EQ(Shell("sqlite3 " + Quote((rig.Data() / "DBTest").string()) + " " + Quote(query)), "60\n");
+}
+
+TEST_F(PlaybackController, AFileThatFailsWhileLoadingGivesOneTipAndAPanelThatWorks) {
+    WriteFile(rig.Storage() / "noise.mp4", std::string(5000, '\x9c'));
+    const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=60 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
+    rig.Run([&](App& app) {
+        for (const char* name : {"noise.mp4", "gone.mp4"}) {
+            InterfaceAnimation::Singleton()->Load(Record(rig.Storage() / name), false);
+            ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::READY); })) << name;
+            EXPECT_FALSE(PlayLoadingImage::Singleton()->IsShowingLoadingImage()) << name;
+            EXPECT_TRUE(InterfaceAnimation::Singleton()->IsPlayUIShow()) << name;
+            const bool isGone = std::string_view(name) == "gone.mp4";
+            EXPECT_EQ(TipsManager::Singleton()->ShownText(),
+                      isGone ? "This file no longer exists" : "This video can’t be played");
+            Player().Stop();
+        }
+        InterfaceAnimation::Singleton()->Load(Record(clip), false);
+        EXPECT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); })) << "the next file plays";
+    });
+}
+
+TEST_F(PlaybackController, SpatialSoundIsTakenOnlyWhileAFilePlaysAndInALayoutThatIsKnown) {
+    rig.Run([](App& /*app*/) {
+        PlayerSound sound(Player());
+        const auto init = [&](int channels) {
+            sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_INIT,
+                                 {.channelCount = channels, .frequency = 48000});
+        };
+        const auto push = [&](int channels) {
+            const std::vector<std::int16_t> samples(static_cast<std::size_t>(channels) * 100, 1000);
+            return sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_PLAY,
+                                        {.samples = samples, .samplesCount = static_cast<int>(samples.size())});
+        };
+        EXPECT_EQ(sound.SpatialLatency(), 0) << "nothing plays spatial sound yet";
+        init(6);
+        EXPECT_GT(sound.SpatialLatency(), 0);
+        EXPECT_FALSE(push(6)) << "while the player is closed";
+        Player().SetCurrentState(VideoplayerState::PLAYING);
+        EXPECT_TRUE(push(6));
+        EXPECT_FALSE(sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_PLAY, {})) << "no samples";
+        sound.AudioPlayEvent(ZorvixPlayerAudioEvent::SPATIAL_HOOK_QUIT, {});
+        EXPECT_EQ(sound.SpatialLatency(), 0);
+        init(5);
+        EXPECT_FALSE(push(5)) << "five channels are no layout that it knows";
+        Player().SetCurrentState(VideoplayerState::CLOSED);
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
