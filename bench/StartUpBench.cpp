@@ -13,6 +13,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/OpenHeadset.h"
+#include "platform/native/player/ZorvixPlayer.h"
 #include "platform/scene/Scene.h"
 #include "playback/environment/ScreenFadeScript.h"
 #include "playback/player/VideoPlayerCtrl.h"
@@ -142,13 +143,12 @@ std::string ClickToFirstFrame(const LaunchOptions& options, const std::filesyste
     const auto video = std::make_shared<LocalVideoFileInfo>(clip);
     video->UserSetType = 2;
     VideoFileManager::Singleton()->SetCurrentPlayList({video});
-    const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
     const ScreenFadeScript& fade = *ScreenFadeScript::Singleton();
-    const std::int64_t drawnBefore = player.Native().FramesDrawn();
+    const std::int64_t drawnBefore = ZorvixPlayerGetFramesDrawn();
     const auto start = Clock::now();
     InterfaceAnimation::Singleton()->Load(video);
     std::optional<Clock::time_point> darkening, dark;
-    while (player.Native().FramesDrawn() == drawnBefore) {
+    while (ZorvixPlayerGetFramesDrawn() == drawnBefore) {
         engine.RunFrame();
         if (!darkening && fade.Alpha() > 0) darkening = Clock::now();
         if (darkening && !dark && fade.Alpha() >= 1) dark = Clock::now();

@@ -2,6 +2,7 @@
 
 #include "media/VideoFileManager.h"
 #include "media/records/LocalRecords.h"
+#include "platform/native/player/ZorvixPlayer.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "playback/screen/Viewing.h"
@@ -98,7 +99,7 @@ TEST(PictureDisplay, AHugePictureOpensWhileFramesGoOnAndOneOverTheLimitGivesItsT
             app.Step();
             longest = std::max(longest, std::chrono::steady_clock::now() - start);
             return VideoPlayerCtrl::Singleton()->CurrentState() == VideoplayerState::PAUSED && huge->Width > 0 &&
-                   !VideoPlayerCtrl::Singleton()->Native().ImageNeedsDraw();
+                   !ZorvixRenderPluginImageNeedsDraw();
         });
         ASSERT_TRUE(opens);
         EXPECT_EQ(huge->Width, 16000);
