@@ -34,9 +34,8 @@ Job<ListPtr> ReadList(std::function<RecordList(bool)> query, bool showHidden, Li
 
 template <class Kind>
 int CountShown(const FileList& list) {
-    int count = 0;
-    for (int index = 0; index < list.ShownCount(); ++index) count += list.ShownAt(index)->Is<Kind>();
-    return count;
+    return static_cast<int>(
+        std::ranges::count_if(list.Shown(), [](const RecordPtr& record) { return record->Is<Kind>(); }));
 }
 
 std::nullopt_t ReportNoPath(ScrollViewType type) {
