@@ -87,7 +87,7 @@ TEST(FileList, FindsEachPlaceWhileRecordsLeaveAndJoin) {
     };
 
     for (int index = 0; index < 500; ++index) show(fmt::format("v{}", index), false);
-    // Enough removals, scattered, to have the order swept of them twice on the way.
+    // Scattered removals, with the places read between them.
     for (int round = 0; round < 480; ++round) {
         remove((static_cast<std::size_t>(round) * 7919) % expected.size());
         if (round % 50 == 0) {

@@ -22,17 +22,15 @@ struct ListOrder {
 
 /// The records of one list: all that its source gave, one for each address, and those of them that are shown.
 ///
-/// Adding and finding take constant time; removing, and reaching the record at a place in the shown order, logarithmic
-/// time, however many were removed before. So a burst of changes costs in proportion to its size. It belongs to the
-/// thread that its records belong to, so a job can fill and arrange one and hand it over whole.
+/// Adding, finding and removing take constant time. It belongs to the thread that its records belong to, so a job can
+/// fill and arrange one and hand it over whole.
 class FileList {
 public:
     /// Keeps the record without showing it. False, and nothing changes, when its address is known.
     bool Add(RecordPtr record);
     /// Show a record that was added and is not shown yet.
-    void ShowLast(const BaseFileInfo& record);
-    /// This one takes time in proportion to the length of the list.
-    void ShowFirst(const BaseFileInfo& record);
+    void ShowLast(const BaseFileInfo& record) { _shown.push_back(MarkShown(record)); }
+    void ShowFirst(const BaseFileInfo& record) { _shown.insert(_shown.begin(), MarkShown(record)); }
     /// False when the address is not known.
     bool Remove(const std::string& address);
 
@@ -47,41 +45,19 @@ public:
     RecordList Shown() const;
     int ShownCount() const { return _shownCount; }
     bool IsEmpty() const { return _slots.empty(); }
-    const RecordPtr& ShownAt(int index) const { return _records[_shown[_isLive.Find(index)]]; }
+    const RecordPtr& ShownAt(int index) const { return _records[ShownSlots()[index]]; }
 
 private:
     using Slot = std::uint32_t;
 
-    /// Counts the places of the shown order that still hold a record, so that the one at a place can be found without
-    /// sweeping the order of those that were removed.
-    class Places {
-    public:
-        void Clear() { _tree.clear(); }
-        /// Adds a place at the end.
-        void Append(int isLive);
-        void Remove(std::size_t place);
-        /// Counts them all anew, at once.
-        void Assign(const std::vector<int>& isLive);
-        /// The place of the live one that has so many before it.
-        std::size_t Find(int index) const;
-
-    private:
-        int PrefixSum(std::size_t count) const;
-
-        std::vector<int> _tree;  // A Fenwick tree; node i, from 1, counts the places (i - lowest bit of i, i].
-    };
-
-    void MarkShown(const BaseFileInfo& record);
+    const std::vector<Slot>& ShownSlots() const;
+    Slot MarkShown(const BaseFileInfo& record);
     void ShowNothing();
-    /// Drops the removed records from the shown order once they are as many as those still in it.
-    void CompactShown();
 
     RecordList _records;         // A removed record leaves its slot null, so that no other has to move.
     std::vector<bool> _isShown;  // By slot.
-    std::vector<Slot> _placeOf;  // By slot: where a shown one is in _shown.
     std::unordered_map<std::string, Slot> _slots;
-    std::vector<Slot> _shown;  // May hold removed ones, which _isLive leaves out.
-    Places _isLive;
+    mutable std::vector<Slot> _shown;  // Swept of removed records when it is next read, once for any number of them.
     int _shownCount = 0;
 };
 

@@ -34,8 +34,9 @@ Job<ListPtr> ReadList(std::function<RecordList(bool)> query, bool showHidden, Li
 
 template <class Kind>
 int CountShown(const FileList& list) {
-    return static_cast<int>(
-        std::ranges::count_if(list.Shown(), [](const RecordPtr& record) { return record->Is<Kind>(); }));
+    int count = 0;
+    for (int index = 0; index < list.ShownCount(); ++index) count += list.ShownAt(index)->Is<Kind>();
+    return count;
 }
 
 std::nullopt_t ReportNoPath(ScrollViewType type) {
