@@ -67,6 +67,39 @@ TEST(FileList, StaysConsistentThroughRemovalsAndReturns) {
     EXPECT_THAT(AddressesOf(list.All()), ElementsAre("v10", "b", "v9", "a", "v1"));
 }
 
+TEST(FileList, FindsEachPlaceWhileRecordsLeaveAndJoin) {
+    FileList list;
+    std::vector<std::string> expected;
+    const auto show = [&](const std::string& address, bool atFront) {
+        const RecordPtr record = Entry<LocalVideoFileInfo>(address, 0);
+        list.Add(record);
+        atFront ? list.ShowFirst(*record) : list.ShowLast(*record);
+        expected.insert(atFront ? expected.begin() : expected.end(), address);
+    };
+    const auto remove = [&](std::size_t place) {
+        EXPECT_TRUE(list.Remove(expected[place]));
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
+    };
+    const auto places = [&] {
+        std::vector<std::string> found;
+        for (int index = 0; index < list.ShownCount(); ++index) found.push_back(list.ShownAt(index)->PathOrUrl);
+        return found;
+    };
+
+    for (int index = 0; index < 500; ++index) show(fmt::format("v{}", index), false);
+    // Scattered removals, with the places read between them.
+    for (int round = 0; round < 480; ++round) {
+        remove((static_cast<std::size_t>(round) * 7919) % expected.size());
+        if (round % 50 == 0) {
+            show(fmt::format("joined {}", round), false);
+            ASSERT_EQ(places(), expected) << "after " << round + 1 << " removals";
+        }
+    }
+    show("first", true);
+    EXPECT_EQ(places(), expected);
+    EXPECT_EQ(AddressesOf(list.Shown()), expected);
+}
+
 TEST(StoredEntries, StayWhileTheirServerIsSaved) {
     const SavedServers smb{{"192.168.1.1", "ann"}, {"192.168.1.7:4455", "ann"}};
     const SavedServers webDav{
