@@ -10,6 +10,9 @@ namespace RidizuZO {
 /// Takes the app's usage events. It has no server to tell, so they reach the debug log and nothing is sent.
 class ZorvixEventTrackManager final : public SceneSingleton<ZorvixEventTrackManager> {
 public:
+    /// Whether the frame-rate overlay is on, for the settings that go with the events. Main thread.
+    static inline bool IsDebugInfoShow = false;
+
     /// Any thread, with or without a manager.
     static void UploadEventWithoutValue(std::string_view eventName) { LogHelper::Debug("zorvix_{}", eventName); }
     static void UploadVRDragEvent(float dragAngle) { LogHelper::Debug("zorvix_VR_drag_lr {}", dragAngle); }

@@ -13,6 +13,7 @@
 #include "shell/widgets/AudioManager.h"
 #include "shell/widgets/TipsManager.h"
 #include "support/AppRig.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -55,7 +56,10 @@ TEST(SettingsPanel, EverySettingTakesEffectAndIsStillSetAfterARestart) {
          [] { return Display().sharpening == LayerSharpening::Quality; }},
         {"Display", {"AntiAliasing", "AntiAliasing 4"}, [] { return Display().multisampling == 4; }},
         {"Display", {"PassThrough"}, [] { return Display().passthrough; }, false},
-        {"Display", {"ShowFPS"}, [] { return App::Shows("DebugInfo(Clone)"); }, false},
+        {"Display",
+         {"ShowFPS"},
+         [] { return App::Shows("DebugInfo(Clone)") && ZorvixEventTrackManager::IsDebugInfoShow; },
+         false},
         {"Control",
          {"ThumbStick", "ZoomAndVolume"},
          [] { return GetThumbStickOperate() == ThumbStickOperate::ZoomAndVolume; }},

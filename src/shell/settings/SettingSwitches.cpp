@@ -9,6 +9,7 @@
 #include "shell/settings/FPSCounterScript.h"
 #include "shell/widgets/AudioManager.h"
 #include "shell/widgets/TipsManager.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -71,6 +72,7 @@ void ShowFPSSwitcher::SetSwitcherValue() {
     GlobalSliderSwitcher::SetSwitcherValue();
     if (!_overlay) _overlay = Instantiate({"DebugInfo", BuildDebugInfo});
     _overlay->SetActive(IsOn());
+    ZorvixEventTrackManager::IsDebugInfoShow = IsOn();
     LogHelper::Debug("ShowDebugInfo Canvas");
 }
 
