@@ -27,6 +27,9 @@ protected:
     virtual void SingletonDestroy() {}
 
 private:
+    friend T;  // Only the manager itself derives from this.
+    SceneSingleton() = default;
+
     void Awake() final {
         if (_singleton) return Destroy();
         _singleton = static_cast<T*>(this);
