@@ -105,9 +105,9 @@ void TakeFields(std::type_identity_t<Kind>& record, const BaseFileInfo& source, 
     if (const Kind* other = source.As<Kind>()) (Take(record.*fields, other->*fields), ...);
 }
 
-/// Gives the concrete record class `Self` its `DeepClone`.
+/// Gives the concrete record class `Self` its `DeepClone`. A template such as `ShareFile` may stand between the two.
 template <class Self, class Base>
-class RecordOf : public Base {
+class RecordOf : public Base {  // NOLINT(bugprone-crtp-constructor-accessibility)
 public:
     RecordPtr DeepClone() const override { return std::make_shared<Self>(static_cast<const Self&>(*this)); }
 };

@@ -25,8 +25,6 @@ bool IsSameOnCurrentDevice(std::string_view first, std::string_view second);
 template <class Self, class Branch, VideoType Source>
 class ShareFile : public RecordOf<Self, Branch>, public ShareFields {
 public:
-    ShareFile() { this->VideoType = Source; }
-
     /// What stands before the device id, such as a dialect folder, does not count.
     bool IsSameAsPathOrUrl(std::string_view path) const override {
         return IsSameOnCurrentDevice(this->PathOrUrl, path);
@@ -37,6 +35,10 @@ public:
         TakeFields(*this, source, &ShareFields::IP, &ShareFields::Share, &ShareFields::Folder, &ShareFields::User,
                    &ShareFields::Password, &ShareFields::Thumbnail);
     }
+
+private:
+    friend Self;
+    ShareFile() { this->VideoType = Source; }
 };
 
 class SMBVideoFileInfo final : public ShareFile<SMBVideoFileInfo, VideoFileInfo, VideoType::SMB> {};

@@ -4,7 +4,7 @@
 
 #include "platform/headset/InputState.h"
 
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): the windowing library's own name.
 
 namespace platform {
 

@@ -189,7 +189,8 @@ std::int64_t VideoPlayerCtrl::GetPropertyIntAsyncEx(const std::string& name) {
 
 std::string VideoPlayerCtrl::GetPropertyString(const std::string& name) {
     const char* text = nullptr;
-    const int result = ZorvixPlayerGetProperty(name.c_str(), static_cast<int>(PropertyFormat::Text), &text);
+    const int result =
+        ZorvixPlayerGetProperty(name.c_str(), static_cast<int>(PropertyFormat::Text), static_cast<void*>(&text));
     return result == 0 && text != nullptr ? text : "";
 }
 
