@@ -15,6 +15,7 @@
 #include "platform/engine/OpenHeadset.h"
 #include "platform/native/player/ZorvixPlayer.h"
 #include "platform/scene/Scene.h"
+#include "playback/environment/SceneManager.h"
 #include "playback/environment/ScreenFadeScript.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/FirstScene.h"
@@ -132,29 +133,32 @@ BENCHMARK(StartWithAFullLibrary)->Iterations(1);
 
 // From a click to the first frame.
 
-/// The seconds from asking the app to open the clip to its first frame on the screen, less the time that the view took
-/// to fade to black before the place was built. The fade back runs while the file opens, and so counts.
+/// The seconds from asking the app to open the clip to its first frame on the screen, less the fade to black that
+/// ends when the place is built. The fade back runs while the file opens, and so counts.
 std::string ClickToFirstFrame(const LaunchOptions& options, const std::filesystem::path& clip) {
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     BuildFirstScene();
     while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
-    for (int frame = 0; frame < 30; ++frame) engine.RunFrame();
+    // The user clicks on a home that has come out of the start's fade.
+    const ScreenFadeScript& fade = *ScreenFadeScript::Singleton();
+    for (int frame = 0; frame < 30 || fade.Alpha() > 0; ++frame) engine.RunFrame();
 
     const auto video = std::make_shared<LocalVideoFileInfo>(clip);
     video->UserSetType = 2;
     VideoFileManager::Singleton()->SetCurrentPlayList({video});
-    const ScreenFadeScript& fade = *ScreenFadeScript::Singleton();
+    const SceneManager& places = *SceneManager::Singleton();
     const std::int64_t drawnBefore = ZorvixPlayerGetFramesDrawn();
     const auto start = Clock::now();
     InterfaceAnimation::Singleton()->Load(video);
-    std::optional<Clock::time_point> darkening, dark;
+    // The fade has begun; the frame that leaves the home is the one in which it ended.
+    const auto darkening = Clock::now();
+    std::optional<Clock::time_point> dark;
     while (ZorvixPlayerGetFramesDrawn() == drawnBefore) {
         engine.RunFrame();
-        if (!darkening && fade.Alpha() > 0) darkening = Clock::now();
-        if (darkening && !dark && fade.Alpha() >= 1) dark = Clock::now();
+        if (!dark && places.ActiveScene() != SceneModelNames::Lobby) dark = Clock::now();
     }
-    const double fadingOut = dark ? std::chrono::duration<double>(*dark - *darkening).count() : 0;
-    return std::to_string(SecondsSince(start) - fadingOut);
+    if (!dark) throw std::runtime_error("The frame came before the place");
+    return std::to_string(SecondsSince(start) - std::chrono::duration<double>(*dark - darkening).count());
 }
 
 /// The same for libmpv alone, drawing in software as the app does without a GPU: from the load command to the first

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(PlayerSession, EveryFileIsReportedInFullEvenWhenItIsLikeTheLast) {
-    EXPECT_EQ(player.Reported("texture").size(), 1);
+    EXPECT_EQ(player.Reported("texture").size(), 2);  // Made at start, and made again in the linear format.
     player->Stop();
     player->CyclePause();
     const std::string clip = player.MakePlain("clip.mp4", 1);

@@ -98,7 +98,11 @@ TextureFormatBitDepth VideoOutput::BitDepth() const {
 }
 
 void VideoOutput::SetLinear(bool isLinear) {
-    if (std::exchange(_isLinear, isLinear) != isLinear) Invalidate();
+    if (std::exchange(_isLinear, isLinear) == isLinear) return;
+    Invalidate();
+    // A driver without a GPU takes long over its first copies into a new format. Black takes it at once, so that the
+    // first frame does not wait for them.
+    if (_surface && _surface->GetFormat().size == VideoSurface::Format{}.size) ShowBlack();
 }
 
 void VideoOutput::Adjust(float ColourAdjustment::* part, float value) {
