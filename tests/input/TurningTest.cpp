@@ -104,6 +104,7 @@ TEST_F(Turning, ASphereTurnsSidewaysOnlyAndADomeAlsoTilts) {
             Screen().ResetCinemaMeshAndVRMeshRotation();
             app.Advance(1);
             input::HidePanels();
+            app.Advance(1);  // A panel that is still fading out takes the press.
             DragTo(app, -50, 0);
             app.Release();
             EXPECT_NEAR(VideoTextureManager::Tilt2DValue, 48, 2);
