@@ -96,11 +96,11 @@ private:
         return App::PointOf(*targets[Below(int(targets.size()))], {Between(0.05f, 0.95f), Between(0.05f, 0.95f)});
     }
 
-    /// Whether the ray is on a control that would end the process, which only a factory reset does.
+    /// Whether the ray is on the one control that ends the process: the confirmation of a factory reset.
     bool WouldQuit() const {
         const platform::Pose& pose = _app.Input().controllers.right.pose;
         const auto hit = platform::Raycaster::CastAll({pose.position, pose.Forward()}).object;
-        return hit && hit->Path().find("FactoryReset") != std::string::npos;
+        return hit && hit->Path().find("FactoryResetYes") != std::string::npos;
     }
 
     bool MeetsSomething() const {
@@ -161,10 +161,12 @@ TEST(HardUse, ThousandsOfRandomPointerActionsLeaveTheAppWhole) {
         Monkey monkey(app, seed);
         constexpr int Rounds = 4, ActionsPerRound = 600;
         for (int round = 0; round < Rounds; ++round) {
-            // Half the time over the play panel and its menus.
+            // Each round starts somewhere else: at home, over the play panel, in the settings.
             if (round % 2 == 1) {
                 app.Play(clip);
                 app.ClickBeside();
+            } else if (round == 2) {
+                app.Click("GlobalSettingButton");
             }
             for (int action = 0; action < ActionsPerRound; ++action) monkey.Act();
             if (!input::IsAtHome()) InterfaceAnimation::Singleton()->BackToHome(false);
