@@ -212,8 +212,7 @@ TEST(HardUse, AKillDuringAScanOrPlaybackLosesNothingStored) {
         EXPECT_FALSE(PlayerPrefsSetting::GetContinueWatch());
         EXPECT_TRUE(Library().HasVideo((rig.Storage() / "b/b.mp4").string()));
         EXPECT_TRUE(Library().HasPicture((rig.Storage() / "b/c.png").string()));
-        EXPECT_TRUE(Library().HasVideo((rig.Storage() / "many/6/film 300.mp4").string()) ||
-                    Library().HasVideo((rig.Storage() / "many/5/film 299.mp4").string()));
+        EXPECT_EQ(Library().GetAllVideoMeta(true).size(), 3 + more.size());
     });
 }
 
