@@ -5,7 +5,10 @@
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "browser/BrowserRig.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
@@ -216,6 +219,15 @@ TEST(HardUse, AKillDuringAScanOrPlaybackLosesNothingStored) {
     });
 }
 
+/// Root reads whatever the rights of a file say; this takes that power from the process.
+void ReadAsAnyUser() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
+    for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[power / 32].effective &= ~(1u << power % 32);
+    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
+}
+
 TEST(HardUse, AHostileStorageStillListsAndPlaysWhatItCan) {
     BrowserRig rig;
     const fs::path good = rig.AddClip("Good film.mp4");
@@ -248,14 +260,16 @@ TEST(HardUse, AHostileStorageStillListsAndPlaysWhatItCan) {
     fs::permissions(storage / "unreadable.mp4", fs::perms::none);
     mkfifo((storage / "pipe.mp4").c_str(), 0600);
 
+    rig.beforeStart = ReadAsAnyUser;
     rig.Run([&](App& app) {
+        ASSERT_FALSE(std::ifstream(storage / "unreadable.mp4").is_open());
         Settle(app);
         EXPECT_TRUE(Library().HasVideo(good.string()));
         EXPECT_TRUE(Library().HasVideo((storage / "it's \"quoted\" and spaced .mp4").string()));
         EXPECT_TRUE(Library().HasVideo((deep / "far.mp4").string()));
         app.Play(storage / "\xff\xfe not UTF-8 \xc3\x28.mp4");
         InterfaceAnimation::Singleton()->BackToHome(false);
-        for (const char* broken : {"empty.mp4", "truncated.png", "noise.mp4", "head only.mkv"}) {
+        for (const char* broken : {"empty.mp4", "truncated.png", "noise.mp4", "head only.mkv", "unreadable.mp4"}) {
             SCOPED_TRACE(broken);
             app.Open(storage / broken);
             EXPECT_TRUE(app.Until([] { return TipsManager::Singleton()->IsShowing(); }));
