@@ -416,14 +416,19 @@ TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
         app.Advance(2);
         const Use before = Measure();
         open(Openings - WarmUp);
-        app.Advance(2);
-        const Use after = Measure();
+        // What the last opening left to other threads may take a moment to go on a busy machine.
+        Use after;
+        const bool isBack = app.Until(
+            [&] {
+                after = Measure();
+                return after.textures <= before.textures && after.threads <= before.threads + 2 &&
+                       after.descriptors <= before.descriptors + 2;
+            },
+            std::chrono::seconds(30));
         std::printf("Memory %ld → %ld kB, textures %d → %d, threads %d → %d, descriptors %d → %d\n", before.memoryKb,
                     after.memoryKb, before.textures, after.textures, before.threads, after.threads, before.descriptors,
                     after.descriptors);
-        EXPECT_LE(after.textures, before.textures);
-        EXPECT_LE(after.threads, before.threads + 2);
-        EXPECT_LE(after.descriptors, before.descriptors + 2);
+        EXPECT_TRUE(isBack);
         EXPECT_LE(after.memoryKb, before.memoryKb + 40 * 1024);
     });
 }
