@@ -162,7 +162,7 @@ TEST(HardUse, ThousandsOfRandomPointerActionsLeaveTheAppWhole) {
     const fs::path clip = rig.AddClip("Evening.mp4");
     rig.Run([&](App& app) {
         Monkey monkey(app, seed);
-        constexpr int Rounds = 4, ActionsPerRound = 600;
+        constexpr int Rounds = 4, ActionsPerRound = 1000;
         for (int round = 0; round < Rounds; ++round) {
             // Each round starts somewhere else: at home, over the play panel, in the settings.
             if (round % 2 == 1) {
