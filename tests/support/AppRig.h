@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "media/records/RecordFwd.h"
 #include "support/Files.h"
 #include "support/Stage.h"
 
@@ -19,6 +20,8 @@ public:
 
     /// Opens a video or a picture of the storage in a layout class, flat by default, and waits until it plays.
     void Play(const std::filesystem::path& file, int layout = 2);
+    /// Only begins to open it, as a click on its tile does.
+    RidizuZO::MediaPtr Open(const std::filesystem::path& file, int layout = 2);
 
     // What a user does, with the right controller held at the eye as a mouse is. Each runs the frames that it takes.
 

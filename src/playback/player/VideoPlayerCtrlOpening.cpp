@@ -109,8 +109,10 @@ void VideoPlayerCtrl::LoadVideo(const VideoPtr& video) {
 
 void VideoPlayerCtrl::OpenVideoAndGetMatchSubTitles(const VideoPtr& video) {
     ActionManager::OnCurrentMediaFileChanged.Raise(video);
-    DataBaseManager::Singleton()->UpdateVideoMeta(video->PathOrUrl, DBVideoTableColumn::VideoPlayedTime,
-                                                  ticks::LocalNow());
+    console::Guard([&] {  // A library that cannot be written, as on a full disk, must not keep the video from playing.
+        DataBaseManager::Singleton()->UpdateVideoMeta(video->PathOrUrl, DBVideoTableColumn::VideoPlayedTime,
+                                                      ticks::LocalNow());
+    });
     VideoFileManager::Singleton()->IsVideoAutoFinished = false;
     const int start = PlayerPrefsSetting::GetContinueWatch() ? video->LastProgressTime : 0;
     OpenAsync(video->GetPlayUrl(), start, [this, video] { GetMatchSubTitles(*video); }, ControlFlags::NONE);

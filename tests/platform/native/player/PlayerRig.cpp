@@ -77,7 +77,8 @@ void PlayerRig::SeekTo(double seconds) {
     _player.Seek(seconds);
     ASSERT_TRUE(Until([&] {
         return std::abs(Reported().position - seconds) < 0.15 && _player.GetPropertyString("seeking") == "no";
-    }));
+    })) << "At "
+        << Reported().position << ", seeking " << _player.GetPropertyString("seeking").value_or("?");
 }
 
 Snapshot PlayerRig::Look() const {

@@ -19,6 +19,11 @@ protected:
         }
         player.Open(video, ControlFlags::PAUSE);
         player->SetOptionString("sub", "1");
+        // mpv reads a track that has just been chosen through a seek of its own, and a seek of ours in that moment can
+        // land on the next keyframe instead. Once one seek has ended, seeks land where they are sent.
+        player->Seek(20);
+        ASSERT_TRUE(player.Until(
+            [&] { return player.Reported().position >= 20 && player->GetPropertyString("seeking") == "no"; }));
     }
 
     bool ShowsAt(double seconds, bool shows) {
