@@ -26,7 +26,7 @@ void AutoTextureType::CheckRcgType() {
 }
 
 void AutoTextureType::AutoPredict() {
-    const MediaPtr media = CurrentMedia::Record();
+    const MediaPtr& media = CurrentMedia::Record();
     if (!media) return;
     const int layout = PredictByCurrentTexture();
     LogHelper::Info("MnnAutoPredictByTexture url : {}, type : {}", media->PathOrUrl, layout);

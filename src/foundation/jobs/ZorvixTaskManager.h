@@ -15,16 +15,16 @@ NAMED_ENUM(ZorvixTaskType, UpdateVideoTask, DeleteVedioTask, ChangeDirAttributeT
 /// Blocking work for ZorvixTaskManager. It must not touch scene objects.
 class BaseZorvixTask {
 public:
-    explicit BaseZorvixTask(ZorvixTaskType type) : _TaskType(type) {}
+    explicit BaseZorvixTask(ZorvixTaskType type) : _taskType(type) {}
     virtual ~BaseZorvixTask() = default;
 
-    ZorvixTaskType TaskType() const { return _TaskType; }
+    ZorvixTaskType TaskType() const { return _taskType; }
 
     /// Returns whether there was anything to do.
     virtual bool doTask() = 0;
 
 private:
-    ZorvixTaskType _TaskType;
+    ZorvixTaskType _taskType;
 };
 
 /// Runs tasks one at a time on a thread of its own, the newest first. Those still waiting are dropped with it.

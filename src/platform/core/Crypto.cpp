@@ -45,6 +45,7 @@ std::string Sha256(std::string_view bytes) {
 
 std::string Pbkdf2Sha256(std::string_view password, std::string_view salt, int iterations, std::size_t length) {
     std::string key(length, '\0');
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the length is given too.
     Require(PKCS5_PBKDF2_HMAC(password.data(), Size(password), In(salt), Size(salt), iterations, EVP_sha256(),
                               Size(key), Out(key)),
             "Deriving a key");

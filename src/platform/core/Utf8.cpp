@@ -15,7 +15,7 @@ namespace {
 UChar32 Read(std::string_view text, std::size_t& offset) {
     std::size_t end = offset;
     UChar32 character = 0;
-    U8_NEXT(text.data(), end, text.size(), character);
+    U8_NEXT(text.data(), end, text.size(), character);  // NOLINT(bugprone-inc-dec-in-conditions): ICU's macro.
     offset = character < 0 ? offset + 1 : end;
     return character;
 }

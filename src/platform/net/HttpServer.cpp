@@ -120,8 +120,8 @@ private:
             if (error) {
                 std::this_thread::sleep_for(PauseAfterFailedAccept);
             } else {
-                boost::system::error_code ignored;
-                socket.set_option(Tcp::no_delay(true), ignored);
+                boost::system::error_code ignored;  // Without it, small answers merely come a little later.
+                socket.set_option(Tcp::no_delay(true), ignored);  // NOLINT(bugprone-unused-return-value)
                 _connections.emplace_back(std::move(socket), _handler);
             }
             AcceptNext();

@@ -60,6 +60,7 @@ void SetNumbers(const Shader::Uniform& uniform, const Value* value) {
         case GL_FLOAT_VEC2: return glUniform2f(uniform.location, vector.x, vector.y);
         case GL_FLOAT_VEC3: return glUniform3f(uniform.location, vector.x, vector.y, vector.z);
         case GL_FLOAT_VEC4: return glUniform4f(uniform.location, vector.x, vector.y, vector.z, vector.w);
+        default: return;  // Samplers and matrices are set elsewhere; our shaders use no other kind.
     }
 }
 

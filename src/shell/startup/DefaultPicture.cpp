@@ -1,5 +1,7 @@
 #include "shell/startup/DefaultPicture.h"
 
+#include <cmath>
+
 #include "foundation/LogHelper.h"
 #include "platform/core/FileIo.h"
 #include "platform/native/image/PictureCodec.h"
@@ -31,7 +33,7 @@ RgbImage Draw() {
             const Color color = Shade({x - picture.width / 2, y - picture.height / 2});
             std::uint8_t* channel = picture.At(x, y);
             for (const float value : {color.r, color.g, color.b})
-                *channel++ = static_cast<std::uint8_t>(value * 255 + 0.5f);
+                *channel++ = static_cast<std::uint8_t>(std::lround(value * 255));
         }
     }
     return picture;

@@ -106,18 +106,18 @@ Routine ImportOldLibrary() {
     DataBaseManager::Singleton()->DeleteOldUrl();
 }
 
-Routine ShowHome(SceneObject& sceneRoot, SceneObject& canvas) {
-    Create("HomeModel", BuildHomeModel, &sceneRoot);
+Routine ShowHome(Ref<SceneObject> sceneRoot, Ref<SceneObject> canvas) {
+    Create("HomeModel", BuildHomeModel, &*sceneRoot);
     co_await NextFrame();
 
-    SceneObject& interface = Create("MainInterface", BuildMainInterface, &canvas);
+    SceneObject& interface = Create("MainInterface", BuildMainInterface, &*canvas);
     Create("InterfaceDirRoot", BuildHomeInterface, interface.Find("HomeRoot"));
     Headset::Current().Settings().multisampling = PlayerPrefsSetting::GetAntiAliasingLevel();
     co_await NextFrame();
 
     RecenterScript::Singleton()->Recenter();
     MainProcedure::Singleton()->StartRoutine(ScreenFadeScript::Singleton()->FadeIn());
-    Create("TipsRoot", BuildTipsRoot, &canvas);
+    Create("TipsRoot", BuildTipsRoot, &*canvas);
     co_await NextFrame();
 }
 

@@ -70,7 +70,8 @@ void WindowHeadset::FitToWindow() {
     _size = size;
     _samples = samples;
 
-    const float aspect = float(size.x / int(Eyes().size())) / float(size.y);
+    const int eyeWidth = size.x / int(Eyes().size());  // Each eye takes whole pixels.
+    const float aspect = float(eyeWidth) / float(size.y);
     _views = EyeView::Pair(FieldOfView::Symmetric(_options.verticalFieldOfView, aspect));
     if (!_options.stereo) _views[0].headFromEye = {};
 
@@ -100,6 +101,7 @@ void WindowHeadset::Handle(const SDL_Event& event) {
         case SDL_KEYUP:
             if (!event.key.repeat) HandleKey(event.key.keysym.scancode, event.key.state == SDL_PRESSED);
             return;
+        default: return;  // The window takes no other events.
     }
 }
 

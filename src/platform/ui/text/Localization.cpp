@@ -22,7 +22,7 @@ void Load(std::string_view tag, Table& table) {
     const auto texts = nlohmann::json::parse(files::Read(file).value_or(""), nullptr, false);
     if (!texts.is_object()) return console::Warning(fmt::format("Cannot read the texts in {}", file.string()));
     for (const auto& [term, text] : texts.items()) {
-        if (text.is_string() && text != "") table[term] = text.get<std::string>();
+        if (text.is_string() && !text.get_ref<const std::string&>().empty()) table[term] = text.get<std::string>();
     }
 }
 

@@ -82,10 +82,10 @@ void Blend(SubtitleImage& image, const ASS_Image& shape) {
             SubtitleImage::Pixel& pixel = image.At(shape.dst_x + x, shape.dst_y + y);
             const float alpha = std::lerp(static_cast<float>(pixel[3]) / 255, 1.0F, over);
             for (int i = 0; i < 3; ++i) {
-                pixel[i] =
-                    static_cast<std::uint8_t>(std::lerp(static_cast<float>(pixel[i]), colour[i], over / alpha) + 0.5F);
+                pixel[i] = static_cast<std::uint8_t>(
+                    std::lround(std::lerp(static_cast<float>(pixel[i]), colour[i], over / alpha)));
             }
-            pixel[3] = static_cast<std::uint8_t>(alpha * 255 + 0.5F);
+            pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
         }
     }
 }
