@@ -39,6 +39,13 @@ LaunchOptions OptionsIn(const test::TempFolder& folder) {
     return {.folders = {folder / "storage", folder / "data"}, .headset = HeadsetKind::Window, .audio = "null"};
 }
 
+/// The app's engine, which lives until the process ends as the app's does: the library's jobs go on after a run has
+/// its figure, and need the scene until then.
+Engine& StartEngine(const LaunchOptions& options) {
+    static std::optional<Engine> engine;
+    return engine.emplace(OpenHeadset(options, "Zorvix"), options.audio);
+}
+
 /// Runs `work` in a child process with the app's folders open and the prompts of a first start seen, and gives what it
 /// wrote to the file "result", or throws when it wrote nothing.
 template <class Work>
@@ -81,7 +88,7 @@ int LibraryVideos(const test::TempFolder& folder) {
 /// shows their tiles.
 std::string StartToHome(const LaunchOptions& options, bool hasVideos) {
     const auto start = Clock::now();
-    Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
+    Engine& engine = StartEngine(options);
     BuildFirstScene();
     const auto showsTiles = [] { return Scene::Current().Find("FileItem(Clone)") != nullptr; };
     while (!MainProcedure::Singleton()->IsStartedUp() || (hasVideos && !showsTiles())) engine.RunFrame();
@@ -94,7 +101,7 @@ double StartUp(const test::TempFolder& folder, bool hasVideos) {
         // A start scans, and the next start finds the library as the user's second evening does.
         for (int attempt = 0; attempt < 3 && LibraryVideos(folder) < LibraryFiles; ++attempt) {
             InChild(folder, [&](const LaunchOptions& options) {
-                Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
+                Engine& engine = StartEngine(options);
                 BuildFirstScene();
                 while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
                 const auto until = Clock::now() + std::chrono::seconds(120);
@@ -136,7 +143,7 @@ BENCHMARK(StartWithAFullLibrary)->Iterations(1);
 /// The seconds from asking the app to open the clip to its first frame on the screen, less the fade to black that
 /// ends when the place is built. The fade back runs while the file opens, and so counts.
 std::string ClickToFirstFrame(const LaunchOptions& options, const std::filesystem::path& clip) {
-    Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
+    Engine& engine = StartEngine(options);
     BuildFirstScene();
     while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
     // The user clicks on a home that has come out of the start's fade.
