@@ -34,7 +34,9 @@ void main() {
 
 #ifdef FRAGMENT
 void main() {
-    vec4 color = texture(_MainTex, v_Uv) * _ColorScale;
+    // Staying half a texel inside the region keeps the filter off the picture beside it, such as the other eye's.
+    vec2 margin = min(0.5 / vec2(textureSize(_MainTex, 0)), _Source.zw / 2.0);
+    vec4 color = texture(_MainTex, clamp(v_Uv, _Source.xy + margin, _Source.xy + _Source.zw - margin)) * _ColorScale;
     o_Color = vec4(color.rgb, 1.0) * (_IsOpaque ? 1.0 : color.a);
 }
 #endif

@@ -1,5 +1,7 @@
 #include "playback/environment/RectangleLightPass.h"
 
+#include <utility>
+
 #include "platform/render/Material.h"
 
 namespace RidizuZO {
@@ -7,10 +9,15 @@ namespace RidizuZO {
 RectangleLightPass::RectangleLightPass()
     : _lightTexture({128, 64}, {.texture = {.format = TextureFormat::Rgba8, .mipmaps = true}}) {}
 
-void RectangleLightPass::Execute(const std::shared_ptr<Texture>& picture, const RectangleLight& light,
-                                 std::span<const std::shared_ptr<Material>> materials) {
+void RectangleLightPass::Execute(const std::shared_ptr<Texture>& picture, std::int64_t frame,
+                                 const RectangleLight& light, std::span<const std::shared_ptr<Material>> materials) {
     if (!picture || materials.empty()) return;
-    Blit(picture, _lightTexture);
+    if (const Picture now{picture.get(), picture->Handle(), frame}; std::exchange(_reduced, now) != now) {
+        Blit(picture, _lightTexture);
+        // The mipmaps, which the rooms' shaders read, are made at once: left to the first draw that binds them, they
+        // were now and then made from an older picture, and kept, as nothing redraws the top level before a new frame.
+        _lightTexture.GetTexture()->Bind();
+    }
 
     const Quaternion rotation = light.worldFromScreen.rotation;
     for (const auto& material : materials) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -22,12 +23,23 @@ class RectangleLightPass {
 public:
     RectangleLightPass();
 
-    /// Once a frame.
-    void Execute(const std::shared_ptr<Texture>& picture, const RectangleLight& light,
+    /// Once a frame. `frame` counts the pictures that have reached the texture: the picture is reduced, with its
+    /// mipmaps, only when the texture or its count changes, which for a film is far less often than the headset's
+    /// frames.
+    void Execute(const std::shared_ptr<Texture>& picture, std::int64_t frame, const RectangleLight& light,
                  std::span<const std::shared_ptr<Material>> materials);
 
 private:
+    struct Picture {
+        const Texture* texture = nullptr;
+        std::uint32_t handle = 0;
+        std::int64_t frame = -1;
+
+        bool operator==(const Picture&) const = default;
+    };
+
     RenderTarget _lightTexture;
+    Picture _reduced;
 };
 
 }  // namespace RidizuZO

@@ -5,6 +5,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "input/recenter/RecenterScript.h"
 #include "pcstream/PlayerAPIManager.h"
+#include "platform/native/player/ZorvixPlayer.h"
 #include "platform/render/MeshRenderer.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -108,7 +109,7 @@ void VideoPlaySceneScript::LateUpdate() {
         .multiplier = _lightIntensity * LightTables.at(size_t(_sceneModelName)).rectangleLightColor,
         .ambient = _lightAmbient,
     };
-    _rectangleLightPass.Execute(VideoTextureManager::ShownTexture(), light, _materials);
+    _rectangleLightPass.Execute(VideoTextureManager::ShownTexture(), ZorvixPlayerGetFramesDrawn(), light, _materials);
 }
 
 }  // namespace RidizuZO

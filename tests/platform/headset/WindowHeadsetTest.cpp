@@ -65,6 +65,32 @@ TEST_F(Window, StereoGivesEachEyeItsHalf) {
     EXPECT_LT(Angle(Controller().pose.Forward(), axis::Forward), 0.2f);
 }
 
+// A layer's picture is red in its left half and blue in its right, one texel each, so that a filter that reached over
+// the middle would tint every pixel but those at the very middle of an eye's part.
+TEST_F(Window, StereoGivesEachEyeItsPartOfALayerWithoutTheOther) {
+    Open(true);
+    constexpr uint8_t Halves[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    auto images = std::make_shared<LayerSwapchain>(std::vector{Texture::Create({2, 1}, Halves)});
+    images->Release(0);
+    const CompositorLayer layer{.images = images,
+                                .underlay = false,
+                                .pose = {{0, 0, 2}},
+                                .size = {1.6f, 0.9f, 1},
+                                .source = {Rect{0, 0, 0.5f, 1}, Rect{0.5f, 0, 0.5f, 1}}};
+    Subscriber subscriber;
+    Headset::Current().OnInputRead.Subscribe(&subscriber, [&] { Headset::Current().SubmitLayer(layer); });
+
+    const auto shows = [&](int x, uint32_t color) {
+        const uint32_t seen = display.ColorAt(x, 360);
+        return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
+            return std::abs(int(seen >> shift & 255) - int(color >> shift & 255)) < 8;
+        });
+    };
+    ASSERT_TRUE(Until([&] { return shows(320, 0xff0000); }));
+    for (const int x : {100, 540}) EXPECT_TRUE(shows(x, 0xff0000)) << x;
+    for (const int x : {740, 960, 1180}) EXPECT_TRUE(shows(x, 0x0000ff)) << x;
+}
+
 TEST_F(Window, KeysTurnTheHeadUnlessATextFieldHasTheFocus) {
     Open();
     const auto pressKeys = [&](const std::string& keys) {

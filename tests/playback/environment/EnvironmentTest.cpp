@@ -60,6 +60,23 @@ TEST_F(Environment, TakesOnTheColourOfThePicture) {
     });
 }
 
+// The room's light is worked out again only for a new frame of the film, and then follows it.
+TEST_F(Environment, FollowsTheFilmFromFrameToFrame) {
+    const auto film = Ffmpeg(
+        "-f lavfi -i color=red:s=64x36:r=24:d=3 -f lavfi -i color=blue:s=64x36:r=24:d=60 -filter_complex [0][1]concat "
+        "-c:v libx264 -g 24",
+        folder / "red then blue.mkv");
+    rig.Run([&](App& app) {
+        Watch(app, VideoAs(film, 2));
+        const Vector3 red = Surroundings(app);
+        EXPECT_GT(red.r, red.b + 0.01f);
+        EXPECT_TRUE(app.Until([&] {
+            const Vector3 lit = Surroundings(app);
+            return lit.b > lit.r + 0.01f;
+        }));
+    });
+}
+
 TEST_F(Environment, GetsBrighterWithEachLevel) {
     rig.Run([&](App& app) {
         const VideoPtr dim = Plain("0x101010");

@@ -58,7 +58,7 @@ std::shared_ptr<Texture> TakePictureOf(SceneModelNames scene, Vector2Int size) {
 
     const auto film = Film();
     const Pose worldFromScreen{shot.screen};
-    RectangleLightPass().Execute(film, {worldFromScreen, shot.screenSize, 2, 0.04f}, materials);
+    RectangleLightPass().Execute(film, 0, {worldFromScreen, shot.screenSize, 2, 0.04f}, materials);
 
     // Twice the size, for the mipmaps to smooth its edges.
     RenderTarget target(size * 2, {.texture = {.mipmaps = true}, .depth = true});
