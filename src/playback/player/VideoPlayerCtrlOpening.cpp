@@ -144,6 +144,7 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
     _properties->Clear();
     _properties->SetPropertyOnDouble("time-pos", fromPosition);  // Or a stop before the first frame would save 0.
     ZorvixPlayerLoadFile(url.c_str(), fromPosition, static_cast<int>(flags));
+    _isBluetoothOn = IsBlueToothHeadsetOn();
     StartRoutine(SetAudioTrackDelayLater());
 
     if (then) then();
