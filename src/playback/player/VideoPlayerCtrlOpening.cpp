@@ -14,6 +14,7 @@
 #include "media/VideoFileManager.h"
 #include "media/records/Records.h"
 #include "pcserver/PcServerRecords.h"
+#include "platform/headset/Headset.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/layers/OverlayLayerManager.h"
 #include "playback/player/PlayerSound.h"
@@ -138,6 +139,8 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
 
     SetCurrentState(VideoplayerState::Loading);
     SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));
+    // The player plays through the engine whatever the headset names, so the id is for the log alone.
+    LogHelper::Debug("VideoPlayerCtrl headset audio output id: \"{}\"", Headset::Current().AudioOutputId());
     _sound->AudioDeviceInit();
     ++_loadsBegun;
     _isLoadAbandoned = false;
