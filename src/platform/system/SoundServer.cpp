@@ -8,6 +8,14 @@
 #include "platform/core/Console.h"
 
 namespace platform {
+namespace {
+
+/// Lets an operation run on without us; one that could not start is none.
+void Forget(pa_operation* operation) {
+    if (operation != nullptr) pa_operation_unref(operation);
+}
+
+}  // namespace
 
 /// Everything below runs on the server's own thread, which the main loop starts, except where said.
 struct SoundServer::Connection {
@@ -64,7 +72,7 @@ struct SoundServer::Connection {
                 self->isConnected = true;
                 const auto mask =
                     static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK);
-                pa_operation_unref(pa_context_subscribe(context, mask, nullptr, nullptr));
+                Forget(pa_context_subscribe(context, mask, nullptr, nullptr));
                 self->Refresh();
                 break;
             }
@@ -96,7 +104,7 @@ struct SoundServer::Connection {
         static_cast<Connection*>(user)->Refresh();  // A new default output, or the current one changed.
     }
 
-    void Refresh() { pa_operation_unref(pa_context_get_server_info(context, OnServer, this)); }
+    void Refresh() { Forget(pa_context_get_server_info(context, OnServer, this)); }
 
     static void OnServer(pa_context* context, const pa_server_info* server, void* user) {
         auto* self = static_cast<Connection*>(user);
@@ -104,10 +112,11 @@ struct SoundServer::Connection {
             self->isBluetooth = false;
             return;
         }
-        pa_operation_unref(pa_context_get_sink_info_by_name(context, server->default_sink_name, OnSink, self));
+        Forget(pa_context_get_sink_info_by_name(context, server->default_sink_name, OnSink, self));
     }
 
     static void OnSink(pa_context* /*context*/, const pa_sink_info* sink, int isLast, void* user) {
+        if (isLast < 0) static_cast<Connection*>(user)->isBluetooth = false;  // The default output is not there.
         if (isLast != 0 || sink == nullptr) return;
         const auto property = [&](const char* key) {
             const char* value = pa_proplist_gets(sink->proplist, key);
