@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/core/Console.h"
@@ -55,7 +56,7 @@ private:
 
 class DeviceSink final : public AudioSink {
 public:
-    DeviceSink() : _hasDriver(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    DeviceSink() : _hasDriver((RouteAlsaMessages(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)) {
         const SDL_AudioSpec format{.freq = audio::SampleRate,
                                    .format = AUDIO_F32SYS,
                                    .channels = audio::Channels,

@@ -67,6 +67,10 @@ public:
     /// Goes on until it is set to an amplitude of 0. Both run from 0 to 1.
     virtual void SetVibration(Side /*side*/, float /*frequency*/, float /*amplitude*/) {}
 
+    /// The runtime's id of a sound device that is the headset's own. No OpenXR runtime gives one, so it is empty: the
+    /// sound goes to the computer's output, which the desktop may well have moved to the headset.
+    std::string AudioOutputId() const { return {}; }
+
     /// While a text field has the focus, the keys of a real keyboard stand for no buttons.
     virtual void SetTextFieldFocused(bool /*focused*/) {}
 

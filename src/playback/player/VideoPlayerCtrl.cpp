@@ -11,6 +11,7 @@
 #include "media/VideoFileManager.h"
 #include "media/records/QuillcastRecords.h"
 #include "media/records/YoutubeRecords.h"
+#include "platform/system/SoundServer.h"
 #include "playback/player/PlayerSound.h"
 #include "playback/player/PropertyCache.h"
 #include "playback/player/Slideshow.h"

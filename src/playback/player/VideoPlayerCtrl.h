@@ -13,8 +13,9 @@
 #include "platform/native/player/ZorvixPlayer.h"
 
 namespace platform {
+class SoundServer;
 class Texture;
-}
+}  // namespace platform
 
 namespace RidizuZO {
 
@@ -163,6 +164,13 @@ public:
     int BlueToothAudioDelayTime = 0;
     void SetIsBluetoothOn(bool isOn);
 
+    // ---- The computer, through the system plug-in: VideoPlayerCtrlHeadset.cpp ----
+
+    /// Whether the desktop's sound goes to a Bluetooth device, which lags; false without a sound server.
+    bool IsBlueToothHeadsetOn() const;
+    /// The plug-in's report of a new Bluetooth state: "CONNECTED", or anything else for not connected.
+    void AndroidPlugin_OnBluetoothStateChanged(const std::string& value);
+
     // ---- Tracks. `VideoFileManager` holds the lists to choose from. ----
 
     /// A choice is stored with the video. -1 turns subtitles off.
@@ -277,7 +285,8 @@ private:
     void AddHeadsetHandlers();
     void HMDUnmounted();
     void HMDMounted();
-    Routine ReportBattery();
+    void CreateSystemPlugin();
+    Routine FollowSystemPlugin();
     Routine AddPcServerSubtitles(VideoPtr video);
 
     MediaPtr _currentMediaFileInfo;
@@ -316,6 +325,8 @@ private:
     std::unique_ptr<TrackLists> _tracks;
     std::unique_ptr<PlayerSound> _sound;
     std::unique_ptr<Slideshow> _slideshow;
+    std::unique_ptr<platform::SoundServer>
+        _soundServer;  // The system plug-in's view of the desktop's sound, made on waking.
     bool _hasQuitNative = false;
 };
 

@@ -7,6 +7,8 @@
 #include "media/records/MediaFileInfo.h"
 #include "platform/headset/Headset.h"
 #include "platform/system/Battery.h"
+#include "platform/system/SoundServer.h"
+#include "platform/system/WifiLink.h"
 #include "shell/InterfaceAnimation.h"
 
 namespace RidizuZO {
@@ -23,7 +25,13 @@ bool IsWatching() {
 void VideoPlayerCtrl::AddHeadsetHandlers() {
     Headset::Current().OnUnmounted.Subscribe(this, &VideoPlayerCtrl::HMDUnmounted);
     Headset::Current().OnMounted.Subscribe(this, &VideoPlayerCtrl::HMDMounted);
-    StartRoutine(ReportBattery());
+    CreateSystemPlugin();
+    if (const std::optional<WifiLink> wifi = WifiLink::Current()) {
+        LogHelper::Info("Wifi Frequency: {} MHz, Speed: {} Mbps", wifi->frequencyMegahertz, wifi->speedMegabits);
+    } else {
+        LogHelper::Debug("No Wi-Fi link");
+    }
+    StartRoutine(FollowSystemPlugin());
 }
 
 void VideoPlayerCtrl::HMDUnmounted() {
@@ -51,10 +59,27 @@ void VideoPlayerCtrl::HMDMounted() {
     if (_currentState == VideoplayerState::PAUSED && std::exchange(_isAutoPause, false)) PlayPause();
 }
 
-/// A computer without a battery reports none, and the battery's widget stays hidden.
-Routine VideoPlayerCtrl::ReportBattery() {
+void VideoPlayerCtrl::CreateSystemPlugin() {
+    if (!_soundServer) _soundServer = std::make_unique<SoundServer>();
+}
+
+bool VideoPlayerCtrl::IsBlueToothHeadsetOn() const {
+    return _soundServer && _soundServer->IsDefaultOutputBluetooth();
+}
+
+void VideoPlayerCtrl::AndroidPlugin_OnBluetoothStateChanged(const std::string& value) {
+    LogHelper::Info("AndroidPlugin OnBluetoothStateChanged  value = {}", value);
+    SetIsBluetoothOn(value == "CONNECTED");
+}
+
+/// The plug-in's reports, once a second: the battery's charge, which a computer without one never reports, so that
+/// its widget stays hidden; and the Bluetooth state whenever the desktop's sound moves to or from such a device.
+Routine VideoPlayerCtrl::FollowSystemPlugin() {
     for (;;) {
         if (const std::optional<int> percent = BatteryPercent()) ActionManager::OnBatteryValueChanged.Raise(*percent);
+        if (const bool isOn = IsBlueToothHeadsetOn(); isOn != _isBluetoothOn) {
+            AndroidPlugin_OnBluetoothStateChanged(isOn ? "CONNECTED" : "DISCONNECTED");
+        }
         co_await Delay(1);
     }
 }

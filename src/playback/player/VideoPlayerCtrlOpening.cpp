@@ -14,6 +14,7 @@
 #include "media/VideoFileManager.h"
 #include "media/records/Records.h"
 #include "pcserver/PcServerRecords.h"
+#include "platform/headset/Headset.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/layers/OverlayLayerManager.h"
 #include "playback/player/PlayerSound.h"
@@ -140,12 +141,15 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
 
     SetCurrentState(VideoplayerState::Loading);
     SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));
+    // The player plays through the engine whatever the headset names, so the id is for the log alone.
+    LogHelper::Debug("VideoPlayerCtrl headset audio output id: \"{}\"", Headset::Current().AudioOutputId());
     _sound->AudioDeviceInit();
     ++_loadsBegun;
     _isLoadAbandoned = false;
     _properties->Clear();
     _properties->SetPropertyOnDouble("time-pos", fromPosition);  // Or a stop before the first frame would save 0.
     ZorvixPlayerLoadFile(url.c_str(), fromPosition, static_cast<int>(flags));
+    _isBluetoothOn = IsBlueToothHeadsetOn();
     StartRoutine(SetAudioTrackDelayLater());
 
     if (then) then();

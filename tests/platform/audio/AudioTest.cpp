@@ -3,6 +3,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SpatialDecoder.h"
+#include "platform/core/Console.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "support/Files.h"
@@ -93,6 +94,29 @@ TEST_F(Audio, ABadTargetIsRefusedButAMissingDeviceOnlyMeansSilence) {
     const AudioTap tap;
     const AudioOutput output("default");
     EXPECT_TRUE(test::Eventually([&] { return tap.Seconds() > 0.05; }));
+}
+
+TEST_F(Audio, WhatTheSoundLibrarySaysOfAMissingDeviceIsOnlyInformation) {
+    std::mutex lock;
+    std::vector<std::pair<console::Severity, std::string>> lines;
+    console::SetSink([&](console::Severity severity, std::string_view text) {
+        const std::scoped_lock guard(lock);
+        lines.emplace_back(severity, text);
+    });
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "zorvix_no_such_device", 1);  // Missing on every machine, sound card or not.
+    {
+        const AudioOutput output("default");
+    }
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+    console::SetSink({});
+
+    const auto said = std::ranges::find_if(lines, [](const auto& line) {
+        return line.second.starts_with("ALSA ") && line.second.find("zorvix_no_such_device") != std::string::npos;
+    });
+    ASSERT_NE(said, lines.end());
+    EXPECT_EQ(said->first, console::Severity::Info) << said->second;
 }
 
 TEST_F(Audio, ASpatialSoundStaysInPlaceWhileHeadLockedSoundTurnsAlong) {

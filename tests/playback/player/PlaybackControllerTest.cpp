@@ -9,6 +9,7 @@
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/TipsManager.h"
 #include "support/AppRig.h"
+#include "support/SoundServer.h"
 
 namespace RidizuZO {
 namespace {
@@ -21,6 +22,13 @@ VideoPlayerCtrl& Player() {
 
 bool Is(VideoplayerState state) {
     return Player().CurrentState() == state;
+}
+
+/// The player's delay of the sound, in seconds.
+double AudioDelay() {
+    const char* text = nullptr;
+    if (ZorvixPlayerGetProperty("audio-delay", static_cast<int>(PropertyFormat::Text), &text) != 0) return -1;
+    return text == nullptr ? -1 : std::stod(text);
 }
 
 class PlaybackController : public testing::Test {
@@ -123,6 +131,36 @@ TEST_F(PlaybackController, SpatialSoundIsTakenOnlyWhileAFilePlaysAndInALayoutTha
         EXPECT_FALSE(push(5)) << "five channels are no layout that it knows";
         Player().SetCurrentState(VideoplayerState::CLOSED);
     });
+}
+
+TEST_F(PlaybackController, TheBluetoothDelayAppliesWhileTheDesktopPlaysThroughABluetoothDevice) {
+    if (!PrivateSoundServer::IsInstalled()) GTEST_SKIP() << "no sound server is installed";
+    PrivateSoundServer server;
+    server.Start();
+    server.SetDefaultOutput("headset");
+    setenv("PULSE_SERVER", server.Address().c_str(), 1);
+    rig.beforeStart = [before = rig.beforeStart] {
+        before();
+        PlayerPrefsSetting::SetBlueToothAudioDelay(250);
+    };
+    rig.Run([&](App& app) {
+        EXPECT_TRUE(app.Until([] { return std::abs(AudioDelay() - 0.25) < 1e-6; })) << AudioDelay();
+
+        struct Case {
+            const char* state;
+            double delay;
+        };
+        for (const auto [state, delay] : {Case{"connected", 0}, {"CONNECTED", 0.25}, {"DISCONNECTED", 0}}) {
+            Player().AndroidPlugin_OnBluetoothStateChanged(state);
+            EXPECT_NEAR(AudioDelay(), delay, 1e-6) << state;
+        }
+
+        server.SetDefaultOutput("speakers");
+        Player().AndroidPlugin_OnBluetoothStateChanged("CONNECTED");
+        server.SetDefaultOutput("speakers");
+        EXPECT_TRUE(app.Until([] { return std::abs(AudioDelay()) < 1e-6; })) << "back to the speakers";
+    });
+    unsetenv("PULSE_SERVER");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <sys/eventfd.h>
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/core/Console.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Strings.h"
@@ -135,6 +136,7 @@ PcmDevice::~PcmDevice() {
 }
 
 void PcmDevice::Declare() {
+    RouteAlsaMessages();
     static const std::string plugin = LoadPlugin();
     snd_config_t* global = nullptr;
     if (plugin.empty() || snd_config_update_ref(&global) < 0) return;
