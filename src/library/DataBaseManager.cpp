@@ -55,6 +55,10 @@ RecordPtr DataBaseManager::SelectInfoByRowID(std::string_view, std::string_view 
     return nullptr;
 }
 
+void DataBaseManager::ReadAsOne(const std::function<void()>& reads) {
+    _sqLiteWrapper->ReadAsOne(reads);
+}
+
 void DataBaseManager::ClearTable(DataBaseTableType table) {
     _sqLiteWrapper->ExecuteNoResultQuery(fmt::format("DELETE FROM {}", schema::GetTableName(table)));
 }

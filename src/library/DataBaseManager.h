@@ -240,6 +240,9 @@ public:
     RecordPtr SelectInfoByRowID(std::string_view database, std::string_view table, int64_t rowId);
     std::optional<ThumbnailData> SelectThumbnailByRowID(std::string_view database, std::string_view table,
                                                         int64_t rowId);
+    /// Makes the reads that `reads` makes on this thread see the library as it was at the first of them, which is
+    /// cheaper for many than each on its own while others write. It must not write.
+    void ReadAsOne(const std::function<void()>& reads);
 
     // Maintenance.
 

@@ -1,5 +1,7 @@
 #include "library/tables/Schema.h"
 
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "foundation/settings/PlayerPrefsSetting.h"
@@ -118,6 +120,32 @@ TEST(Schema, TuplesTakeTheFirstColumnsAndARowTooShortFails) {
     }
     // The pool does not hand out the connection that failed, so the next call works.
     EXPECT_EQ(wrapper.ReadValue<std::string>("SELECT 'b'"), "b");
+}
+
+TEST(Schema, ReadsAsOneSeeTheLibraryAsTheFirstFoundIt) {
+    TestLibrary library;
+    library.Add(MakeRecord("/s/a.mp4"));
+    SQLiteWrapper wrapper(library.File());
+    const auto count = [&] { return wrapper.ReadValue<int>("SELECT COUNT(*) FROM VideosDataTable"); };
+    const auto countElsewhere = [&] { return std::async(std::launch::async, count).get(); };
+
+    wrapper.ReadAsOne([&] {
+        EXPECT_EQ(count(), 1);
+        std::async(std::launch::async, [&] { library.Add(MakeRecord("/s/b.mp4")); }).get();
+        EXPECT_EQ(count(), 1);
+        wrapper.ReadAsOne([&] { EXPECT_EQ(count(), 1) << "An inner call joins the outer one"; });
+        EXPECT_EQ(countElsewhere(), 2) << "Another thread's reads are its own";
+    });
+    EXPECT_EQ(count(), 2);
+
+    // A failure inside lets go of the connection, and what follows reads anew.
+    EXPECT_THROW(wrapper.ReadAsOne([&] {
+        count();
+        library.Add(MakeRecord("/s/c.mp4"));
+        wrapper.ReadValue<int>("SELECT nothing FROM VideosDataTable");
+    }),
+                 SqlError);
+    EXPECT_EQ(count(), 3);
 }
 
 TEST(Schema, ALockedLibraryLosesNothing) {

@@ -64,16 +64,19 @@ std::deque<UpdateInfo> Resolve(std::deque<UpdateInfo> batch, const std::stop_tok
     LogHelper::Debug("DataBaseUpdateThread updateInfoList Count :{}", batch.size());
     std::deque<UpdateInfo> resolved;
     std::unordered_set<std::string_view> writtenLater;
-    for (; !batch.empty() && !stop.stop_requested(); batch.pop_back()) {
-        UpdateInfo& change = batch.back();
-        if (!TryReadBack(change)) continue;
-        if (change.Event == UpdateEventType::Delete) {
-            if (writtenLater.contains(change.Info->PathOrUrl)) continue;
-        } else if (change.Info) {
-            writtenLater.insert(change.Info->PathOrUrl);
+    // One snapshot for the pass: a burst is written while its first part is read back.
+    DataBaseManager::Singleton()->ReadAsOne([&] {
+        for (; !batch.empty() && !stop.stop_requested(); batch.pop_back()) {
+            UpdateInfo& change = batch.back();
+            if (!TryReadBack(change)) continue;
+            if (change.Event == UpdateEventType::Delete) {
+                if (writtenLater.contains(change.Info->PathOrUrl)) continue;
+            } else if (change.Info) {
+                writtenLater.insert(change.Info->PathOrUrl);
+            }
+            resolved.push_front(std::move(change));
         }
-        resolved.push_front(std::move(change));
-    }
+    });
     return resolved;
 }
 

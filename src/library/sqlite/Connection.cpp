@@ -34,6 +34,13 @@ struct Rewinder {
     }
 };
 
+/// SQLite counts the memory it holds under one lock for the whole process, which every allocation takes. A writer and
+/// a reader on two threads would queue at it for each row; nothing here reads the count, so it is turned off before
+/// the first connection.
+void ConfigureOnce() {
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 }  // namespace
 
 bool SqlError::IsDamage() const {
@@ -73,6 +80,7 @@ void Connection::Closer::operator()(sqlite3_stmt* statement) const {
 }
 
 Connection::Connection(const std::filesystem::path& file, Access access, std::chrono::milliseconds patience) {
+    ConfigureOnce();
     const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* opened = nullptr;
     const int result = sqlite3_open_v2(file.c_str(), &opened, mode | SQLITE_OPEN_NOMUTEX, nullptr);

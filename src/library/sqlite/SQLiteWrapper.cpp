@@ -18,6 +18,26 @@ void PrintSqlLog(std::string_view method, const std::string& sql) {
                      HelperScript::AddEllipsisToText(sql, LoggedStatementLength));
 }
 
+/// The connection of the `ReadAsOne` that this thread is in, with the wrapper it belongs to.
+struct HeldReading {
+    const SQLiteWrapper* library = nullptr;
+    Connection* connection = nullptr;
+};
+thread_local HeldReading Held;
+
+/// Holds a connection for this thread's reads until it goes, however `ReadAsOne` ends.
+class Holding {
+public:
+    Holding(const SQLiteWrapper& library, Connection& connection)
+        : _outer(std::exchange(Held, {&library, &connection})) {}
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    ~Holding() { Held = _outer; }
+
+private:
+    HeldReading _outer;
+};
+
 RecordPtr MakeKeyHolder() {
     auto holder = std::make_shared<ChannelItemInfo>(ChannelType::Home);
     holder->PathOrUrl.clear();
@@ -134,9 +154,30 @@ bool SQLiteWrapper::ExecuteNoResultQuery(const std::string& sql, const SqlValues
     return Write([&](Transaction& transaction) { transaction.Run(sql, values); });
 }
 
+void SQLiteWrapper::WithReadingConnection(const std::function<void(Connection&)>& work) {
+    if (Held.library == this) {
+        work(*Held.connection);
+    } else {
+        WithConnection(work);
+    }
+}
+
 void SQLiteWrapper::Read(const std::string& sql, const SqlValues& values, const RowReader& read) {
     PrintSqlLog("Read", sql);
-    WithConnection([&](Connection& connection) { connection.Run(sql, values, read); });
+    WithReadingConnection([&](Connection& connection) { connection.Run(sql, values, read); });
+}
+
+void SQLiteWrapper::ReadAsOne(const std::function<void()>& reads) {
+    if (Held.library == this) {
+        reads();
+        return;
+    }
+    WithConnection([&](Connection& connection) {
+        const Holding holding(*this, connection);
+        connection.Run("BEGIN");
+        reads();
+        connection.Run("COMMIT");
+    });
 }
 
 bool SQLiteWrapper::TryRead(const std::string& sql, const SqlValues& values, const RowReader& read) {

@@ -51,6 +51,12 @@ public:
 
     void Read(const std::string& sql, const SqlValues& values, const RowReader& read);
 
+    /// Runs `reads` with every read that they make on this thread in one transaction, so that all of them see the
+    /// file as the first one found it. Each read on its own would take and drop the file's locks, and after another
+    /// thread's commit also throw away what its connection had cached. Writes made meanwhile are not seen, and must not
+    /// be made on this thread. Calls inside it join it.
+    void ReadAsOne(const std::function<void()>& reads);
+
     /// For lists: a failure is logged and ends the reading. Returns whether it ran to the end.
     bool TryRead(const std::string& sql, const SqlValues& values, const RowReader& read);
 
@@ -88,6 +94,8 @@ private:
     /// Runs `work` on a connection of the pool. When that throws, the connection is closed instead of given back,
     /// which also rolls back what it left open.
     void WithConnection(const std::function<void(Connection&)>& work);
+    /// The connection that this thread's `ReadAsOne` holds, or else one from the pool.
+    void WithReadingConnection(const std::function<void(Connection&)>& work);
 
     const std::filesystem::path _file;
     const std::chrono::milliseconds _patience;
