@@ -268,9 +268,10 @@ void VideoPlayerCtrl::SavePosition(VideoFileInfo& video) {
     } else if (IsEOF()) {
         video.LastProgressTime = 0;
     }
+    // The player's own duration first: the record may not know it yet, and would then lose every position.
+    if (Duration() > 0) video.Duration = Duration();
     constexpr int Margin = 30;  // A video that was barely begun, or all but finished, starts afresh.
     if (video.LastProgressTime < Margin || video.LastProgressTime > video.Duration - Margin) video.LastProgressTime = 0;
-    if (Duration() > 0) video.Duration = Duration();
 
     DataBaseManager& library = *DataBaseManager::Singleton();
     library.UpdateVideoMetaByMediaTool(video);

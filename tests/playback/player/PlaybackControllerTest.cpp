@@ -59,13 +59,15 @@ TEST_F(PlaybackController, APositionIsKeptOnlyAwayFromBothEnds) {
             double seekTo;
             int saved;
         };
-        for (const auto [storedDuration, seekTo, saved] : {Case{120, 20, 0}, {120, 40, 40}, {120, 95, 0}}) {
+        // A stored length of 0 is one that the library has not measured yet.
+        for (const auto [storedDuration, seekTo, saved] :
+             {Case{120, 20, 0}, {120, 40, 40}, {120, 95, 0}, {0, 40, 40}}) {
             const auto video = Record(clip);
-            video->Duration = storedDuration;
             InterfaceAnimation::Singleton()->Load(video, false);
             ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); }));
             Player().Seek(seekTo);
             ASSERT_TRUE(app.Until([&] { return std::abs(Player().CurrentPosition() - seekTo) < 1; })) << seekTo;
+            video->Duration = storedDuration;
             Player().Stop();
             EXPECT_EQ(video->LastProgressTime, saved) << storedDuration << " " << seekTo;
             EXPECT_EQ(video->Duration, 120) << "the player's own duration is kept";

@@ -139,7 +139,9 @@ TEST_F(PlayerBoundary, AFilePlaysAndItsTracksPropertiesAndSubtitleComeThroughThe
     ASSERT_TRUE(Until([&] {
         ZorvixFillAudioArray(pulled.data(), 512);  // The pull is the clock.
         const std::scoped_lock lock(Reports().lock);
-        return !Reports().subtitles.empty() && Reports().subtitles.back() == "Good evening";
+        // mpv may announce the words before the track list that holds them.
+        return !Reports().subtitles.empty() && Reports().subtitles.back() == "Good evening" &&
+               std::ranges::count(Reports().trackTypes, "sub") > 0;
     }));
 
     EXPECT_TRUE(Plays());

@@ -64,7 +64,9 @@ TEST_F(PlayerSound, AFileEndsWhenItsLastSampleHasBeenTaken) {
         std::array<float, 1024> samples{};
         frames += player->FillAudioArray(samples);
         return player.Reported("eof-reached").back() == 1 && player.Reported().audioEvents.back() == AUDIO_HOOK_QUIT;
-    }));
+    })) << frames
+        << " frames taken; ends " << testing::PrintToString(player.Reported("eof-reached")) << ", events "
+        << testing::PrintToString(player.Reported().audioEvents);
     EXPECT_EQ(frames, 0.4 * audio::SampleRate);
     EXPECT_EQ(player.Reported().audioEvents.front(), AUDIO_HOOK_INIT);
 }
