@@ -271,7 +271,9 @@ void VideoPlayerCtrl::SavePosition(VideoFileInfo& video) {
     // The player's own duration first: the record may not know it yet, and would then lose every position.
     if (Duration() > 0) video.Duration = Duration();
     constexpr int Margin = 30;  // A video that was barely begun, or all but finished, starts afresh.
-    if (video.LastProgressTime < Margin || video.LastProgressTime > video.Duration - Margin) video.LastProgressTime = 0;
+    // Of a length that nobody knows yet, no place is near the end.
+    const bool isNearEnd = video.Duration > 0 && video.LastProgressTime > video.Duration - Margin;
+    if (video.LastProgressTime < Margin || isNearEnd) video.LastProgressTime = 0;
 
     DataBaseManager& library = *DataBaseManager::Singleton();
     library.UpdateVideoMetaByMediaTool(video);
