@@ -7,6 +7,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "media/records/MediaFileInfo.h"
+#include "platform/system/Folders.h"
 #include "platform/ui/graphics/Text.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 
@@ -73,6 +74,11 @@ void RecentlyClearUPSure::OnButtonClicked() {
         RemoveEach(history.GetFavInfoList(), RemoveFavourite);
     } else {
         RemoveEach(history.GetRecInfoList(), RemoveRecent);
+        // The list may not yet hold a video that has only just been played; the library already does.
+        DataBaseManager& library = *DataBaseManager::Singleton();
+        const std::string storage = folders::Storage().string();
+        console::Guard([&] { library.UpdateVideoColumnValue(storage, DBVideoTableColumn::VideoPlayedTime, 0); });
+        console::Guard([&] { library.UpdatePictureColumnValue(storage, DBPictureTableColumn::VideoPlayedTime, 0); });
         ZorvixEventTrackManager::UploadEventWithoutValue("clear_history");
     }
     history.SetFavOrRecListFromDataBase();
