@@ -46,6 +46,11 @@ std::optional<std::string> Read(const fs::path& file) {
     return bytes;
 }
 
+std::string FirstLine(const fs::path& file) {
+    const std::string bytes = Read(file).value_or("");
+    return bytes.substr(0, bytes.find('\n'));
+}
+
 void Write(const fs::path& file, std::string_view bytes) {
     const FileDescriptor output(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!output || !output.Write(bytes)) throw WriteError(file);

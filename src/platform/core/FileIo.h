@@ -36,6 +36,9 @@ namespace files {
 /// Absent when the file is missing or cannot be read.
 std::optional<std::string> Read(const std::filesystem::path& file);
 
+/// The first line of a small file, such as those of /sys; empty when it cannot be read.
+std::string FirstLine(const std::filesystem::path& file);
+
 void Write(const std::filesystem::path& file, std::string_view bytes);
 
 /// Writes a file that only its owner can read. Whenever the process dies, it holds all the old bytes or all the new.

@@ -1,21 +1,12 @@
 #include "platform/system/Battery.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/FileIo.h"
+
 namespace platform {
-namespace {
-
-std::string FirstLine(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    std::string line;
-    std::getline(stream, line);
-    return line;
-}
-
-}  // namespace
 
 std::optional<int> BatteryPercent(const std::filesystem::path& powerSupplies) {
     std::error_code error;
@@ -25,10 +16,10 @@ std::optional<int> BatteryPercent(const std::filesystem::path& powerSupplies) {
     std::ranges::sort(supplies);  // So that "BAT0" comes before "BAT1".
 
     for (const std::filesystem::path& supply : supplies) {
-        if (FirstLine(supply / "type") != "Battery" || FirstLine(supply / "present") == "0") continue;
+        if (files::FirstLine(supply / "type") != "Battery" || files::FirstLine(supply / "present") == "0") continue;
         try {
-            const int percent = std::clamp(std::stoi(FirstLine(supply / "capacity")), 0, 100);
-            return FirstLine(supply / "status") == "Charging" ? -percent : percent;
+            const int percent = std::clamp(std::stoi(files::FirstLine(supply / "capacity")), 0, 100);
+            return files::FirstLine(supply / "status") == "Charging" ? -percent : percent;
         } catch (const std::logic_error&) {
             continue;  // A battery that does not tell its charge.
         }

@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include <linux/wireless.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/core/FileIo.h"
+
 namespace platform {
 namespace {
-
-std::string FirstLine(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    std::string line;
-    std::getline(stream, line);
-    return line;
-}
 
 /// Asks the driver through the wireless extensions, which every driver of the kernel's Wi-Fi stack still answers.
 bool Ask(int socket, const std::string& interface, unsigned long request, iwreq& answer) {
@@ -41,7 +35,7 @@ std::vector<std::string> WifiLink::InterfacesUp(const std::filesystem::path& int
         const std::filesystem::path& folder = entry.path();
         const bool isWireless =
             std::filesystem::exists(folder / "wireless", error) || std::filesystem::exists(folder / "phy80211", error);
-        if (isWireless && FirstLine(folder / "operstate") == "up") names.push_back(folder.filename());
+        if (isWireless && files::FirstLine(folder / "operstate") == "up") names.push_back(folder.filename());
     }
     std::ranges::sort(names);
     return names;
