@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/core/Console.h"
 #include "platform/native/player/NativePlayer.h"
@@ -194,51 +195,53 @@ int GetProperty(const char* name, int format, void* out) {
 
 using namespace platform;
 
+namespace {
+
+/// Each registration keeps its callback for the life of the process, and answers 0.
+template <class Callback>
+int Keep(std::atomic<Callback>& slot, std::type_identity_t<Callback> callback) {
+    slot = callback;
+    return 0;
+}
+
+}  // namespace
+
 extern "C" {
 
 int ZorvixRegisterSetPropertyCallBack(ZorvixSetPropertyCallBack callback) {
-    Callbacks().setProperty = callback;
-    return 0;
+    return Keep(Callbacks().setProperty, callback);
 }
 
 int ZorvixRegisterGetPropertyCallBack(ZorvixGetPropertyCallBack callback) {
-    Callbacks().getProperty = callback;
-    return 0;
+    return Keep(Callbacks().getProperty, callback);
 }
 
 int ZorvixRegisterLoadTracksCallBack(ZorvixLoadTracksCallBack callback) {
-    Callbacks().loadTracks = callback;
-    return 0;
+    return Keep(Callbacks().loadTracks, callback);
 }
 
 int ZorvixRegisterSetVideoErrorCallBack(ZorvixSetVideoErrorCallBack callback) {
-    Callbacks().setVideoError = callback;
-    return 0;
+    return Keep(Callbacks().setVideoError, callback);
 }
 
 int ZorvixRegisterOnCacheBufferingCallBack(ZorvixOnCacheBufferingCallBack callback) {
-    Callbacks().onCacheBuffering = callback;
-    return 0;
+    return Keep(Callbacks().onCacheBuffering, callback);
 }
 
 int ZorvixRegisterSetPropertyOnDoubleCallBack(ZorvixSetPropertyOnDoubleCallBack callback) {
-    Callbacks().setPropertyOnDouble = callback;
-    return 0;
+    return Keep(Callbacks().setPropertyOnDouble, callback);
 }
 
 int ZorvixRegisterAudioUpdateCallBack(ZorvixAudioUpdateCallBack callback) {
-    Callbacks().audioUpdate = callback;
-    return 0;
+    return Keep(Callbacks().audioUpdate, callback);
 }
 
 int ZorvixRegisterSpatialLatencyCallBack(ZorvixSpatialLatencyCallBack callback) {
-    Callbacks().spatialLatency = callback;
-    return 0;
+    return Keep(Callbacks().spatialLatency, callback);
 }
 
 int ZorvixRegisterSpatialListenerRotationCallBack(ZorvixSpatialListenerRotationCallBack callback) {
-    Callbacks().spatialListenerRotation = callback;
-    return 0;
+    return Keep(Callbacks().spatialListenerRotation, callback);
 }
 
 ZorvixRenderEventFunc ZorvixGetRenderEventHandle() {
