@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "platform/net/HttpServer.h"
 #include "support/Process.h"
 
 namespace {
@@ -32,6 +33,7 @@ TEST_F(CommandLine, BadInputGivesOneClearLine) {
     struct Case {
         std::string options, environment, mentions;
     };
+    const platform::HttpServer listener({});
     const Case cases[] = {
         {"--colour", "", "--colour"},
         {"--size", "", "--size"},
@@ -41,6 +43,7 @@ TEST_F(CommandLine, BadInputGivesOneClearLine) {
         {"--headset goggles", "", "stereo"},
         {"--automation 70000", "", "port"},
         {"--automation nowhere:4349", "", "address"},
+        {fmt::format("--automation {}", listener.Port()), "", "already in use"},
         {"--audio loud", "", "loud"},
         {"--storage /no/such/folder", "", "/no/such/folder"},
         {"--data /proc/sys", "", "/proc/sys"},

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/net/HttpServer.h"
 #include "support/Process.h"
 
 namespace {
@@ -132,7 +131,7 @@ protected:
 
     TempFolder folder;
     const std::filesystem::path validation = folder / "validation.txt";
-    const uint16_t port = platform::HttpServer({}).Port();
+    const uint16_t port = FreePort();
     VirtualDisplay display;
     std::optional<Process> program;
 };

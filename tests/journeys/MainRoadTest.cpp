@@ -1,12 +1,12 @@
 // The real program in a real window: start, point, click, watch, seek and go back.
 
 #include <csignal>
+#include <iostream>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/net/HttpServer.h"
 #include "support/Process.h"
 #include "support/Sound.h"
 
@@ -82,9 +82,17 @@ protected:
         });
     }
 
+    /// What the program said, for a journey that went wrong.
+    void TearDown() override {
+        if (HasFailure() && program) {
+            std::cerr << "The program " << (program->IsRunning() ? "still runs" : "has ended") << ". It wrote:\n"
+                      << program->Errors();
+        }
+    }
+
     TempFolder folder;
     const std::filesystem::path clip = folder / "storage/Films/Red and blue.mkv";
-    const uint16_t port = platform::HttpServer({}).Port();
+    const uint16_t port = FreePort();
     VirtualDisplay display;
     std::optional<Process> program;
 };

@@ -1,13 +1,33 @@
 #include "support/Process.h"
 
 #include <csignal>
+#include <random>
+#include <sstream>
 
 #include <fmt/format.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace test {
+
+uint16_t FreePort() {
+    int lowest = 32768;  // Where the system's own ports begin, unless it says otherwise.
+    std::istringstream(ReadFile("/proc/sys/net/ipv4/ip_local_port_range")) >> lowest;
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> ports(1024, lowest - 1);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const auto port = static_cast<uint16_t>(ports(random));
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        const bool isFree = bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(socket);
+        if (isFree) return port;
+    }
+    throw std::runtime_error("No port is free");
+}
 
 Process::Process(const std::string& command) {
     WriteFile(_folder / "output", "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <sys/types.h>
@@ -32,6 +33,10 @@ private:
     pid_t _id;
     int _exitCode = -1;
 };
+
+/// A port that nothing listens on, for a program to listen on. It lies below the ports that the system hands out to
+/// connections, so that no connection of another test can take it before the program starts.
+uint16_t FreePort();
 
 /// An X server without a screen, which is `DISPLAY` for as long as this object lives.
 class VirtualDisplay {

@@ -156,8 +156,13 @@ void Session::Send(std::string text) {
     if (_connection) _connection->Post(std::move(text));
 }
 
-Tcp::endpoint EndpointOf(const WebSocketServer::Options& options) {
-    return {asio::ip::make_address(options.address == "localhost" ? "127.0.0.1" : options.address), options.port};
+/// Listens on the address and port of the options, or says in one line why it cannot.
+Tcp::acceptor Listen(asio::io_context& context, const WebSocketServer::Options& options) try {
+    const std::string address = options.address == "localhost" ? "127.0.0.1" : options.address;
+    return {context, {asio::ip::make_address(address), options.port}};
+} catch (const boost::system::system_error& error) {
+    throw std::runtime_error(
+        fmt::format("Cannot listen on {}:{}: {}", options.address, options.port, error.code().message()));
 }
 
 }  // namespace
@@ -167,7 +172,7 @@ public:
     Listener(const Options& options, WebSocketService service)
         : _path(options.path),
           _service(std::move(service)),
-          _acceptor(_context, EndpointOf(options)),
+          _acceptor(Listen(_context, options)),
           _port(_acceptor.local_endpoint().port()) {
         AcceptNext();
         _thread = std::jthread([this] { console::Guard([this] { _context.run(); }); });
