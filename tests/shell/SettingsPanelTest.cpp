@@ -39,7 +39,7 @@ TEST(SettingsPanel, EverySettingTakesEffectAndIsStillSetAfterARestart) {
         bool lasts = true;
     };
     const Case cases[] = {
-        {"General", {"Language", "Language 5"}, [] { return localization::CurrentLanguage() == "de"; }},
+        {"General", {"Language", "German"}, [] { return localization::CurrentLanguage() == "de"; }},
         {"General", {"LogLevel", "LogLevel 3"}, [] { return LogHelper::IsWanted(LogLevel::Info); }},
         {"General", {"AudioEffect"}, [] { return !AudioManager::Singleton()->EnableAudio; }},
         {"General", {"ShowThumbnail"}, [] { return !GetIsAllowGetTumbnail(); }},

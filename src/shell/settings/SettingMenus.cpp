@@ -14,9 +14,16 @@ namespace {
 using Choices = std::vector<SettingMenu::Choice>;
 
 template <class T>
-Choices ChoicesOf(std::initializer_list<std::pair<T, Caption>> entries) {
+struct ChoiceOf {
+    T value;
+    Caption label;
+    std::string name = {};
+};
+
+template <class T>
+Choices ChoicesOf(std::initializer_list<ChoiceOf<T>> entries) {
     Choices choices;
-    for (const auto& [value, label] : entries) choices.push_back({static_cast<int>(value), label});
+    for (const auto& [value, label, name] : entries) choices.push_back({static_cast<int>(value), label, name});
     return choices;
 }
 
@@ -30,13 +37,18 @@ Choices RefreshRateChoices() {
 }
 
 /// By `Language`. Each is named in its own words, whatever language the interface has.
-constexpr std::array LanguageNames{"English", "中文简体", "中文繁體", "한국어", "日本語",
-                                   "Deutsch", "Français", "Español",  "Русский"};
-
 Choices LanguageChoices() {
-    Choices choices;
-    for (const char* name : LanguageNames) choices.push_back({static_cast<int>(choices.size()), name});
-    return choices;
+    return ChoicesOf<Language>({
+        {Language::English, "English", "English"},
+        {Language::ChineseSimplified, "<size=28>中文简体</size>", "Chinese"},
+        {Language::ChineseTraditional, "<size=28>中文繁體</size>", "Chinese (Traditional)"},
+        {Language::Korean, "<b><size=26>한국어</size></b>", "Korean"},
+        {Language::Japanese, "<b><size=26>日本語</size></b>", "Japanese"},
+        {Language::German, "<b>Deutsch</b>", "German"},
+        {Language::French, "<b>Français</b>", "French"},
+        {Language::Spanish, "<b>Español</b>", "Spanish"},
+        {Language::Russian, "<b>Русский</b>", "Russian"},
+    });
 }
 
 }  // namespace
@@ -51,7 +63,8 @@ int SettingMenu::GetCurrentIndex() {
 }
 
 std::string SettingMenu::ItemName(int index) {
-    return fmt::format("{} {}", Object().Name(), _choices.at(index).value);
+    const Choice& choice = _choices.at(index);
+    return choice.name.empty() ? fmt::format("{} {}", Object().Name(), choice.value) : choice.name;
 }
 
 void SettingMenu::ChangeIndex(int index) {

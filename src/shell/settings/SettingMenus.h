@@ -14,6 +14,8 @@ public:
     struct Choice {
         int value;
         Caption label;
+        /// The item's object name, when it is not the menu's name and the value.
+        std::string name = {};
     };
 
     void ChangeIndex(int index) final;
@@ -29,8 +31,9 @@ private:
     int GetTotalNum() final { return static_cast<int>(_choices.size()); }
     int GetCurrentIndex() final;
     Caption ConvertIndexToString(int index) final { return _choices.at(index).label; }
-    /// The menu's name and the value, such as "AntiAliasing 4".
+    /// The choice's own name, or the menu's name and the value, such as "AntiAliasing 4".
     std::string ItemName(int index) final;
+    bool LabelsHaveMarkup() const final { return true; }
 
     std::vector<Choice> _choices;
     int _defaultValue;

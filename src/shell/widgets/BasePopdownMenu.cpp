@@ -9,12 +9,12 @@ namespace RidizuZO {
 namespace {
 
 /// The item of the current choice is the disabled one, so that state is the one that stands out.
-SpriteButton& AddItem(SceneObject& list, std::string name, Caption caption) {
+SpriteButton& AddItem(SceneObject& list, std::string name, Caption caption, bool markup) {
     constexpr Color Hidden = theme::AccentLight.WithAlpha(0);
     Image& background = Box(list, std::move(name), {.size = {Fill, theme::Target}});
     auto& button = AsRow(background, {.gap = theme::GapSmall, .padding = {theme::GapSmall, 0}})
                        .Add<SpriteButton>(SpriteButtonColorConfig{theme::GhostStates});
-    Follow(button, Label(button, "Text", std::move(caption), {.size = {Fill}}, {.shrinks = true}),
+    Follow(button, Label(button, "Text", std::move(caption), {.size = {Fill}}, {.shrinks = true, .markup = markup}),
            {{theme::TextColor, theme::TextBright, theme::TextBright, theme::AccentLight}});
     Follow(button, Icon(button, "Icon", theme::icons::Check, {.size = {theme::IconSmall}}),
            {{Hidden, Hidden, Hidden, theme::AccentLight}});
@@ -49,7 +49,7 @@ void BasePopdownMenu::Refresh() {
 void BasePopdownMenu::InvokeMenu() {
     _isInitMenu = true;
     for (int index = 0; index < GetTotalNum(); ++index) {
-        SpriteButton& item = AddItem(*_itemMenu, ItemName(index), ConvertIndexToString(index));
+        SpriteButton& item = AddItem(*_itemMenu, ItemName(index), ConvertIndexToString(index), LabelsHaveMarkup());
         item.Object().Add<BasePopdownMenuButton>(*this, index);
         item.SetDisabled(index == _currentIndex);
         _spriteButtonList.emplace_back(item);
@@ -62,6 +62,11 @@ void BasePopdownMenu::Awake() {
     _itemMenu = Object().Parent()->Find("ItemMenu");
     _itemMenuAnimation = _itemMenu->Require<UIAnimations>();
     _mainButtonText = Ref(Object().Find("Button"))->GetInChildren<Text>();
+    if (_mainButtonText && LabelsHaveMarkup()) {
+        TextFormat format = _mainButtonText->Format();
+        format.markup = true;
+        _mainButtonText->SetFormat(format);
+    }
     ActionManager::NeedCloseAllPopdownMenu.Subscribe(this, [this] { ShowMenu(false); });
     Refresh();
 }

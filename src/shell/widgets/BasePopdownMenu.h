@@ -34,6 +34,8 @@ protected:
     virtual Caption ConvertIndexToString(int index) = 0;
     /// The object name of an entry's button.
     virtual std::string ItemName(int index) { return ConvertIndexToString(index).Resolve(); }
+    /// Whether the labels style themselves with tags, as only the app's own texts may.
+    virtual bool LabelsHaveMarkup() const { return false; }
 
     /// Builds the items, at the first opening.
     virtual void InvokeMenu();
