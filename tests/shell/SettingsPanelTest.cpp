@@ -40,21 +40,19 @@ TEST(SettingsPanel, EverySettingTakesEffectAndIsStillSetAfterARestart) {
     };
     const Case cases[] = {
         {"General", {"Language", "German"}, [] { return localization::CurrentLanguage() == "de"; }},
-        {"General", {"LogLevel", "LogLevel 3"}, [] { return LogHelper::IsWanted(LogLevel::Info); }},
+        {"General", {"LogLevel", "Info"}, [] { return LogHelper::IsWanted(LogLevel::Info); }},
         {"General", {"AudioEffect"}, [] { return !AudioManager::Singleton()->EnableAudio; }},
         {"General", {"ShowThumbnail"}, [] { return !GetIsAllowGetTumbnail(); }},
         {"Playback", {"ContinueWatch"}, [] { return !GetContinueWatch(); }},
-        {"Playback", {"HttpMaxConn", "HttpMaxConn 3"}, [] { return GetHttpMaxConnLevel() == HttpMaxConn::Three; }},
+        {"Playback", {"HttpMaxConn", "Three"}, [] { return GetHttpMaxConnLevel() == HttpMaxConn::Three; }},
         {"Playback", {"PictureDurationSub"}, [] { return VideoPlayerCtrl::Singleton()->PicturesDuration() == 9; }},
         {"Playback", {"BlueToothDelayAdd"}, [] { return GetBlueToothAudioDelay() == 100; }},
         {"Playback", {"Overlay"}, [] { return OverlayLayerManager::Singleton()->UseOverlay(); }},
         {"Playback", {"PresentationMode"}, [] { return GetPresentationMode(); }},
-        {"Display", {"DisplayFrequency", "DisplayFrequency 3"}, [] { return GetDisplayFrequency() == 3; }},
-        {"Display", {"ResolutionScale", "ResolutionScale 0"}, [] { return Display().eyeScale == 1.2f; }},
-        {"Display",
-         {"SharpenType", "SharpenType 65536"},
-         [] { return Display().sharpening == LayerSharpening::Quality; }},
-        {"Display", {"AntiAliasing", "AntiAliasing 4"}, [] { return Display().multisampling == 4; }},
+        {"Display", {"DisplayFrequency", "90HZ"}, [] { return GetDisplayFrequency() == 3; }},
+        {"Display", {"ResolutionScale", "OneDotTwo"}, [] { return Display().eyeScale == 1.2f; }},
+        {"Display", {"SharpenType", "Quality"}, [] { return Display().sharpening == LayerSharpening::Quality; }},
+        {"Display", {"AntiAliasing", "Four"}, [] { return Display().multisampling == 4; }},
         {"Display", {"PassThrough"}, [] { return Display().passthrough; }, false},
         {"Display",
          {"ShowFPS"},
@@ -84,9 +82,11 @@ TEST(SettingsPanel, BackClosesTheListThenThePanelThenWarnsThenQuits) {
     AppRig().RunToQuit([](App& app) {
         OpenPage(app, "General");
         app.Click("LogLevel");
+        app.Advance(0.3);
+        ASSERT_TRUE(App::Shows("GlobalSetting/Error"));
         app.PressBack();
         app.Advance(0.3);
-        EXPECT_FALSE(App::Shows("LogLevel 1"));
+        EXPECT_FALSE(App::Shows("GlobalSetting/Error"));
         ASSERT_TRUE(App::Shows("GlobalSetting"));
         app.PressBack();
         EXPECT_FALSE(App::Shows("GlobalSetting"));

@@ -17,9 +17,10 @@ template <class T>
 struct ChoiceOf {
     T value;
     Caption label;
-    std::string name = {};
+    std::string name = EnumName(value);
 };
 
+/// In the order of the menu. Each item is named by its member, unless it says otherwise.
 template <class T>
 Choices ChoicesOf(std::initializer_list<ChoiceOf<T>> entries) {
     Choices choices;
@@ -64,7 +65,7 @@ int SettingMenu::GetCurrentIndex() {
 
 std::string SettingMenu::ItemName(int index) {
     const Choice& choice = _choices.at(index);
-    return choice.name.empty() ? fmt::format("{} {}", Object().Name(), choice.value) : choice.name;
+    return choice.name.empty() ? BasePopdownMenu::ItemName(index) : choice.name;
 }
 
 void SettingMenu::ChangeIndex(int index) {
@@ -90,7 +91,10 @@ void DisplayFrequencyButtonScript::ChangeType(int index) {
 
 // ---- Anti-aliasing ----
 
-AntiAliasingManager::AntiAliasingManager() : SettingMenu({{2, "2"}, {4, "4"}, {8, "8"}}, 2) {}
+AntiAliasingManager::AntiAliasingManager()
+    : SettingMenu(ChoicesOf<AntiAliasingLevel>(
+                      {{AntiAliasingLevel::Two, "2"}, {AntiAliasingLevel::Four, "4"}, {AntiAliasingLevel::Eight, "8"}}),
+                  2) {}
 
 int AntiAliasingManager::GetCurrentType() {
     return PlayerPrefsSetting::GetAntiAliasingLevel();

@@ -14,7 +14,7 @@ public:
     struct Choice {
         int value;
         Caption label;
-        /// The item's object name, when it is not the menu's name and the value.
+        /// The item's object name, when it is not its label.
         std::string name = {};
     };
 
@@ -31,7 +31,7 @@ private:
     int GetTotalNum() final { return static_cast<int>(_choices.size()); }
     int GetCurrentIndex() final;
     Caption ConvertIndexToString(int index) final { return _choices.at(index).label; }
-    /// The choice's own name, or the menu's name and the value, such as "AntiAliasing 4".
+    /// The member's name for a menu over an enumeration, such as "Four", and otherwise the label.
     std::string ItemName(int index) final;
     bool LabelsHaveMarkup() const final { return true; }
 
