@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "support/Process.h"
+#include "Journey.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ using testing::MatchesRegex;
 class CommandLine : public testing::Test {
 protected:
     std::string Command(const std::string& options, const std::string& environment = "") const {
-        const auto program = std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix");
         return fmt::format("env {} {} --headset window --audio null --storage {} --data {} {}", environment,
-                           test::Quote(program.string()), storage.Path().string(), data.Path().string(), options);
+                           test::Quote(test::Zorvix().string()), storage.Path().string(), data.Path().string(),
+                           options);
     }
 
     test::TempFolder storage;
