@@ -4,7 +4,7 @@
 #include "Verdict.h"
 #include "foundation/helpers/RecordLists.h"
 #include "foundation/jobs/CoroutineManager.h"
-#include "media/records/LocalRecords.h"
+#include "support/TestLibrary.h"
 
 namespace RidizuZO {
 namespace {
@@ -31,25 +31,31 @@ void TrivialJobs(benchmark::State& state) {
 BENCHMARK(TrivialJobs)->Iterations(1);
 
 void SortNames(benchmark::State& state) {
-    constexpr std::array Titles{"Holiday ", "holiday_", "The Long Series S01E", "电影", "音乐会 ", "Концерт ", "[VR] "};
+    const std::array titles{"Holiday",    "holiday 2019", "The Long Way", "Über Berge",
+                            "北京的一天", "上海夜景",     "_draft"};
     std::mt19937 random(1);
-    std::vector<std::string> names;
     RecordList records;
-    for (int i = 0; i < 20'000; ++i) {
-        names.push_back(fmt::format("{}{}.mp4", Titles[random() % Titles.size()], random() % 100'000));
-        records.push_back(std::make_shared<LocalVideoFileInfo>());
-        records.back()->SetFileName(names.back());
+    for (int index = 0; index < 20'000; ++index) {
+        const char* title = titles[random() % titles.size()];
+        records.push_back(test::MakeRecord(fmt::format("/s/{} S{:02}E{}.mp4", title, random() % 30, random() % 1000)));
     }
+    std::vector<std::string> names;
+    for (const RecordPtr& record : records) names.push_back(record->FileName());
+
     for (auto _ : state) {
-        constexpr int Runs = 5;
-        const double byBytes = bench::Seconds([&] { std::ranges::sort(std::vector(names)); }, Runs);
-        const double naturally = bench::Seconds(
+        const double ours = bench::Seconds(
             [&] {
-                RecordList copy = records;
-                HelperScript::QuickSortByFileName(copy);
+                RecordList list = records;
+                HelperScript::QuickSortByFileName(list);
             },
-            Runs);
-        bench::Verdict(state, "sorting 20,000 names, times a byte sort", naturally / byBytes, 10);
+            5);
+        const double bytes = bench::Seconds(
+            [&] {
+                std::vector<std::string_view> list(names.begin(), names.end());
+                std::ranges::sort(list);
+            },
+            5);
+        bench::Verdict(state, "sorting 20,000 names / a byte sort", ours / bytes, 10);
     }
 }
 BENCHMARK(SortNames)->Iterations(1);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Storage.h"
 #include "Verdict.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/VideoFileManager.h"
@@ -69,15 +70,6 @@ std::string InChild(const test::TempFolder& folder, Work work) {
 
 // From starting the process to a usable home.
 
-/// Ten videos to a folder, which take no room on the disk.
-void Populate(const std::filesystem::path& storage, int files) {
-    for (int index = 0; index < files; ++index) {
-        const auto file = storage / fmt::format("Series {}/Season {}/Episode {}.mp4", index / 500, index / 10, index);
-        test::WriteFile(file, "");
-        std::filesystem::resize_file(file, 1 << 20);
-    }
-}
-
 int LibraryVideos(const test::TempFolder& folder) {
     if (!exists(folder / "data/DBTest")) return 0;
     return std::stoi(test::Shell("sqlite3 -cmd '.timeout 10000' " + test::Quote((folder / "data/DBTest").string()) +
@@ -128,7 +120,7 @@ void StartWithAFullLibrary(benchmark::State& state) {
         const test::TempFolder empty;
         std::filesystem::create_directories(empty / "storage");
         const test::TempFolder full;
-        Populate(full / "storage", LibraryFiles);
+        bench::Populate(full / "storage", LibraryFiles);
         const double withNone = StartUp(empty, false);
         const double withFull = StartUp(full, true);
         state.counters["empty s"] = withNone;

@@ -1,3 +1,4 @@
+#include "Storage.h"
 #include "Verdict.h"
 #include "media/scan/LocalScan.h"
 #include "support/TestLibrary.h"
@@ -12,18 +13,9 @@ struct Timing {
     double findIntoShell;
 };
 
-/// Ten videos to a folder, which take no room on the disk.
-void Populate(const std::filesystem::path& storage, int files) {
-    for (int index = 0; index < files; ++index) {
-        const auto file = storage / fmt::format("Series {}/Season {}/Episode {}.mp4", index / 500, index / 10, index);
-        WriteFile(file, "");
-        std::filesystem::resize_file(file, 1 << 20);
-    }
-}
-
 Timing Measure(int files) {
     TestLibrary library;
-    Populate(library.Storage(), files);
+    bench::Populate(library.Storage(), files);
     library->RegisterUpdateHookCallback([](const UpdateInfo&) {});
 
     const std::string reference = fmt::format(

@@ -3,25 +3,19 @@
 
 #include <csignal>
 
-#include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
-#include "support/Process.h"
+#include "Journey.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace test;
-using Json = nlohmann::json;
 using testing::HasSubstr;
 using testing::Not;
 
 constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 
-struct Pixel {
-    int x, y;
-};
 /// The runtime's window shows the left eye and the right side by side, at the top left; the screen is ahead.
 constexpr Pixel LeftEyeScreen{160, 160}, RightEyeScreen{480, 160};
 /// Only the runtime's window for keys and buttons is here, once ours has moved out of the way.
@@ -29,7 +23,7 @@ constexpr Pixel KeysWindow{1000, 200};
 
 const std::filesystem::path Scripts = std::filesystem::path(JOURNEYS) / "../../scripts";
 
-class HeadsetRoad : public testing::Test {
+class HeadsetRoad : public Journey {
 protected:
     void SetUp() override {
         if (std::system((Quote((Scripts / "with-headset").string()) + " --is-set-up").c_str()) != 0) {
@@ -50,13 +44,7 @@ protected:
     /// Runs the program until `Quit`, with the layer mode on or off. Under the validation layer, which is older than
     /// OpenXR's binding to EGL, the program binds through GLX.
     void Start(bool useLayers, bool validates = true) {
-        const std::string zorvix =
-            Quote(std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix").string());
-        const std::string version = Shell(zorvix + " --version");
-        WriteFile(folder / "data/settings.json", Json{{"NewFeaturesFlag", version.substr(0, version.size() - 1)},
-                                                      {"ControllerTutorialHasShowFlag", 1},
-                                                      {"OverlaySwitcher", useLayers ? 1 : 0}}
-                                                     .dump());
+        WriteSettings({{"OverlaySwitcher", useLayers ? 1 : 0}});
         std::filesystem::remove(validation);
         const std::string layers = fmt::format(
             "XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation XR_CORE_VALIDATION_EXPORT_TYPE=text "
@@ -65,7 +53,8 @@ protected:
         program.emplace(fmt::format(
             "env {0} {1} --keys {2} --headset openxr --storage {3}/storage --data {3}/data --audio null --size 640x360 "
             "--automation {4}",
-            validates ? layers : "", Quote((Scripts / "with-headset").string()), zorvix, folder.Path().string(), port));
+            validates ? layers : "", Quote((Scripts / "with-headset").string()), Quote(Zorvix().string()),
+            folder.Path().string(), port));
         ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True")) << program->Errors();
         ASSERT_TRUE(Eventually([&] {
             try {
@@ -92,34 +81,6 @@ protected:
         EXPECT_THAT(reported, Not(HasSubstr("VUID")));
     }
 
-    Json Ask(const std::string& command) const {
-        return Json::parse(
-            Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} {} 2>&1", JOURNEYS, port, command)));
-    }
-
-    bool Answers(const std::string& command, std::string_view expected, std::chrono::seconds patience = 120s) const {
-        return Eventually(
-            [&] {
-                try {
-                    return Ask(command).dump().find(expected) != std::string::npos;
-                } catch (const std::runtime_error&) {
-                    return false;
-                }
-            },
-            patience);
-    }
-
-    bool Shows(Pixel pixel, uint32_t color, std::chrono::seconds patience = 60s) const {
-        return Eventually(
-            [&] {
-                const uint32_t seen = display.ColorAt(pixel.x, pixel.y);
-                return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
-                    return std::abs(int(seen >> shift & 255) - int(color >> shift & 255)) < 48;
-                });
-            },
-            patience);
-    }
-
     /// Each eye sees its own half, once the play panel, which shows both eyes one picture, is down.
     void ExpectEachEyeItsHalf() {
         ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
@@ -129,11 +90,7 @@ protected:
         EXPECT_THAT(program->Errors(), Not(HasSubstr("OpenXR runtime cannot")));
     }
 
-    TempFolder folder;
     const std::filesystem::path validation = folder / "validation.txt";
-    const uint16_t port = FreePort();
-    VirtualDisplay display;
-    std::optional<Process> program;
 };
 
 TEST_F(HeadsetRoad, TheTriggerOpensAFilmWhoseHalvesGoToTheirEyes) {

@@ -1,31 +1,24 @@
 // The real program in a real window: start, point, click, watch, seek and go back.
 
 #include <csignal>
-#include <iostream>
 
-#include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
-#include "support/Process.h"
+#include "Journey.h"
 #include "support/Sound.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace test;
-using Json = nlohmann::json;
 using testing::HasSubstr;
 
 constexpr int LeftButton = 1, RightButton = 3;
 constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 
-struct Pixel {
-    int x, y;
-};
 constexpr Pixel FirstTile{380, 170}, Screen{640, 250}, Wall{100, 60}, EndOfSeekBar{760, 517};
 
-class MainRoad : public testing::Test {
+class MainRoad : public Journey {
 protected:
     MainRoad() {
         // Red, and blue for the last minute, with a steady tone.
@@ -33,41 +26,10 @@ protected:
             "-f lavfi -i 'color=red:s=160x90:r=2:d=150,drawbox=c=blue:t=fill:enable=gte(t\\,90)' "
             "-f lavfi -i sine=440:d=150:r=16000 -c:v libx264 -g 4 -c:a pcm_s16le",
             clip);
-        const std::string zorvix =
-            Quote(std::filesystem::read_symlink("/proc/self/exe").replace_filename("zorvix").string());
-        const std::string version = Shell(zorvix + " --version");
-        WriteFile(folder / "data/settings.json",
-                  Json{{"NewFeaturesFlag", version.substr(0, version.size() - 1)}, {"ControllerTutorialHasShowFlag", 1}}
-                      .dump());
+        WriteSettings();
         program.emplace(fmt::format(
-            "{0} --headset window --storage {1}/storage --data {1}/data --audio {1}/sound.wav --automation {2}", zorvix,
-            folder.Path().string(), port));
-    }
-
-    /// Through a client that shares no code with the server.
-    Json Ask(const std::string& command) const {
-        return Json::parse(
-            Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} {} 2>&1", JOURNEYS, port, command)));
-    }
-
-    bool Answers(const std::string& command, std::string_view expected, std::chrono::seconds patience = 90s) const {
-        const auto isAnswered = [&] {
-            try {
-                return Ask(command).dump().find(expected) != std::string::npos;
-            } catch (const std::runtime_error&) {
-                return false;  // It does not listen yet.
-            }
-        };
-        return Eventually(isAnswered, patience);
-    }
-
-    bool Shows(Pixel pixel, uint32_t color) const {
-        return Eventually([&] {
-            const uint32_t seen = display.ColorAt(pixel.x, pixel.y);
-            return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
-                return std::abs(int(seen >> shift & 255) - int(color >> shift & 255)) < 40;
-            });
-        });
+            "{0} --headset window --storage {1}/storage --data {1}/data --audio {1}/sound.wav --automation {2}",
+            Quote(Zorvix().string()), folder.Path().string(), port));
     }
 
     void Click(Pixel pixel, int button = LeftButton) const {
@@ -82,19 +44,7 @@ protected:
         });
     }
 
-    /// What the program said, for a journey that went wrong.
-    void TearDown() override {
-        if (HasFailure() && program) {
-            std::cerr << "The program " << (program->IsRunning() ? "still runs" : "has ended") << ". It wrote:\n"
-                      << program->Errors();
-        }
-    }
-
-    TempFolder folder;
     const std::filesystem::path clip = folder / "storage/Films/Red and blue.mkv";
-    const uint16_t port = FreePort();
-    VirtualDisplay display;
-    std::optional<Process> program;
 };
 
 TEST_F(MainRoad, WithTheMouse) {

@@ -8,17 +8,13 @@
 #include "library/DataBaseManager.h"
 #include "media/records/FileNameOrder.h"
 #include "media/records/LocalRecords.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Utf8.h"
 
 namespace RidizuZO::HelperScript {
 namespace {
 
 constexpr int FlatLayout = 2;
-
-template <class T>
-int Compare(const T& a, const T& b) {
-    return (b < a) - (a < b);
-}
 
 template <class Kind>
 void Sort(RecordList& records, int (*compare)(const Kind&, const Kind&)) {

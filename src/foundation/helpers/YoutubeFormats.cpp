@@ -5,6 +5,7 @@
 #include "foundation/ConstValue.h"
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Device.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Pattern.h"
 #include "platform/core/Strings.h"
 
@@ -84,7 +85,7 @@ void QuickSortByYoutubeFormat(std::vector<FormatData>& formats) {
 }
 
 int CompareByYouTubePriority(const FormatData& a, const FormatData& b) {
-    return (a.priority > b.priority) - (a.priority < b.priority);
+    return Compare(a.priority, b.priority);
 }
 
 void QuickSortByYoutubePriority(std::vector<FormatData>& formats) {

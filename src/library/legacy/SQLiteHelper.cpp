@@ -16,7 +16,7 @@ constexpr int FlatLayout = 2;
 /// The 1.05 layout holds a path as a form-encoded address, with or without its scheme.
 std::string PathOfAddress(std::string_view address) {
     constexpr std::string_view Scheme = "file://";
-    std::string path = strings::PercentDecode(strings::ReplaceAll(address, "+", " "));
+    std::string path = strings::FormDecode(address);
     if (path.starts_with(Scheme)) path.erase(0, Scheme.size());
     return DatabaseUpdateHelper::ChangeOldRootPath(path);
 }

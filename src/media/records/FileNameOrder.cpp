@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include "media/records/BaseFileInfo.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Utf8.h"
 
 namespace RidizuZO::ImageTool {
@@ -13,11 +14,6 @@ namespace {
 
 constexpr char32_t FirstIdeograph = 0x4E00;
 constexpr char32_t LastIdeograph = 0x9FBB;
-
-template <class T>
-int Compare(T first, T second) {
-    return (first > second) - (first < second);
-}
 
 /// The pinyin without its tone, packed so that numbers compare as the spellings do. Never 0.
 uint64_t Spell(char32_t ideograph) {

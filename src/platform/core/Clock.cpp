@@ -50,8 +50,4 @@ void Clock::Advance(double seconds) {
     drivenTime += seconds;
 }
 
-bool Clock::IsDriven() {
-    return driven;
-}
-
 }  // namespace platform

@@ -24,7 +24,6 @@ public:
     /// Parts the clock from real time for good: from here on it moves only by `Advance`. For tests.
     static void Drive();
     static void Advance(double seconds);
-    static bool IsDriven();
 };
 
 }  // namespace platform

@@ -124,6 +124,12 @@ inline float InverseLerp(float a, float b, float value) {
     return a == b ? 0 : Clamp01((value - a) / (b - a));
 }
 
+/// -1, 0 or 1, as `a` comes before `b`, with it or after it.
+template <class T>
+int Compare(const T& a, const T& b) {
+    return (b < a) - (a < b);
+}
+
 inline float MoveTowards(float value, float target, float maxStep) {
     return value + std::clamp(target - value, -maxStep, maxStep);
 }

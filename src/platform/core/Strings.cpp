@@ -96,4 +96,8 @@ std::string PercentDecode(std::string_view text) {
     return decoded;
 }
 
+std::string FormDecode(std::string_view text) {
+    return PercentDecode(ReplaceAll(text, "+", " "));
+}
+
 }  // namespace platform::strings

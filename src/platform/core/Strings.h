@@ -30,6 +30,9 @@ std::string PercentEncode(std::string_view text, std::string_view keep = {});
 /// A '%' without two hexadecimal digits after it stays, and so does '+'.
 std::string PercentDecode(std::string_view text);
 
+/// The same for a form-encoded text, where a '+' is a space.
+std::string FormDecode(std::string_view text);
+
 /// The decimal number that the whole text is, give or take white space and a leading '+'; absent if it does not fit.
 template <class Number>
 std::optional<Number> Parse(std::string_view text) {

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Strings.h"
+
 namespace platform {
 namespace {
 
@@ -17,30 +19,16 @@ struct Range {
     std::uint64_t end = 0;
 };
 
-std::optional<std::uint64_t> ParseNumber(std::string_view text, int base = 10) {
+std::optional<std::uint64_t> ParseNumber(std::string_view text) {
     std::uint64_t number = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || rest != text.data() + text.size()) return std::nullopt;
     return number;
 }
 
-std::string Unescape(std::string_view text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = text[i] == '%' && i + 2 < text.size() ? ParseNumber(text.substr(i + 1, 2), 16) : std::nullopt;
-        if (byte) {
-            plain += static_cast<char>(*byte);
-            i += 2;
-        } else {
-            plain += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return plain;
-}
-
 /// The regular file that a target names, with every link resolved, if it lies below `root`.
 std::optional<fs::path> Resolve(const fs::path& root, std::string_view target) {
-    const std::string path = Unescape(target.substr(0, target.find('?')));
+    const std::string path = strings::FormDecode(target.substr(0, target.find('?')));
     if (path.find('\0') != std::string::npos) return std::nullopt;
 
     std::error_code error;

@@ -44,10 +44,6 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     return {fieldOfView.Project(point), point.z};
 }
 
-Ray Camera::ViewportPointToRay(Vector2 point) const {
-    return {Object().Position(), Object().Rotation() * fieldOfView.Direction(point)};
-}
-
 Matrix4 Camera::ClipFromEye() const {
     // GLM's left-handed frustum has the wrong sign for a view that is off centre, so this mirrors the other one.
     const auto& [left, right, down, up] = fieldOfView;

@@ -27,7 +27,6 @@ public:
 
     /// x and y run from 0 to 1 across the picture; z is the distance along the view, negative behind it.
     Vector3 WorldToViewportPoint(Vector3 world) const;
-    Ray ViewportPointToRay(Vector2 point) const;
 
     /// Gives every renderer its `Prepare`. Once a frame, before any `Render`.
     static void PrepareFrame();

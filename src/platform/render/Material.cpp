@@ -59,10 +59,6 @@ float PropertyBlock::GetFloat(std::string_view name) const {
     return GetOr(name, 0.0f);
 }
 
-Vector4 PropertyBlock::GetVector(std::string_view name) const {
-    return GetOr(name, Vector4());
-}
-
 Color PropertyBlock::GetColor(std::string_view name) const {
     return GetOr(name, Color::White());
 }

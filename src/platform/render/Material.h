@@ -39,7 +39,6 @@ public:
     void SetTextureOffset(std::string_view name, Vector2 offset);
 
     float GetFloat(std::string_view name) const;
-    Vector4 GetVector(std::string_view name) const;
     Color GetColor(std::string_view name) const;
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
     Vector2 GetTextureScale(std::string_view name) const;

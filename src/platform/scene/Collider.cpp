@@ -45,12 +45,6 @@ void Collider::OnDisable() {
     std::erase(enabledColliders, this);
 }
 
-Vector3 BoxCollider::ClosestPoint(Vector3 world) const {
-    const Vector3 local = Object().InverseTransformPoint(world);
-    const Vector3 inside = glm::clamp(local, center - size / 2.0f, center + size / 2.0f);
-    return inside == local ? world : Object().TransformPoint(inside);
-}
-
 std::optional<Collider::LocalHit> BoxCollider::Intersect(const Ray& local) const {
     LocalHit enter{-Infinity}, leave{Infinity};
     for (int axis = 0; axis < 3; ++axis) {

@@ -46,9 +46,6 @@ class BoxCollider final : public Collider {
 public:
     explicit BoxCollider(Vector3 size = Vector3(1), Vector3 center = {}) : size(size), center(center) {}
 
-    /// The point of the box that is nearest to a point of the world: that point itself when it is inside.
-    Vector3 ClosestPoint(Vector3 world) const;
-
     Vector3 size;
     Vector3 center;
 

@@ -59,7 +59,6 @@ protected:
 
     /// Told to every component that woke.
     virtual void OnApplicationQuit() {}
-    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
     /// Told at once, awake or not. For marking caches stale: it must not throw or change the scene.

@@ -90,10 +90,6 @@ void Scene::NotifyQuit() {
     Broadcast([](Component& component) { component.OnApplicationQuit(); });
 }
 
-void Scene::NotifyPause(bool paused) {
-    Broadcast([paused](Component& component) { component.OnApplicationPause(paused); });
-}
-
 void Scene::NotifyFocus(bool focused) {
     Broadcast([focused](Component& component) { component.OnApplicationFocus(focused); });
 }

@@ -49,7 +49,6 @@ public:
 
     /// Tell every component that woke, the latest in the scene first, so that start-up code hears last.
     void NotifyQuit();
-    void NotifyPause(bool paused);
     void NotifyFocus(bool focused);
 
     /// What is alive now, for tests that look for growth.

@@ -46,8 +46,6 @@ public:
     Vector3 Up() const { return Rotation() * axis::Up; }
     Vector3 Forward() const { return Rotation() * axis::Forward; }
 
-    void LookAt(Vector3 worldPoint, Vector3 up = axis::Up) { SetRotation(LookRotation(worldPoint - Position(), up)); }
-
     Matrix4 ParentFromLocal() const;
     const Matrix4& WorldFromLocal() const;
     Matrix4 LocalFromWorld() const { return glm::inverse(WorldFromLocal()); }

@@ -1,7 +1,6 @@
 #include "platform/scene/Tween.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "platform/scene/Scene.h"
@@ -13,22 +12,19 @@ struct TweenState : std::enable_shared_from_this<TweenState> {
     Ref<const Trackable> target;
     std::string property;
     std::function<void(float)> step;
-    Action onUpdate;
     Action onComplete;
     std::vector<std::shared_ptr<TweenState>> members;  // Of a sequence, which keeps their time.
     double time = 0;
     double delay = 0;
     double duration = 0;
-    int loops = 1;
     Ease ease = Ease::OutQuad;
-    bool yoyo = false;
     bool inSequence = false;
     bool begun = false;
     bool superseded = false;
     bool ended = false;
 
     bool IsActive() const { return !ended && target; }
-    double EndTime() const { return loops < 0 ? std::numeric_limits<double>::infinity() : delay + duration * loops; }
+    double EndTime() const { return delay + duration; }
 
     void Kill() {
         ended = true;
@@ -57,10 +53,8 @@ float Apply(Ease ease, float t) {
 }
 
 float Progress(const TweenState& tween, double time, bool atEnd) {
-    if (atEnd || tween.duration <= 0) return tween.yoyo && tween.loops % 2 == 0 ? 0 : 1;
-    const double turns = std::max(time - tween.delay, 0.0) / tween.duration;
-    const auto within = float(turns - std::floor(turns));
-    return Apply(tween.ease, tween.yoyo && int64_t(turns) % 2 ? 1 - within : within);
+    if (atEnd || tween.duration <= 0) return 1;
+    return Apply(tween.ease, float(std::max(time - tween.delay, 0.0) / tween.duration));
 }
 
 Tween TweenLocalAxis(SceneObject& object, std::string_view property, int axis, float goal, float seconds) {
@@ -111,7 +105,6 @@ void TweenRunner::Seek(TweenState& tween, double time) {
     const bool atEnd = time >= tween.EndTime() - Rounding;
     for (size_t i = 0; i < tween.members.size(); ++i) Seek(*tween.members[i], time - tween.delay);
     if (tween.step && !tween.superseded) console::Guard([&] { tween.step(Progress(tween, time, atEnd)); });
-    if (tween.onUpdate && !tween.superseded && tween.IsActive()) console::Guard(Action(tween.onUpdate));
     if (!atEnd || !tween.IsActive()) return;
 
     tween.ended = true;
@@ -123,7 +116,7 @@ void TweenRunner::TakeOver(TweenState& tween) {
     auto& mover = _movers[{tween.target.Get(), tween.property}];
     if (const auto previous = std::exchange(mover, tween.weak_from_this()).lock()) {
         previous->superseded = true;
-        if (!previous->onComplete || previous->loops < 0) previous->Kill();  // Nothing is left for it to do.
+        if (!previous->onComplete) previous->Kill();  // Nothing is left for it to do.
     }
 }
 
@@ -134,19 +127,6 @@ Tween Tween::SetEase(Ease ease) const {
 
 Tween Tween::SetDelay(float seconds) const {
     if (const auto state = _state.lock()) state->delay = seconds;
-    return *this;
-}
-
-Tween Tween::SetLoops(int count, bool yoyo) const {
-    if (const auto state = _state.lock()) {
-        state->loops = count;
-        state->yoyo = yoyo;
-    }
-    return *this;
-}
-
-Tween Tween::OnUpdate(Action callback) const {
-    if (const auto state = _state.lock(); state && !state->ended) state->onUpdate = std::move(callback);
     return *this;
 }
 
@@ -209,10 +189,6 @@ Tween TweenProgress(const Trackable& target, std::string_view property, float se
 
 Tween DelayedCall(const Trackable& target, float seconds, Action callback) {
     return TweenProgress(target, {}, seconds, {}).OnComplete(std::move(callback));
-}
-
-Tween TweenLocalPosition(SceneObject& object, Vector3 goal, float seconds) {
-    return TweenTransform(object, "position", &Transform::LocalPosition, &Transform::SetLocalPosition, goal, seconds);
 }
 
 Tween TweenLocalX(SceneObject& object, float goal, float seconds) {

@@ -29,10 +29,6 @@ public:
     /// `Ease::OutQuad` unless set.
     Tween SetEase(Ease ease) const;
     Tween SetDelay(float seconds) const;
-    /// Plays it so many times, for ever when negative; with `yoyo` every second time backwards.
-    Tween SetLoops(int count, bool yoyo = false) const;
-    /// After each step.
-    Tween OnUpdate(Action callback) const;
     /// When it has run its time; never when it is killed or its target is destroyed.
     Tween OnComplete(Action callback) const;
 
@@ -48,7 +44,7 @@ private:
     std::weak_ptr<TweenState> _state;
 };
 
-/// Lines tweens up in time. Kept as a `Tween`, it kills or completes them all together. It does not loop.
+/// Lines tweens up in time. Kept as a `Tween`, it kills or completes them all together.
 ///
 ///     _toast = Sequence(*this).Append(FadeIn()).AppendInterval(2).Append(FadeOut()).OnComplete(...);
 class Sequence : public Tween {
@@ -82,7 +78,6 @@ Tween TweenValue(const Trackable& target, std::string_view property, Get get, Se
 /// Calls back after a time, unless the target is destroyed first.
 Tween DelayedCall(const Trackable& target, float seconds, Action callback);
 
-Tween TweenLocalPosition(SceneObject& object, Vector3 goal, float seconds);
 Tween TweenLocalX(SceneObject& object, float goal, float seconds);
 Tween TweenLocalY(SceneObject& object, float goal, float seconds);
 Tween TweenLocalZ(SceneObject& object, float goal, float seconds);

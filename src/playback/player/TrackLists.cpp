@@ -24,7 +24,7 @@ std::string SubtitleLabel(const Track& track) {
     if (!track.external || !track.external_filename.starts_with("http://")) return label;
 
     // The title is then the end of an address, which on a PC server holds a whole path.
-    label = strings::ReplaceAll(strings::PercentDecode(strings::ReplaceAll(label, "+", " ")), "<:>", "");
+    label = strings::ReplaceAll(strings::FormDecode(label), "<:>", "");
     const std::size_t separator = label.rfind(label.starts_with(" file?path=/") ? '/' : '\\');
     return separator == std::string::npos ? label : label.substr(separator + 1);
 }

@@ -41,6 +41,7 @@ TEST(Strings, ParsesWholeNumbersAndEscapes) {
     EXPECT_THAT(strings::Split("a&&&&b&&", "&&"), ElementsAre("a", "", "b", ""));
     EXPECT_EQ(strings::PercentEncode("a b/中", "/"), "a%20b/%E4%B8%AD");
     EXPECT_EQ(strings::PercentDecode("%E4%b8%AD+100%_%4"), "中+100%_%4");
+    EXPECT_EQ(strings::FormDecode("a+b%2B%20c%"), "a b+ c%");
 }
 
 TEST(EnumNames, ReadsBackWhatItWrites) {

@@ -47,13 +47,6 @@ Rect RectTransform::LocalRect() const {
     return _rect;
 }
 
-std::array<Vector3, 4> RectTransform::WorldCorners() const {
-    const Rect rect = LocalRect();
-    const auto corner = [&](float x, float y) { return Object().TransformPoint({x, y, 0}); };
-    return {corner(rect.x, rect.y), corner(rect.x, rect.Max().y), corner(rect.Max().x, rect.Max().y),
-            corner(rect.Max().x, rect.y)};
-}
-
 void RectTransform::MarkLayoutStale() {
     _isStale = true;
     if (PlacingGroup()) {
@@ -158,18 +151,6 @@ void RectTransform::Arrange(Axis axis, float size, float position) {
         _isStale = false;
         ++layoutCount;
     }
-}
-
-Tween TweenAnchoredPosition(RectTransform& rect, Vector2 goal, float seconds) {
-    return TweenValue(
-        rect, "position", [&rect] { return rect.AnchoredPosition(); },
-        [&rect](Vector2 position) { rect.SetAnchoredPosition(position); }, goal, seconds);
-}
-
-Tween TweenAnchoredX(RectTransform& rect, float goal, float seconds) {
-    return TweenValue(
-        rect, "x", [&rect] { return rect.AnchoredPosition().x; }, [&rect](float x) { rect.SetAnchoredX(x); }, goal,
-        seconds);
 }
 
 Tween TweenAnchoredY(RectTransform& rect, float goal, float seconds) {

@@ -48,7 +48,6 @@ public:
     Vector2 OffsetMax() const { return AnchoredPosition() + _sizeDelta * (1.0f - _pivot); }
     void SetOffsets(Vector2 min, Vector2 max);
     void SetOffsetMin(Vector2 min) { SetOffsets(min, OffsetMax()); }
-    void SetOffsetMax(Vector2 max) { SetOffsets(OffsetMin(), max); }
 
     Vector2 Size() const;
     float Width() const { return Size().x; }
@@ -63,8 +62,6 @@ public:
 
     /// In its object's own space.
     Rect LocalRect() const;
-    /// Bottom left, top left, top right, bottom right.
-    std::array<Vector3, 4> WorldCorners() const;
 
     /// For components whose `ContentSize` or rules of placing have changed.
     void MarkLayoutStale();
@@ -122,8 +119,6 @@ inline RectTransform& RectOf(const Component& component) {
     return RectOf(component.Object());
 }
 
-Tween TweenAnchoredPosition(RectTransform& rect, Vector2 goal, float seconds);
-Tween TweenAnchoredX(RectTransform& rect, float goal, float seconds);
 Tween TweenAnchoredY(RectTransform& rect, float goal, float seconds);
 Tween TweenSizeDelta(RectTransform& rect, Vector2 goal, float seconds);
 
