@@ -18,9 +18,15 @@ constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 
 constexpr Pixel FirstTile{380, 170}, Screen{640, 250}, Wall{100, 60}, EndOfSeekBar{760, 517};
 
+/// Where a half of the stereo form shows what the plain window shows at `pixel`: each eye sees all of it at half the
+/// size, with more above and below.
+Pixel InEye(Pixel pixel, int eye) {
+    return {eye * 640 + pixel.x / 2, 180 + pixel.y / 2};
+}
+
 class MainRoad : public Journey {
 protected:
-    MainRoad() {
+    explicit MainRoad(std::string_view headset = "window") {
         // Red, and blue for the last minute, with a steady tone.
         Ffmpeg(
             "-f lavfi -i 'color=red:s=160x90:r=2:d=150,drawbox=c=blue:t=fill:enable=gte(t\\,90)' "
@@ -28,8 +34,8 @@ protected:
             clip);
         WriteSettings();
         program.emplace(fmt::format(
-            "{0} --headset window --storage {1}/storage --data {1}/data --audio {1}/sound.wav --automation {2}",
-            Quote(Zorvix().string()), folder.Path().string(), port));
+            "{0} --headset {3} --storage {1}/storage --data {1}/data --audio {1}/sound.wav --automation {2}",
+            Quote(Zorvix().string()), folder.Path().string(), port, headset));
     }
 
     void Click(Pixel pixel, int button = LeftButton) const {
@@ -71,6 +77,19 @@ TEST_F(MainRoad, WithTheMouse) {
     const auto position = Shell(
         fmt::format("sqlite3 {} 'SELECT LastProgressTime FROM VideosDataTable'", (folder / "data/DBTest").string()));
     EXPECT_GE(std::stoi(position), 90);
+}
+
+class StereoRoad : public MainRoad {
+protected:
+    StereoRoad() : MainRoad("stereo") {}
+};
+
+TEST_F(StereoRoad, EachHalfShowsTheWholeHomeAndTakesTheMouse) {
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Red and blue")"));
+    for (const int eye : {0, 1}) ASSERT_TRUE(Shows(InEye(FirstTile, eye), Red)) << eye;
+    Click(InEye(FirstTile, 1));
+    for (const int eye : {0, 1}) ASSERT_TRUE(Shows(InEye(Screen, eye), Red)) << eye;
+    EXPECT_TRUE(ClickUntilShown(InEye(Wall, 0), LeftButton, "PlayPause"));
 }
 
 TEST_F(MainRoad, ThroughTheAutomationServer) {

@@ -87,7 +87,8 @@ void Describe(CLI::App& parser, LaunchOptions& options) {
     Add(parser, options.model, ParseText,
         {"--model", "NAME", "The headset model to report (default: the runtime's, else \"Quest 3\")", "a name"});
     Add(parser, options.windowSize, ParseSize,
-        {"--size", "WxH", "The window's size (default: 1280x720); with stereo, each eye fills half",
+        {"--size", "WxH",
+         "The window's size (default: 1280x720); with stereo, each eye fills half and sees all that the window would",
          "a size such as 1280x720"});
     Add(parser, options.verticalFieldOfView, ParseFieldOfView,
         {"--fov", "DEGREES", "The vertical field of view in a window (default: 60)", "an angle from 1 to 170"});

@@ -65,6 +65,23 @@ TEST_F(Window, StereoGivesEachEyeItsHalf) {
     EXPECT_LT(Angle(Controller().pose.Forward(), axis::Forward), 0.2f);
 }
 
+// A half shows all that the whole window would, at half the size, so panels near the sides are whole and unstretched;
+// and the cursor hits what either half shows under it.
+TEST_F(Window, StereoShowsEachEyeAllOfTheWindowsViewAndAimsWhereItIs) {
+    Open(true);
+    // The plain window shows it around (1107, 141). It is wide enough to lie under the cursor for either eye, which
+    // stands 32 mm to the side of the head that aims.
+    AddTile({1.5f, 0.7f, 2}, 0.1f, 0x4080c0);
+    ASSERT_TRUE(Until([&] { return display.ColorAt(553, 250) == 0x4080c0; }));
+    EXPECT_EQ(display.ColorAt(1193, 250), 0x4080c0u);
+
+    for (const char* place : {"553 250", "1193 250"}) {
+        display.Do(fmt::format("mousemove {} click 1 mousemove 320 600", place));
+        ASSERT_TRUE(Until([] { return Controller().buttons.Down(ControllerButton::Trigger); })) << place;
+        EXPECT_TRUE(Raycast({Controller().pose.position, Controller().pose.Forward()})) << place;
+    }
+}
+
 // A layer's picture is red in its left half and blue in its right, one texel each, so that a filter that reached over
 // the middle would tint every pixel but those at the very middle of an eye's part.
 TEST_F(Window, StereoGivesEachEyeItsPartOfALayerWithoutTheOther) {
@@ -75,7 +92,7 @@ TEST_F(Window, StereoGivesEachEyeItsPartOfALayerWithoutTheOther) {
     const CompositorLayer layer{.images = images,
                                 .underlay = false,
                                 .pose = {{0, 0, 2}},
-                                .size = {1.6f, 0.9f, 1},
+                                .size = {3.2f, 1.8f, 1},
                                 .source = {Rect{0, 0, 0.5f, 1}, Rect{0.5f, 0, 0.5f, 1}}};
     Subscriber subscriber;
     Headset::Current().OnInputRead.Subscribe(&subscriber, [&] { Headset::Current().SubmitLayer(layer); });

@@ -27,6 +27,15 @@ const std::pair<SDL_Scancode, DesktopInput::Change> ActionKeys[] = {
     {SDL_SCANCODE_R, DesktopInput::Recenter{}},
 };
 
+/// What an eye `eyeWidth` pixels wide sees: all that the whole window would, unstretched. An eye that has half of it
+/// sees that at half the size, and more above and below, so that panels at the sides stay whole.
+FieldOfView EyeFieldOfView(float verticalDegrees, Vector2Int window, int eyeWidth) {
+    const FieldOfView whole = FieldOfView::Symmetric(verticalDegrees, float(window.x) / float(window.y));
+    if (eyeWidth == window.x) return whole;
+    const float up = whole.right * float(window.y) / float(eyeWidth);
+    return {.left = whole.left, .right = whole.right, .down = -up, .up = up};
+}
+
 }  // namespace
 
 const std::string_view WindowHeadset::Controls =
@@ -71,8 +80,7 @@ void WindowHeadset::FitToWindow() {
     _samples = samples;
 
     const int eyeWidth = size.x / int(Eyes().size());  // Each eye takes whole pixels.
-    const float aspect = float(eyeWidth) / float(size.y);
-    _views = EyeView::Pair(FieldOfView::Symmetric(_options.verticalFieldOfView, aspect));
+    _views = EyeView::Pair(EyeFieldOfView(_options.verticalFieldOfView, size, eyeWidth));
     if (!_options.stereo) _views[0].headFromEye = {};
 
     _target.reset();
@@ -84,7 +92,10 @@ void WindowHeadset::Handle(const SDL_Event& event) {
         case SDL_QUIT: return Scene::RequestQuit();
         case SDL_MOUSEMOTION:
             if (event.motion.state & SDL_BUTTON_MMASK) {
-                const float degreesPerUnit = _options.verticalFieldOfView / float(_window->Size().y);
+                // A drag over the window's height turns the head by all that an eye sees from top to bottom.
+                const FieldOfView& view = _views[0].fieldOfView;
+                const float degreesPerUnit =
+                    glm::degrees(std::atan(view.up) - std::atan(view.down)) / float(_window->Size().y);
                 _desktop.Push(DesktopInput::Turn{Vector2(event.motion.xrel, -event.motion.yrel) * degreesPerUnit});
             }
             return AimAt({event.motion.x, event.motion.y});

@@ -23,8 +23,10 @@ public:
         std::string title;
         std::string model;
         Vector2Int size{1280, 720};
+        /// That of the whole window.
         float verticalFieldOfView = 60;
-        /// The left eye fills the left half and the right eye the right. Otherwise the left eye fills it all.
+        /// The left eye fills the left half and the right eye the right, and each sees all that the whole window
+        /// would, at half the size, with more above and below. Otherwise the left eye fills it all.
         bool stereo = false;
     };
 
