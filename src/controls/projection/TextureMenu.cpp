@@ -23,7 +23,7 @@ SceneObject& Choices(SceneObject& row, const std::string& name,
                      std::initializer_list<std::pair<Value, Caption>> choices) {
     auto& bar = TabBar(row, name, {.size = {Fill}});
     for (const auto& [value, caption] : choices) {
-        Tab(bar, name + EnumName(value), caption, {.size = {Fill}}).Object().template Add<Button>(value);
+        Segment(bar, name + EnumName(value), caption, {.size = {Fill}}).Object().template Add<Button>(value);
     }
     return bar;
 }

@@ -50,9 +50,10 @@ private:
     }
 };
 
-/// The page lies low, where the play panel was, so that the subtitles that it changes stay in sight.
+/// The page lies low, where the play panel was, so that the subtitles that it changes stay in sight. It is wide
+/// enough for the five sizes and the label beside them in every language ("Крошечный", "Размер текста").
 void AsSettingsPage(SceneObject& page, const std::string& prefix, Term title) {
-    Locate(page, {.size = {960, Fit}, .offset = {0, -40}}).SetPivot({0.5f, 1});
+    Locate(page, {.size = {1120, Fit}, .offset = {0, -40}}).SetPivot({0.5f, 1});
     AsColumn(AsPanel(page), {.gap = theme::GapSmall, .padding = theme::GapLarge});
     page.Add<TimeOffsetSettingScript>();
 
@@ -95,7 +96,7 @@ void BuildSubtitleSettings(SceneObject& page) {
                                                        {Max, "Subtitle Size Max"_term}};
     AsSettingsPage(page, "Subtitle", "Subtitle Settings Title"_term);
     SceneObject& bar =
-        TabBar(SettingRow(page, "Size", "format_size"_icon, "Subtitle Size"_term), "Sizes", {.size = {664}});
+        TabBar(SettingRow(page, "Size", "format_size"_icon, "Subtitle Size"_term), "Sizes", {.size = {760}});
     for (const auto& [size, name] : sizes) {
         Tab(bar, fmt::format("SubtitleSize{}", size), name, {.size = {Fill}})
             .Object()

@@ -74,8 +74,11 @@ Text& CaptionOf(Node button);
 
 /// A dark trough for `Tab`s. Natural size: that of its tabs.
 SceneObject& TabBar(Node parent, std::string name, const Place& place = {});
-/// Natural size: as wide as its caption. With `Fill` the tabs share the bar equally.
+/// Natural size: as wide as its caption. With `Fill` the tabs share the bar equally. The current tab reads as current
+/// even while it is disabled, since a click on it has nothing to do.
 SpriteButton& Tab(Node bar, std::string name, Caption caption, const Place& place = {});
+/// A `Tab` for a choice that may not apply: while disabled it looks so, even when it is the current one.
+SpriteButton& Segment(Node bar, std::string name, Caption caption, const Place& place = {});
 
 /// A `MenuItem` with a ring that is filled while it is selected.
 SpriteButton& RadioButton(Node parent, std::string name, Caption caption, const Place& place = {});

@@ -60,6 +60,17 @@ SpriteButton& MarkedItem(Node parent, std::string name, Caption caption, const P
     return item;
 }
 
+SpriteButton& TabOf(Node bar, std::string name, Caption caption, const Place& place,
+                    const SpriteButtonColorConfig& colors, const SpriteButtonColorConfig& inkColors) {
+    SceneObject& object = AddPlaced(bar, std::move(name), place, {Fit, theme::TargetSmall});
+    const bool fits = place.size.width.kind == Length::Kind::Natural || place.size.width.kind == Length::Kind::Fit;
+    AsRow(object, {.padding = {fits ? theme::GapLarge : theme::GapSmall, 0}, .align = Anchor::Center});
+    SpriteButton& button = AsButton(object, theme::Radius, colors, {.selection = Selection::Keeps});
+    AddCaption(button, std::move(caption), {}, {.style = theme::Strong, .align = TextAlign::Center, .shrinks = true},
+               inkColors);
+    return button;
+}
+
 }  // namespace
 
 SpriteButton& IconButton(Node parent, std::string name, IconName icon, const Place& place, const ButtonLook& look) {
@@ -138,19 +149,16 @@ SceneObject& TabBar(Node parent, std::string name, const Place& place) {
 }
 
 SpriteButton& Tab(Node bar, std::string name, Caption caption, const Place& place) {
-    // A current tab may be disabled, since a click on it does nothing. It still reads as the current one.
     const auto stayingSelected = [](SpriteButtonColorConfig colors) {
         colors.selected.disabled = colors.selected.normal;
         return colors;
     };
-    SceneObject& object = AddPlaced(bar, std::move(name), place, {Fit, theme::TargetSmall});
-    const bool fits = place.size.width.kind == Length::Kind::Natural || place.size.width.kind == Length::Kind::Fit;
-    AsRow(object, {.padding = {fits ? theme::GapLarge : theme::GapSmall, 0}, .align = Anchor::Center});
-    SpriteButton& button =
-        AsButton(object, theme::Radius, stayingSelected(theme::GhostColors), {.selection = Selection::Keeps});
-    AddCaption(button, std::move(caption), {}, {.style = theme::Strong, .align = TextAlign::Center, .shrinks = true},
-               stayingSelected(theme::QuietInkColors));
-    return button;
+    return TabOf(bar, std::move(name), std::move(caption), place, stayingSelected(theme::GhostColors),
+                 stayingSelected(theme::QuietInkColors));
+}
+
+SpriteButton& Segment(Node bar, std::string name, Caption caption, const Place& place) {
+    return TabOf(bar, std::move(name), std::move(caption), place, theme::GhostColors, theme::QuietInkColors);
 }
 
 SpriteButton& RadioButton(Node parent, std::string name, Caption caption, const Place& place) {

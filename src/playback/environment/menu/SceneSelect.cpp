@@ -31,7 +31,7 @@ void AddSeats(Node column) {
     for (const auto& [seat, title] : {std::pair{SeatType::Front, "Scene Seat Front"_term},
                                       {SeatType::Middle, "Scene Seat Middle"_term},
                                       {SeatType::Back, "Scene Seat Back"_term}}) {
-        buttons.push_back(Tab(tabs, "Seat" + EnumName(seat), title));
+        buttons.push_back(Segment(tabs, "Seat" + EnumName(seat), title));
         buttons.back()->Object().Add<SeatTypeItem>(seat);
     }
     row.Add<ChangeCinemaSeatUIScript>(IconOf(row), CaptionOf(row), buttons);
