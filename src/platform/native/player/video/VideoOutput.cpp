@@ -79,7 +79,6 @@ void VideoOutput::Draw() {
     if (!_renderer->Draw(*_surface, {.isDeep = _isDeep, .isLinear = _isLinear}, _colour, again)) return;
 
     _picture.reset();
-    _surface->UpdateSample();
     ReportTextures();
 
     ++_framesDrawn;
@@ -90,6 +89,10 @@ void VideoOutput::Draw() {
 double VideoOutput::FramesPerSecond() const {
     const auto since = Clock::now() - std::chrono::seconds(1);
     return static_cast<double>(_recentDraws.end() - std::ranges::lower_bound(_recentDraws, since));
+}
+
+void VideoOutput::UpdateSample() {
+    if (_surface) _surface->UpdateSample();
 }
 
 TextureFormatBitDepth VideoOutput::BitDepth() const {
@@ -149,16 +152,13 @@ void VideoOutput::DrawPicture() {
                       .bottom = picture.height - _pictureRowsDone,
                       .count = count},
                      _colour);
-    if (PictureNeedsDraw()) return;
-    _surface->UpdateSample();
-    ++_framesDrawn;
+    if (!PictureNeedsDraw()) ++_framesDrawn;
 }
 
 /// Also gives back the memory of a large frame.
 void VideoOutput::ShowBlack() {
     _surface->SetFormat({.isDeep = _surface->GetFormat().isDeep, .isLinear = _isLinear});
     _surface->Clear();
-    _surface->UpdateSample();
     ReportTextures();
 }
 

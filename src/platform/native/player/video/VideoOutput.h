@@ -36,6 +36,8 @@ public:
     double FramesPerSecond() const;
     std::int64_t FramesDrawn() const { return _framesDrawn; }
     TextureFormatBitDepth BitDepth() const;
+    /// Brings the sampled texture up to the picture.
+    void UpdateSample();
 
     void SetLinear(bool isLinear);
     void Adjust(float ColourAdjustment::* part, float value);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <epoxy/gl.h>
 
@@ -89,11 +90,11 @@ VideoSurface::VideoSurface() : _program(LinkColourPass()) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxSide);
     SetFormat(_format);
     Clear();
-    UpdateSample();
 }
 
 void VideoSurface::SetFormat(const Format& format) {
     _format = format;
+    _isSampleStale = true;
     _comingTexture = {};
     _output.Allocate(format.size, format.GlFormat());
     _sample.Allocate({SampleSide, SampleSide}, format.GlFormat(), std::bit_width(unsigned{SampleSide}));
@@ -121,9 +122,11 @@ void VideoSurface::Clear() {
     glClearBufferfv(GL_COLOR, 0, Black);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ReleaseScratch();
+    _isSampleStale = true;
 }
 
 void VideoSurface::Upload(const Rows& rows, const ColourAdjustment& colour) {
+    _isSampleStale = true;
     if (colour.IsNeutral()) {
         ReleaseScratch();
         return WriteRows(_output.texture, _output.size.width, rows.bottom, rows);
@@ -134,6 +137,7 @@ void VideoSurface::Upload(const Rows& rows, const ColourAdjustment& colour) {
 }
 
 void VideoSurface::Render(const std::function<void(std::uint32_t, int)>& draw, const ColourAdjustment& colour) {
+    _isSampleStale = true;
     if (colour.IsNeutral() && !_format.isDeep) {
         ReleaseScratch();
         return draw(_output.framebuffer.Name(), GL_RGBA8);
@@ -144,6 +148,7 @@ void VideoSurface::Render(const std::function<void(std::uint32_t, int)>& draw, c
 }
 
 void VideoSurface::UpdateSample() {
+    if (!std::exchange(_isSampleStale, false)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _output.framebuffer.Name());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sample.framebuffer.Name());
     glBlitFramebuffer(0, 0, _output.size.width, _output.size.height, 0, 0, SampleSide, SampleSide, GL_COLOR_BUFFER_BIT,

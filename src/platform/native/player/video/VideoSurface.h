@@ -63,7 +63,8 @@ public:
     /// Has `draw` fill a framebuffer of the surface's size, whose GL format it is told.
     void Render(const std::function<void(std::uint32_t framebuffer, int format)>& draw, const ColourAdjustment& colour);
 
-    /// Shrinks the picture into the small, mipmapped texture that `SampleName` names.
+    /// Shrinks the picture into the small, mipmapped texture that `SampleName` names, unless it has not changed since.
+    /// Nothing else keeps that texture up to date, so a surface that is never sampled never pays for the shrinking.
     void UpdateSample();
 
 private:
@@ -86,6 +87,7 @@ private:
     Target _output;
     Target _scratch;
     Target _sample;
+    bool _isSampleStale = true;  ///< The picture has changed since it was last shrunk.
     TextureMaker _maker;
     Format _coming;
     std::future<GlObject> _comingTexture;
