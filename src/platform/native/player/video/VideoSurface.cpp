@@ -93,6 +93,13 @@ VideoSurface::VideoSurface() : _program(LinkColourPass()) {
 }
 
 void VideoSurface::SetFormat(const Format& format) {
+    if (format != _format && _comingTexture.valid() && _coming == format) {
+        try {
+            _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
+        } catch (const std::runtime_error& error) {
+            console::Warning(error.what());
+        }
+    }
     _format = format;
     _isSampleStale = true;
     _comingTexture = {};
@@ -102,18 +109,22 @@ void VideoSurface::SetFormat(const Format& format) {
 
 bool VideoSurface::TrySetFormat(const Format& format) {
     if (format == _format) return true;
-    try {
-        if (!_comingTexture.valid() || _coming != format) {
-            _coming = format;
-            _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
-        }
-        if (!IsReady(_comingTexture)) return false;
-        _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
-    } catch (const std::runtime_error& error) {
-        console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
-    }
+    if (Prepare(format) && !IsReady(_comingTexture)) return false;
     SetFormat(format);
     return true;
+}
+
+bool VideoSurface::Prepare(const Format& format) {
+    if (format == _format || (_comingTexture.valid() && _coming == format)) return true;
+    try {
+        _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
+        _coming = format;
+        return true;
+    } catch (const std::runtime_error& error) {
+        console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
+        _comingTexture = {};
+        return false;
+    }
 }
 
 void VideoSurface::Clear() {
