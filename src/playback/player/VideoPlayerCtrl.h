@@ -140,8 +140,9 @@ public:
     /// The video or picture, bottom row first, which samples as linear light. It is there from waking on, and is
     /// replaced when the bit depth changes.
     const std::shared_ptr<Texture>& TexRGBA() const { return _texRGBA; }
-    /// The same at 64 by 64, with mipmaps.
-    const std::shared_ptr<Texture>& TexRGBASampledTex() const { return _texRGBASampledTex; }
+    /// The same at 64 by 64, with mipmaps, brought up to date by this call: the player does not shrink each frame for
+    /// a reader that may never come.
+    const std::shared_ptr<Texture>& TexRGBASampledTex() const;
 
     /// The native player's render-thread entry, from waking on. The GL context is the main thread's.
     static inline ZorvixRenderEventFunc ZorvixPlayerEventHandle = nullptr;

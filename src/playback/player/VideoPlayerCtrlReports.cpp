@@ -289,6 +289,11 @@ void VideoPlayerCtrl::UpdateTexture(std::uint32_t handle) {
     }
 }
 
+const std::shared_ptr<Texture>& VideoPlayerCtrl::TexRGBASampledTex() const {
+    ZorvixRenderUpdateSampledTexture();
+    return _texRGBASampledTex;
+}
+
 void VideoPlayerCtrl::UpdateSampledTexture(std::uint32_t handle) {
     if (_texRGBASampledTex) return _texRGBASampledTex->SetExternal(handle);
     _texRGBASampledTex = Texture::External(handle, {64, 64}, TextureFormat::Srgba8);

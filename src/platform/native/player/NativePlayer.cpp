@@ -137,6 +137,10 @@ std::int64_t NativePlayer::FramesDrawn() const {
     return _parts->video.FramesDrawn();
 }
 
+void NativePlayer::UpdateSampledTexture() {
+    _parts->video.UpdateSample();
+}
+
 TextureFormatBitDepth NativePlayer::GetTextureBitDepth() const {
     return _parts->video.BitDepth();
 }

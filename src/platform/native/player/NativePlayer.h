@@ -90,6 +90,10 @@ public:
 
     TextureFormatBitDepth GetTextureBitDepth() const;
 
+    /// Brings the sampled texture, the picture at 64 by 64 with its mipmaps, up to what the video texture shows. It is
+    /// kept up to date only by this call, since shrinking each frame would cost a player whose app never looks.
+    void UpdateSampledTexture();
+
     /// When on, sampling the texture gives linear light; when off, the values of the file.
     void SetGamaCorrect(bool isLinear);
 

@@ -316,6 +316,10 @@ bool ZorvixRenderPluginImageNeedsDraw() {
     return WithPlayer([](NativePlayer& player) { return player.ImageNeedsDraw(); });
 }
 
+void ZorvixRenderUpdateSampledTexture() {
+    WithPlayer([](NativePlayer& player) { player.UpdateSampledTexture(); });
+}
+
 int ZorvixGetTextureBitDepth() {
     return WithPlayer([](NativePlayer& player) { return static_cast<int>(player.GetTextureBitDepth()); });
 }

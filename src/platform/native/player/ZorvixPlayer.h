@@ -129,6 +129,9 @@ bool ZorvixRenderPluginNeedsDraw();
 bool ZorvixRenderPluginImageNeedsDraw();
 /// A TextureFormatBitDepth: of the texture last reported.
 int ZorvixGetTextureBitDepth();
+/// GL thread. Brings the texture reported as "texture-sampled" up to the video texture. Nothing else does, so that a
+/// frame costs no shrinking unless someone reads it.
+void ZorvixRenderUpdateSampledTexture();
 /// Not 0: sampling the texture gives linear light; 0: the values of the file.
 void ZorvixRenderSetGamaCorrect(int isLinear);
 /// A factor: 1 changes nothing.

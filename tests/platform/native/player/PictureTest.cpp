@@ -73,6 +73,25 @@ TEST_P(PlayerPicture, TenBitsLookTheSameAndAreKeptWhereTheRendererCan) {
     EXPECT_EQ(player->GetTextureBitDepth() == TextureFormatBitDepth::Texture2D_RGBA_10_Bit, keepsThem);
 }
 
+TEST_P(PlayerPicture, TheSampledTextureShowsTheFrameOnceAskedAndGoesBlackWithIt) {
+    const auto sampled = [&] {
+        player->UpdateSampledTexture();
+        RenderTarget target({64, 64});
+        Blit(Texture::External(player.Reported("texture-sampled").back(), {64, 64}), target);
+        return target.Read();
+    };
+    const std::string plain = player.Make("chart.mp4", Chart);
+    for (const int turns : {0, 2}) {
+        const auto rotate = fmt::format("-i {} -c copy -metadata:s:v rotate={}", test::Quote(plain), -90 * turns);
+        player.Open(player.Make(fmt::format("turned{}.mp4", turns), rotate), ControlFlags::PAUSE);
+        ASSERT_TRUE(player.Until([&] { return OrangeQuarter(player.Look()) == turns; })) << turns;
+        EXPECT_EQ(OrangeQuarter(sampled()), turns);
+    }
+    player->Stop();
+    player->Draw();
+    EXPECT_THAT(sampled().At(48, 48), IsNear(Color::Black()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, PlayerPicture, testing::Values(Renderer::OpenGl, Renderer::Software),
                          [](const auto& info) { return info.param == Renderer::OpenGl ? "OpenGl" : "Software"; });
 

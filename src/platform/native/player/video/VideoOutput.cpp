@@ -40,11 +40,20 @@ void VideoOutput::Init(NativePlayer::Renderer renderer) {
 }
 
 void VideoOutput::SetSize(ImageSize size) {
-    if (_renderer) _renderer->SetSize(Fit(size, _surface->MaxSide()));
+    if (!_renderer) return;
+    size = Fit(size, _surface->MaxSide());
+    _renderer->SetSize(size);
+    // The software renderer draws at a new size only once a frame has been converted, by which time its texture can
+    // have been made aside; the GL renderer draws at once.
+    if (_isSoftware && !size.IsEmpty()) {
+        _comingSize = size;
+        _mustPrepare = true;
+    }
 }
 
 void VideoOutput::Blank() {
     SetSize({});
+    _mustPrepare = false;
     _mustClear = true;
 }
 
@@ -64,7 +73,7 @@ std::string VideoOutput::FiltersFor(int rotation) const {
 }
 
 bool VideoOutput::NeedsDraw() const {
-    return _renderer && (_renderer->HasNews() || _mustRedraw || _mustClear);
+    return _renderer && (_renderer->HasNews() || _mustRedraw || _mustClear || _mustPrepare);
 }
 
 void VideoOutput::Draw() {
@@ -75,11 +84,12 @@ void VideoOutput::Draw() {
         _picture.reset();
         ShowBlack();
     }
+    if (_mustPrepare.exchange(false))
+        _surface->Prepare({.size = _comingSize, .isDeep = _isDeep, .isLinear = _isLinear});
     const bool again = std::exchange(_mustRedraw, false) || wasCleared;
     if (!_renderer->Draw(*_surface, {.isDeep = _isDeep, .isLinear = _isLinear}, _colour, again)) return;
 
     _picture.reset();
-    _surface->UpdateSample();
     ReportTextures();
 
     ++_framesDrawn;
@@ -90,6 +100,10 @@ void VideoOutput::Draw() {
 double VideoOutput::FramesPerSecond() const {
     const auto since = Clock::now() - std::chrono::seconds(1);
     return static_cast<double>(_recentDraws.end() - std::ranges::lower_bound(_recentDraws, since));
+}
+
+void VideoOutput::UpdateSample() {
+    if (_surface) _surface->UpdateSample();
 }
 
 TextureFormatBitDepth VideoOutput::BitDepth() const {
@@ -149,16 +163,13 @@ void VideoOutput::DrawPicture() {
                       .bottom = picture.height - _pictureRowsDone,
                       .count = count},
                      _colour);
-    if (PictureNeedsDraw()) return;
-    _surface->UpdateSample();
-    ++_framesDrawn;
+    if (!PictureNeedsDraw()) ++_framesDrawn;
 }
 
 /// Also gives back the memory of a large frame.
 void VideoOutput::ShowBlack() {
     _surface->SetFormat({.isDeep = _surface->GetFormat().isDeep, .isLinear = _isLinear});
     _surface->Clear();
-    _surface->UpdateSample();
     ReportTextures();
 }
 

@@ -36,6 +36,8 @@ public:
     double FramesPerSecond() const;
     std::int64_t FramesDrawn() const { return _framesDrawn; }
     TextureFormatBitDepth BitDepth() const;
+    /// Brings the sampled texture up to the picture.
+    void UpdateSample();
 
     void SetLinear(bool isLinear);
     void Adjust(float ColourAdjustment::* part, float value);
@@ -59,6 +61,8 @@ private:
     std::atomic<bool> _isSoftware = false;
     std::atomic<bool> _isDeep = false;
     std::atomic<bool> _mustClear = false;
+    std::atomic<ImageSize> _comingSize;  ///< Of the frames to come, whose texture is to be made aside.
+    std::atomic<bool> _mustPrepare = false;
 
     ColourAdjustment _colour;
     bool _isLinear = false;

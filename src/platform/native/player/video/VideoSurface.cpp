@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <epoxy/gl.h>
 
@@ -89,11 +90,18 @@ VideoSurface::VideoSurface() : _program(LinkColourPass()) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxSide);
     SetFormat(_format);
     Clear();
-    UpdateSample();
 }
 
 void VideoSurface::SetFormat(const Format& format) {
+    if (format != _format && _comingTexture.valid() && _coming == format) {
+        try {
+            _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
+        } catch (const std::runtime_error& error) {
+            console::Warning(error.what());
+        }
+    }
     _format = format;
+    _isSampleStale = true;
     _comingTexture = {};
     _output.Allocate(format.size, format.GlFormat());
     _sample.Allocate({SampleSide, SampleSide}, format.GlFormat(), std::bit_width(unsigned{SampleSide}));
@@ -101,18 +109,22 @@ void VideoSurface::SetFormat(const Format& format) {
 
 bool VideoSurface::TrySetFormat(const Format& format) {
     if (format == _format) return true;
-    try {
-        if (!_comingTexture.valid() || _coming != format) {
-            _coming = format;
-            _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
-        }
-        if (!IsReady(_comingTexture)) return false;
-        _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
-    } catch (const std::runtime_error& error) {
-        console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
-    }
+    if (Prepare(format) && !IsReady(_comingTexture)) return false;
     SetFormat(format);
     return true;
+}
+
+bool VideoSurface::Prepare(const Format& format) {
+    if (format == _format || (_comingTexture.valid() && _coming == format)) return true;
+    try {
+        _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
+        _coming = format;
+        return true;
+    } catch (const std::runtime_error& error) {
+        console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
+        _comingTexture = {};
+        return false;
+    }
 }
 
 void VideoSurface::Clear() {
@@ -121,9 +133,11 @@ void VideoSurface::Clear() {
     glClearBufferfv(GL_COLOR, 0, Black);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ReleaseScratch();
+    _isSampleStale = true;
 }
 
 void VideoSurface::Upload(const Rows& rows, const ColourAdjustment& colour) {
+    _isSampleStale = true;
     if (colour.IsNeutral()) {
         ReleaseScratch();
         return WriteRows(_output.texture, _output.size.width, rows.bottom, rows);
@@ -134,6 +148,7 @@ void VideoSurface::Upload(const Rows& rows, const ColourAdjustment& colour) {
 }
 
 void VideoSurface::Render(const std::function<void(std::uint32_t, int)>& draw, const ColourAdjustment& colour) {
+    _isSampleStale = true;
     if (colour.IsNeutral() && !_format.isDeep) {
         ReleaseScratch();
         return draw(_output.framebuffer.Name(), GL_RGBA8);
@@ -144,6 +159,7 @@ void VideoSurface::Render(const std::function<void(std::uint32_t, int)>& draw, c
 }
 
 void VideoSurface::UpdateSample() {
+    if (!std::exchange(_isSampleStale, false)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _output.framebuffer.Name());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sample.framebuffer.Name());
     glBlitFramebuffer(0, 0, _output.size.width, _output.size.height, 0, 0, SampleSide, SampleSide, GL_COLOR_BUFFER_BIT,

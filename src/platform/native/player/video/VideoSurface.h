@@ -56,6 +56,11 @@ public:
     /// `SetFormat` for a very large size, which leaves black and does not wait. Ask again until it answers true.
     bool TrySetFormat(const Format& format);
 
+    /// Starts making the texture for a format that is to come, on another thread, for `SetFormat` to take up: finding
+    /// memory for a large texture takes a driver without a GPU several milliseconds. False when there is no thread for
+    /// it.
+    bool Prepare(const Format& format);
+
     void Clear();
 
     void Upload(const Rows& rows, const ColourAdjustment& colour);
@@ -63,7 +68,8 @@ public:
     /// Has `draw` fill a framebuffer of the surface's size, whose GL format it is told.
     void Render(const std::function<void(std::uint32_t framebuffer, int format)>& draw, const ColourAdjustment& colour);
 
-    /// Shrinks the picture into the small, mipmapped texture that `SampleName` names.
+    /// Shrinks the picture into the small, mipmapped texture that `SampleName` names, unless it has not changed since.
+    /// Nothing else keeps that texture up to date, so a surface that is never sampled never pays for the shrinking.
     void UpdateSample();
 
 private:
@@ -86,6 +92,7 @@ private:
     Target _output;
     Target _scratch;
     Target _sample;
+    bool _isSampleStale = true;  ///< The picture has changed since it was last shrunk.
     TextureMaker _maker;
     Format _coming;
     std::future<GlObject> _comingTexture;
