@@ -3,6 +3,7 @@
 #include "browser/history/StoredEntries.h"
 #include "browser/lists/FileList.h"
 #include "browser/lists/IrregularGridLayout.h"
+#include "browser/updates/LibraryFeed.h"
 #include "media/records/ShareRecords.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "support/TestLibrary.h"
@@ -98,6 +99,33 @@ TEST(FileList, FindsEachPlaceWhileRecordsLeaveAndJoin) {
     show("first", true);
     EXPECT_EQ(places(), expected);
     EXPECT_EQ(AddressesOf(list.Shown()), expected);
+}
+
+TEST(LibraryFeed, GivesEachRowOnceAsItIsNowAndNothingOfARowThatIsGone) {
+    TestLibrary library;
+    LibraryFeed feed;
+    library->RegisterUpdateHookCallback([&](const UpdateInfo& change) { feed.Report(change); });
+    const auto kept = MakeRecord("/nowhere/kept.mp4");
+    const auto gone = MakeRecord("/nowhere/gone.mp4");
+    library->InsertVideoMeta(std::vector<VideoPtr>{kept, gone});
+    library->UpdateMediaMeta(*kept, DBMediaTableColumn::LastProgressTime, 40);
+    library->UpdateMediaMeta(*kept, DBMediaTableColumn::LastProgressTime, 41);
+    library->DeleteVideo(gone->PathOrUrl);
+
+    feed.Start();
+    std::vector<UpdateInfo> taken;
+    while (!feed.IsDrained()) {
+        if (auto change = feed.Take()) taken.push_back(std::move(*change));
+        std::this_thread::yield();
+    }
+    library->RegisterUpdateHookCallback({});
+
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_EQ(taken[0].Event, UpdateEventType::Insert);
+    EXPECT_EQ(taken[0].Info->PathOrUrl, kept->PathOrUrl);
+    EXPECT_EQ(taken[0].Info->As<MediaFileInfo>()->LastProgressTime, 41);
+    EXPECT_EQ(taken[1].Event, UpdateEventType::Delete);
+    EXPECT_EQ(taken[1].Info->PathOrUrl, gone->PathOrUrl) << "a list may hold it from an earlier reading";
 }
 
 TEST(StoredEntries, StayWhileTheirServerIsSaved) {

@@ -33,7 +33,9 @@ bool FileList::Add(RecordPtr record) {
 }
 
 FileList::Slot FileList::MarkShown(const BaseFileInfo& record) {
-    const Slot slot = _slots.at(record.PathOrUrl);
+    // Usually the record that was just added, which spares looking it up.
+    const bool isLast = !_records.empty() && _records.back().get() == &record;
+    const Slot slot = isLast ? static_cast<Slot>(_records.size() - 1) : _slots.at(record.PathOrUrl);
     _isShown[slot] = true;
     ++_shownCount;
     return slot;
@@ -88,7 +90,7 @@ RecordList FileList::Shown() const {
     return records;
 }
 
-const std::vector<FileList::Slot>& FileList::ShownSlots() const {
+const std::deque<FileList::Slot>& FileList::ShownSlots() const {
     if (std::ssize(_shown) != _shownCount) std::erase_if(_shown, [&](Slot slot) { return !_records[slot]; });
     return _shown;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     bool Add(RecordPtr record);
     /// Show a record that was added and is not shown yet.
     void ShowLast(const BaseFileInfo& record) { _shown.push_back(MarkShown(record)); }
-    void ShowFirst(const BaseFileInfo& record) { _shown.insert(_shown.begin(), MarkShown(record)); }
+    void ShowFirst(const BaseFileInfo& record) { _shown.push_front(MarkShown(record)); }
     /// False when the address is not known.
     bool Remove(const std::string& address);
 
@@ -50,14 +51,16 @@ public:
 private:
     using Slot = std::uint32_t;
 
-    const std::vector<Slot>& ShownSlots() const;
+    const std::deque<Slot>& ShownSlots() const;
     Slot MarkShown(const BaseFileInfo& record);
     void ShowNothing();
 
     RecordList _records;         // A removed record leaves its slot null, so that no other has to move.
     std::vector<bool> _isShown;  // By slot.
     std::unordered_map<std::string, Slot> _slots;
-    mutable std::vector<Slot> _shown;  // Swept of removed records when it is next read, once for any number of them.
+    // Swept of removed records when it is next read, once for any number of them. A deque, since a favourite that
+    // arrives goes first.
+    mutable std::deque<Slot> _shown;
     int _shownCount = 0;
 };
 

@@ -10,6 +10,8 @@ namespace RidizuZO {
 namespace {
 
 constexpr std::chrono::seconds PassInterval{1};
+/// How many changes are read back ahead of the main thread: a few frames' worth.
+constexpr std::size_t ReadAhead = 2000;
 
 /// One word at a time, since the log refuses a whole call for one word that is too short.
 void MaskInLog(const LoginFields& login) {
@@ -58,23 +60,14 @@ bool TryReadBack(UpdateInfo& change) {
     }
 }
 
-/// A delete is left out when a later change shows that the address is back. A folder view takes no inserts, and would
-/// lose the record for good.
+/// Reads the newest first, and leaves out what cannot be read back any more.
 std::deque<UpdateInfo> Resolve(std::deque<UpdateInfo> batch, const std::stop_token& stop) {
     LogHelper::Debug("DataBaseUpdateThread updateInfoList Count :{}", batch.size());
     std::deque<UpdateInfo> resolved;
-    std::unordered_set<std::string_view> writtenLater;
     // One snapshot for the pass: a burst is written while its first part is read back.
     DataBaseManager::Singleton()->ReadAsOne([&] {
         for (; !batch.empty() && !stop.stop_requested(); batch.pop_back()) {
-            UpdateInfo& change = batch.back();
-            if (!TryReadBack(change)) continue;
-            if (change.Event == UpdateEventType::Delete) {
-                if (writtenLater.contains(change.Info->PathOrUrl)) continue;
-            } else if (change.Info) {
-                writtenLater.insert(change.Info->PathOrUrl);
-            }
-            resolved.push_front(std::move(change));
+            if (TryReadBack(batch.back())) resolved.push_front(std::move(batch.back()));
         }
     });
     return resolved;
@@ -97,32 +90,165 @@ void LibraryFeed::Report(const UpdateInfo& change) {
 
 std::optional<UpdateInfo> LibraryFeed::Take() {
     const std::lock_guard lock(_updateListLock);
-    if (_ready.empty()) return std::nullopt;
-    UpdateInfo change = std::move(_ready.front().front());
-    _ready.front().pop_front();
-    if (_ready.front().empty()) _ready.pop_front();
-    return change;
+    while (!_ready.empty()) {
+        Ready& front = _ready.front();
+        Waiting waiting = std::move(front.changes.front());
+        front.changes.pop_front();
+        _taken = ++front.first;
+        if (front.changes.empty()) _ready.pop_front();
+        if (!waiting.isSuperseded) {
+            if (--_waitingCount <= ReadAhead / 2 && _unreadCount > 0 && !_wantsMore) {
+                _wantsMore = true;
+                _sleep.notify_one();
+            }
+            return std::move(waiting.change);
+        }
+    }
+    return std::nullopt;
 }
 
 bool LibraryFeed::IsDrained() const {
     const std::lock_guard lock(_updateListLock);
-    return _reported.empty() && !_isReadingBack && _ready.empty();
+    return _reported.empty() && !_isReadingBack && _unreadCount == 0 && _waitingCount == 0;
 }
 
 void LibraryFeed::Run(std::stop_token stop) {
     std::unique_lock lock(_updateListLock);
     while (!stop.stop_requested()) {
-        if (!_reported.empty()) {
-            Batch batch = std::exchange(_reported, {});
+        auto reported = std::exchange(_reported, {});
+        const std::size_t room = ReadAhead - std::min(ReadAhead, _waitingCount);
+        if (!reported.empty() || (room > 0 && _unreadCount > 0)) {
             _isReadingBack = true;
             lock.unlock();
-            batch = Resolve(std::move(batch), stop);
+            Gather(std::move(reported));
+            if (room > 0 && !_unread.empty()) {
+                std::vector<Supersession> handedOn;
+                Ready batch = Supersede(Resolve(NextToRead(room), stop), handedOn);
+                HandOn(std::move(batch), handedOn);
+            }
             lock.lock();
+            _unreadCount = _unread.size();
             _isReadingBack = false;
-            if (!batch.empty()) _ready.push_back(std::move(batch));
         }
-        _sleep.wait_for(lock, stop, PassInterval, [] { return false; });
+        // The main thread may have asked for more while this one read, or may not need to.
+        _wantsMore = _unreadCount > 0 && _waitingCount <= ReadAhead / 2;
+        _sleep.wait_for(lock, stop, PassInterval, [&] { return _wantsMore; });
     }
+}
+
+// A row that is deleted before it has been read could not be read any more. A row that changes again is read once,
+// when the first of its changes comes to be read.
+void LibraryFeed::Gather(std::deque<UpdateInfo> reported) {
+    for (UpdateInfo& change : reported) {
+        std::pair row{change.Table, change.rowID};
+        const auto known = _unreadRows.find(row);
+        if (change.Event == UpdateEventType::Delete) {
+            if (known != _unreadRows.end()) {
+                std::optional<UpdateInfo>& gone = _unread[known->second - _unreadTaken];
+                LogHelper::Info("DataBaseUpdateThread updateInfoList info is null, table:{} rowID:{}", gone->Table,
+                                gone->rowID);
+                gone.reset();
+                _unreadRows.erase(known);
+            }
+        } else if (known != _unreadRows.end()) {
+            continue;
+        } else {
+            _unreadRows.emplace(std::move(row), _unreadTaken + _unread.size());
+        }
+        _unread.push_back(std::move(change));
+    }
+}
+
+std::deque<UpdateInfo> LibraryFeed::NextToRead(std::size_t count) {
+    std::deque<UpdateInfo> next;
+    for (; !_unread.empty() && next.size() < count; _unread.pop_front(), ++_unreadTaken) {
+        std::optional<UpdateInfo>& change = _unread.front();
+        if (!change) continue;
+        if (change->Event != UpdateEventType::Delete) _unreadRows.erase({change->Table, change->rowID});
+        next.push_back(std::move(*change));
+    }
+    return next;
+}
+
+// A folder list takes no inserts, and would lose a record for good to a delete that is followed by its insert.
+LibraryFeed::Ready LibraryFeed::Supersede(std::deque<UpdateInfo> resolved, std::vector<Supersession>& handedOn) {
+    Sequence taken = 0;
+    {
+        const std::lock_guard lock(_updateListLock);
+        taken = _taken;
+    }
+    if (taken == _nextSequence) _waitingByAddress.clear();
+
+    Ready batch{.first = _nextSequence};
+    for (UpdateInfo& change : resolved) batch.changes.push_back({.change = std::move(change)});
+    const auto supersede = [&](Sequence earlier, std::optional<std::size_t> later) {
+        if (earlier < batch.first) {
+            handedOn.push_back({earlier, later});
+            return;
+        }
+        Waiting& waiting = batch.changes[earlier - batch.first];
+        if (later) {
+            waiting.change.Info = batch.changes[*later].change.Info;
+            batch.changes[*later].isSuperseded = true;
+        } else {
+            waiting.isSuperseded = true;
+        }
+    };
+
+    for (std::size_t index = 0; index < batch.changes.size(); ++index) {
+        const UpdateInfo& change = batch.changes[index].change;
+        if (!change.Info || change.Info->PathOrUrl.empty()) continue;
+        const bool isDelete = change.Event == UpdateEventType::Delete;
+        bool isMerged = false;
+        auto& marks = _waitingByAddress[change.Info->PathOrUrl];
+        std::erase_if(marks, [&](const Mark& mark) {
+            if (mark.sequence < taken) return true;
+            if (isDelete != (mark.event == UpdateEventType::Delete)) {
+                supersede(mark.sequence, std::nullopt);
+                return true;
+            }
+            if (!isDelete && !isMerged && mark.table == change.Table && mark.rowID == change.rowID) {
+                supersede(mark.sequence, index);
+                isMerged = true;
+            }
+            return false;
+        });
+        if (!isMerged) marks.push_back({batch.first + index, change.Event, change.Table, change.rowID});
+    }
+    _nextSequence += batch.changes.size();
+    return batch;
+}
+
+// What was handed on may have been taken meanwhile, and is then left as it was.
+void LibraryFeed::HandOn(Ready batch, const std::vector<Supersession>& handedOn) {
+    const std::lock_guard lock(_updateListLock);
+    for (const auto& [earlier, later] : handedOn) {
+        Waiting* waiting = Find(earlier);
+        if (!waiting || waiting->isSuperseded) continue;
+        if (later) {
+            waiting->change.Info = batch.changes[*later].change.Info;
+            batch.changes[*later].isSuperseded = true;
+        } else {
+            waiting->isSuperseded = true;
+            --_waitingCount;
+        }
+    }
+    _waitingCount += std::ranges::count(batch.changes, false, &Waiting::isSuperseded);
+    if (!batch.changes.empty()) _ready.push_back(std::move(batch));
+}
+
+std::size_t LibraryFeed::RowHash::operator()(const std::pair<std::string, int64_t>& row) const {
+    return std::hash<std::string>{}(row.first) ^ std::hash<int64_t>{}(row.second);
+}
+
+LibraryFeed::Waiting* LibraryFeed::Find(Sequence sequence) {
+    for (auto batch = _ready.rbegin(); batch != _ready.rend(); ++batch) {
+        if (sequence >= batch->first) {
+            const Sequence index = sequence - batch->first;
+            return index < batch->changes.size() ? &batch->changes[index] : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace RidizuZO
