@@ -122,8 +122,11 @@ void FileItemEvent::FillThumbnail(const SpriteInfoPtr& sprite) {
     if (std::exchange(_sprite, sprite) != sprite) {
         const bool hasBytes = sprite && !sprite->spriteData.empty();
         const std::shared_ptr<Texture> texture = hasBytes ? Decode(*sprite) : nullptr;
-        if (hasBytes && !texture)
+        if (hasBytes && !texture && IsInHistory()) {
+            LogHelper::Warning("Sprite Create Failed: ViewData.FileName: {}", _fileInfo->FileName());
+        } else if (hasBytes && !texture) {
             LogHelper::Warning("Sprite Create Failed, ViewData.Filename:[{}]", _fileInfo->FileName());
+        }
         image.SetTexture(texture);
         if (texture) image.SetFit(FitOf(texture->Size(), RectOf(image).Size()));
     }

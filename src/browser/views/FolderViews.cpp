@@ -55,6 +55,10 @@ void FolderScrollView::SetBreadcrumb() {
 
 void FolderScrollView::OnBreadcrumbChosen(const BreadcrumbData& crumb) {
     LogHelper::Debug("OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", crumb.Path, crumb.DisplayName);
+    GoUpTo(crumb);
+}
+
+void FolderScrollView::GoUpTo(const BreadcrumbData& crumb) {
     FolderNavigation::StoreTopRow(getScrollViewType());
     ActionManager::ReSetFadeAlpha.Raise();
     SetCurrentPath(crumb.Path);
@@ -72,8 +76,10 @@ void LocalDirectoryScrollView::SetFileListFromDBAndUpdate() {
 }
 
 void LocalDirectoryScrollView::OnBreadcrumbChosen(const BreadcrumbData& crumb) {
+    LogHelper::Debug("NetworkUIManager OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", crumb.Path,
+                     crumb.DisplayName);
     ChannelScrollViewManager::Singleton()->SetCurChannelType(ChannelType::Home);
-    FolderScrollView::OnBreadcrumbChosen(crumb);
+    GoUpTo(crumb);
 }
 
 void USBScrollView::Awake() {
@@ -104,7 +110,13 @@ bool USBScrollView::IsLoading() const {
 }
 
 void USBScrollView::SetFileListFromDBAndUpdate() {
-    if (!_currentFilePath.empty()) return ReadFolder([this] { RequestListing(); });
+    if (!_currentFilePath.empty()) {
+        return ReadFolder([this] {
+            LogHelper::Warning("SetFileListFromDBAndUpdate: dbpath: {} , count:{}", *GetCurrentPathInDataBase(),
+                               _list.All().size());
+            RequestListing();
+        });
+    }
 
     CancelRead();
     RecordList partitions;
@@ -116,8 +128,8 @@ void USBScrollView::SetFileListFromDBAndUpdate() {
 void USBScrollView::RequestListing() const {
     const auto [volume, folder] = HelperScript::SplitUSBPath(_currentFilePath);
     const int index = HelperScript::ExtractNumberAndPrefix(volume).number;
-    LogHelper::Info("SetFileListFromDBAndUpdate：GetUsbFileTask: path:{} ,usbPath: {} , index:{}", _currentFilePath,
-                    folder, index);
+    LogHelper::Warning("SetFileListFromDBAndUpdate：GetUsbFileTask: path:{} ,usbPath: {} , index:{}", _currentFilePath,
+                       folder, index);
     UsbDrivePlugin::Singleton()->AndroidPlugin_GetUsbFileByDirectory(folder, index, _currentFilePath);
 }
 

@@ -21,6 +21,8 @@ protected:
 
     void Awake() override;
     virtual void OnBreadcrumbChosen(const BreadcrumbData& crumb);
+    /// Leaves the current folder for one above it, which opens at the row where it was left.
+    void GoUpTo(const BreadcrumbData& crumb);
     /// What a crumb says for a folder so many levels below the root, counted from 0.
     virtual std::string CrumbName(const std::string& folderName, int /*level*/) const { return folderName; }
     /// Reads what the library has of the current folder.
