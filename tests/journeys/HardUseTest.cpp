@@ -31,11 +31,13 @@ VideoPlayerCtrl& Player() {
     return *VideoPlayerCtrl::Singleton();
 }
 
-/// Plays a video from a position, and leaves it as a user does, which stores where it was.
+/// Plays a video from a position, and leaves it as a user does, which stores where it was. A video keeps its stored
+/// place until it has shown its size, which a loaded machine can leave until after the seek.
 void WatchUntil(App& app, const fs::path& file, double seconds) {
     app.Play(file);
     Player().Seek(seconds);
-    ASSERT_TRUE(app.Until([&] { return Player().CurrentPosition() >= seconds; }));
+    ASSERT_TRUE(app.Until(
+        [&] { return Player().CurrentPosition() >= seconds && Player().Width() > 0 && Player().Height() > 0; }));
     InterfaceAnimation::Singleton()->BackToHome(false);
     ASSERT_TRUE(app.Until([] { return !Player().CurrentMediaFileInfo() && input::IsAtHome(); }));
 }

@@ -24,6 +24,11 @@ bool Is(VideoplayerState state) {
     return Player().CurrentState() == state;
 }
 
+/// Playing, and with its size known: before that, a stop keeps the place that was stored.
+bool Shows() {
+    return Is(VideoplayerState::PLAYING) && Player().Width() > 0 && Player().Height() > 0;
+}
+
 /// The player's delay of the sound, in seconds.
 double AudioDelay() {
     const char* text = nullptr;
@@ -64,7 +69,7 @@ TEST_F(PlaybackController, APositionIsKeptOnlyAwayFromBothEnds) {
              {Case{120, 20, 0}, {120, 40, 40}, {120, 95, 0}, {0, 40, 40}}) {
             const auto video = Record(clip);
             InterfaceAnimation::Singleton()->Load(video, false);
-            ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); }));
+            ASSERT_TRUE(app.Until(Shows));
             Player().Seek(seekTo);
             ASSERT_TRUE(app.Until([&] { return std::abs(Player().CurrentPosition() - seekTo) < 1; })) << seekTo;
             video->Duration = storedDuration;
@@ -80,7 +85,7 @@ TEST_F(PlaybackController, QuittingDuringPlaybackKeepsThePosition) {
     const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=120 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
     rig.RunToQuit([&](App& app) {
         InterfaceAnimation::Singleton()->Load(Record(clip), false);
-        ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); }));
+        ASSERT_TRUE(app.Until(Shows));
         Player().Seek(60);
         ASSERT_TRUE(app.Until([] { return std::abs(Player().CurrentPosition() - 60) < 1; }));
         app.Quit();

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
@@ -25,58 +26,100 @@ namespace {
 std::atomic<SoundQueue*> CurrentQueue = nullptr;
 
 /// One opening of the device. ALSA owns it from its creation until it calls `close`.
+///
+/// When the app has taken everything and asks for more, a device would underrun. But an underrun that comes between
+/// mpv's look at the device and its write costs a block: the write fails, or, where the look itself recovers from the
+/// underrun, lands in a device that mpv believes started and later stops as ended. So this device stops instead, as
+/// though it had not been started, which mpv takes for an underrun as well, and for the end once its last sample has
+/// been taken. mpv starts the device again if it saw it stop before it set out to write; a write that it had already
+/// set out to make starts it by itself.
 struct Connection {
     snd_pcm_ioplug_t plug{};
     SoundQueue* queue = nullptr;
     FileDescriptor alwaysWritable{eventfd(0, EFD_CLOEXEC)};  // ALSA wants something to poll; mpv never waits on it.
+
+    // How often mpv has looked at the device's state since it stopped by itself; absent unless it did. mpv looks once
+    // more just before each write, so a write after at most one look was on its way before mpv could see the stop.
+    std::optional<int> looksSinceRunningDry;
+
+    void Forget() { looksSinceRunningDry.reset(); }
 };
 
 /// Runs one of ALSA's calls, which no exception may leave.
 template <class Step>
-int WithQueue(snd_pcm_ioplug_t* plug, Step step) {
+int WithConnection(snd_pcm_ioplug_t* plug, Step step) {
     int result = -EIO;
     console::Guard([&] {
-        step(*static_cast<Connection*>(plug->private_data)->queue);
+        step(*static_cast<Connection*>(plug->private_data));
         result = 0;
     });
     return result;
 }
 
 snd_pcm_sframes_t Pointer(snd_pcm_ioplug_t* plug) {
-    snd_pcm_sframes_t position = -EPIPE;  // An underrun, which is also how mpv learns that its last sample has gone.
-    WithQueue(plug, [&](SoundQueue& queue) { position = queue.Position().value_or(position); });
+    snd_pcm_sframes_t position = -EIO;
+    WithConnection(plug, [&](Connection& connection) {
+        const auto [frames, hasRunDry] = connection.queue->Taken();
+        if (hasRunDry && plug->state == SND_PCM_STATE_RUNNING) {
+            connection.queue->SetRunning(false);
+            snd_pcm_ioplug_set_state(plug, SND_PCM_STATE_PREPARED);
+            connection.looksSinceRunningDry = 0;
+        }
+        position = static_cast<snd_pcm_sframes_t>(frames);
+    });
     return position;
+}
+
+/// ALSA asks whenever mpv looks at the device's state, and at no other time.
+int Delay(snd_pcm_ioplug_t* plug, snd_pcm_sframes_t* frames) {
+    return WithConnection(plug, [&](Connection& connection) {
+        if (connection.looksSinceRunningDry) ++*connection.looksSinceRunningDry;
+        *frames = connection.queue->DelayFrames();
+    });
 }
 
 snd_pcm_sframes_t Transfer(snd_pcm_ioplug_t* plug, const snd_pcm_channel_area_t* areas, snd_pcm_uframes_t offset,
                            snd_pcm_uframes_t frames) {
     const float* samples = static_cast<const float*>(areas->addr) + offset * plug->channels;
-    const int error = WithQueue(plug, [&](SoundQueue& queue) { queue.Write({samples, frames * plug->channels}); });
+    const int error = WithConnection(plug, [&](Connection& connection) {
+        connection.queue->Write({samples, frames * plug->channels});
+        if (connection.looksSinceRunningDry.value_or(2) < 2) {
+            connection.queue->SetRunning(true);
+            snd_pcm_ioplug_set_state(plug, SND_PCM_STATE_RUNNING);
+        }
+        connection.Forget();
+    });
     return error < 0 ? error : static_cast<snd_pcm_sframes_t>(frames);
 }
 
 int Close(snd_pcm_ioplug_t* plug) {
     const std::unique_ptr<Connection> connection(static_cast<Connection*>(plug->private_data));
-    return WithQueue(plug, [](SoundQueue& queue) { queue.Close(); });
+    return WithConnection(plug, [](Connection& connection) { connection.queue->Close(); });
+}
+
+/// A change of state that mpv asks for, after which the device is no longer one that stopped by itself.
+template <class Step>
+int Change(snd_pcm_ioplug_t* plug, Step step) {
+    return WithConnection(plug, [&](Connection& connection) {
+        connection.Forget();
+        step(*connection.queue);
+    });
 }
 
 constexpr snd_pcm_ioplug_callback_t Callbacks{
-    .start = [](snd_pcm_ioplug_t* plug) { return WithQueue(plug, [](SoundQueue& queue) { queue.SetRunning(true); }); },
-    .stop = [](snd_pcm_ioplug_t* plug) { return WithQueue(plug, [](SoundQueue& queue) { queue.Drop(); }); },
+    .start = [](snd_pcm_ioplug_t* plug) { return Change(plug, [](SoundQueue& queue) { queue.SetRunning(true); }); },
+    .stop = [](snd_pcm_ioplug_t* plug) { return Change(plug, [](SoundQueue& queue) { queue.Drop(); }); },
     .pointer = Pointer,
     .transfer = Transfer,
     .close = Close,
     .hw_params =
         [](snd_pcm_ioplug_t* plug, snd_pcm_hw_params_t*) {
-            return WithQueue(plug, [&](SoundQueue& queue) { queue.Open(static_cast<int>(plug->channels)); });
+            return Change(plug, [&](SoundQueue& queue) { queue.Open(static_cast<int>(plug->channels)); });
         },
-    .prepare = [](snd_pcm_ioplug_t* plug) { return WithQueue(plug, [](SoundQueue& queue) { queue.Rewind(); }); },
+    .prepare = [](snd_pcm_ioplug_t* plug) { return Change(plug, [](SoundQueue& queue) { queue.Rewind(); }); },
     .pause = [](snd_pcm_ioplug_t* plug,
-                int pauses) { return WithQueue(plug, [&](SoundQueue& queue) { queue.SetRunning(pauses == 0); }); },
-    .delay =
-        [](snd_pcm_ioplug_t* plug, snd_pcm_sframes_t* frames) {
-            return WithQueue(plug, [&](SoundQueue& queue) { *frames = queue.DelayFrames(); });
-        },
+                int pauses) { return Change(plug, [&](SoundQueue& queue) { queue.SetRunning(pauses == 0); }); },
+    .delay = Delay,
 };
 
 int Open(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode) {

@@ -82,9 +82,9 @@ void SoundQueue::Drop() {
     if (_channels == 2) _callbacks.audioUpdate(AUDIO_HOOK_RESET, {});
 }
 
-std::optional<std::int64_t> SoundQueue::Position() const {
+SoundQueue::Progress SoundQueue::Taken() const {
     const std::scoped_lock lock(_lock);
-    return _isStarved ? std::nullopt : std::optional(_position);
+    return {.frames = _position, .hasRunDry = _isStarved};
 }
 
 std::int64_t SoundQueue::DelayFrames() const {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <span>
 #include <thread>
 
@@ -35,8 +34,11 @@ public:
     void Rewind();
     void Drop();
 
-    /// The frames taken since `Rewind`; absent once the app has asked for more than there was.
-    std::optional<std::int64_t> Position() const;
+    struct Progress {
+        std::int64_t frames = 0;  ///< Taken since `Rewind`.
+        bool hasRunDry = false;   ///< The app has asked for more than there was since the last write.
+    };
+    Progress Taken() const;
 
     /// How many frames pass before one that is written now is heard.
     std::int64_t DelayFrames() const;
