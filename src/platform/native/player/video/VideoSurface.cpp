@@ -92,6 +92,17 @@ VideoSurface::VideoSurface() : _program(LinkColourPass()) {
     Clear();
 }
 
+VideoSurface::~VideoSurface() {
+    DropComingTexture();
+    for (const auto& texture : _droppedTextures) texture.wait();
+}
+
+void VideoSurface::DropComingTexture() {
+    if (_comingTexture.valid() && !IsReady(_comingTexture)) _droppedTextures.push_back(std::move(_comingTexture));
+    _comingTexture = {};
+    std::erase_if(_droppedTextures, [](const auto& texture) { return IsReady(texture); });
+}
+
 void VideoSurface::SetFormat(const Format& format) {
     if (format != _format && _comingTexture.valid() && _coming == format) {
         try {
@@ -102,7 +113,7 @@ void VideoSurface::SetFormat(const Format& format) {
     }
     _format = format;
     _isSampleStale = true;
-    _comingTexture = {};
+    DropComingTexture();
     _output.Allocate(format.size, format.GlFormat());
     _sample.Allocate({SampleSide, SampleSide}, format.GlFormat(), std::bit_width(unsigned{SampleSide}));
 }
@@ -116,13 +127,14 @@ bool VideoSurface::TrySetFormat(const Format& format) {
 
 bool VideoSurface::Prepare(const Format& format) {
     if (format == _format || (_comingTexture.valid() && _coming == format)) return true;
+    DropComingTexture();
     try {
         _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
         _coming = format;
         return true;
     } catch (const std::runtime_error& error) {
         console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
-        _comingTexture = {};
+        DropComingTexture();
         return false;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <vector>
 
 #include "platform/native/image/RgbImage.h"
 #include "platform/native/player/video/TextureMaker.h"
@@ -44,6 +46,9 @@ public:
     static constexpr int SampleSide = 64;
 
     VideoSurface();
+    ~VideoSurface();
+    VideoSurface(const VideoSurface&) = delete;
+    VideoSurface& operator=(const VideoSurface&) = delete;
 
     std::uint32_t TextureName() const { return _output.texture.Name(); }
     std::uint32_t SampleName() const { return _sample.texture.Name(); }
@@ -84,6 +89,10 @@ private:
         int format = 0;
     };
 
+    /// Lets go of the texture that is being made aside. One that is not done yet is kept until it is, so that it is
+    /// deleted on this thread, where a context is current, and not on the maker's, where none is.
+    void DropComingTexture();
+
     void DrawScratch(int bottom, const ColourAdjustment& colour);
     void ReleaseScratch();
 
@@ -96,6 +105,7 @@ private:
     TextureMaker _maker;
     Format _coming;
     std::future<GlObject> _comingTexture;
+    std::vector<std::future<GlObject>> _droppedTextures;
     GlObject _program;
     GlObject _noVertices{GlObject::Kind::VertexArray};
 };
