@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/LogHelper.h"
+#include "foundation/ShareAddress.h"
 #include "library/DataBaseManager.h"
 #include "media/WaitWithin.h"
 #include "media/records/Records.h"
@@ -101,12 +102,14 @@ Job<std::optional<std::string>> DownloadFileWithWebDav(std::string url, std::str
 }
 
 DownloadSMBArgs ParseSMBArgs(const std::string& address) {
-    static const Pattern Address(R"(^smb://v[0-9a-f]+/(?<host>[^/@]+)/(?<path>.+)$)");
-    const auto parts = Address.Find(address);
-    if (!parts) throw std::invalid_argument("Input string is not a valid SMB argument string.");
-    const std::string host((*parts)["host"]);
+    const auto parsed = ShareAddress::Parse(address);
+    if (!parsed || !parsed->IsSmb() || parsed->path.empty()) {
+        throw std::invalid_argument("Input string is not a valid SMB argument string.");
+    }
+    // A login in the address, as older versions stored it, is not what the user has saved since.
+    const std::string host = parsed->HostAndPort();
     const auto [user, password] = DataBaseManager::Singleton()->GetCredential(host);
-    return {host, user.value_or("anonymous"), password.value_or(""), strings::ReplaceAll((*parts)["path"], "/", "\\")};
+    return {host, user.value_or("anonymous"), password.value_or(""), strings::ReplaceAll(parsed->path, "/", "\\")};
 }
 
 void MarkPictureNotWorking(PictureFileInfo& picture) {

@@ -108,9 +108,14 @@ TEST_F(PictureThumbnail, ComesFromWebDavWithTheServersLoginAndNeverFromAnErrorPa
 TEST_F(PictureThumbnail, OnSmbIsAskedForWithTheHostsLogin) {
     library.AddOrUpdateDevice("10.0.0.7:445", "NAS", DeviceTable::DeviceType_SMB);
     library.SetDialectAndCredential("10.0.0.7:445", 3, "ada", "secret", true);
-    EXPECT_THAT(ParseSMBArgs("smb://v3/10.0.0.7:445/share/dir/a.jpg"),
-                testing::FieldsAre("10.0.0.7:445", "ada", "secret", "share\\dir\\a.jpg"));
+    // Older versions stored the login in the address, and left out the dialect.
+    for (const char* address : {"smb://v3/10.0.0.7:445/share/dir/a.jpg", "smb://10.0.0.7:445/share/dir/a.jpg",
+                                "smb://v202/bob:old@10.0.0.7:445/share/dir/a.jpg"}) {
+        EXPECT_THAT(ParseSMBArgs(address), testing::FieldsAre("10.0.0.7:445", "ada", "secret", "share\\dir\\a.jpg"))
+            << address;
+    }
     EXPECT_THROW(ParseSMBArgs("smb://10.0.0.7"), std::invalid_argument);
+    EXPECT_THROW(ParseSMBArgs("http://10.0.0.7:445/share/a.jpg"), std::invalid_argument);
 }
 
 TEST(ImageTool, GuessesTheLayoutFromTheRightmostKeyword) {
