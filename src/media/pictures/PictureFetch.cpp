@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "foundation/LogHelper.h"
+#include "foundation/ShareAddress.h"
 #include "library/DataBaseManager.h"
 #include "media/WaitWithin.h"
 #include "media/records/Records.h"
 #include "media/thumbnails/SpriteManager.h"
 #include "platform/core/FileIo.h"
-#include "platform/core/Pattern.h"
 #include "platform/core/Strings.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/net/HttpClient.h"
@@ -85,12 +85,12 @@ Job<std::optional<std::string>> DownloadFileWithSizeLimit(std::string url) {
 }
 
 Job<std::optional<std::string>> DownloadFileWithWebDav(std::string url, std::string fileName) {
-    static const Pattern Address(R"(^(?<server>https?://[^/]+)(?<folder>/(?:.*/)?)[^/]*$)");
-    const auto parts = Address.Find(url);
-    if (!parts) throw std::invalid_argument("Not the address of a WebDAV file: " + url);
-    HttpRequest request{.url =
-                            fmt::format("{}{}{}", (*parts)["server"], strings::PercentEncode((*parts)["folder"], "/"),
-                                        strings::PercentEncode(fileName))};
+    // A login in the address, as older versions stored it, is neither sent nor logged: the saved one is.
+    const auto address = ShareAddress::Parse(url);
+    if (!address || address->IsSmb()) throw std::invalid_argument("Not the address of a WebDAV file: " + url);
+    const std::string folder = address->path.substr(0, address->path.rfind('/') + 1);
+    HttpRequest request{.url = fmt::format("{}://{}/{}{}", address->scheme, address->HostAndPort(),
+                                           strings::PercentEncode(folder, "/"), strings::PercentEncode(fileName))};
 
     DataBaseManager& library = *DataBaseManager::Singleton();
     if (const DevicePtr server = library.GetDeviceWithWebDavUrl(url)) {
@@ -101,12 +101,14 @@ Job<std::optional<std::string>> DownloadFileWithWebDav(std::string url, std::str
 }
 
 DownloadSMBArgs ParseSMBArgs(const std::string& address) {
-    static const Pattern Address(R"(^smb://v[0-9a-f]+/(?<host>[^/@]+)/(?<path>.+)$)");
-    const auto parts = Address.Find(address);
-    if (!parts) throw std::invalid_argument("Input string is not a valid SMB argument string.");
-    const std::string host((*parts)["host"]);
+    const auto parsed = ShareAddress::Parse(address);
+    if (!parsed || !parsed->IsSmb() || parsed->path.empty()) {
+        throw std::invalid_argument("Input string is not a valid SMB argument string.");
+    }
+    // A login in the address, as older versions stored it, is not what the user has saved since.
+    const std::string host = parsed->HostAndPort();
     const auto [user, password] = DataBaseManager::Singleton()->GetCredential(host);
-    return {host, user.value_or("anonymous"), password.value_or(""), strings::ReplaceAll((*parts)["path"], "/", "\\")};
+    return {host, user.value_or("anonymous"), password.value_or(""), strings::ReplaceAll(parsed->path, "/", "\\")};
 }
 
 void MarkPictureNotWorking(PictureFileInfo& picture) {

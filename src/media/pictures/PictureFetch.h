@@ -35,8 +35,8 @@ Job<std::optional<std::string>> DownloadFileWithSizeLimit(std::string url);
 /// The same from the folder of `url`, which is not escaped, with the login that is saved for its server.
 Job<std::optional<std::string>> DownloadFileWithWebDav(std::string url, std::string fileName);
 
-/// Reads "smb://v3/HOST[:PORT]/share/path" and adds the login that is saved for that host.
-/// Throws std::invalid_argument for any other text.
+/// Reads the SMB address of a file, "smb://[vDIALECT/]HOST[:PORT]/share/path", and adds the login that is saved for
+/// that host. Throws std::invalid_argument for any other text.
 DownloadSMBArgs ParseSMBArgs(const std::string& address);
 
 /// Sets `VideoNotWork` on a private record and in its row, which is made if there is none.

@@ -145,21 +145,38 @@ Job<SpriteInfoPtr> SpriteManager::VideoSprite(VideoPtr video, bool isReturn) {
     if (const auto* youtube = video->As<YoutubeVideoFileInfo>(); youtube && !cover && youtube->ThumbnailDownloadUrl()) {
         YoutubeManager::DownloadYoutubeCustomThumbnail(video);
     }
-    if (cover) co_return Pool(MakeSprite(*video, DecodeCover(*cover), cover->Type, true), DropWhenFull);
-    if (const std::optional<ThumbnailData> stored = library.GetVideoThumbnail(url)) {
-        co_return Pool(MakeSprite(*video, DataCrop(*stored, *video), stored->Type), DropWhenFull);
+    const int layoutClass = HelperScript::GetVideoRecognitionResult(*video);
+    SpriteInfo sprite;
+    if (cover) {
+        LogHelper::Info("requesetSpriteData2 key : {}, datacrop type : {}", url, layoutClass);
+        sprite = MakeSprite(*video, DecodeCover(*cover), cover->Type, true);
+    } else if (const std::optional<ThumbnailData> stored = library.GetVideoThumbnail(url)) {
+        LogHelper::Info("requesetSpriteData key : {}, datacrop type : {}", url, layoutClass);
+        sprite = MakeSprite(*video, DataCrop(*stored, *video), stored->Type);
+    } else {
+        LogHelper::Info("requesetSpriteData: return null (2): {}", url);
+        co_return nullptr;
     }
-    LogHelper::Info("requesetSpriteData: return null (2): {}", url);
-    co_return nullptr;
+    SpriteInfoPtr made = Pool(std::move(sprite), DropWhenFull);
+    LogHelper::Info("requesetSpriteData: return bytes first, key:{}", url);
+    co_return made;
 }
 
 Job<SpriteInfoPtr> SpriteManager::PictureSprite(PicturePtr picture, bool isReturn) {
+    const std::string& url = picture->PathOrUrl;
     if (const SpriteInfoPtr pooled = Pooled(*picture)) {
-        LogHelper::Info("Sprite Manager: spritepool contains key : {}", picture->PathOrUrl);
-        co_return isReturn ? pooled : nullptr;
+        LogHelper::Info("Sprite Manager: spritepool contains key : {}", url);
+        if (isReturn) {
+            LogHelper::Info("Sprite Manager: spritepool return key bytes : {}", url);
+            co_return pooled;
+        }
+        LogHelper::Info("Sprite Manager: return null 3");
+        co_return nullptr;
     }
-    if (const auto stored = DataBaseManager::Singleton()->GetPictureThumbnail(picture->PathOrUrl)) {
-        co_return Pool(MakeSprite(*picture, PictureCrop(*stored, *picture), stored->Type), 1);
+    if (const auto stored = DataBaseManager::Singleton()->GetPictureThumbnail(url)) {
+        SpriteInfoPtr made = Pool(MakeSprite(*picture, PictureCrop(*stored, *picture), stored->Type), 1);
+        LogHelper::Info("Sprite Manager: return bytes first, key:{}", url);
+        co_return made;
     }
     if (!picture->VideoNotWork) PictureInfoTool::Singleton()->StartPictureThumbnailCoroutine(*picture);
     co_return nullptr;
@@ -173,7 +190,6 @@ SpriteInfoPtr SpriteManager::Pooled(const MediaFileInfo& media) const {
 }
 
 SpriteInfoPtr SpriteManager::Pool(SpriteInfo sprite, std::size_t dropWhenFull) {
-    LogHelper::Info("requesetSpriteData key : {}, datacrop type : {}", sprite.Url, sprite.RcgResult);
     const SpriteInfoPtr shared = std::make_shared<SpriteInfo>(std::move(sprite));
 
     {

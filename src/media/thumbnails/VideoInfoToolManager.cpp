@@ -89,12 +89,15 @@ void VideoInfoToolManager::SetPauseThumbnail(bool pause) {
 void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video) {
     const std::string playUrl = video.GetPlayUrl();
     if (!_probing.TryAdd(playUrl)) return;
-    const auto succeeded = [this, playUrl] {
-        _probing.Remove(playUrl);
+    const auto end = [this](const std::string& url) {
+        if (!_probing.Remove(url)) LogHelper::Error("GetMediaInfoResult TryGetValue Error");
+    };
+    const auto succeeded = [end, playUrl] {
+        end(playUrl);
         LogHelper::Info("GetVideoInfoMetaSuccess! Info.PathOrUrl:{}", playUrl);
     };
-    const auto failed = [this, playUrl](const std::exception&) {
-        _probing.Remove(playUrl);
+    const auto failed = [end, playUrl](const std::exception&) {
+        end(playUrl);
         LogHelper::Error("GetVideoInfoMetaFail! Info.PathOrUrl:{}", playUrl);
     };
     CoroutineManager::StartCoroutine(
@@ -119,12 +122,16 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
 Handle VideoInfoToolManager::StartGetTumbnailTask(const std::string& url, const OptionalText& realUrl) {
     if (!_processingThumbnailTaskSet.TryAdd(url)) return {};
     LogHelper::Info("VideoInfoToolManager StartGetTumbnailTask url : {}", url);
-    const auto succeeded = [this, url] {
-        _processingThumbnailTaskSet.Remove(url);
+    const auto end = [this](const std::string& address) {
+        if (!_processingThumbnailTaskSet.Remove(address))
+            LogHelper::Warning("ThumbnailTaskSet remove fail, url:{}", address);
+    };
+    const auto succeeded = [end, url] {
+        end(url);
         LogHelper::Info("GetVideoThumbnailTaskSuccess , url:{}", url);
     };
-    const auto failed = [this, url](const std::exception&) {
-        _processingThumbnailTaskSet.Remove(url);
+    const auto failed = [end, url](const std::exception&) {
+        end(url);
         LogHelper::Warning("GetVideoThumbnailTaskFail , url:{}", url);
     };
     return CoroutineManager::StartCoroutine(

@@ -94,8 +94,11 @@ void UsbDrivePlugin::AndroidPlugin_SetUsbDriveStatus(UsbDriveStatus status) {
 
 void UsbDrivePlugin::AndroidPlugin_GetPartitionInfo() {
     DataBaseManager& library = *DataBaseManager::Singleton();
+    const std::vector<UsbPartition> answer = _plugin->GetPartitionInfo();
+    // The drive may have gone again since it was reported ready.
+    if (answer.empty()) LogHelper::Error("UsbDrivePlugin: AndroidPlugin_GetPartitionInfo Failed");
     std::map<int, PartitionInfo> partitions;
-    for (const auto& [index, label, port] : _plugin->GetPartitionInfo()) {
+    for (const auto& [index, label, port] : answer) {
         const auto root = std::make_shared<USBPartitonInfo>();
         const std::string name = fmt::format("{}_{}", label, index);
         root->PathOrUrl = fmt::format("{}/{}", UsbScheme, name);
@@ -127,6 +130,7 @@ void UsbDrivePlugin::AndroidPlugin_GetUsbFileByDirectory(const std::string& dire
 }
 
 void UsbDrivePlugin::AndroidPlugin_ReceiveUsbDirectoryPath(UsbListing listing) {
+    LogHelper::Info("UsbDrivePlugin: AndroidPlugin_ReceiveUsbDirectoryPath Start");
     const std::optional<PartitionInfo> partition = FindPartition(listing.index);
     if (!partition) {
         return LogHelper::Error(

@@ -3,6 +3,7 @@
 #include "media/pictures/ImageTool.h"
 #include "media/pictures/PictureFetch.h"
 #include "media/thumbnails/ThumbnailFixture.h"
+#include "platform/core/Strings.h"
 #include "platform/net/HttpServer.h"
 
 namespace RidizuZO {
@@ -93,13 +94,20 @@ TEST_F(PictureThumbnail, ComesFromWebDavWithTheServersLoginAndNeverFromAnErrorPa
     const HttpServer server([&](const Request& request) {
         if (FindHeader(request.headers, "Authorization") != "Basic YWRhOnNlY3JldA==")
             return Reply{.status = 401, .body = "Who?"};
-        if (request.target != "/dav/a%20%231.jpg/a%20%231.jpg") return Reply{.status = 404, .body = "What?"};
+        if (request.target != "/dav/a%20%231.jpg/a%20%231.jpg" && request.target != "/dav/b.jpg") {
+            return Reply{.status = 404, .body = "What?"};
+        }
         return Reply{.body = jpeg};
     });
     library.AddOrUpdateDevice(server.Url("/dav"), "NAS", DeviceTable::DeviceType_WebDav);
     library.SetDialectAndCredential(server.Url("/dav"), 0, "ada", "secret", true);
 
     EXPECT_TRUE(HasThumbnail(AfterJob(Stored<WebDavPictureFileInfo>(server.Url("/dav/a #1.jpg/a #1.jpg")))));
+    // Older versions stored the login in the address.
+    const std::string withLogin = strings::ReplaceAll(server.Url("/dav/b.jpg"), "://", "://bob:old@");
+    const PicturePtr legacy = Stored<WebDavPictureFileInfo>(withLogin);
+    pictures.StartPictureThumbnailCoroutine(*legacy);
+    EXPECT_TRUE(Until([&] { return HasThumbnail(legacy); }));
     const PicturePtr missing = AfterJob(Stored<WebDavPictureFileInfo>(server.Url("/dav/missing.jpg")));
     EXPECT_FALSE(HasThumbnail(missing) || missing->VideoNotWork);
     EXPECT_THAT(Console(), testing::HasSubstr("GetPictureInfoMetaFail!"));
@@ -108,9 +116,14 @@ TEST_F(PictureThumbnail, ComesFromWebDavWithTheServersLoginAndNeverFromAnErrorPa
 TEST_F(PictureThumbnail, OnSmbIsAskedForWithTheHostsLogin) {
     library.AddOrUpdateDevice("10.0.0.7:445", "NAS", DeviceTable::DeviceType_SMB);
     library.SetDialectAndCredential("10.0.0.7:445", 3, "ada", "secret", true);
-    EXPECT_THAT(ParseSMBArgs("smb://v3/10.0.0.7:445/share/dir/a.jpg"),
-                testing::FieldsAre("10.0.0.7:445", "ada", "secret", "share\\dir\\a.jpg"));
+    // Older versions stored the login in the address, and left out the dialect.
+    for (const char* address : {"smb://v3/10.0.0.7:445/share/dir/a.jpg", "smb://10.0.0.7:445/share/dir/a.jpg",
+                                "smb://v202/bob:old@10.0.0.7:445/share/dir/a.jpg"}) {
+        EXPECT_THAT(ParseSMBArgs(address), testing::FieldsAre("10.0.0.7:445", "ada", "secret", "share\\dir\\a.jpg"))
+            << address;
+    }
     EXPECT_THROW(ParseSMBArgs("smb://10.0.0.7"), std::invalid_argument);
+    EXPECT_THROW(ParseSMBArgs("http://10.0.0.7:445/share/a.jpg"), std::invalid_argument);
 }
 
 TEST(ImageTool, GuessesTheLayoutFromTheRightmostKeyword) {
