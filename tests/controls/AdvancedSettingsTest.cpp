@@ -166,6 +166,13 @@ TEST_F(AdvancedSettings, TheEnvironmentLimitsScaleAndTilt) {
         Play(app, "first");
         OpenAdvancedSettings(app);
         EXPECT_EQ(TextOf(app, "Tilt/Value"), "-10");
+        // Once 220° is the fisheye's last angle, a switch from the flat screen keeps its range; 180° frees it.
+        Play(app, "second", Layout(20));
+        for (const auto [layout, lowest] : {std::pair{Flat, "-10"}, {Layout(20), "-10"}, {Layout(11), "-90"}}) {
+            Play(app, layout == Flat ? "first" : "second", layout);
+            Slide(app, "Tilt", 0);
+            EXPECT_EQ(TextOf(app, "Tilt/Value"), lowest) << int(layout);
+        }
 
         PlayerPrefsSetting::SetSceneIndex(SceneModelNames::IMAXCinemaScene);
         Play(app, "first");

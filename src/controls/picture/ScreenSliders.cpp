@@ -132,7 +132,10 @@ void TiltSliderScript::Refresh() {
 }
 
 void TiltSliderScript::ApplyRules() {
-    LimitTiltValue(CurrentMedia::IsFlat() && HasFloorBelowScreen());
+    // Of the spheres, only a 220° fisheye keeps whichever range the screen has.
+    if (Screen().CurTextureAngleType() != TextureAngleType::Angle220) {
+        LimitTiltValue(CurrentMedia::IsFlat() && HasFloorBelowScreen());
+    }
     Refresh();
     if (CurrentMedia::IsFlat() && !ScreenCanChange()) Reset();
 }
