@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "media/records/LocalRecords.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/InterfaceAnimation.h"
@@ -28,7 +30,9 @@ void App::Play(const std::filesystem::path& file, int layout) {
     if (!Until([&] {
             return player.CurrentMediaFileInfo() == media && player.CurrentState() == VideoplayerState::PLAYING;
         })) {
-        throw std::runtime_error(file.string() + " does not play");
+        const MediaPtr current = player.CurrentMediaFileInfo();
+        throw std::runtime_error(fmt::format("{} does not play: the player is {} with {}", file.string(),
+                                             player.CurrentState(), current ? current->PathOrUrl : "nothing"));
     }
     Step();
 }
