@@ -398,6 +398,23 @@ Use Measure() {
     return use;
 }
 
+/// What is in use once textures and threads stop coming and going, which on a busy machine can take a while after an
+/// opening or a return home.
+Use Settled(App& app) {
+    Use last = Measure();
+    const bool isSteady = app.Until(
+        [&] {
+            app.Advance(0.5);
+            const Use now = Measure();
+            const bool isSame = now.textures == last.textures && now.threads == last.threads;
+            last = now;
+            return isSame;
+        },
+        std::chrono::seconds(30));
+    EXPECT_TRUE(isSteady);
+    return last;
+}
+
 TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
     BrowserRig rig;
     const fs::path first = rig.AddClip("first.mp4");
@@ -415,8 +432,7 @@ TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
             }
         };
         open(WarmUp);
-        app.Advance(2);
-        const Use before = Measure();
+        const Use before = Settled(app);
         open(Openings - WarmUp);
         // What the last opening left to other threads may take a moment to go on a busy machine.
         Use after;

@@ -94,13 +94,12 @@ VideoSurface::VideoSurface() : _program(LinkColourPass()) {
 
 VideoSurface::~VideoSurface() {
     DropComingTexture();
-    for (const auto& texture : _droppedTextures) texture.wait();
 }
 
 void VideoSurface::DropComingTexture() {
-    if (_comingTexture.valid() && !IsReady(_comingTexture)) _droppedTextures.push_back(std::move(_comingTexture));
+    if (!_comingTexture.valid()) return;
+    _comingTexture.wait();  // It takes a few milliseconds at most, and seldom comes to this.
     _comingTexture = {};
-    std::erase_if(_droppedTextures, [](const auto& texture) { return IsReady(texture); });
 }
 
 void VideoSurface::SetFormat(const Format& format) {

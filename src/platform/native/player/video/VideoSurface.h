@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <vector>
 
 #include "platform/native/image/RgbImage.h"
 #include "platform/native/player/video/TextureMaker.h"
@@ -89,8 +88,8 @@ private:
         int format = 0;
     };
 
-    /// Lets go of the texture that is being made aside. One that is not done yet is kept until it is, so that it is
-    /// deleted on this thread, where a context is current, and not on the maker's, where none is.
+    /// Lets go of the texture that is being made aside, once it is done, so that it is deleted on this thread, where a
+    /// context is current, and not on the maker's, where none is.
     void DropComingTexture();
 
     void DrawScratch(int bottom, const ColourAdjustment& colour);
@@ -105,7 +104,6 @@ private:
     TextureMaker _maker;
     Format _coming;
     std::future<GlObject> _comingTexture;
-    std::vector<std::future<GlObject>> _droppedTextures;
     GlObject _program;
     GlObject _noVertices{GlObject::Kind::VertexArray};
 };
