@@ -55,8 +55,11 @@ std::optional<OwnMeshes> ReadOwnMeshes(const std::string& url) {
         ZorvixMeshInfo info{};
         ~Lent() { ZorvixPlayerReleaseGoogleVRMeshInfo(&info); }
     } lent;
-    if (ZorvixPlayerGetGoogleVRMeshInfo(url.c_str(), &lent.info) != 0 || lent.info.vlist_count == 0)
+    if (ZorvixPlayerGetGoogleVRMeshInfo(url.c_str(), &lent.info) != 0) return std::nullopt;
+    if (lent.info.vlist_count == 0) {
+        LogHelper::Error("SetMeshData data.vlist_count == 0");
         return std::nullopt;
+    }
     const std::span lists(lent.info.vList, lent.info.vlist_count);
     const OwnMeshes meshes{lent.info.strereo3d_type, Mesh::Create(CreateGoogleMesh(SetMeshData(lists.front()))),
                            Mesh::Create(CreateGoogleMesh(SetMeshData(lists.back())))};

@@ -3,6 +3,7 @@
 #include "controls/transport/PlayLoadingImage.h"
 #include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "media/records/CastRecords.h"
 #include "media/records/LocalRecords.h"
 #include "playback/player/PlayerSound.h"
 #include "playback/player/VideoPlayerCtrl.h"
@@ -110,6 +111,26 @@ TEST_F(PlaybackController, AFileThatFailsWhileLoadingGivesOneTipAndAPanelThatWor
         }
         InterfaceAnimation::Singleton()->Load(Record(clip), false);
         EXPECT_TRUE(app.Until([] { return Is(VideoplayerState::PLAYING); })) << "the next file plays";
+    });
+}
+
+TEST_F(PlaybackController, ACastThatNamesAnythingButAStreamIsRefused) {
+    const auto clip = Ffmpeg("-f lavfi -i testsrc2=s=160x90:r=2:d=60 -q:v 8 -c:v mpeg4", rig.Storage() / "clip.mp4");
+    rig.Run([&](App& app) {
+        // Anyone on the network may cast; the library would as readily open a file of ours or make a picture itself.
+        for (const std::string& address :
+             {clip.string(), "FILE://" + clip.string(), std::string("av://lavfi:testsrc2")}) {
+            auto cast = std::make_shared<DlnaCastVideoFileInfo>();
+            cast->PathOrUrl = address;
+            cast->SetFileName("clip.mp4");
+            cast->UserSetType = 2;
+            Player().SetCurrentState(VideoplayerState::CLOSED);
+            InterfaceAnimation::Singleton()->Load(cast, false);
+            ASSERT_TRUE(app.Until([] { return Is(VideoplayerState::READY); })) << address;
+            EXPECT_EQ(TipsManager::Singleton()->ShownText(), "This video can’t be played") << address;
+            EXPECT_FALSE(app.Until([] { return Is(VideoplayerState::PLAYING); }, std::chrono::seconds(3))) << address;
+            Player().Stop();
+        }
     });
 }
 
