@@ -14,8 +14,8 @@ namespace RidizuZO {
 
 using test::App;
 
-/// Layout classes.
-enum Layout { Mono360 = 1, Flat = 2, FlatSideBySide = 5 };
+/// Layout classes, by number, of which a test may name any.
+enum Layout : int { Mono360 = 1, Flat = 2, FlatSideBySide = 5 };
 
 /// Where the two halves of the clip appear in an eye's picture, in pixels. A half that is not seen has no size.
 struct Sight {

@@ -13,6 +13,7 @@
 #include "browser/BrowserRig.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "input/Context.h"
+#include "media/thumbnails/VideoInfoToolManager.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/pointer/PointerEvent.h"
 #include "platform/ui/pointer/Raycaster.h"
@@ -420,6 +421,8 @@ TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
     const fs::path first = rig.AddClip("first.mp4");
     const fs::path second = rig.AddClip("second.mp4");
     rig.Run([&](App& app) {
+        // The tiles' thumbnails come and go with the pool of pictures, which is not what this measures.
+        VideoInfoToolManager::Singleton()->IsAllowGetTumbnail = false;
         Settle(app);
         constexpr int WarmUp = 20, Openings = 200;
         const auto open = [&](int count) {
