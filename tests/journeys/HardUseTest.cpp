@@ -381,6 +381,7 @@ TEST(HardUse, AFileDeletedWhileItPlaysGivesOneTipAndAUsableApp) {
 struct Use {
     long memoryKb = 0;
     int textures = 0, threads = 0, descriptors = 0;
+    std::string textureSizes;  ///< Of each texture, for a reader who wants to know which one stayed.
 };
 
 int Entries(const fs::path& folder) {
@@ -393,7 +394,16 @@ Use Measure() {
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) use.memoryKb = std::stol(line.substr(6));
     }
-    for (GLuint name = 1; name < 20000; ++name) use.textures += glIsTexture(name) ? 1 : 0;
+    for (GLuint name = 1; name < 20000; ++name) {
+        if (!glIsTexture(name)) continue;
+        ++use.textures;
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        use.textureSizes += fmt::format(" {}:{}x{}", name, width, height);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     use.threads = Entries("/proc/self/task");
     use.descriptors = Entries("/proc/self/fd");
     return use;
@@ -449,7 +459,7 @@ TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
         std::printf("Memory %ld → %ld kB, textures %d → %d, threads %d → %d, descriptors %d → %d\n", before.memoryKb,
                     after.memoryKb, before.textures, after.textures, before.threads, after.threads, before.descriptors,
                     after.descriptors);
-        EXPECT_TRUE(isBack);
+        EXPECT_TRUE(isBack) << "Textures before:" << before.textureSizes << "\nafter:" << after.textureSizes;
         EXPECT_LE(after.memoryKb, before.memoryKb + 40 * 1024);
     });
 }

@@ -40,20 +40,11 @@ void VideoOutput::Init(NativePlayer::Renderer renderer) {
 }
 
 void VideoOutput::SetSize(ImageSize size) {
-    if (!_renderer) return;
-    size = Fit(size, _surface->MaxSide());
-    _renderer->SetSize(size);
-    // The software renderer draws at a new size only once a frame has been converted, by which time its texture can
-    // have been made aside; the GL renderer draws at once.
-    if (_isSoftware && !size.IsEmpty()) {
-        _comingSize = size;
-        _mustPrepare = true;
-    }
+    if (_renderer) _renderer->SetSize(Fit(size, _surface->MaxSide()));
 }
 
 void VideoOutput::Blank() {
     SetSize({});
-    _mustPrepare = false;
     _mustClear = true;
 }
 
@@ -73,7 +64,7 @@ std::string VideoOutput::FiltersFor(int rotation) const {
 }
 
 bool VideoOutput::NeedsDraw() const {
-    return _renderer && (_renderer->HasNews() || _mustRedraw || _mustClear || _mustPrepare);
+    return _renderer && (_renderer->HasNews() || _mustRedraw || _mustClear);
 }
 
 void VideoOutput::Draw() {
@@ -84,8 +75,6 @@ void VideoOutput::Draw() {
         _picture.reset();
         ShowBlack();
     }
-    if (_mustPrepare.exchange(false))
-        _surface->Prepare({.size = _comingSize, .isDeep = _isDeep, .isLinear = _isLinear});
     const bool again = std::exchange(_mustRedraw, false) || wasCleared;
     if (!_renderer->Draw(*_surface, {.isDeep = _isDeep, .isLinear = _isLinear}, _colour, again)) return;
 

@@ -61,8 +61,6 @@ private:
     std::atomic<bool> _isSoftware = false;
     std::atomic<bool> _isDeep = false;
     std::atomic<bool> _mustClear = false;
-    std::atomic<ImageSize> _comingSize;  ///< Of the frames to come, whose texture is to be made aside.
-    std::atomic<bool> _mustPrepare = false;
 
     ColourAdjustment _colour;
     bool _isLinear = false;
