@@ -180,7 +180,10 @@ TEST(HardUse, ThousandsOfRandomPointerActionsLeaveTheAppWhole) {
         }
         std::printf("%d of %d clicks met the interface\n", monkey.clicksOnSomething, monkey.clicks);
         EXPECT_GT(monkey.clicksOnSomething, monkey.clicks / 2);
-        app.Play(clip);  // Still a usable app.
+        // Still a usable app. A factory reset among the clicks brings back the tutorial that comes before a first film.
+        PlayerPrefsSetting::SetControllerTutorialShow();
+        PlayerPrefsSetting::SetHandTutorialShow();
+        app.Play(clip);
     });
 }
 
