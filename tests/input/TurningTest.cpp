@@ -2,6 +2,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "input/Context.h"
 #include "platform/scene/Scene.h"
+#include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "support/AppRig.h"
@@ -32,6 +33,10 @@ protected:
         rig.beforeStart = [scene] { PlayerPrefsSetting::SetSceneIndex(scene); };
         rig.Run([&](App& app) {
             app.Play(clip, layout);
+            // The screen takes the record's layout again once the video's size is known, which on a loaded machine can
+            // be after a test has chosen another.
+            const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+            ASSERT_TRUE(app.Until([&] { return player.Width() > 0 && player.Height() > 0; }));
             input::HidePanels();
             app.Advance(1);
             script(app);
