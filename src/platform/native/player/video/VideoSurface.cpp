@@ -103,13 +103,6 @@ void VideoSurface::DropComingTexture() {
 }
 
 void VideoSurface::SetFormat(const Format& format) {
-    if (format != _format && _comingTexture.valid() && _coming == format) {
-        try {
-            _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
-        } catch (const std::runtime_error& error) {
-            console::Warning(error.what());
-        }
-    }
     _format = format;
     _isSampleStale = true;
     DropComingTexture();
@@ -119,23 +112,19 @@ void VideoSurface::SetFormat(const Format& format) {
 
 bool VideoSurface::TrySetFormat(const Format& format) {
     if (format == _format) return true;
-    if (Prepare(format) && !IsReady(_comingTexture)) return false;
-    SetFormat(format);
-    return true;
-}
-
-bool VideoSurface::Prepare(const Format& format) {
-    if (format == _format || (_comingTexture.valid() && _coming == format)) return true;
-    DropComingTexture();
     try {
-        _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
-        _coming = format;
-        return true;
+        if (!_comingTexture.valid() || _coming != format) {
+            DropComingTexture();
+            _coming = format;
+            _comingTexture = _maker.MakeAside(format.size, format.GlFormat());
+        }
+        if (!IsReady(_comingTexture)) return false;
+        _output.Adopt(_comingTexture.get(), format.size, format.GlFormat());
     } catch (const std::runtime_error& error) {
         console::Warning(error.what());  // Without a second context there is nothing for it but to wait.
-        DropComingTexture();
-        return false;
     }
+    SetFormat(format);
+    return true;
 }
 
 void VideoSurface::Clear() {

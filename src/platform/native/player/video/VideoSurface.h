@@ -60,11 +60,6 @@ public:
     /// `SetFormat` for a very large size, which leaves black and does not wait. Ask again until it answers true.
     bool TrySetFormat(const Format& format);
 
-    /// Starts making the texture for a format that is to come, on another thread, for `SetFormat` to take up: finding
-    /// memory for a large texture takes a driver without a GPU several milliseconds. False when there is no thread for
-    /// it.
-    bool Prepare(const Format& format);
-
     void Clear();
 
     void Upload(const Rows& rows, const ColourAdjustment& colour);
