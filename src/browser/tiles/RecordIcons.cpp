@@ -45,6 +45,7 @@ IconName KindIcon(const BaseFileInfo& record) {
         return SpecialFolderIcons.at(static_cast<std::size_t>(special->DirType));
     }
     if (IsAnyOf<HardDriveFileInfo, USBPartitonInfo>(record)) return HardDriveIcon;
+    if (IsAnyOf<QuillcastDeviceInfo, QuillcastServerInfo>(record)) return PcIcon;
     if (IsDrawnAsFolder(record)) return theme::icons::Folder;
     return record.Is<PictureFileInfo>() ? theme::icons::Photo : theme::icons::Video;
 }

@@ -11,7 +11,7 @@ using namespace theme;
 Text& BuildQuillcastSelectPage(SceneObject& page) {
     page.Add<QuillcastSelectScript>();
     SceneObject& column = Column(page, "Content", {.size = {Fill, Fit}, .anchor = Anchor::Center},
-                                 {.gap = GapLarge, .padding = {GapLarge, GapLarge}});
+                                 {.gap = GapLarge, .padding = {GapLarge, GapLarge}, .align = Anchor::Top});
     Image& badge = Box(column, "Badge", {.size = {112, 112}}, {.color = Surface, .radius = 28});
     Icon(badge, "Icon", "computer"_icon, {.size = {64, 64}});
     Text& name = Label(column, "PcName", {}, {.size = {Fill, Fit}}, {.style = Title, .align = TextAlign::Center});
