@@ -6,6 +6,8 @@
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
 #include "library/DataBaseManager.h"
+#include "pcserver/OldQuillcastManager.h"
+#include "pcserver/PcServerRecords.h"
 #include "platform/core/Strings.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkUIManager.h"
@@ -65,6 +67,9 @@ void NetworkManager::EnterQuillcastSelectPage(const DevicePtr& device) {
 void NetworkManager::EneterQuillcastFiles() {
     if (!_curQuillcastDevice) return;
     _isQuillcastFilesShown = true;
+    if (const auto older = RecordCast<QuillcastServerInfo>(_curQuillcastDevice)) {
+        OldQuillcastManager::Singleton()->SendConnectToServer(older);
+    }
     ScrollViewManager& views = *ScrollViewManager::Singleton();
     views.SetCurrentQuillcastFileTab(QuillcastFileTab::AllFiles);
     views.SetCurScrollViewType(ScrollViewType::QuillcastAllFiles);
@@ -73,6 +78,7 @@ void NetworkManager::EneterQuillcastFiles() {
 }
 
 void NetworkManager::BackToQuillcastScrollView() {
+    if (RecordCast<QuillcastServerInfo>(_curQuillcastDevice)) OldQuillcastManager::Singleton()->CloseWebSocket();
     _curQuillcastDevice = nullptr;
     _isQuillcastFilesShown = false;
     FileScrollViewManager& lists = *FileScrollViewManager::Singleton();

@@ -3,6 +3,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "pcserver/NewQuillcastManager.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "shares/NetworkManager.h"
 
@@ -23,8 +24,14 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
     ShowImageBackGround(false);
     ClearCurrentFileList();
     SetAllViewDataDirty();
-    const auto device = RecordCast<QuillcastDeviceInfo>(NetworkManager::Singleton()->CurQuillcastDevice());
+    const DevicePtr& current = NetworkManager::Singleton()->CurQuillcastDevice();
     StopBrowseCoroutine();
+    if (RecordCast<QuillcastServerInfo>(current)) {
+        // An older PC sends its whole media list once the session is open, and the list comes to this view.
+        _browseHandle = OldQuillcastManager::Singleton()->DoBrowseOldQuillcastFolder("ZorvixAllFiles", "");
+        return;
+    }
+    const auto device = RecordCast<QuillcastDeviceInfo>(current);
     if (!device) return;
     const Ref<QuillcastAllFileScrollView> self(*this);
     const int read = ++_reads;

@@ -1,6 +1,7 @@
 #include "pcserver/views/QuillcastMirrorScrollView.h"
 
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "foundation/helpers/Paths.h"
@@ -9,6 +10,7 @@
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
 #include "pcserver/NewQuillcastManager.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 
 namespace RidizuZO {
@@ -59,6 +61,20 @@ bool IsPcKind(const BaseFileInfo& device) {
 }
 
 }  // namespace
+
+void QuillcastMirrorScrollView::Awake() {
+    FileScrollView::Awake();
+    // Older PCs are not stored: they join the list as the search finds them.
+    const Ref<QuillcastMirrorScrollView> self(*this);
+    ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
+        UIThread::Singleton()->Enqueue([self, pc] {
+            if (self) self->TakeDevice(pc);
+        });
+    });
+    if (const OldQuillcastManager* older = OldQuillcastManager::Singleton()) {
+        for (const auto& pc : older->CurrentOldQuillcasts()) TakeDevice(pc);
+    }
+}
 
 void QuillcastMirrorScrollView::SetFileListFromDBAndUpdate() {
     CoroutineManager::StartCoroutine(Refresh(), {.priority = CoroutinePriority::ReadDB});
