@@ -67,6 +67,11 @@ std::string ZorVixInputField::text() const {
     return utf8::FromUtf16(_text);
 }
 
+std::string ZorVixInputField::ShownText() const {
+    if (_inputType == InputType::Password) return utf8::FromUtf16(std::u16string(_text.size(), _asteriskChar));
+    return text();
+}
+
 void ZorVixInputField::SetText(std::string_view value, bool sendCallback) {
     std::u16string text = WithoutNulls(value);
     if (text == _text) return;

@@ -160,6 +160,9 @@ public:
     /// Whether the caret is in its visible phase, and drawn.
     bool IsCaretShown() const;
 
+    /// What the text component shows: the text, or as many asterisks as it has units.
+    std::string ShownText() const;
+
     /// The field that has the focus, which a real keyboard types into; null when none has.
     static ZorVixInputField* Focused();
 

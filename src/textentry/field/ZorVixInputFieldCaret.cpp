@@ -86,6 +86,20 @@ void ZorVixInputField::LayOut() const {
                             u_isspace(static_cast<UChar32>(character.value)) ||
                             u_ispunct(static_cast<UChar32>(character.value))});
     }
+    // A masked surrogate pair shows two asterisks, one for each unit, but is one character: the caret never stands
+    // between them, and a Backspace takes both.
+    if (_inputType == InputType::Password) {
+        for (int i = 1; i < std::ssize(_characters); ++i) {
+            LaidOutCharacter& before = _characters[i - 1];
+            const int at = _characters[i].stringIndex;
+            if (at == before.stringIndex + 1 && IsHighSurrogate(_text[before.stringIndex]) &&
+                IsLowSurrogate(_text[at])) {
+                before.stringLength = 2;
+                before.advance = _characters[i].advance;
+                _characters.erase(_characters.begin() + i);
+            }
+        }
+    }
     // The zero-width space after the text, where the caret stands at the end.
     const auto& lastLine = layout.lines.back();
     float endX = _characters.empty() ? 0 : _characters.back().advance;
