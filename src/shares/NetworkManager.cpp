@@ -9,6 +9,7 @@
 #include "library/TableNames.h"
 #include "media/records/DirectoryFileInfo.h"
 #include "platform/core/Strings.h"
+#include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkUIManager.h"
 #include "shares/smb/SMBManager.h"
@@ -65,6 +66,15 @@ void OnRemoveSMBDeviceCallback(const char* deviceId, int32_t length) {
         library->UpdateDeviceStatus(Text(deviceId, length), Status_Offline);
 }
 
+/// The saved login of a server, for the player's streams of a film that was not listed in this run.
+std::optional<std::pair<std::string, std::string>> SavedLogin(const std::string& host) {
+    auto* library = DataBaseManager::Singleton();
+    if (!library) return std::nullopt;
+    const auto [user, password] = library->GetCredential(host);
+    if (!user) return std::nullopt;
+    return std::pair{*user, password.value_or("")};
+}
+
 void ShowWrongAccount() {
     TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
 }
@@ -89,6 +99,7 @@ DevicePtr NetworkManager::CurQuillcastDevice() const {
 void NetworkManager::Update() {
     if (_isNetworkRegistered) return;
     _isNetworkRegistered = true;
+    platform::smb::SetLoginLookup(SavedLogin);
     SMBManager::Startup(OnAddSMBDeviceCallback, OnRemoveSMBDeviceCallback);
 }
 

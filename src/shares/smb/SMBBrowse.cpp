@@ -15,6 +15,7 @@
 #include "media/thumbnails/SpriteManager.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
 #include "platform/core/Ticks.h"
+#include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
@@ -208,6 +209,7 @@ bool TakeStatus(const BrowseSMBArgs& args, const Response<BrowseSMBResult>& repl
         return false;
     }
     MarkOnline(args.host);
+    platform::smb::RememberLogin(args.host, args.username, args.password);
     if (!reply.dialect) throw std::runtime_error("SMB reply without a dialect: " + args.host);
     DataBaseManager::Singleton()->SetDialectAndCredential(args.host, *reply.dialect, args.username, args.password,
                                                           args.needSave);
