@@ -8,6 +8,7 @@
 #include "browser/views/LibraryViews.h"
 #include "foundation/helpers/Paths.h"
 #include "media/folders/HiddenTabButton.h"
+#include "shares/ui/NetworkDialogs.h"
 #include "shares/views/NetworkPanel.h"
 #include "shares/views/NetworkViews.h"
 #include "shell/widgets/BreadcrumbTrail.h"
@@ -152,6 +153,7 @@ void BuildLists(SceneObject& panel, SceneObject& browser) {
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
     BuildToolbar(panel, browser);
+    BuildNetworkDialogs(browser);
 
     panel.Add<ScrollViewManager>(std::move(builder.panels), BlackMask(panel, "MiddleBlackMask"));
     panel.Add<FileScrollViewManager>(std::move(builder.views));
