@@ -48,6 +48,7 @@ void BuildChannels(SceneObject& panel) {
     ChannelRow(homeGroup, ChannelType::LocalImages, "photo_library"_icon);
 
     ChannelRow(content, ChannelType::USB, "usb"_icon);
+    ChannelRow(content, ChannelType::Network, "lan"_icon);
     ChannelRow(content, ChannelType::Shortcut, "push_pin"_icon);
     ChannelRow(content, ChannelType::HiddenFiles, "visibility_off"_icon);
 
