@@ -114,6 +114,10 @@ void JSPlugin::SingletonAwake() {
 
 Routine JSPlugin::LoadScriptAndStartNode() {
     if (std::exchange(isNodeExecuted, true)) co_return;
+    if (PlayerPrefsSetting::GetYoutubeServerPort() <= 0) {
+        LogHelper::Warning("The YouTube server has no port, and is not started");
+        co_return;
+    }
     const fs::path cached = fs::path(HelperScript::GetYouTubeUserPath()) / ProgramName;
     const ProgramSource source = ProgramSource::Current();
 
