@@ -9,6 +9,7 @@
 #include "foundation/helpers/Paths.h"
 #include "media/folders/HiddenTabButton.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "youtube/views/YouTubeAccountPanels.h"
 #include "youtube/views/YouTubeButtons.h"
 #include "youtube/views/YouTubeViews.h"
 
@@ -64,8 +65,11 @@ public:
         }
         SceneObject& area = ListArea(page, name + "ScrollView", Below(hasTrail ? SubheaderHeight : 0, 0));
         FileScrollView::Slots slots = SlotsOf(area, reason);
+        slots.grid = YoutubeGridTiles(ListsWidth);
         slots.bottomLoadingImage = Spinner(area, "BottomLoading").Object();
         slots.bottomLoadingImage->SetActive(false);
+        EmptyNotice(area, "Unreachable", "cloud_off"_icon, "YouTube Unreachable Title"_term,
+                    "YouTube Unreachable Text"_term);
         Ref<SceneObject> prompt;
         if (hasPrompt) {
             SceneObject& notice = EmptyNotice(area, "SignInBackGround", "account_circle"_icon,
@@ -210,6 +214,7 @@ void BuildLists(SceneObject& panel, SceneObject& browser) {
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
     BuildToolbar(panel, browser);
+    BuildYouTubeAccountPanels(browser);
 
     panel.Add<ScrollViewManager>(std::move(builder.panels), BlackMask(panel, "MiddleBlackMask"));
     panel.Add<FileScrollViewManager>(std::move(builder.views));

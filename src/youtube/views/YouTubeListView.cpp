@@ -60,6 +60,7 @@ YouTubeListView::YouTubeListView(ScrollViewType type, Slots slots, Ref<SceneObje
 void YouTubeListView::Awake() {
     FileScrollView::Awake();
     YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(this, &YouTubeListView::CurrentYouTubeLoginStateChanged);
+    _unreachable = Object().Find("Unreachable");
     if (_signInBackGround) {
         if (auto* button = _signInBackGround->GetInChildren<SpriteButton>()) {
             button->OnButtonClicked.Subscribe(this, [] { ScrollViewManager::Singleton()->ShowYouTubeLoginUI(); });
@@ -145,6 +146,9 @@ void YouTubeListView::TakeFailure(int generation, bool isFirst) {
 
 void YouTubeListView::Update() {
     FileScrollView::Update();
+    const JSPlugin* server = JSPlugin::Singleton();
+    const bool isUnreachable = server && server->IsSiteUnreachable();
+    if (std::exchange(_wasUnreachable, isUnreachable) != isUnreachable && !IsLoading()) ShowImageBackGroundIfEmpty();
     const bool isBusy = _browseHandle && !_browseHandle.IsDone();
     if (GetNeedShowListCount() == 0 || !IsScrollOnBottom()) {
         _isExitBottom = true;
@@ -163,9 +167,13 @@ void YouTubeListView::Update() {
 }
 
 void YouTubeListView::ShowImageBackGround(bool isShow) {
-    const bool isGated = _gate == Gate::SignIn && !IsSignedIn();
+    // While the site cannot be reached, that is the reason for any empty list, and signing in would not help.
+    const JSPlugin* server = JSPlugin::Singleton();
+    const bool isUnreachable = server && server->IsSiteUnreachable();
+    const bool isGated = _gate == Gate::SignIn && !IsSignedIn() && !isUnreachable;
     if (_signInBackGround) _signInBackGround->SetActive(isGated);
-    FileScrollView::ShowImageBackGround(isShow && !isGated);
+    if (_unreachable) _unreachable->SetActive(isShow && isUnreachable && _list.IsEmpty());
+    FileScrollView::ShowImageBackGround(isShow && !isGated && !isUnreachable);
 }
 
 void YouTubeListView::CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now) {

@@ -71,11 +71,13 @@ private:
     void FillVideoTexts(const FileItemEvent& tile, const YoutubeVideoFileInfo& video) const;
 
     Ref<SceneObject> _signInBackGround;
+    Ref<SceneObject> _unreachable;  ///< Says that the site cannot be reached, and what to check.
     Gate _gate;
     int _lastresultCount = 0;
     bool _isExitBottom = false;
     bool _lastPageFailed = false;
     bool _isEnd = false;
+    bool _wasUnreachable = false;
     int _generation = 0;  // Counts reloads, so that a page of an earlier one is dropped.
     int _requestCount = 0;
 };
