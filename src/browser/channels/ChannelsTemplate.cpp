@@ -55,6 +55,7 @@ void BuildChannels(SceneObject& panel) {
 
     ChannelRow(content, ChannelType::USB, "usb"_icon);
     ChannelRow(content, ChannelType::Network, "lan"_icon);
+    ChannelRow(content, ChannelType::Quillcast, "computer"_icon);
     ChannelRow(content, ChannelType::Shortcut, "push_pin"_icon);
     ChannelRow(content, ChannelType::HiddenFiles, "visibility_off"_icon);
 
