@@ -25,7 +25,8 @@ constexpr auto RequestTimeout = std::chrono::seconds(5);
 
 void ShowTip(const Term& term, std::optional<int> code = std::nullopt) {
     if (!TipsManager::Singleton()) return;
-    TipsManager::Singleton()->ShowTips(term, TipLevel::Error, code ? std::optional(std::to_string(*code)) : std::nullopt);
+    TipsManager::Singleton()->ShowTips(term, TipLevel::Error,
+                                       code ? std::optional(std::to_string(*code)) : std::nullopt);
 }
 
 /// A reply's object with its keys in lower case, as replies are read without regard to case. Null when it is none.
@@ -60,9 +61,13 @@ std::vector<PlayerAPIScreen> ReadScreens(const json& reply) {
     if (list == reply.end() || !list->is_array()) return screens;
     for (const json& s : *list) {
         if (!s.is_object()) continue;
-        PlayerAPIScreen& screen = screens.emplace_back(PlayerAPIScreen{
-            .bottom = IntOf(s, "bottom"), .dpi = IntOf(s, "dpi"), .id = IntOf(s, "id"), .left = IntOf(s, "left"),
-            .primary = IntOf(s, "primary"), .right = IntOf(s, "right"), .top = IntOf(s, "top")});
+        PlayerAPIScreen& screen = screens.emplace_back(PlayerAPIScreen{.bottom = IntOf(s, "bottom"),
+                                                                       .dpi = IntOf(s, "dpi"),
+                                                                       .id = IntOf(s, "id"),
+                                                                       .left = IntOf(s, "left"),
+                                                                       .primary = IntOf(s, "primary"),
+                                                                       .right = IntOf(s, "right"),
+                                                                       .top = IntOf(s, "top")});
         if (const auto sizes = s.find("resolutions"); sizes != s.end() && sizes->is_array()) {
             for (const json& size : *sizes) {
                 if (size.is_object()) screen.resolutions.push_back({IntOf(size, "width"), IntOf(size, "height")});
@@ -95,7 +100,7 @@ Routine SendRequest(std::string url, std::string body, std::function<void(const 
 }  // namespace
 
 void PlayerAPIManager::SingletonAwake() {
-    uuid = GetPlayerAPIUUID();
+    uuid = PlayerPrefsSetting::GetPlayerAPIUUID();
 }
 
 void PlayerAPIManager::Post(const QuillcastDeviceInfo& device, const std::string& path,
@@ -111,8 +116,9 @@ void PlayerAPIManager::Post(const QuillcastDeviceInfo& device, const std::string
 void PlayerAPIManager::CheckAuth(const std::shared_ptr<QuillcastDeviceInfo>& device) {
     if (!device) return;
     currentDevice = device;
-    Post(*device, "/check_auth", std::nullopt, [this](const std::string& body) { CheckAuthSuccess(body); },
-         [this](int code) { CheckAuthFailed(code); });
+    Post(
+        *device, "/check_auth", std::nullopt, [this](const std::string& body) { CheckAuthSuccess(body); },
+        [this](int code) { CheckAuthFailed(code); });
 }
 
 void PlayerAPIManager::CheckAuthSuccess(const std::string& body) {
@@ -145,8 +151,9 @@ void PlayerAPIManager::RequestPin(const std::shared_ptr<QuillcastDeviceInfo>& de
 
 void PlayerAPIManager::RequestPair(const std::string& pinCode) {
     if (!currentDevice) return;
-    Post(*currentDevice, "/pair", pinCode, [this](const std::string& body) { PairSuccess(body); },
-         [this](int code) { PairFailed(code); });
+    Post(
+        *currentDevice, "/pair", pinCode, [this](const std::string& body) { PairSuccess(body); },
+        [this](int code) { PairFailed(code); });
 }
 
 void PlayerAPIManager::PairSuccess(const std::string& body) {
@@ -169,11 +176,12 @@ void PlayerAPIManager::PairFailed(int code) {
 
 void PlayerAPIManager::GetScreenInfo(const std::shared_ptr<QuillcastDeviceInfo>& device) {
     if (!device) return;
-    Post(*device, "/screen_info", std::nullopt, [this](const std::string& body) { GetScreenInfoSuccess(body); },
-         [](int code) {
-             ShowTip("Channel Network Login Network Error"_term, code);
-             LogHelper::Info("Quillcast get screen info failed\uFF1A{}", code);
-         });
+    Post(
+        *device, "/screen_info", std::nullopt, [this](const std::string& body) { GetScreenInfoSuccess(body); },
+        [](int code) {
+            ShowTip("Channel Network Login Network Error"_term, code);
+            LogHelper::Info("Quillcast get screen info failed\uFF1A{}", code);
+        });
 }
 
 void PlayerAPIManager::GetScreenInfoSuccess(const std::string& body) {

@@ -52,8 +52,8 @@ public:
     bool CheckLockState(const std::string& deviceIP) const;
 
     std::shared_ptr<QuillcastDeviceInfo> currentDevice;  ///< Set by `CheckAuth`, cleared by `Stop`.
-    std::string uuid;                                   ///< This install's id.
-    std::vector<PlayerAPIScreen> screens;               ///< From the last screen-info reply.
+    std::string uuid;                                    ///< This install's id.
+    std::vector<PlayerAPIScreen> screens;                ///< From the last screen-info reply.
     double startPlayTimeStamp = 0;
     bool isPlaying = false;
     std::vector<std::string> unLockedDeviceList;

@@ -25,10 +25,13 @@ PAIMsgDataMetrics ReadMetrics(const PAHighStreamMetrics_t& m) {
     out.videoFormat = pastring_to_string(m.videoFormat);
     out.audioFormat = pastring_to_string(m.audioFormat);
     PAIMetricsNumbers& n = out.numbers;
-    n = {m.frameNo,           m.frameType,       m.fps,         m.refreshFps,      m.jumpFrame,
-         m.orderJumpFrame,    m.orderRenderFrame, m.cacheFrame,  m.bandwidth,       m.lossPacketRate,
-         m.aveNetDelay,       m.netDelay,        m.encodeDelay, m.decodeDelay,     m.pushRenderDelay,
-         m.pullRenderDelay,   m.pushDispatchDelay, m.pullDispatchDelay, m.displayDelay, m.allDelay};
+    n = {m.frameNo,          m.frameType,         m.fps,
+         m.refreshFps,       m.jumpFrame,         m.orderJumpFrame,
+         m.orderRenderFrame, m.cacheFrame,        m.bandwidth,
+         m.lossPacketRate,   m.aveNetDelay,       m.netDelay,
+         m.encodeDelay,      m.decodeDelay,       m.pushRenderDelay,
+         m.pullRenderDelay,  m.pushDispatchDelay, m.pullDispatchDelay,
+         m.displayDelay,     m.allDelay};
     return out;
 }
 
@@ -48,8 +51,8 @@ void PAIHighStream::set_configure(const PAIHighStreamConfigure& configure, platf
 
 void PAIHighStream::DeriveStreamSettings() {
     const PAIHighStreamSettings& s = _conn_settings;
-    _stream_settings = {s.videoBitrate * BitsPerMbit, s.videoFps, s.videoPreset, s.videoWidth, s.videoHeight, s.mute,
-                        s.framePacing};
+    _stream_settings = {
+        s.videoBitrate * BitsPerMbit, s.videoFps, s.videoPreset, s.videoWidth, s.videoHeight, s.mute, s.framePacing};
 }
 
 void PAIHighStream::DeriveDisplaySettings() {
@@ -127,9 +130,9 @@ void PAIHighStream::enable_control(bool enabled) {
     }
     log_info("Enabled control");
     switch (_conn_settings.mouse) {
-    case MouseMode::Relatively: return pa_high_set_control_mode(PA_IM_GAME);
-    case MouseMode::Absolute: return pa_high_set_control_mode(PA_IM_NORMAL);
-    default: log_error("Mouse mode error");
+        case MouseMode::Relatively: return pa_high_set_control_mode(PA_IM_GAME);
+        case MouseMode::Absolute: return pa_high_set_control_mode(PA_IM_NORMAL);
+        default: log_error("Mouse mode error");
     }
 }
 
@@ -227,13 +230,15 @@ void PAIHighStream::apply_settings(const PAIHighStreamSettings& s) {
     }
     bool displayChanged = false;
     if (s.selectId != -1 && s.selectId != c.selectId) c.selectId = s.selectId, displayChanged = true;
-    if (s.id != -1 && ((s.width != -1 && s.width != c.width) || (s.width == -1 && s.height != -1 && s.height != c.height))) {
+    if (s.id != -1 &&
+        ((s.width != -1 && s.width != c.width) || (s.width == -1 && s.height != -1 && s.height != c.height))) {
         c.id = s.id;
         c.width = s.width;
         c.height = s.height;
         displayChanged = true;
     }
-    if (s.multiCapture != -1 && s.multiCapture != c.multiCapture) c.multiCapture = s.multiCapture, displayChanged = true;
+    if (s.multiCapture != -1 && s.multiCapture != c.multiCapture)
+        c.multiCapture = s.multiCapture, displayChanged = true;
     if (displayChanged) {
         DeriveDisplaySettings();
         pa_high_display_settings(&_display_settings);
@@ -244,9 +249,13 @@ void PAIHighStream::sync_settings(const PAIHighStreamSettings& s) {
     if (!_initialized) return log_info("Please initialize high");
     if (!_connected) return log_info("Please connected high stream");
     PAIHighStreamSettings& c = _conn_settings;
-    for (auto [mine, theirs] : {std::pair{&c.videoBitrate, s.videoBitrate}, {&c.videoFps, s.videoFps},
-                                {&c.videoPreset, s.videoPreset}, {&c.volume, s.volume},
-                                {&c.multiCapture, s.multiCapture}, {&c.selectId, s.selectId}, {&c.mute, s.mute},
+    for (auto [mine, theirs] : {std::pair{&c.videoBitrate, s.videoBitrate},
+                                {&c.videoFps, s.videoFps},
+                                {&c.videoPreset, s.videoPreset},
+                                {&c.volume, s.volume},
+                                {&c.multiCapture, s.multiCapture},
+                                {&c.selectId, s.selectId},
+                                {&c.mute, s.mute},
                                 {&c.framePacing, s.framePacing}}) {
         if (theirs != -1) *mine = theirs;
     }
@@ -270,65 +279,67 @@ void PAIHighStream::OnStatus(int status) {
         if (_conn_callback.callbackStatus) _conn_callback.callbackStatus(s);
     };
     switch (status) {
-    case PA_HS_CONNECTED:
-        if (!_initialized) return log_info("high connect success before disconnect high");
-        _connected = true;
-        pa_high_stream_settings(&_stream_settings);
-        pa_high_display_settings(&_display_settings);
-        pa_high_start();
-        pa_high_set_control_mode(PA_IM_NONE);
-        return report(StreamStatus::Connected);
-    case PA_HS_DISCONNECTED:
-        if (!_connected) return;
-        disconnect();
-        _metrics = {};
-        return report(StreamStatus::Disconnected);
-    case PA_HS_ERROR: return report(StreamStatus::Error);
-    default: log_error("Error high status");
+        case PA_HS_CONNECTED:
+            if (!_initialized) return log_info("high connect success before disconnect high");
+            _connected = true;
+            pa_high_stream_settings(&_stream_settings);
+            pa_high_display_settings(&_display_settings);
+            pa_high_start();
+            pa_high_set_control_mode(PA_IM_NONE);
+            return report(StreamStatus::Connected);
+        case PA_HS_DISCONNECTED:
+            if (!_connected) return;
+            disconnect();
+            _metrics = {};
+            return report(StreamStatus::Disconnected);
+        case PA_HS_ERROR: return report(StreamStatus::Error);
+        default: log_error("Error high status");
     }
 }
 
 void PAIHighStream::Handle(PAIMsgNode& node) {
     switch (node.type) {
-    case PAIMsgType::HighStatus: return OnStatus(node.value);
-    case PAIMsgType::HighConnInfo: _metrics.conn = std::get<PAIMsgDataConnInfo>(node.data); return;
-    case PAIMsgType::HighDisplayInfo: {
-        _display.screens.clear();
-        for (const MsgScreen& s : std::get<std::vector<MsgScreen>>(node.data)) {
-            Screen& screen = _display.screens.emplace_back(
-                Screen{.id = s.id, .dpi = s.dpi, .primary = s.primary, .resolutionIndex = s.resolutionIndex});
-            for (const MsgResolution& r : s.resolutions) screen.resolutions.push_back({r.width, r.height});
+        case PAIMsgType::HighStatus: return OnStatus(node.value);
+        case PAIMsgType::HighConnInfo: _metrics.conn = std::get<PAIMsgDataConnInfo>(node.data); return;
+        case PAIMsgType::HighDisplayInfo: {
+            _display.screens.clear();
+            for (const MsgScreen& s : std::get<std::vector<MsgScreen>>(node.data)) {
+                Screen& screen = _display.screens.emplace_back(
+                    Screen{.id = s.id, .dpi = s.dpi, .primary = s.primary, .resolutionIndex = s.resolutionIndex});
+                for (const MsgResolution& r : s.resolutions) screen.resolutions.push_back({r.width, r.height});
+            }
+            if (_conn_callback.callbackDisplay) _conn_callback.callbackDisplay(_display);
+            return;
         }
-        if (_conn_callback.callbackDisplay) _conn_callback.callbackDisplay(_display);
-        return;
-    }
-    case PAIMsgType::HighTexturePointer: {
-        const auto& t = std::get<PAIMsgDataTexture>(node.data);
-        _texture = platform::Texture::External(static_cast<uint32_t>(t.texture), {t.width, t.height},
-                                               platform::TextureFormat::Rgba8);
-        _texture_pointer = t.texture;
-        if (_conn_callback.callbackTextureAction) _conn_callback.callbackTextureAction(TextureAction::Create, _texture);
-        return;
-    }
-    case PAIMsgType::HighTextureUpdate:
-        if (!_connected) return;
-        if (++_render_frames == 1 && _conn_callback.callbackTextureAction) {
-            _conn_callback.callbackTextureAction(TextureAction::FirstRender, _texture);
+        case PAIMsgType::HighTexturePointer: {
+            const auto& t = std::get<PAIMsgDataTexture>(node.data);
+            _texture = platform::Texture::External(static_cast<uint32_t>(t.texture), {t.width, t.height},
+                                                   platform::TextureFormat::Rgba8);
+            _texture_pointer = t.texture;
+            if (_conn_callback.callbackTextureAction)
+                _conn_callback.callbackTextureAction(TextureAction::Create, _texture);
+            return;
         }
-        if (_conn_callback.callbackTextureAction) _conn_callback.callbackTextureAction(TextureAction::Update, _texture);
-        return;
-    case PAIMsgType::HighCursorTexturePointer: return;
-    case PAIMsgType::HighCursorMaskData:
-        return log_info(fmt::format("mask data len {}", std::get<PAIMsgDataCursorMask>(node.data).data.size()));
-    case PAIMsgType::HighStreamMetricsUpdate: {
-        auto& m = std::get<PAIMsgDataMetrics>(node.data);
-        _metrics.videoFormat = m.videoFormat;
-        _metrics.audioFormat = m.audioFormat;
-        _metrics.numbers = m.numbers;
-        if (_conn_callback.callbackMetrics) _conn_callback.callbackMetrics(_metrics);
-        return;
-    }
-    default: log_error("high not found msg type");
+        case PAIMsgType::HighTextureUpdate:
+            if (!_connected) return;
+            if (++_render_frames == 1 && _conn_callback.callbackTextureAction) {
+                _conn_callback.callbackTextureAction(TextureAction::FirstRender, _texture);
+            }
+            if (_conn_callback.callbackTextureAction)
+                _conn_callback.callbackTextureAction(TextureAction::Update, _texture);
+            return;
+        case PAIMsgType::HighCursorTexturePointer: return;
+        case PAIMsgType::HighCursorMaskData:
+            return log_info(fmt::format("mask data len {}", std::get<PAIMsgDataCursorMask>(node.data).data.size()));
+        case PAIMsgType::HighStreamMetricsUpdate: {
+            auto& m = std::get<PAIMsgDataMetrics>(node.data);
+            _metrics.videoFormat = m.videoFormat;
+            _metrics.audioFormat = m.audioFormat;
+            _metrics.numbers = m.numbers;
+            if (_conn_callback.callbackMetrics) _conn_callback.callbackMetrics(_metrics);
+            return;
+        }
+        default: log_error("high not found msg type");
     }
 }
 
@@ -389,8 +400,7 @@ void PAIHighStream::OnCursorMaskData(const void* data, int32_t len, int32_t hotX
     if (!data || len <= 0) return;
     log_info(fmt::format("cursor texture mask data len {}, hot {}x{}", len, hotX, hotY));
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    Push({.type = PAIMsgType::HighCursorMaskData,
-          .data = PAIMsgDataCursorMask{{bytes, bytes + len}, hotX, hotY}});
+    Push({.type = PAIMsgType::HighCursorMaskData, .data = PAIMsgDataCursorMask{{bytes, bytes + len}, hotX, hotY}});
 }
 
 void PAIHighStream::OnPCMData(const void* data, int32_t len) {

@@ -75,63 +75,65 @@ void PAILowStreamManager::Handle(const PAIMsgNode& node) {
         return found == stream_id2rtmp.end() ? nullptr : found->second.get();
     };
     switch (node.type) {
-    case PAIMsgType::LowStatus: {
-        const auto byParam = id_intptr2rtmp.find(low.param);
-        if (low.status == PA_LS_CONNECTED) {
-            log_info(fmt::format("rtmp connected, stream id {}", low.id));
-            if (byParam == id_intptr2rtmp.end()) return log_error(fmt::format("rtmp connected not found, stream id {}", low.id));
-            byParam->second->_stream_id = low.id;
-            stream_id2rtmp[low.id] = byParam->second;
-            pa_low_start(low.id);
-            if (byParam->second->_status) byParam->second->_status(StreamStatus::Connected);
-        } else if (low.status == PA_LS_DISCONNECTED) {
-            log_info(fmt::format("rtmp disconnected, stream id {}", low.id));
-            const auto found = stream_id2rtmp.find(low.id);
-            if (found == stream_id2rtmp.end()) return log_error(fmt::format("rtmp disconnected not found, stream id {}", low.id));
-            const auto stream = found->second;
-            stream_id2rtmp.erase(found);
-            if (stream->_status) stream->_status(StreamStatus::Disconnected);
-        } else {
-            log_info(fmt::format("rtmp error, stream id {}", low.id));
-            if (byParam == id_intptr2rtmp.end()) return log_error(fmt::format("rtmp error not found, stream id {}", low.id));
-            if (byParam->second->_status) byParam->second->_status(StreamStatus::Error);
+        case PAIMsgType::LowStatus: {
+            const auto byParam = id_intptr2rtmp.find(low.param);
+            if (low.status == PA_LS_CONNECTED) {
+                log_info(fmt::format("rtmp connected, stream id {}", low.id));
+                if (byParam == id_intptr2rtmp.end())
+                    return log_error(fmt::format("rtmp connected not found, stream id {}", low.id));
+                byParam->second->_stream_id = low.id;
+                stream_id2rtmp[low.id] = byParam->second;
+                pa_low_start(low.id);
+                if (byParam->second->_status) byParam->second->_status(StreamStatus::Connected);
+            } else if (low.status == PA_LS_DISCONNECTED) {
+                log_info(fmt::format("rtmp disconnected, stream id {}", low.id));
+                const auto found = stream_id2rtmp.find(low.id);
+                if (found == stream_id2rtmp.end())
+                    return log_error(fmt::format("rtmp disconnected not found, stream id {}", low.id));
+                const auto stream = found->second;
+                stream_id2rtmp.erase(found);
+                if (stream->_status) stream->_status(StreamStatus::Disconnected);
+            } else {
+                log_info(fmt::format("rtmp error, stream id {}", low.id));
+                if (byParam == id_intptr2rtmp.end())
+                    return log_error(fmt::format("rtmp error not found, stream id {}", low.id));
+                if (byParam->second->_status) byParam->second->_status(StreamStatus::Error);
+            }
+            return;
         }
-        return;
-    }
-    case PAIMsgType::LowTexturePointer: {
-        PAILowStream* stream = byLibraryId(low.id);
-        if (!stream) return log_error(fmt::format("rtmp low texture not found, stream id {}", low.id));
-        stream->_texture = platform::Texture::External(static_cast<uint32_t>(low.texture.texture),
-                                                       {low.texture.width, low.texture.height},
-                                                       platform::TextureFormat::Rgba8);
-        if (stream->_textureAction) stream->_textureAction(TextureAction::Create, stream->_texture);
-        return;
-    }
-    case PAIMsgType::LowTextureUpdate: {
-        PAILowStream* stream = byLibraryId(low.id);
-        if (!stream) return log_error(fmt::format("rtmp low texture poll not found, stream id {}", low.id));
-        if (++stream->_render_frames == 1 && stream->_textureAction) {
-            stream->_textureAction(TextureAction::FirstRender, stream->_texture);
+        case PAIMsgType::LowTexturePointer: {
+            PAILowStream* stream = byLibraryId(low.id);
+            if (!stream) return log_error(fmt::format("rtmp low texture not found, stream id {}", low.id));
+            stream->_texture =
+                platform::Texture::External(static_cast<uint32_t>(low.texture.texture),
+                                            {low.texture.width, low.texture.height}, platform::TextureFormat::Rgba8);
+            if (stream->_textureAction) stream->_textureAction(TextureAction::Create, stream->_texture);
+            return;
         }
-        if (stream->_textureAction) stream->_textureAction(TextureAction::Update, stream->_texture);
-        return;
-    }
-    default: log_error("low not found msg type");
+        case PAIMsgType::LowTextureUpdate: {
+            PAILowStream* stream = byLibraryId(low.id);
+            if (!stream) return log_error(fmt::format("rtmp low texture poll not found, stream id {}", low.id));
+            if (++stream->_render_frames == 1 && stream->_textureAction) {
+                stream->_textureAction(TextureAction::FirstRender, stream->_texture);
+            }
+            if (stream->_textureAction) stream->_textureAction(TextureAction::Update, stream->_texture);
+            return;
+        }
+        default: log_error("low not found msg type");
     }
 }
 
 void PAILowStreamManager::OnStatus(int32_t id, void* param, int32_t status) {
-    instance()._channel.push({.type = PAIMsgType::LowStatus,
-                              .data = PAIMsgDataLow{.status = status, .id = id,
-                                                    .param = reinterpret_cast<std::uintptr_t>(param)}});
+    instance()._channel.push(
+        {.type = PAIMsgType::LowStatus,
+         .data = PAIMsgDataLow{.status = status, .id = id, .param = reinterpret_cast<std::uintptr_t>(param)}});
 }
 
 void PAILowStreamManager::OnTexturePointer(int32_t id, void* texture, int32_t width, int32_t height) {
     log_info(fmt::format("low texture {}x{}, stream id {}", width, height, id));
     instance()._channel.push(
         {.type = PAIMsgType::LowTexturePointer,
-         .data = PAIMsgDataLow{.id = id,
-                               .texture = {reinterpret_cast<std::uintptr_t>(texture), width, height}}});
+         .data = PAIMsgDataLow{.id = id, .texture = {reinterpret_cast<std::uintptr_t>(texture), width, height}}});
 }
 
 void PAILowStreamManager::OnTextureUpdate(int32_t id) {

@@ -103,19 +103,19 @@ void PlayerAPIInterface::Drain() {
 
 void PlayerAPIInterface::Handle(const PAIMsgNode& node) {
     switch (node.type) {
-    case PAIMsgType::Status:
-        if (node.value == PA_S_INITIALIZED) {
-            log_info("PA_S_INITIALIZED");
-            return PAILowStreamManager::instance().init();
-        }
-        if (node.value == PA_S_FINALIZED) {
-            log_info("PA_S_FINALIZED");
-            PAILowStreamManager::instance().deinit();
-            if (PAIHighStream::instance().IsInitialized()) PAIHighStream::instance().disconnect();
-        }
-        return;
-    case PAIMsgType::RenderDeviceEvent: return IssueRenderEvent(node.value);
-    default: log_error("low not found msg type");
+        case PAIMsgType::Status:
+            if (node.value == PA_S_INITIALIZED) {
+                log_info("PA_S_INITIALIZED");
+                return PAILowStreamManager::instance().init();
+            }
+            if (node.value == PA_S_FINALIZED) {
+                log_info("PA_S_FINALIZED");
+                PAILowStreamManager::instance().deinit();
+                if (PAIHighStream::instance().IsInitialized()) PAIHighStream::instance().disconnect();
+            }
+            return;
+        case PAIMsgType::RenderDeviceEvent: return IssueRenderEvent(node.value);
+        default: log_error("low not found msg type");
     }
 }
 
@@ -148,10 +148,10 @@ void PlayerAPIInterface::OnLog(const PAString_t* content) {
 void PlayerAPIInterface::OnRenderDeviceEvent(int32_t evt) {
     PlayerAPIInterface& front = instance();
     switch (evt) {
-    case PA_UDE_CURSOR_RENDER: front._render_cursor = true; return;
-    case PA_UDE_HIGH_RENDER: front._render_high = true; return;
-    case PA_UDE_LOW_RENDER: front._render_low = true; return;
-    default: front._channel.push({.type = PAIMsgType::RenderDeviceEvent, .value = evt});
+        case PA_UDE_CURSOR_RENDER: front._render_cursor = true; return;
+        case PA_UDE_HIGH_RENDER: front._render_high = true; return;
+        case PA_UDE_LOW_RENDER: front._render_low = true; return;
+        default: front._channel.push({.type = PAIMsgType::RenderDeviceEvent, .value = evt});
     }
 }
 

@@ -33,7 +33,7 @@ void QuillcastEnterPinScript::Update() {
 }
 
 void QuillcastEnterPinScript::ShowQuillcastPinUI() {
-    if (!Object().IsActiveInHierarchy()) _popupAnimation->PopAnimation();
+    if (!Object().IsActive()) _popupAnimation->PopAnimation();
     ActivateInputField(std::max(_currentInputIndex, 0));
     if (!_holdsBack) {
         ActionManager::OnBackButtonDown.Subscribe(this, &QuillcastEnterPinScript::OnBackButtonDown);

@@ -4,6 +4,7 @@
 #include "pcstream/pin/QuillcastEnterPinScript.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
+#include "shell/widgets/SpriteButtonBehaviour.h"
 
 namespace RidizuZO {
 namespace {
@@ -44,9 +45,9 @@ void BuildKeys(SceneObject& body) {
     SceneObject& last = Row(keys, "Row", {}, tight);
     Area(last, "Blank", KeyPlace);
     DigitKey(last, 0);
-    SpriteButton& erase = TextButton(last, "PinBackSpace", {}, KeyPlace,
-                                     {.style = ButtonStyle::Ghost, .icon = "backspace"_icon, .repeats = true,
-                                      .audio = ButtonAudioType::Backspace});
+    SpriteButton& erase = TextButton(
+        last, "PinBackSpace", {}, KeyPlace,
+        {.style = ButtonStyle::Ghost, .icon = "backspace"_icon, .repeats = true, .audio = ButtonAudioType::Backspace});
     OnClick(erase, [] { Pin::Singleton()->OnBackspaceKeyClick(); });
 }
 
