@@ -8,6 +8,9 @@
 #include "browser/views/LibraryViews.h"
 #include "foundation/helpers/Paths.h"
 #include "media/folders/HiddenTabButton.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/list/PubRoomScrollView.h"
+#include "rooms/list/RoomsTemplates.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 
 namespace RidizuZO::browser {
@@ -135,6 +138,13 @@ void BuildLists(SceneObject& panel, SceneObject& browser) {
     builder.Page<ShortcutScrollView>(
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
+    SceneObject& rooms = builder.ChannelPanel(ChannelType::PubRooms);
+    BuildRoomsHeader(builder.Page<PubRoomScrollView>(
+        rooms, "PubRooms",
+        MultiPlayerManager::IsConfigured()
+            ? Reason{"group"_icon, "Rooms Empty Title"_term, "Rooms Empty Text"_term}
+            : Reason{"group"_icon, "Rooms Not Set Up Title"_term, "Rooms Not Set Up Text"_term},
+        SubheaderHeight));
     BuildToolbar(panel, browser);
 
     panel.Add<ScrollViewManager>(std::move(builder.panels), BlackMask(panel, "MiddleBlackMask"));
