@@ -58,6 +58,7 @@ void BuildChannels(SceneObject& panel) {
     ChannelRow(content, ChannelType::Quillcast, "computer"_icon);
     ChannelRow(content, ChannelType::Shortcut, "push_pin"_icon);
     ChannelRow(content, ChannelType::HiddenFiles, "visibility_off"_icon);
+    ChannelRow(content, ChannelType::PubRooms, "group"_icon);
 
     panel.Add<ChannelScrollViewManager>(
         ChannelScrollViewManager::Slots{.content = content,

@@ -16,6 +16,9 @@
 #include "pcserver/views/QuillcastDirectoryScrollView.h"
 #include "pcserver/views/QuillcastMirrorScrollView.h"
 #include "pcserver/views/QuillcastTemplate.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/list/PubRoomScrollView.h"
+#include "rooms/list/RoomsTemplates.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "youtube/views/YouTubeAccountPanels.h"
 #include "youtube/views/YouTubeButtons.h"
@@ -265,6 +268,13 @@ void BuildLists(SceneObject& panel, SceneObject& browser) {
     builder.Page<ShortcutScrollView>(
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
+    SceneObject& rooms = builder.ChannelPanel(ChannelType::PubRooms);
+    BuildRoomsHeader(builder.Page<PubRoomScrollView>(
+        rooms, "PubRooms",
+        MultiPlayerManager::IsConfigured()
+            ? Reason{"group"_icon, "Rooms Empty Title"_term, "Rooms Empty Text"_term}
+            : Reason{"group"_icon, "Rooms Not Set Up Title"_term, "Rooms Not Set Up Text"_term},
+        SubheaderHeight));
     BuildToolbar(panel, browser);
     BuildNetworkDialogs(browser);
     BuildYouTubeAccountPanels(browser);

@@ -217,6 +217,13 @@ inline constexpr Setter SetPlayerID{GetPlayerID};
 inline constexpr Getter<Number<FriendsAudienceTab>> GetFriendsAudienceTabType{"FriendsAudienceTab",
                                                                               FriendsAudienceTab::AddFriends};
 inline constexpr Setter SetFriendsAudienceTabType{GetFriendsAudienceTabType};
+/// The device API server's base address, ending in a slash. Empty: rooms and friends are not set up.
+inline constexpr Getter<String> GetDeviceApiBaseUrl{"DeviceApiBaseUrl"};
+/// The push channel's GraphQL endpoint, an "https://" address, and the host label that its real-time address has in
+/// place of `GetPushHostLabel`. Empty: nothing is pushed, and friend requests still come with the poll.
+inline constexpr Getter<String> GetPushEndpoint{"PushEndpoint"};
+inline constexpr Getter<String> GetPushHostLabel{"PushHostLabel"};
+inline constexpr Getter<String> GetPushRealtimeHostLabel{"PushRealtimeHostLabel"};
 inline constexpr Getter<String> GetEmailStrFromDB{"UserFeedbackEmailFlag"};
 inline constexpr Setter SetEmailStrToDB{GetEmailStrFromDB};
 inline constexpr Getter<SignedSwitch> GetIsAddAttachment{"IsAddAttachment"};
