@@ -18,6 +18,7 @@
 #include "shell/widgets/AutoAddRaycaster.h"
 #include "shell/widgets/DraggingShadeScript.h"
 #include "telemetry/automation/UIAutomationManager.h"
+#include "telemetry/logs/LogUploadHelper.h"
 
 namespace RidizuZO {
 namespace {
@@ -30,6 +31,8 @@ void BuildManagers(SceneObject& managers) {
     managers.Add<SceneManager>();
     managers.Add<NetworkManager>();
     managers.Add<PlayerAPIManager>();
+    // Before the log opens, so that it reads the day's log as the last run left it.
+    managers.Add<LogUploadHelper>();
     managers.AddChild("AudioManager").Add<AudioManager>();
     managers.AddChild("DraggingShade", BuildDraggingShade);
 }
