@@ -61,7 +61,7 @@ private:
     HttpRequest Request(const std::string& path, std::string method) const;
 
     const Options _options;
-    HttpClient _client{std::chrono::seconds(30)};
+    HttpClient _client{std::chrono::seconds(20)};
 };
 
 }  // namespace platform
