@@ -16,11 +16,11 @@ class UdpSocket {
 public:
     struct Options {
         std::string address = "0.0.0.0";  ///< Numeric. Where to bind.
-        std::uint16_t port = 0;            ///< 0 takes any free one.
-        bool broadcast = false;            ///< May send to a broadcast address.
-        bool reuseAddress = false;         ///< Shares the port with other sockets that ask the same.
-        std::string multicastGroup;        ///< Joined when not empty, e.g. "239.255.255.250".
-        std::string multicastInterface;    ///< The interface's own address for that group; empty for any.
+        std::uint16_t port = 0;           ///< 0 takes any free one.
+        bool broadcast = false;           ///< May send to a broadcast address.
+        bool reuseAddress = false;        ///< Shares the port with other sockets that ask the same.
+        std::string multicastGroup;       ///< Joined when not empty, e.g. "239.255.255.250".
+        std::string multicastInterface;   ///< The interface's own address for that group; empty for any.
         int multicastTtl = 1;
     };
 
@@ -45,7 +45,7 @@ public:
     /// The next datagram, or none when the time is up or the socket was closed.
     std::optional<Datagram> Receive(std::chrono::milliseconds timeout);
 
-    /// Wakes a waiting `Receive`; later calls fail at once. Idempotent.
+    /// Wakes a waiting `Receive`; later ones return none at once. Idempotent.
     void Close();
 
 private:
