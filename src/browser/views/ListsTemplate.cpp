@@ -8,9 +8,6 @@
 #include "browser/views/LibraryViews.h"
 #include "foundation/helpers/Paths.h"
 #include "media/folders/HiddenTabButton.h"
-#include "shares/ui/NetworkDialogs.h"
-#include "shares/views/NetworkPanel.h"
-#include "shares/views/NetworkViews.h"
 #include "pcserver/views/QuillcastAllFileScrollView.h"
 #include "pcserver/views/QuillcastButtons.h"
 #include "pcserver/views/QuillcastDirectoryScrollView.h"
@@ -19,6 +16,9 @@
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/list/PubRoomScrollView.h"
 #include "rooms/list/RoomsTemplates.h"
+#include "shares/ui/NetworkDialogs.h"
+#include "shares/views/NetworkPanel.h"
+#include "shares/views/NetworkViews.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "youtube/views/YouTubeAccountPanels.h"
 #include "youtube/views/YouTubeButtons.h"
@@ -232,6 +232,10 @@ void QuillcastPanel(ListsBuilder& builder) {
     SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
         panel, "Quillcast",
         {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
+    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, TargetSmall}),
+               {.style = ButtonStyle::Primary, .icon = "add"_icon})
+        .Object()
+        .Add<AddQuillcastServerScript>();
     SceneObject& select = Area(panel, "QuillcastSelect", Below(HeaderHeight));
     Text& name = BuildQuillcastSelectPage(select);
 

@@ -3,6 +3,7 @@
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "pcserver/login/QuillcastLoginManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
@@ -13,6 +14,11 @@ namespace {
 
 NetworkManager& Network() {
     return *NetworkManager::Singleton();
+}
+
+bool ShowsPcList() {
+    return ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Quillcast &&
+           !Network().CurQuillcastDevice();
 }
 
 }  // namespace
@@ -29,6 +35,21 @@ void QuillcastPages::Apply() {
     _slots.select->SetActive(device && !showsFiles);
     _slots.files->SetActive(showsFiles);
     if (device) _slots.pcName->SetText(device->FormatedName.empty() ? device->FileName() : device->FormatedName);
+}
+
+void AddQuillcastServerScript::Awake() {
+    SpriteButtonBehaviour::Awake();
+    ActionManager::OnChannelTypeChanged.Subscribe(this, &AddQuillcastServerScript::NeedShowButton);
+    ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &AddQuillcastServerScript::NeedShowButton);
+    NeedShowButton();
+}
+
+void AddQuillcastServerScript::NeedShowButton() {
+    Object().SetActive(ShowsPcList());
+}
+
+void AddQuillcastServerScript::OnButtonClicked() {
+    QuillcastLoginManager::ShowQuilcastLoginUI();
 }
 
 void QuillcastFileTabButton::Awake() {

@@ -77,7 +77,15 @@ void QuillcastMirrorScrollView::Awake() {
 }
 
 void QuillcastMirrorScrollView::SetFileListFromDBAndUpdate() {
-    CoroutineManager::StartCoroutine(Refresh(), {.priority = CoroutinePriority::ReadDB});
+    // The probes' answers fill the list; without a saved PC none comes, and the list says so at once.
+    const Ref<QuillcastMirrorScrollView> self(*this);
+    CoroutineManager::StartCoroutine(Refresh(), {.onSucceed =
+                                                     [self] {
+                                                         UIThread::Singleton()->Enqueue([self] {
+                                                             if (self) self->ShowImageBackGroundIfEmpty();
+                                                         });
+                                                     },
+                                                 .priority = CoroutinePriority::ReadDB});
 }
 
 void QuillcastMirrorScrollView::SetFileListFromDB() {
