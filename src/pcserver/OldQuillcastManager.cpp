@@ -39,15 +39,6 @@ std::shared_ptr<QuillcastServerInfo> CurrentLegacyPc() {
 
 }  // namespace
 
-/// What a media list becomes, made by a job and taken over on the main thread.
-struct OldQuillcastManager::MediaList {
-    RecordList videos;
-    std::map<std::string, RecordPtr> byId;
-    std::map<std::string, std::vector<std::string>> subtitles;
-    std::map<std::string, std::string> thumbnails;
-    std::optional<std::string> videoPort;
-};
-
 struct OldQuillcastManager::FolderRequest {
     std::string id;
     std::optional<std::string> reply;  ///< The first argument of the answer, as JSON.
@@ -150,54 +141,66 @@ void OldQuillcastManager::OnMessageReceived(int code, const std::string& firstAr
         const std::shared_ptr<QuillcastServerInfo> pc = CurrentLegacyPc();
         if (!pc) return LogHelper::Warning("OldQuillcast GetVideoListResult curDevice Failed");
         const Ref<OldQuillcastManager> self(*this);
-        CoroutineManager::StartCoroutine(
-            [](std::string text) -> Job<std::shared_ptr<MediaList>> {
-                co_await CM::NextStep();
-                auto list = std::make_shared<MediaList>();
-                try {
-                    const Json result = Json::parse(text);
-                    const Json* items = Find(result, "list");
-                    DataBaseManager& library = *DataBaseManager::Singleton();
-                    std::vector<VideoPtr> fresh;
-                    for (const Json& item : items && items->is_array() ? *items : Json::array()) {
-                        std::optional<MediaItem> media;
-                        try {
-                            media = CmdVideonfo(item);
-                        } catch (const std::exception& error) {
-                            // One item that cannot be read leaves the others listed.
-                            LogHelper::Warning("GetVideoListResult error message : {}", error.what());
-                        }
-                        if (!media) continue;
-                        const std::string& address = media->video->PathOrUrl;
-                        if (!list->byId.try_emplace(media->mediaId, media->video).second) continue;
-                        if (!media->subtitles.empty()) list->subtitles.try_emplace(address, media->subtitles);
-                        if (!media->thumbnail.empty()) list->thumbnails.try_emplace(address, media->thumbnail);
-                        if (!list->videoPort) {
-                            const std::size_t colon = address.rfind(':');
-                            list->videoPort = address.substr(colon + 1, 4);
-                        }
-                        if (!library.GetVideoMeta(address)) fresh.push_back(media->video);
-                        list->videos.push_back(media->video);
-                    }
-                    if (!fresh.empty()) library.InsertVideoMeta(fresh);
-                } catch (const std::exception& error) {
-                    LogHelper::Warning("GetVideoListResult error message : {}", error.what());
-                }
-                co_return list;
-            }(firstArgument),
-            {.onSucceed =
-                 [self](std::shared_ptr<MediaList> list) {
-                     UIThread::Singleton()->Enqueue([self, list] {
-                         if (self) self->TakeMediaList(*list);
-                     });
-                 },
-             .priority = CoroutinePriority::ReadDB});
+        CoroutineManager::StartCoroutine(ReadMediaList(firstArgument),
+                                         {.onSucceed =
+                                              [self](std::shared_ptr<MediaList> list) {
+                                                  UIThread::Singleton()->Enqueue([self, list] {
+                                                      if (self) self->TakeMediaList(*list);
+                                                  });
+                                              },
+                                          .priority = CoroutinePriority::ReadDB});
     } else if (type == ServerCammandType::updateItemListFromTree) {
         std::lock_guard lock(_replyLock);
         if (!_getDirData) return;
         _getDirData->reply = firstArgument;
         _autoEvent.notify_all();
     }
+}
+
+Job<std::shared_ptr<OldQuillcastManager::MediaList>> OldQuillcastManager::ReadMediaList(std::string text) {
+    constexpr std::size_t ItemsAtAStep = 500;
+    // A list of thousands of items takes longer to parse than a step of the worker may last.
+    auto parsed = ThreadPool::Shared().Run([text = std::move(text)] { return Json::parse(text, nullptr, false); });
+    co_await CM::WaitUntil([&parsed] { return IsReady(parsed); });
+    auto list = std::make_shared<MediaList>();
+    std::vector<VideoPtr> fresh;
+    try {
+        const Json result = parsed.get();
+        if (result.is_discarded()) throw std::invalid_argument("the media list is no JSON");
+        const Json* items = Find(result, "list");
+        const Json none = Json::array();
+        const Json& all = items && items->is_array() ? *items : none;
+        DataBaseManager& library = *DataBaseManager::Singleton();
+        std::size_t index = 0;
+        for (const Json& item : all) {
+            if (++index % ItemsAtAStep == 0) co_await CM::NextStep();
+            std::optional<MediaItem> media;
+            try {
+                media = CmdVideonfo(item);
+            } catch (const std::exception& error) {
+                // One item that cannot be read leaves the others listed.
+                LogHelper::Warning("GetVideoListResult error message : {}", error.what());
+            }
+            if (!media) continue;
+            const std::string& address = media->video->PathOrUrl;
+            // Of two items with one address, the first stands.
+            if (!list->byId.try_emplace(media->mediaId, media->video).second) continue;
+            if (!media->subtitles.empty()) list->subtitles.try_emplace(address, media->subtitles);
+            if (!media->thumbnail.empty()) list->thumbnails.try_emplace(address, media->thumbnail);
+            if (!list->videoPort) list->videoPort = address.substr(address.rfind(':') + 1, 4);
+            if (!library.GetVideoMeta(address)) fresh.push_back(media->video);
+            list->videos.push_back(media->video);
+        }
+    } catch (const std::exception& error) {
+        LogHelper::Warning("GetVideoListResult error message : {}", error.what());
+    }
+    if (!fresh.empty()) {
+        auto insert = ThreadPool::Shared().Run(
+            [fresh = std::move(fresh)] { DataBaseManager::Singleton()->InsertVideoMeta(fresh); });
+        co_await CM::WaitUntil([&insert] { return IsReady(insert); });
+        insert.get();
+    }
+    co_return list;
 }
 
 void OldQuillcastManager::TakeMediaList(const MediaList& list) {

@@ -51,8 +51,19 @@ public:
     /// The last media list, in the server's order.
     RecordList allVideos;
 
+    /// What a media list becomes, made by a job and taken over on the main thread.
+    struct MediaList {
+        RecordList videos;
+        std::map<std::string, RecordPtr> byId;
+        std::map<std::string, std::vector<std::string>> subtitles;
+        std::map<std::string, std::string> thumbnails;
+        std::optional<std::string> videoPort;
+    };
+    /// Reads a media list, the first argument of its command, a share of it at each step, and stores the videos that
+    /// are new in one statement, which runs on a thread of the pool while the job waits.
+    static Job<std::shared_ptr<MediaList>> ReadMediaList(std::string text);
+
 private:
-    struct MediaList;
     struct FolderRequest;
 
     void Start() override;

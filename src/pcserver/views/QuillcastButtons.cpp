@@ -3,11 +3,14 @@
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "pcserver/PcServerRecords.h"
 #include "pcserver/login/QuillcastLoginManager.h"
+#include "pcstream/PlayerAPIManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shell/widgets/SpriteButton.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -70,6 +73,14 @@ QuillcastFileTab QuillcastFileTabButton::GetCurrentType() {
 void QuillcastFileTabButton::SetCurrentType() {
     ScrollViewManager::Singleton()->SetCurrentQuillcastFileTab(Value());
     FileScrollViewManager::Singleton()->HandleScrollViewDisplay(ScrollViewManager::Singleton()->CurScrollViewType());
+}
+
+void QuillcastDesktopButton::OnButtonClicked() {
+    const DevicePtr device = Network().CurQuillcastDevice();
+    if (!device) return;
+    if (const auto pc = RecordCast<QuillcastDeviceInfo>(device)) return PlayerAPIManager::Singleton()->CheckAuth(pc);
+    TipsManager::Singleton()->ShowTips("The device is temporarily unable to mirror screen."_term,
+                                       TipsManager::TipLevel::Error);
 }
 
 void QuillcastFilesButton::OnButtonClicked() {

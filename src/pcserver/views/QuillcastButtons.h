@@ -48,6 +48,11 @@ private:
     Ref<SceneObject> _currentRoot;
 };
 
+/// Streams the PC's screen, after the pairing client has checked that the PC knows the headset.
+class QuillcastDesktopButton final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
+};
+
 class QuillcastFilesButton final : public SpriteButtonBehaviour {
     void OnButtonClicked() override;
 };
