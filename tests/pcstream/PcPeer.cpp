@@ -41,17 +41,22 @@ std::pair<int, int> PeerScreen::Pointer() const {
     return {x, y};
 }
 
-PcPeer::PcPeer(const Options& options) {
+PcPeer::PcPeer(const Options& options) : PcPeer(options, {}) {}
+
+PcPeer::PcPeer(const Options& options, const std::filesystem::path& kept) {
     std::string monitors;
     for (const PeerScreen* screen : options.monitors) monitors += (monitors.empty() ? "" : ",") + screen->Name();
-    const auto state = _folder / "paired";
-    std::ofstream(state) << fmt::format("{}\n", fmt::join(options.paired, "\n"));
+    const auto state = kept.empty() ? _folder / "paired" : kept;
+    if (kept.empty() || !std::filesystem::exists(kept)) {
+        std::ofstream(state) << fmt::format("{}\n", fmt::join(options.paired, "\n"));
+    }
     std::ofstream(_folder / "commands").flush();
     std::string command = fmt::format("{} --monitors {} --pin {} --state {} --commands {}", PCSTREAM_PEER, monitors,
                                       options.pin, state.string(), (_folder / "commands").string());
     if (!options.fail.empty()) command += " --fail " + options.fail;
     if (options.stamp) command += " --stamp";
     if (options.paint) command += " --paint";
+    if (options.port) command += fmt::format(" --port {}", options.port);
     _process = std::make_unique<Process>(command);
     if (!Eventually([this] {
             return _process->Output().starts_with("port ") && _process->Output().find('\n') != std::string::npos;

@@ -32,12 +32,15 @@ public:
     struct Options {
         std::vector<const PeerScreen*> monitors;
         std::string pin = "4321";
+        int port = 0;      ///< 0 takes a free one.
         std::string fail;  ///< "garbage" or "silent"
         bool stamp = false;
         bool paint = false;               ///< Quarters of four colours on each desktop.
         std::vector<std::string> paired;  ///< Install ids that it knows already.
     };
     explicit PcPeer(const Options& options);
+    /// Its install ids persist in this file.
+    explicit PcPeer(const Options& options, const std::filesystem::path& state);
 
     int Port() const { return _port; }
     std::string Ip() const { return "127.0.0.1"; }
