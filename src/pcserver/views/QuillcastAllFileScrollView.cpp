@@ -6,6 +6,7 @@
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "shares/NetworkManager.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 
@@ -24,7 +25,8 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
     ShowImageBackGround(false);
     ClearCurrentFileList();
     SetAllViewDataDirty();
-    const DevicePtr& current = NetworkManager::Singleton()->CurQuillcastDevice();
+    const DevicePtr current = NetworkManager::Singleton()->CurQuillcastDevice();
+    ++_reads;  // A browse that is stopped now reports nothing.
     StopBrowseCoroutine();
     if (RecordCast<QuillcastServerInfo>(current)) {
         // An older PC sends its whole media list once the session is open, and the list comes to this view.
@@ -44,10 +46,13 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
                  });
              },
          .onException =
-             [self](const std::exception& error) {
+             [self, read](const std::exception& error) {
                  LogHelper::Warning("The files of the PC were not listed: {}", error.what());
-                 UIThread::Singleton()->Enqueue([self] {
-                     if (self) self->ShowImageBackGroundIfEmpty();
+                 UIThread::Singleton()->Enqueue([self, read] {
+                     if (!self || self->_reads != read) return;
+                     self->ShowImageBackGroundIfEmpty();
+                     TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
+                                                        TipsManager::TipLevel::Error);
                  });
              },
          .priority = CoroutinePriority::Browse});
