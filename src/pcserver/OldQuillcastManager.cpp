@@ -228,7 +228,7 @@ Handle OldQuillcastManager::DoBrowseOldQuillcastFolder(const std::string& curren
     const auto startJob = [&] {
         const Ref<OldQuillcastManager> self(*this);
         return CoroutineManager::StartCoroutine(
-            FolderJob(currentDirId, location),
+            FolderJob(currentDirId, location, _id2info),
             {.onSucceed =
                  [self, location](RecordList listing) {
                      UIThread::Singleton()->Enqueue([self, location, listing = std::move(listing)] {
@@ -258,8 +258,8 @@ Handle OldQuillcastManager::DoBrowseOldQuillcastFolder(const std::string& curren
     return {};
 }
 
-Job<RecordList> OldQuillcastManager::FolderJob(std::string id, std::string location) {
-    const std::map<std::string, RecordPtr> byId = _id2info;  // Read while the main thread waits to queue this job.
+Job<RecordList> OldQuillcastManager::FolderJob(std::string id, std::string location,
+                                               std::map<std::string, RecordPtr> byId) {
     auto task = ThreadPool::Shared().Run([this, id]() -> std::optional<std::string> {
         std::lock_guard one(_lockObj);
         auto request = std::make_shared<FolderRequest>(FolderRequest{.id = id});

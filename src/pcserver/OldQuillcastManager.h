@@ -72,7 +72,7 @@ private:
     void ReceiveLoop();
     void OnMessageReceived(int type, const std::string& firstArgument);
     void TakeMediaList(const MediaList& list);
-    Job<RecordList> FolderJob(std::string id, std::string location);
+    Job<RecordList> FolderJob(std::string id, std::string location, std::map<std::string, RecordPtr> byId);
     void ShowListing(const RecordList& listing, const std::string& location);
 
     std::string _deviceIMEI;

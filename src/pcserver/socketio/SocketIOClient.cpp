@@ -53,7 +53,7 @@ SocketIOConnection::~SocketIOConnection() {
 
 bool SocketIOConnection::IsAlive() const {
     if (!_isThreadRunning) return false;
-    std::lock_guard lock(const_cast<std::mutex&>(_socketLock));
+    std::lock_guard lock(_socketLock);
     return _socket && _socket->IsOpen();
 }
 

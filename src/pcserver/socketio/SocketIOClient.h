@@ -74,7 +74,7 @@ private:
     std::atomic<std::int64_t> _lastPingMs = 0;
     std::atomic<std::int64_t> _lastPongMs = 0;
 
-    std::mutex _socketLock;  // Guards `_socket`, which the connection thread replaces.
+    mutable std::mutex _socketLock;  // Guards `_socket`, which the connection thread replaces.
     std::shared_ptr<platform::WebSocketClient> _socket;
 
     std::optional<SocketIOPacket> _incomplete;  // Only the socket's thread touches it.
