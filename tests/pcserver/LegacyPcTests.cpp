@@ -17,7 +17,6 @@ using namespace test;
 using namespace SocketIO;
 using LegacyCommands::ServerCammandType;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 TEST(SocketIOPackets, FramesReadAndWriteAsTheServerSpeaksThem) {
     const SocketIOPacket event = SocketIOPacket::Parse(R"(42["serverMessage",{"command":"x"}])");

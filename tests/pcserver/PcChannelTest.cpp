@@ -22,7 +22,7 @@ TEST(PcChannel, APcAddedByItsAddressOpensAndItsFilmPlaysFromThePc) {
     WriteFile(files / "v" / "Trips" / "sunset.jpg",
               ReadFile(Ffmpeg("-f lavfi -i color=red:64x36 -frames:v 1", files / "sample.jpg")));
     PcPeer peer({.shares = {{"/v", files / "v"}}});
-    const std::string host = peer.Host();
+    const std::string& host = peer.Host();
     const std::string film = "http://" + host + ":8018/file?path=%2Fv%2Fa%20b%23%C3%A9.mp4";
 
     BrowserRig rig;

@@ -153,16 +153,16 @@ void QuillcastMirrorScrollView::DealUpdateInfo(const UpdateInfo& change) {
     if (change.Table != DeviceTableName || !change.Info) return;
     if (ChannelScrollViewManager::Singleton()->CurChannelType() != ChannelType::Quillcast) return;
     try {
-        if (change.Event == UpdateEventType::Delete) {
-            DeleteFromCurrentList(change.Info->PathOrUrl);
-        } else if (!change.Info->Is<NetworkDeviceInfo>()) {
-            return;
-        } else if (change.Event == UpdateEventType::Insert) {
+        const std::string& id = change.Info->PathOrUrl;
+        if (change.Event != UpdateEventType::Delete && !change.Info->Is<NetworkDeviceInfo>()) return;
+        // An inserted row joins; an updated one joins while it is on line, and leaves once it is not.
+        const bool joins =
+            change.Event == UpdateEventType::Insert ||
+            (change.Event == UpdateEventType::Update && DataBaseManager::Singleton()->IsDeviceOnline(id));
+        if (joins) {
             TakeDevice(change.Info);
-        } else if (DataBaseManager::Singleton()->IsDeviceOnline(change.Info->PathOrUrl)) {
-            TakeDevice(change.Info);
-        } else if (_list.Find(change.Info->PathOrUrl)) {
-            DeleteFromCurrentList(change.Info->PathOrUrl);
+        } else if (_list.Find(id)) {
+            DeleteFromCurrentList(id);
         }
         ShowImageBackGroundIfEmpty();
     } catch (const std::exception& failure) {
