@@ -178,6 +178,31 @@ TEST_F(Feedback, EveryFailureShowsTheTipAndKeepsWhatWasTyped) {
     }
 }
 
+TEST_F(Feedback, CancelAsksFirstOnlyWhenSomethingWasEntered) {
+    rig.Run([](App& app) {
+        OpenForm(app);
+        app.Click("UserfeedbackCancelButton");
+        ASSERT_TRUE(app.Until([] { return !App::Shows("UserFeedBackUI/Panel"); }));
+        app.Advance(0.5);
+        EXPECT_FALSE(App::Shows("UserfeedbackCancelPanel")) << "an untouched form just closes";
+
+        UserFeedbackUIManager::ShowForm();
+        Form().SetMenu1Type(UserFeedbackMenu1::Others);
+        app.Advance(0.5);
+        app.PressBack();
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserfeedbackCancelPanel"); }));
+        app.PressBack();
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Panel"); })) << "Back returns to the form";
+        EXPECT_FALSE(App::Shows("UserfeedbackCancelPanel"));
+        EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::Others);
+
+        app.Click("UserfeedbackCancelButton");
+        app.Click("UserfeedbackCancelPanelYesButton");
+        EXPECT_FALSE(App::Shows("UserFeedBackUI/Panel"));
+        EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::SelectCategory) << "discarded";
+    });
+}
+
 TEST(FeedbackAttachment, OneTooLargeForTheHelpDeskFailsWithTheTip) {
     Sink sink(16);
     AppRig rig;
