@@ -118,6 +118,7 @@ TEST_F(UsageEvents, TheStartComesFirstAndEveryEventCarriesTheRunsProperties) {
     rig.beforeStart = [&] { PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events")); };
     rig.Run([&](App& app) {
         ASSERT_TRUE(app.Until(ZorvixEventTrackManager::IsIdentified));
+        app.Step(2);  // The first heartbeat waits for the next frame.
         ZorvixEventTrackManager::Flush();
         const auto beats = [&] { return Named(Events(sink), "zorvix_app_exist").size(); };
         const std::size_t before = beats();
