@@ -89,7 +89,6 @@ TEST_F(Feedback, AReportTypedWithThePointerAndTheFormsKeyboardBecomesATicket) {
         EXPECT_EQ(Form().EmailText(), name + "@example.com") << "the 42nd character is ignored";
         app.Click("UserfeedbackContentButton");
         Type(app, "it stops");
-        app.SavePicture("/tmp/tele/feedback-form.png");
         EXPECT_FALSE(app.Find("UserfeedbackSureButton").Require<SpriteButton>().IsDisabled());
         app.Click("UserfeedbackSureButton");
         ASSERT_TRUE(app.Until([] { return App::Shows("UserfeedbackSubmitPanel"); }));
