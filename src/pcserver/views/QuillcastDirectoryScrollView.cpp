@@ -109,6 +109,20 @@ void QuillcastDirectoryScrollView::StartBrowse(const RecordPtr& folder, bool isN
          .priority = CoroutinePriority::Browse});
 }
 
+void QuillcastDirectoryScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
+    const RecordList all = _list.All();
+    const bool isYoutube = std::ranges::any_of(all, [](const RecordPtr& record) {
+        const auto* folder = record->As<QuillcastNewDirectoryInfo>();
+        const auto* video = record->As<VideoFileInfo>();
+        return (folder && folder->quillcastType == "youtube_data_node") ||
+               (video && video->VideoType == VideoType::QuillcastYoutube);
+    });
+    if (!isYoutube) return FileScrollView::SetNeedShowList(isNeedShowImageBackGround);
+    _list.Show(all);
+    SetAllViewDataDirty();
+    if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+}
+
 void QuillcastDirectoryScrollView::Update() {
     FileScrollView::Update();
     if (_list.ShownCount() == 0 || !IsScrollOnBottom()) {
