@@ -2,12 +2,14 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/headset/CompositorLayer.h"
 #include "platform/headset/InputState.h"
+#include "platform/headset/KeyPress.h"
 #include "platform/render/Camera.h"
 
 namespace platform {
@@ -73,6 +75,10 @@ public:
 
     /// While a text field has the focus, the keys of a real keyboard stand for no buttons.
     virtual void SetTextFieldFocused(bool /*focused*/) {}
+    /// What a real keyboard typed since they were last taken, in order; only while a text field has the focus.
+    std::vector<KeyPress> TakeKeyPresses() { return std::exchange(_keyPresses, {}); }
+    /// For the forms that have a keyboard, and for tests.
+    void PushKeyPress(const KeyPress& press) { _keyPresses.push_back(press); }
 
     /// In hertz. A request for a rate that is not offered changes nothing.
     virtual std::vector<float> RefreshRates() const = 0;
@@ -142,6 +148,7 @@ private:
     InputState _input;
     DisplaySettings _settings;
     std::vector<CompositorLayer> _layers;
+    std::vector<KeyPress> _keyPresses;
     bool _recentered = false;
     FrameDrawing _drawing;
 };

@@ -8,7 +8,9 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Redraw.h"
+#include "platform/core/Utf8.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/Clipboard.h"
 
 namespace platform {
 namespace {
@@ -30,6 +32,34 @@ const std::pair<SDL_Scancode, DesktopInput::Change> ActionKeys[] = {
     {SDL_SCANCODE_S, DesktopInput::Turn{{0, -KeyTurnDegrees}}},
     {SDL_SCANCODE_R, DesktopInput::Recenter{}},
 };
+
+/// The keys that a text field takes from a real keyboard, beside the characters that the keyboard types.
+constexpr std::pair<SDL_Keycode, Key> TextKeys[] = {
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::KeypadEnter},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_a, Key::A},
+    {SDLK_c, Key::C},
+    {SDLK_v, Key::V},
+    {SDLK_x, Key::X},
+};
+
+std::string DesktopClipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
 
 /// What an eye `eyeWidth` pixels wide sees: all that the whole window would, unstretched. An eye that has half of it
 /// sees that at half the size, and more above and below, so that panels at the sides stay whole.
@@ -58,6 +88,21 @@ WindowHeadset::WindowHeadset(const Options& options)
     FitToWindow();
     const char* check = std::getenv("ZORVIX_CHECK_REDRAW");
     _checksRedraws = check && *check && std::string_view(check) != "0";
+    clipboard::Install(DesktopClipboard,
+                       [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); });
+}
+
+WindowHeadset::~WindowHeadset() {
+    clipboard::Install({}, {});
+}
+
+void WindowHeadset::SetTextFieldFocused(bool focused) {
+    _keysRest = focused;
+    if (focused) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void WindowHeadset::Poll(InputState& input) {
@@ -121,7 +166,13 @@ void WindowHeadset::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: return _desktop.Push(DesktopInput::Scroll{{event.wheel.preciseX, event.wheel.preciseY}});
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (_keysRest && event.key.state == SDL_PRESSED) TypeKey(event.key.keysym.sym, event.key.keysym.mod);
             if (!event.key.repeat) HandleKey(event.key.keysym.scancode, event.key.state == SDL_PRESSED);
+            return;
+        case SDL_TEXTINPUT:
+            if (_keysRest) {
+                for (const char16_t unit : utf8::ToUtf16(event.text.text)) PushKeyPress({.character = unit});
+            }
             return;
         default: return;  // The window takes no other events.
     }
@@ -135,6 +186,20 @@ void WindowHeadset::HandleKey(int scancode, bool held) {
     }
     for (const auto& [key, change] : ActionKeys) {
         if (key == scancode && held) _desktop.Push(change);
+    }
+}
+
+void WindowHeadset::TypeKey(int keycode, int modifiers) {
+    const bool control = (modifiers & KMOD_CTRL) != 0;
+    for (const auto& [code, key] : TextKeys) {
+        // Letters type through text input, unless they are a shortcut.
+        const bool isLetter = key >= Key::A;
+        if (code == keycode && (!isLetter || control)) {
+            return PushKeyPress({.key = key,
+                                 .shift = (modifiers & KMOD_SHIFT) != 0,
+                                 .control = control,
+                                 .alt = (modifiers & KMOD_ALT) != 0});
+        }
     }
 }
 

@@ -36,7 +36,10 @@ public:
     /// Throws as `GlWindow::Open` does.
     explicit WindowHeadset(const Options& options);
 
-    void SetTextFieldFocused(bool focused) override { _keysRest = focused; }
+    ~WindowHeadset() override;
+
+    /// While it is set, what the keyboard types goes to the field, and the desktop's input method may compose it.
+    void SetTextFieldFocused(bool focused) override;
     std::vector<float> RefreshRates() const override { return {RefreshRate()}; }
     float RefreshRate() const override { return _window->RefreshRate(); }
     std::span<const EyeView> Eyes() const override { return {_views.data(), _options.stereo ? 2u : 1u}; }
@@ -55,6 +58,7 @@ private:
     void FitToWindow();
     void Handle(const SDL_Event& event);
     void HandleKey(int scancode, bool held);
+    void TypeKey(int keycode, int modifiers);
     void AimAt(Vector2Int cursor);
     /// With ZORVIX_CHECK_REDRAW set: reports a frame that nothing asked to redraw, yet came out different.
     void CheckUnchangedFrame();
