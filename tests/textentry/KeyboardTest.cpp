@@ -21,6 +21,8 @@ TEST(Keyboard, CapsSymbolPagesAndATextKeyTypeOneEventForEachUnit) {
         for (const char* label : {"Cap", "A", "b", "#$%", "1/2", ".com"}) app.Click(KeyLabeled(app, label));
         EXPECT_EQ(panel.TheField().text(), "Ab.com");
         EXPECT_EQ(keys.size(), 6u);
+        // From here on English is typed plainly, as in a login panel.
+        KeyboardRouting::isSMBLoginUIShow = true;
         // One-shot caps went back to lower case after "A"; two presses lock it.
         app.Click(KeyLabeled(app, "ABC"));
         EXPECT_EQ(TextKeyboard().IsUpperCase(), 0);
@@ -42,6 +44,7 @@ TEST(Keyboard, CapsSymbolPagesAndATextKeyTypeOneEventForEachUnit) {
 
 TEST(Keyboard, HoldingALetterOffersItsAccentsAndReleasingOnOneTypesIt) {
     test::AppRig().Run([](App& app) {
+        KeyboardRouting::isSMBLoginUIShow = true;
         std::vector<std::u16string> keys;
         TypingPanel& panel = OpenTypingPanel(app, keys);
         app.PointAt(KeyLabeled(app, "e"));
