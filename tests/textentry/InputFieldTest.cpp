@@ -188,6 +188,23 @@ TEST_F(InputField, KeepsTheCaretInViewAndComesBackWhenDeleted) {
     EXPECT_EQ(field->TextOffset(), 0);
 }
 
+TEST_F(InputField, AMultiLineTextScrollsOnlyWhenItIsTallerThanItsViewport) {
+    Make({.lineType = Field::LineType::MultiLineNewline}, 400);
+    Focus();
+    Type(u"short");
+    // Text and viewport of one height: no division by nothing.
+    Point({0, 0}, FramePressState::NotChanged, {0, -3});
+    EXPECT_EQ(field->ScrollPosition(), 0);
+    for (int i = 0; i < 6; ++i) Press(Key::Return);
+    Type(u"last");
+    stage.Step();
+    // The caret went down with the text, which slid up to keep it in view.
+    EXPECT_GT(RectOf(*field->Object().Find("TextArea/Text")).AnchoredPosition().y, 0);
+    EXPECT_GT(field->ScrollPosition(), 0.9f);
+    Point({0, 0}, FramePressState::NotChanged, {0, 30});
+    EXPECT_EQ(field->ScrollPosition(), 0);
+}
+
 TEST_F(InputField, ADoubleClickSelectsAWord) {
     Make();
     field->SetText("foo bar");

@@ -131,8 +131,10 @@ TEST(InputMethod, ALoginTypesEnglishPlainlyAndTheSchemaFollowsTheLanguageAfterwa
         EXPECT_EQ(panel.TheField().text(), "hi");
         KeyboardRouting::isSMBLoginUIShow = false;
         // Back in the search bar, English is typed through its own schema and not through pinyin.
-        UseLanguage(Language::English);
+        EXPECT_TRUE(TextKeyboard().IsRimeInput());
         EXPECT_EQ(RimePlugin::CurrentSchema(), "melt_eng");
+        Press(app, {"n", "o", " "});
+        EXPECT_EQ(panel.TheField().text(), "hino ");
     });
 }
 

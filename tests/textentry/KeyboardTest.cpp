@@ -187,3 +187,43 @@ TEST(Keyboard, ThePcKeysSendVirtualKeysAndLatchedModifiers) {
 
 }  // namespace
 }  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(KeyboardHandle, DragsTheKeyboardAlongTheRayAndTheStickPushesIt) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        OpenTypingPanel(app, keys);
+        SceneObject& body = *app.Find("ZorVixKeyboardKeyBoard").Find("Body");
+        const Vector3 before = body.Position();
+        SceneObject& handle = app.Find("ZorVixKeyboardKeyBoard/Body/Canvas/DragHandle");
+        app.PointAt(handle);
+        app.Hold();
+        const Vector3 aim = App::PointOf(handle) + Vector3(0.3f, 0.25f, 0);
+        app.SweepTo(aim);
+        app.Step(60);
+        // The body sits on the ray, as far away as the handle was when it was taken.
+        const Vector3 eye = app.Input().controllers.right.pose.position;
+        const Vector3 along = glm::normalize(aim - eye);
+        const Vector3 offset = body.Position() - eye;
+        EXPECT_LT(glm::length(offset - along * glm::dot(offset, along)), 0.02f);
+        EXPECT_GT(body.Position().x, before.x + 0.15f);
+        // Held, the stick pushes it away to 3 m at most, and pulls it back.
+        const float grabbed = ZorVixKeyboardManager::Singleton()->KeyboardDepth;
+        app.PushStick({0, 1}, 1.0);
+        const float pushed = ZorVixKeyboardManager::Singleton()->KeyboardDepth;
+        EXPECT_GT(pushed, grabbed + 0.3f);
+        EXPECT_LE(pushed, 3.f);
+        app.PushStick({0, -1}, 0.5);
+        EXPECT_LT(ZorVixKeyboardManager::Singleton()->KeyboardDepth, pushed);
+        app.Release();
+
+        // Recentring puts it back where it was shown.
+        ZorVixKeyboardManager::Singleton()->SetAxisGeneratedPos();
+        EXPECT_NEAR(app.Find("ZorVixKeyboardKeyBoard").Position().y, before.y, 0.01f);
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO

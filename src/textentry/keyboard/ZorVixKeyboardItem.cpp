@@ -141,9 +141,9 @@ void ZorVixKeyboardItem::SetAxisGeneratedPos() {
 
 void ZorVixKeyboardItem::SetCurrentKeyboardLanguage(Language language) {
     _currentKeyboardLanguage = language;
-    // Whenever the engine is to type the new language, it gets that language's schema, also after a login panel
-    // typed English plainly: otherwise the schema chosen last would stay and type English through pinyin.
-    if (IsRimeInput()) {
+    // Whenever the engine runs, a language that it types gets its schema, also while a login panel has English typed
+    // plainly: otherwise the schema chosen before would stay, and English would later be typed through pinyin.
+    if (RimePlugin::RimeStartUpSuccess && IsEngineLanguage(language)) {
         ChangeRimeSchemaByLanguage();
         RimePlugin::RimeSetOption("emoji", false);
     }
