@@ -117,6 +117,17 @@ public:
     virtual void EndEye(Eye /*eye*/) {}
     void EndFrame();
 
+    /// Whether a frame that would look like the last one must still be drawn. A runtime's compositor waits for every
+    /// frame; a window keeps showing the last one.
+    virtual bool DrawsUnchangedFrames() const { return true; }
+
+    /// How the engine drew the eyes of this frame, for `Present`.
+    struct FrameDrawing {
+        bool isDrawn = true;
+        bool looksUnchanged = false;  ///< Nothing asked for a redraw; a check draws such a frame all the same.
+    };
+    void SetFrameDrawing(FrameDrawing drawing) { _drawing = drawing; }
+
 protected:
     explicit Headset(std::string model);
 
@@ -125,6 +136,8 @@ protected:
     virtual void Poll(InputState& input) = 0;
     /// Shows the eyes, with those layers below and above them whose images belong to a runtime.
     virtual void Present(std::span<const CompositorLayer> layers) = 0;
+
+    const FrameDrawing& GetFrameDrawing() const { return _drawing; }
 
     /// For `Poll`.
     void NoteRecentered() { _recentered = true; }
@@ -137,6 +150,7 @@ private:
     std::vector<CompositorLayer> _layers;
     std::vector<KeyPress> _keyPresses;
     bool _recentered = false;
+    FrameDrawing _drawing;
 };
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/headset/window/WindowHeadset.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
+#include "platform/core/Console.h"
+#include "platform/core/Redraw.h"
 #include "platform/core/Utf8.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Clipboard.h"
@@ -82,6 +86,8 @@ const std::string_view WindowHeadset::Controls =
 WindowHeadset::WindowHeadset(const Options& options)
     : Headset(options.model), _options(options), _window(GlWindow::Open(options.title.c_str(), options.size)) {
     FitToWindow();
+    const char* check = std::getenv("ZORVIX_CHECK_REDRAW");
+    _checksRedraws = check && *check && std::string_view(check) != "0";
     clipboard::Install(DesktopClipboard,
                        [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); });
 }
@@ -121,6 +127,7 @@ void WindowHeadset::FitToWindow() {
     const Vector2Int size = glm::max(_window->DrawableSize(), 2);
     const int samples = std::clamp(Settings().multisampling, 1, _maxSamples);
     if (size == _size && samples == _samples) return;
+    redraw::Request();
     _size = size;
     _samples = samples;
 
@@ -135,6 +142,10 @@ void WindowHeadset::FitToWindow() {
 void WindowHeadset::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: return Scene::RequestQuit();
+        case SDL_WINDOWEVENT:
+            // What a window that was covered showed may be gone.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw::Request();
+            return;
         case SDL_MOUSEMOTION:
             if (event.motion.state & SDL_BUTTON_MMASK) {
                 // A drag over the window's height turns the head by all that an eye sees from top to bottom.
@@ -209,12 +220,25 @@ Viewport WindowHeadset::BeginEye(Eye eye) {
 }
 
 void WindowHeadset::Present(std::span<const CompositorLayer>) {
-    if (!ShouldDraw()) return;
+    // An undrawn frame leaves the last one on show.
+    if (!ShouldDraw() || !GetFrameDrawing().isDrawn) return;
     if (_target) {
         _target->Resolve();
         _target->CopyToWindow();
     }
+    if (_checksRedraws) CheckUnchangedFrame();
     _window->Swap();
+}
+
+void WindowHeadset::CheckUnchangedFrame() {
+    std::vector<std::uint8_t> picture(std::size_t(_size.x) * std::size_t(_size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    if (GetFrameDrawing().looksUnchanged && picture != _lastPicture) {
+        console::Error("A frame came out different though nothing asked for a redraw");
+    }
+    _lastPicture = std::move(picture);
 }
 
 }  // namespace platform
