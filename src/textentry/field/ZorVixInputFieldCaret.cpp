@@ -286,7 +286,7 @@ int ZorVixInputField::LineUpDown(int caret, bool up) const {
     if (targetLine < 0 || targetLine >= std::ssize(_lines)) return up ? 0 : count - 1;
     const LaidOutLine& line = _lines[targetLine];
     float best = 32767;
-    int bestIndex = up ? line.last : line.last;
+    int bestIndex = line.last;
     for (int i = line.first; i <= line.last; ++i) {
         const float d = std::abs(origin.origin - _characters[i].origin);
         if (d < best) {
