@@ -85,7 +85,10 @@ TEST(Keyboard, HoldingBackspaceRepeatsAfterHalfASecond) {
                                                                           [&] { ++backspaces; });
         app.PointAt(KeyLabeled(app, "Back"));
         app.Hold();
+        // Each key is felt, for a frame.
+        EXPECT_GT(app.Headset().Vibration(Side::Right), 0);
         app.Advance(1.05);
+        EXPECT_EQ(app.Headset().Vibration(Side::Right), 0);
         app.Release();
         app.Advance(0.5);
         EXPECT_EQ(backspaces, 7);
