@@ -97,8 +97,15 @@ TEST(InputMethod, KoreanJapaneseAndEnglishEachHaveTheirSchema) {
         TypingPanel& panel = OpenTypingPanel(app, keys);
         UseLanguage(Language::Korean);
         EXPECT_EQ(RimePlugin::CurrentSchema(), "hangeul2set");
-        Press(app, {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ", " "});
+        Press(app, {"ㅎ", "ㅏ", "ㄴ", "ㄱ", "ㅡ", "ㄹ"});
+        EXPECT_EQ(app.Find("ZorVixKeyboardKeyBoard").FindBelow("PreEdit")->Require<Text>().GetText(), "한글");
+        Press(app, {" "});
         EXPECT_EQ(panel.TheField().text(), "한글 ");
+        // A doubled consonant is its key twice, and a jamo leaves the one-shot caps on.
+        Press(app, {"Cap", "ㄲ", "ㅏ", " "});
+        EXPECT_EQ(panel.TheField().text(), "한글 까 ");
+        EXPECT_EQ(TextKeyboard().IsUpperCase(), 1);
+        TextKeyboard().SetIsUpperCase(0);
 
         panel.TheField().SetText("");
         UseLanguage(Language::Japanese);

@@ -418,7 +418,8 @@ void ZorVixKeyboardItem::ResetRimeKeysUI() {
 void ZorVixKeyboardItem::OnRimeKeyboardUpdate(const RimeContext& context) {
     ResetRimeKeysUI();
     _commitPreview = context.commitTextPreview;
-    SetPreEdit(context.composition.preedit);
+    // What a space would type, rather than the keys as the engine groups them ("gks rmf" for 한글).
+    SetPreEdit(context.commitTextPreview.empty() ? context.composition.preedit : context.commitTextPreview);
     const auto& candidates = context.menu.candidates;
     if (candidates.empty()) return;
     const int count = std::min<int>(static_cast<int>(candidates.size()), static_cast<int>(_candidateKeys.size()));
