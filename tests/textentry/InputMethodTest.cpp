@@ -5,6 +5,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "support/Files.h"
 #include "textentry/RimePlugin.h"
+#include "textentry/ime/RimeContext.h"
 #include "textentry/keyboard/ZorVixKeyboardItem.h"
 
 namespace RidizuZO {
@@ -158,6 +159,38 @@ TEST(InputMethod, ASecondStartFindsTheDataInPlace) {
                     HasSubstr("Target folder already contains correct files. Skipping download and unzip."));
     });
     EXPECT_EQ(std::filesystem::last_write_time(unpacked), written);
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(RimeContextJson, ReadsWhatTheEngineSendsAndTakesMissingPartsAsEmpty) {
+    RimeContext sent;
+    sent.composition.preedit = "zhong guo";
+    sent.commitTextPreview = "中国";
+    sent.menu.pageNo = 1;
+    sent.menu.isLastPage = false;
+    sent.menu.candidates = {{"", "中国"}, {"", "中"}};
+    const std::optional<RimeContext> read = ParseRimeContext(ToJson(sent));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->composition.preedit, "zhong guo");
+    EXPECT_EQ(read->commitTextPreview, "中国");
+    EXPECT_EQ(read->menu.pageNo, 1);
+    EXPECT_FALSE(read->menu.isLastPage);
+    ASSERT_EQ(read->menu.candidates.size(), 2u);
+    EXPECT_EQ(read->menu.candidates[1].text, "中");
+
+    // Without a composition or a menu: an empty pre-edit, no candidates, nothing to page to.
+    const std::optional<RimeContext> bare = ParseRimeContext(R"({"commitTextPreview": 5, "menu": []})");
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->composition.preedit.empty());
+    EXPECT_TRUE(bare->commitTextPreview.empty());
+    EXPECT_TRUE(bare->menu.candidates.empty());
+    EXPECT_TRUE(bare->menu.isLastPage);
+    EXPECT_FALSE(ParseRimeContext("not json"));
 }
 
 }  // namespace
