@@ -91,6 +91,20 @@ TEST_F(InputField, APasswordShowsAsterisksAndCopiesNothing) {
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(InputField, PastesThePrintableUnitsOfTheClipboardAtTheCaret) {
+    Make();
+    field->SetText("ad");
+    Focus();
+    field->SetStringPosition(1);
+    platform::clipboard::Set("b\u0007c");
+    Press(Key::V, true);
+    EXPECT_EQ(field->text(), "abcd");
+    EXPECT_EQ(field->stringPosition(), 3);
+    // With Shift as well it is no shortcut: it types a "v".
+    field->ProcessEvent({.key = Key::V, .character = u'v', .shift = true, .control = true});
+    EXPECT_EQ(field->text(), "abcvd");
+}
+
 TEST_F(InputField, KeepsToItsLimitAndReplacesASelection) {
     Make({.characterLimit = 5});
     Focus();

@@ -111,8 +111,8 @@ void ZorVixKeyboardItem::HideKeyboard(float seconds) {
     ActionManager::OnBackButtonDown.Unsubscribe(this, &ZorVixKeyboardItem::OnBackButtonClick);
     ResetRimeKeysUI();
     DestroyReferCharacterItems();
+    // At once, it keeps its opacity, so that a show at a new pose right after fades from where it was.
     if (seconds <= 0 || !_keyboardCanvas) {
-        if (_keyboardCanvas) _keyboardCanvas->SetAlpha(0);
         Object().SetActive(false);
         return;
     }
