@@ -217,6 +217,17 @@ TEST_F(InputField, AMultiLineTextScrollsOnlyWhenItIsTallerThanItsViewport) {
     EXPECT_GT(field->ScrollPosition(), 0.9f);
     Point({0, 0}, FramePressState::NotChanged, {0, 30});
     EXPECT_EQ(field->ScrollPosition(), 0);
+
+    // A page is more than the viewport's height: from the last line, past the line above, which is still in view.
+    const int lineAbove = static_cast<int>(field->Text16().size()) - 5;
+    Press(Key::PageUp);
+    const int afterPage = field->stringPosition();
+    EXPECT_GT(afterPage, 0);
+    EXPECT_LT(afterPage, lineAbove);
+    Press(Key::PageUp);
+    EXPECT_LT(field->stringPosition(), afterPage);
+    Press(Key::PageDown);
+    EXPECT_EQ(field->stringPosition(), afterPage);
 }
 
 TEST_F(InputField, ADoubleClickSelectsAWord) {

@@ -219,10 +219,10 @@ ZorVixInputField::EditState ZorVixInputField::KeyPressed(const KeyEvent& event) 
         case Key::End: MoveToLineEdge(true, event.shift, event.control); return EditState::Continue;
         case Key::Left: MoveLeft(event.shift, event.control); return EditState::Continue;
         case Key::Right: MoveRight(event.shift, event.control); return EditState::Continue;
-        case Key::Up:
-        case Key::PageUp: MoveUp(event.shift); return EditState::Continue;
-        case Key::Down:
-        case Key::PageDown: MoveDown(event.shift); return EditState::Continue;
+        case Key::Up: MoveUp(event.shift); return EditState::Continue;
+        case Key::PageUp: MoveUp(event.shift, true); return EditState::Continue;
+        case Key::Down: MoveDown(event.shift); return EditState::Continue;
+        case Key::PageDown: MoveDown(event.shift, true); return EditState::Continue;
         case Key::Return:
         case Key::KeypadEnter:
             if (_lineType != LineType::MultiLineNewline) {

@@ -243,10 +243,10 @@ private:
     void ResolveDirtyPositions();
     void MoveLeft(bool shift, bool word);
     void MoveRight(bool shift, bool word);
-    void MoveUp(bool shift);
-    void MoveDown(bool shift);
+    void MoveUp(bool shift, bool page = false);
+    void MoveDown(bool shift, bool page = false);
     void MoveToLineEdge(bool end, bool shift, bool wholeText);
-    int LineUpDown(int caret, bool up) const;
+    int LineUpDown(int caret, bool up, bool page) const;
     int PreviousWordBegin(int focus) const;
     int NextWordBegin(int focus) const;
     bool HitCharacter(const PointerEvent& event, int& caret, Side& side) const;

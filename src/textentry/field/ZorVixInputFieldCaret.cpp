@@ -271,12 +271,26 @@ void ZorVixInputField::MoveRight(bool shift, bool word) {
     UpdateLabel();
 }
 
-int ZorVixInputField::LineUpDown(int caret, bool up) const {
+int ZorVixInputField::LineUpDown(int caret, bool up, bool page) const {
     LayOut();
     const int count = CharacterCount();
     if (!up && caret >= count) return count - 1;
     const LaidOutCharacter& origin = CharacterAt(caret);
-    const int targetLine = origin.line + (up ? -1 : 1);
+    int targetLine = origin.line + (up ? -1 : 1);
+    if (page && targetLine >= 0 && targetLine < std::ssize(_lines)) {
+        // The first line, going that way, that lies more than the viewport's height away; else the first or last.
+        const float height = _parts.textViewport ? _parts.textViewport->Height() : 0;
+        const float baseline = _lines[origin.line].baseline;
+        const int last = static_cast<int>(_lines.size()) - 1;
+        int found = up ? 0 : last;
+        for (int line = targetLine; up ? line >= 1 : line < last; line += up ? -1 : 1) {
+            if (std::abs(_lines[line].baseline - baseline) > height) {
+                found = line;
+                break;
+            }
+        }
+        targetLine = found;
+    }
     if (targetLine < 0 || targetLine >= std::ssize(_lines)) return up ? 0 : count - 1;
     const LaidOutLine& line = _lines[targetLine];
     float best = 32767;
@@ -291,12 +305,12 @@ int ZorVixInputField::LineUpDown(int caret, bool up) const {
     return bestIndex;
 }
 
-void ZorVixInputField::MoveUp(bool shift) {
+void ZorVixInputField::MoveUp(bool shift, bool page) {
     ResolveDirtyPositions();
     if (HasSelection() && !shift) {
         _caretPosition = _caretSelectPosition = std::min(CaretPositionInternal(), CaretSelectPositionInternal());
     }
-    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), true) : 0;
+    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), true, page) : 0;
     _caretSelectPosition = target;
     if (!shift) _caretPosition = target;
     _stringSelectPosition = StringFromCaret(target);
@@ -305,12 +319,12 @@ void ZorVixInputField::MoveUp(bool shift) {
     UpdateLabel();
 }
 
-void ZorVixInputField::MoveDown(bool shift) {
+void ZorVixInputField::MoveDown(bool shift, bool page) {
     ResolveDirtyPositions();
     if (HasSelection() && !shift) {
         _caretPosition = _caretSelectPosition = std::max(CaretPositionInternal(), CaretSelectPositionInternal());
     }
-    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), false) : CharacterCount() - 1;
+    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), false, page) : CharacterCount() - 1;
     _caretSelectPosition = target;
     if (!shift) _caretPosition = target;
     _stringSelectPosition = StringFromCaret(target);
