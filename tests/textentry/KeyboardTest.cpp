@@ -230,3 +230,49 @@ TEST(KeyboardHandle, DragsTheKeyboardAlongTheRayAndTheStickPushesIt) {
 
 }  // namespace
 }  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(InputPanel, TheNewestPanelAloneHearsTheKeysAndAStartingValueIsReplacedByTheFirstKey) {
+    test::AppRig().Run([](App& app) {
+        KeyboardRouting::isSMBLoginUIShow = true;
+        std::vector<std::u16string> keys;
+        TypingPanel& first = OpenTypingPanel(app, keys);
+        SceneObject& second = app.Find("PlayerCanvas").AddChild("SecondPanel");
+        Locate(second, {.size = {720, 200}, .offset = {0, -200}});
+        ZorVixInputField& field = InputField(second, "SecondField", {.size = {640, 72}});
+        field.isActiveInputFiledWhenOnEnable = true;
+        field.Object().SetActive(false);
+        auto& panel = second.Add<TypingPanel>(InputPanelUIScript::Parts{.inputField = &field});
+        // A starting value is typed key by key when the field is enabled, and then the field is activated.
+        int enabled = 0;
+        field.OnInputFiledEnabled.Subscribe(&second, [&] {
+            ++enabled;
+            field.SetText("");
+            for (const char16_t unit : std::u16string_view(u"start"))
+                panel.OnVRKeyboardButtonDown(std::u16string(1, unit));
+        });
+        field.Object().SetActive(true);
+        EXPECT_EQ(enabled, 1);
+        EXPECT_EQ(field.text(), "start");
+        panel.ShowKeyboardForField();
+        app.Step(20);
+
+        app.Click(KeyLabeled(app, "k"));
+        EXPECT_EQ(field.text(), "k");
+        EXPECT_EQ(first.TheField().text(), "");
+        // The first panel's leaving changes nothing for the second.
+        first.RemoveKeyboardEvent();
+        app.Click(KeyLabeled(app, "o"));
+        EXPECT_EQ(field.text(), "ko");
+
+        panel.OnCancel();
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+        EXPECT_FALSE(field.isFocused());
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
