@@ -230,6 +230,15 @@ TEST_F(InputField, AMultiLineTextScrollsOnlyWhenItIsTallerThanItsViewport) {
     EXPECT_EQ(field->stringPosition(), afterPage);
 }
 
+TEST_F(InputField, ALineLimitCutsWhatGoesOnPastItsLastLine) {
+    Make({.lineType = Field::LineType::MultiLineNewline});
+    field->SetLineLimit(2);
+    Focus();
+    Type(u"one\ntwo\nthree");
+    // The third line break goes; what follows stays on the last line.
+    EXPECT_EQ(field->text(), "one\ntwothree");
+}
+
 TEST_F(InputField, ADoubleClickSelectsAWord) {
     Make();
     field->SetText("foo bar");

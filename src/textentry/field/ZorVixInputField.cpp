@@ -477,7 +477,10 @@ void ZorVixInputField::UpdateLabel() {
     LayOut();
     if (_lineLimit > 0 && multiLine() && std::ssize(_lines) > _lineLimit) {
         const LaidOutCharacter& last = _characters[_lines[_lineLimit - 1].last];
-        const std::u16string cut = _text.substr(0, last.stringIndex + last.stringLength);
+        int end = std::min(static_cast<int>(_text.size()), last.stringIndex + last.stringLength);
+        // The line break that ends the last line allowed would open one more.
+        if (end > 0 && (_text[end - 1] == u'\n' || _text[end - 1] == u'\r')) --end;
+        const std::u16string cut = _text.substr(0, end);
         _preventCallback = false;
         SetText(utf8::FromUtf16(cut), true);
         _preventCallback = true;
