@@ -124,6 +124,14 @@ TEST(InputMethod, KoreanJapaneseAndEnglishEachHaveTheirSchema) {
         EXPECT_EQ(RimePlugin::CurrentSchema(), "melt_eng");
         Press(app, {"Cap", "Q", "z", "x", " "});
         EXPECT_EQ(panel.TheField().text(), "Qzx ");
+        // What was typed comes first, and the words that it begins follow.
+        Press(app, {"t", "h"});
+        const std::vector<std::string> offered = Candidates(app);
+        ASSERT_GE(offered.size(), 2u);
+        EXPECT_EQ(offered.front(), "th");
+        EXPECT_TRUE(offered[1].starts_with("th") || offered[1].starts_with("Th")) << offered[1];
+        Press(app, {" "});
+        EXPECT_EQ(panel.TheField().text(), "Qzx th ");
     });
 }
 

@@ -92,8 +92,9 @@ switches:
 engine:
   processors: [speller, selector, navigator, express_editor]
   segmentors: [abc_segmentor, fallback_segmentor]
-  translators: [echo_translator, table_translator]
-  filters: [uniquifier]
+  translators: [table_translator]
+  # Ours: what was typed comes first, so that a space or a symbol types it as it stands.
+  filters: [uniquifier, raw_first_filter]
 speller:
   alphabet: zyxwvutsrqponmlkjihgfedcbaZYXWVUTSRQPONMLKJIHGFEDCBA
   delimiter: " "
@@ -102,8 +103,6 @@ translator:
   enable_user_dict: false
   enable_sentence: false
   enable_completion: true
-  # What was typed comes first, so that a space or a symbol types it as it stands.
-  initial_quality: -1000
 """)
 
 KOREAN = schema("hangeul2set", "Hangeul", """
