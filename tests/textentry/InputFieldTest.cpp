@@ -239,6 +239,28 @@ TEST_F(InputField, ALineLimitCutsWhatGoesOnPastItsLastLine) {
     EXPECT_EQ(field->text(), "one\ntwothree");
 }
 
+TEST_F(InputField, DraggingPastTheRightEdgeKeepsExtendingTheSelection) {
+    Make();
+    field->SetText(std::string(80, 'm'));
+    Focus();
+    field->SetStringPosition(0);
+    stage.Step();
+    CanvasStage::Press({-150, 0});
+    const int anchor = field->selectionStringAnchorPosition();
+    for (float x = -150; x <= 260; x += 20) Point({x, 0});
+    const int atEdge = field->selectionStringFocusPosition();
+    stage.Advance(0.5);
+    // About one character every 0.05 s while the pointer stays outside.
+    const int later = field->selectionStringFocusPosition();
+    EXPECT_GE(later - atEdge, 8);
+    EXPECT_LE(later - atEdge, 12);
+    Release({260, 0});
+    const int released = field->selectionStringFocusPosition();
+    stage.Advance(0.3);
+    EXPECT_EQ(field->selectionStringFocusPosition(), released) << later;
+    EXPECT_EQ(field->selectionStringAnchorPosition(), anchor);
+}
+
 TEST_F(InputField, ADoubleClickSelectsAWord) {
     Make();
     field->SetText("foo bar");
