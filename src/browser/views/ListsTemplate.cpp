@@ -177,7 +177,9 @@ void YoutubePanels(ListsBuilder& builder) {
     SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);
     Tab(bar, "Youtube360Tab", "YouTube Tab 360"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Youtube360);
-    IconButton(panel, "YouTubeUser", "account_circle"_icon, InHeader(Anchor::TopRight, {Target, Target}))
+    // Left of the toolbar's layout buttons.
+    IconButton(panel, "YouTubeUser", "account_circle"_icon,
+               InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 3 * (Target + GapSmall)))
         .Object()
         .Add<YouTubeUserButton>();
     (void)home;

@@ -1,5 +1,6 @@
 #include "youtube/views/YouTubeAccountPanels.h"
 
+#include "browser/TemplateParts.h"
 #include "foundation/LogHelper.h"
 #include "platform/scene/SceneObject.h"
 #if __has_include("platform/system/Clipboard.h")
@@ -120,7 +121,7 @@ void BuildYouTubeAccountPanels(SceneObject& browser) {
     slots.browserButton =
         TextButton(dialog.buttons, "YouTubeLoginOpen", "YouTube Login Open"_term, {}, {.style = ButtonStyle::Primary});
     login.Add<YouTubeLoginMananger>(std::move(slots));
-    login.SetActive(false);
+    browser::HideOnceAwake(login);  // It wakes with the browser, to follow the sign-in from the start.
 
     SceneObject& signOut = Area(browser, "YouTubeSignOut");
     const DialogParts confirm = AsDialog(signOut, "YouTube Sign Out Title"_term);
@@ -129,7 +130,7 @@ void BuildYouTubeAccountPanels(SceneObject& browser) {
     SpriteButton& sure =
         TextButton(confirm.buttons, "YouTubeSignOutSure", "YouTube Sign Out"_term, {}, {.style = ButtonStyle::Danger});
     signOut.Add<YouTubeSignOutMananger>(cancel, sure);
-    signOut.SetActive(false);
+    browser::HideOnceAwake(signOut);
 }
 
 }  // namespace RidizuZO
