@@ -54,6 +54,7 @@ void BuildChannels(SceneObject& panel) {
     ChannelRow(youtubeGroup, ChannelType::YouTubeYou, "video_library"_icon);
 
     ChannelRow(content, ChannelType::USB, "usb"_icon);
+    ChannelRow(content, ChannelType::Network, "lan"_icon);
     ChannelRow(content, ChannelType::Shortcut, "push_pin"_icon);
     ChannelRow(content, ChannelType::HiddenFiles, "visibility_off"_icon);
 

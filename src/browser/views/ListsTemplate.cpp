@@ -8,6 +8,9 @@
 #include "browser/views/LibraryViews.h"
 #include "foundation/helpers/Paths.h"
 #include "media/folders/HiddenTabButton.h"
+#include "shares/ui/NetworkDialogs.h"
+#include "shares/views/NetworkPanel.h"
+#include "shares/views/NetworkViews.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "youtube/views/YouTubeAccountPanels.h"
 #include "youtube/views/YouTubeButtons.h"
@@ -97,6 +100,8 @@ public:
         SpriteButton& refresh = IconButton(bar, name + "Refresh", icons::Refresh, {.size = {TargetSmall}});
         if (type == ScrollViewType::USB) {
             refresh.Object().Add<USBRefreshScript>();
+        } else if (type == ScrollViewType::NetworkDirectory) {
+            refresh.Object().Add<NetworkRefreshScript>();
         } else {
             refresh.Object().Add<DirectoryRefreshScript>();
         }
@@ -165,6 +170,17 @@ void HiddenPanel(ListsBuilder& builder) {
         .Add<AutoHideDirectorysWhenExit>();
 }
 
+/// The servers, and the folders of the one that is open.
+void NetworkPanel(ListsBuilder& builder) {
+    SceneObject& panel = builder.ChannelPanel(ChannelType::Network);
+    SceneObject& devices = builder.Page<NetWorkDeviceScrollView>(
+        panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term});
+    SceneObject& folders = builder.FolderPage<NetworkDirectoryScrollView>(
+        panel, ScrollViewType::NetworkDirectory,
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    panel.Add<NetworkPages>(devices, folders);
+}
+
 void YoutubePanels(ListsBuilder& builder) {
     const Reason empty{"smart_display"_icon, "YouTube Empty Title"_term, "YouTube Empty Text"_term};
 
@@ -212,10 +228,12 @@ void BuildLists(SceneObject& panel, SceneObject& browser) {
     builder.FolderPage<USBScrollView>(
         builder.ChannelPanel(ChannelType::USB), ScrollViewType::USB,
         {"usb"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    NetworkPanel(builder);
     builder.Page<ShortcutScrollView>(
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
     BuildToolbar(panel, browser);
+    BuildNetworkDialogs(browser);
     BuildYouTubeAccountPanels(browser);
 
     panel.Add<ScrollViewManager>(std::move(builder.panels), BlackMask(panel, "MiddleBlackMask"));
