@@ -2,12 +2,9 @@
 
 #include "browser/TemplateParts.h"
 #include "foundation/LogHelper.h"
-#include "platform/scene/SceneObject.h"
-#if __has_include("platform/system/Clipboard.h")
-#include "platform/system/Clipboard.h"
-#define ZORVIX_HAS_CLIPBOARD 1
-#endif
 #include "platform/core/Strings.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Desktop.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
@@ -67,9 +64,7 @@ void YouTubeLoginMananger::Refresh() {
 
 void YouTubeLoginMananger::Copy() {
     _currentCode = _slots.codeText->GetText();
-#ifdef ZORVIX_HAS_CLIPBOARD
     platform::clipboard::Set(_currentCode);
-#endif
     TipsManager::Singleton()->ShowTips("YouTube Login Copied"_term, TipLevel::Succeed);
 }
 

@@ -4,7 +4,10 @@
 #include "browser/ScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "shell/MainProcedure.h"
+#include "shell/widgets/SpriteButton.h"
 #include "youtube/JSPlugin.h"
+#include "youtube/SearchContentManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -81,6 +84,45 @@ void YouTubeUserButton::OnButtonClicked() {
     } else {
         Browser().ShowYouTubeLoginUI();
     }
+}
+
+void StartSearchButton::OnEnable() {
+    SpriteButtonBehaviour::OnEnable();
+    const bool isLocked = MainProcedure::Singleton() && MainProcedure::Singleton()->IsSubAccount;
+    _spriteButton->SetDisabled(isLocked);
+    if (SceneObject* tip = Object().Find("DisableTip")) tip->SetActive(isLocked);
+}
+
+void StartSearchButton::OnButtonClicked() {
+    Browser().SetCurrentYoutubeTab(YoutubeChannelTab::Null);
+    SearchContentManager::OnSelect();
+}
+
+void SearchTagButton::Awake() {
+    SpriteButtonBehaviour::Awake();
+    ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &SearchTagButton::Refresh);
+}
+
+void SearchTagButton::OnEnable() {
+    SpriteButtonBehaviour::OnEnable();
+    Refresh();
+}
+
+void SearchTagButton::Refresh() {
+    _spriteButton->SetIsSelected(SearchContentManager::IsSearchTagContain(_tag), true);
+}
+
+void SearchTagButton::OnButtonClicked() {
+    constexpr SearchTag Orders = SearchTag::Relevance | SearchTag::Date | SearchTag::View;
+    const bool isOn = HasFlag(Orders, _tag) || !SearchContentManager::IsSearchTagContain(_tag);
+    SearchContentManager::SetCurrentSearchTag(_tag, isOn);
+    Refresh();
+}
+
+void SearchBarCloseButton::OnButtonClicked() {
+    SearchContentManager::OnDeSelect();
+    Browser().SetCurrentYoutubeTab(YoutubeChannelTab::Home);
+    FillCurrentIfEmpty();
 }
 
 void JSYouTubeRefreshScript::OnButtonClicked() {

@@ -37,6 +37,31 @@ class YouTubeUserButton final : public SpriteButtonBehaviour {
     void OnButtonClicked() override;
 };
 
+/// Opens the search tab and selects its bar. It rests, with its tip, where YouTube is not available.
+class StartSearchButton final : public SpriteButtonBehaviour {
+    void OnEnable() override;
+    void OnButtonClicked() override;
+};
+
+/// One filter of the search: an order, of which one is always chosen, or a feature, which toggles.
+class SearchTagButton final : public SpriteButtonBehaviour {
+public:
+    explicit SearchTagButton(SearchTag tag) : _tag(tag) {}
+
+private:
+    void Awake() override;
+    void OnEnable() override;
+    void OnButtonClicked() override;
+    void Refresh();
+
+    SearchTag _tag;
+};
+
+/// Closes the search bar and goes back to the Home tab.
+class SearchBarCloseButton final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
+};
+
 /// Reloads the subscribed channels or the "You" list, whichever is on show.
 class JSYouTubeRefreshScript final : public SpriteButtonBehaviour {
     void OnButtonClicked() override;
