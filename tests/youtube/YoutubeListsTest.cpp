@@ -102,10 +102,9 @@ TEST(YoutubeLists, AChannelItsTabsAndAPlaylistMakeFourCrumbsAndALatePageOfALeftL
         EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
 
         ClickTile(app, "Videos");
-        app.Step(2);
+        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getChannelVideos").size() == 1; }));
         app.PressBack();
         EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
-        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getChannelVideos").size() == 1; }));
         app.Advance(3.5);
         EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
 
@@ -126,7 +125,7 @@ TEST(YoutubeLists, SigningOutDuringALoadEmptiesTheListAndShowsThePrompt) {
         FileScrollView& list = ListOf(ScrollViewType::YoutubeSubscriptionChannels);
         ClickTile(app, "One");
         ClickTile(app, "Videos");
-        app.Step(2);
+        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getChannelVideos").size() == 1; }));
         ASSERT_TRUE(list.IsLoading());
         JSPlugin::Singleton()->SignOut();
         EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSubscriptionChannelsScrollView/SignInBackGround"); }));
