@@ -55,8 +55,10 @@ void BuildChannels(SceneObject& panel) {
 
     ChannelRow(content, ChannelType::USB, "usb"_icon);
     ChannelRow(content, ChannelType::Network, "lan"_icon);
+    ChannelRow(content, ChannelType::Quillcast, "computer"_icon);
     ChannelRow(content, ChannelType::Shortcut, "push_pin"_icon);
     ChannelRow(content, ChannelType::HiddenFiles, "visibility_off"_icon);
+    ChannelRow(content, ChannelType::PubRooms, "group"_icon);
 
     panel.Add<ChannelScrollViewManager>(
         ChannelScrollViewManager::Slots{.content = content,

@@ -11,6 +11,14 @@
 #include "shares/ui/NetworkDialogs.h"
 #include "shares/views/NetworkPanel.h"
 #include "shares/views/NetworkViews.h"
+#include "pcserver/views/QuillcastAllFileScrollView.h"
+#include "pcserver/views/QuillcastButtons.h"
+#include "pcserver/views/QuillcastDirectoryScrollView.h"
+#include "pcserver/views/QuillcastMirrorScrollView.h"
+#include "pcserver/views/QuillcastTemplate.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/list/PubRoomScrollView.h"
+#include "rooms/list/RoomsTemplates.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "textentry/field/InputFieldTemplate.h"
 #include "youtube/SearchContentManager.h"
@@ -104,6 +112,8 @@ public:
             refresh.Object().Add<USBRefreshScript>();
         } else if (type == ScrollViewType::NetworkDirectory) {
             refresh.Object().Add<NetworkRefreshScript>();
+        } else if (type == ScrollViewType::QuillcastDirectory) {
+            refresh.Object().Add<QuillcastDirectoryRefresh>();
         } else {
             refresh.Object().Add<DirectoryRefreshScript>();
         }
@@ -275,6 +285,33 @@ void YoutubePanels(ListsBuilder& builder) {
                                               empty, true, true);
 }
 
+/// The PCs that run the PC program; the page of choices of one; and its files, in two tabs.
+void QuillcastPanel(ListsBuilder& builder) {
+    SceneObject& panel = builder.ChannelPanel(ChannelType::Quillcast);
+    SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
+        panel, "Quillcast",
+        {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
+    SceneObject& select = Area(panel, "QuillcastSelect", Below(HeaderHeight));
+    Text& name = BuildQuillcastSelectPage(select);
+
+    SceneObject& files = Area(panel, "QuillcastFiles");
+    SceneObject& all = builder.Page<QuillcastAllFileScrollView>(
+        files, "QuillcastAllFiles",
+        {"video_library"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    SceneObject& folders = builder.FolderPage<QuillcastDirectoryScrollView>(
+        files, ScrollViewType::QuillcastDirectory,
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    SceneObject& bar = TabBar(files, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
+    Tab(bar, "QuillcastAllFilesTab", "Browser Tab All Files"_term)
+        .Object()
+        .Add<QuillcastFileTabButton>(QuillcastFileTab::AllFiles, all);
+    Tab(bar, "QuillcastDirectoryTab", "Browser Tab Folders"_term)
+        .Object()
+        .Add<QuillcastFileTabButton>(QuillcastFileTab::Directory, folders);
+    HideOnceAwake(folders);
+    panel.Add<QuillcastPages>(QuillcastPages::Slots{.list = list, .select = select, .files = files, .pcName = name});
+}
+
 }  // namespace
 
 void BuildLists(SceneObject& panel, SceneObject& browser) {
@@ -286,9 +323,17 @@ void BuildLists(SceneObject& panel, SceneObject& browser) {
         builder.ChannelPanel(ChannelType::USB), ScrollViewType::USB,
         {"usb"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
     NetworkPanel(builder);
+    QuillcastPanel(builder);
     builder.Page<ShortcutScrollView>(
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
+    SceneObject& rooms = builder.ChannelPanel(ChannelType::PubRooms);
+    BuildRoomsHeader(builder.Page<PubRoomScrollView>(
+        rooms, "PubRooms",
+        MultiPlayerManager::IsConfigured()
+            ? Reason{"group"_icon, "Rooms Empty Title"_term, "Rooms Empty Text"_term}
+            : Reason{"group"_icon, "Rooms Not Set Up Title"_term, "Rooms Not Set Up Text"_term},
+        SubheaderHeight));
     BuildToolbar(panel, browser);
     BuildNetworkDialogs(browser);
     BuildYouTubeAccountPanels(browser);

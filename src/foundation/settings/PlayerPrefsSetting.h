@@ -221,10 +221,34 @@ inline constexpr Setter SetPlayerID{GetPlayerID};
 inline constexpr Getter<Number<FriendsAudienceTab>> GetFriendsAudienceTabType{"FriendsAudienceTab",
                                                                               FriendsAudienceTab::AddFriends};
 inline constexpr Setter SetFriendsAudienceTabType{GetFriendsAudienceTabType};
+/// The device API server's base address, ending in a slash. Empty: rooms and friends are not set up.
+inline constexpr Getter<String> GetDeviceApiBaseUrl{"DeviceApiBaseUrl"};
+/// The push channel's GraphQL endpoint, an "https://" address, and the host label that its real-time address has in
+/// place of `GetPushHostLabel`. Empty: nothing is pushed, and friend requests still come with the poll.
+inline constexpr Getter<String> GetPushEndpoint{"PushEndpoint"};
+inline constexpr Getter<String> GetPushHostLabel{"PushHostLabel"};
+inline constexpr Getter<String> GetPushRealtimeHostLabel{"PushRealtimeHostLabel"};
 inline constexpr Getter<String> GetEmailStrFromDB{"UserFeedbackEmailFlag"};
 inline constexpr Setter SetEmailStrToDB{GetEmailStrFromDB};
 inline constexpr Getter<SignedSwitch> GetIsAddAttachment{"IsAddAttachment"};
 inline constexpr Setter SetIsAddAttachment{GetIsAddAttachment};
+
+// Where the usage events, the help desk's tickets and the logs of a crash go. Each is empty, and so off, unless set.
+inline constexpr Getter<String> GetPlatformUserId{"PlatformUserId"};  ///< Made once from the machine's identifier.
+inline constexpr Setter SetPlatformUserId{GetPlatformUserId};
+inline constexpr Getter<String> GetAnalyticsAddress{"AnalyticsAddress"};
+inline constexpr Setter SetAnalyticsAddress{GetAnalyticsAddress};
+inline constexpr Getter<String> GetAnalyticsAppId{"AnalyticsAppId"};
+inline constexpr Getter<String> GetHelpDeskAddress{"HelpDeskAddress"};
+inline constexpr Setter SetHelpDeskAddress{GetHelpDeskAddress};
+inline constexpr Getter<String> GetHelpDeskAppId{"HelpDeskAppId"};
+inline constexpr Getter<String> GetHelpDeskClientId{"HelpDeskClientId"};
+inline constexpr Getter<String> GetLogUploadAddress{"LogUploadAddress"};
+inline constexpr Setter SetLogUploadAddress{GetLogUploadAddress};
+inline constexpr Getter<String> GetLogUploadAlternativeAddress{"LogUploadAlternativeAddress"};
+inline constexpr Setter SetLogUploadAlternativeAddress{GetLogUploadAlternativeAddress};
+inline constexpr Getter<String> GetLogUploadProbeAddress{"LogUploadProbeAddress"};  ///< Plain http.
+inline constexpr Setter SetLogUploadProbeAddress{GetLogUploadProbeAddress};
 
 // What one start leaves for the next.
 inline constexpr Getter<String> GetPythonVersion{"PythonVersion"};
