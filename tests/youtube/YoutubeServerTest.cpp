@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -132,6 +134,47 @@ TEST(YoutubeServer, AMatchingCachedProgramRunsWithoutADownloadAndDiesWithTheApp)
         if (!isFree) usleep(50'000);
     }
     EXPECT_TRUE(isFree) << "The YouTube server outlived the app";
+}
+
+/// Leaves this process, which must have one thread, alone in a network namespace of its own with loopback up.
+bool IsolateNetwork() {
+    if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return false;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool isUp = ioctl(fd, SIOCGIFFLAGS, &loopback) == 0 && (loopback.ifr_flags |= IFF_UP) &&
+                      ioctl(fd, SIOCSIFFLAGS, &loopback) == 0;
+    close(fd);
+    return isUp;
+}
+
+bool CanIsolateNetwork() {
+    const pid_t child = fork();
+    if (child == 0) _exit(IsolateNetwork() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(YoutubeServer, WithoutANetworkTheLiveServerStartsAndSaysThatTheSiteCannotBeReached) {
+    if (!CanIsolateNetwork()) GTEST_SKIP() << "No permission to make a network namespace";
+    AppRig rig;
+    const std::uint16_t port = FreePort();
+    rig.beforeStart = [port] {
+        if (!IsolateNetwork()) throw std::runtime_error("The network namespace could not be made");
+        PlayerPrefsSetting::SetYoutubeServerPort(port);
+        PlayerPrefsSetting::SetYoutubeWebHost("https://www.youtube.com");
+    };
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until([] { return JSPlugin::Singleton()->IsSiteUnreachable(); }, std::chrono::seconds(45)));
+        app.Click("ChannelYoutube");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeHomeScrollView/Unreachable"); }));
+        EXPECT_EQ(LoginState(), State::NotInit);
+        EXPECT_TRUE(IsListening(port));
+        app.Click("ChannelYouTubeSubscription");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSubscriptionVideosScrollView/Unreachable"); }));
+        EXPECT_FALSE(App::Shows("YoutubeSubscriptionVideosScrollView/SignInBackGround"));
+    });
 }
 
 }  // namespace

@@ -136,8 +136,9 @@ inline constexpr Getter<String> GetWebDavHostAddress{"WebDavHostAddress"};
 inline constexpr Setter SetWebDavHostAddress{GetWebDavHostAddress};
 inline constexpr Getter<String> GetQuilcastHostAddress{"QuilcastHostAddress"};
 inline constexpr Setter SetQuilcastHostAddress{GetQuilcastHostAddress};
-inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://".
-inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};    ///< Empty: the packaged YouTube server program.
+inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://". Empty: YouTube is off.
+inline constexpr Setter SetYoutubeWebHost{GetYoutubeWebHost};
+inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};  ///< Empty: the packaged YouTube server program.
 inline constexpr Getter<Int> GetYoutubeServerPort{"YoutubeServerPort", 4007};
 inline constexpr Setter SetYoutubeServerPort{GetYoutubeServerPort};
 /// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
