@@ -43,15 +43,18 @@ std::string Log(const AppRig& rig) {
 
 TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
     YoutubeRig rig;
-    rig.fixture.replies = {{"login",
-                            {{"userCode", "ABCD-EFGH"},
-                             {"verificationUrl", "https://www.google.com/device"},
-                             {"signedInAfter", 5},
-                             {"dropPolls", {2}}}},
-                           {"channel", "\"UCmine\""},
-                           {"lists",
-                            {{"getHomeFeeds", {YoutubeFixture::Videos(0, 3)}},
-                             {"getPlaylist?id=PLhome", {YoutubeFixture::Videos(100, 2)}}}}};
+    rig.fixture.replies = {
+        {"login",
+         {{"userCode", "ABCD-EFGH"},
+          {"verificationUrl", "https://www.google.com/device"},
+          {"signedInAfter", 5},
+          {"dropPolls", {2}}}},
+        {"channel", "\"UCmine\""},
+        {"account",
+         {{"contents", {{"contents", {{{"account_photo", {{{"url", rig.fixture.Clip("account.png")}}}}}}}}}}},
+        {"lists",
+         {{"getHomeFeeds", {YoutubeFixture::Videos(0, 3)}},
+          {"getPlaylist?id=PLhome", {YoutubeFixture::Videos(100, 2)}}}}};
     rig.extraSettings = [] { PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome"); };
     rig.Run([&](App& app) {
         Listener listener;
@@ -74,6 +77,7 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         EXPECT_TRUE(app.Until([] { return !App::Shows("YouTubeLogin"); }));
         EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1", "Video v2"}));
         EXPECT_TRUE(app.Until([] { return JSPlugin::ChannelId() == "UCmine"; }));
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeUser/Account"); })) << "the account's picture";
         EXPECT_THAT(seen, ElementsAre(State::NotLogin, State::Logining, State::SUCCESS));
         EXPECT_THAT(Log(rig), HasSubstr("The YouTube sign-in poll failed, and asks again in a second"));
 
@@ -82,6 +86,7 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         WaitForLoginState(app, State::NotLogin);
         EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
         EXPECT_EQ(JSPlugin::ChannelId(), "");
+        EXPECT_FALSE(App::Shows("YouTubeUser/Account"));
     });
 }
 

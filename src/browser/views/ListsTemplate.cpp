@@ -261,10 +261,10 @@ void YoutubePanels(ListsBuilder& builder) {
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);
     Tab(bar, "Youtube360Tab", "YouTube Tab 360"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Youtube360);
     // Left of the toolbar's layout buttons.
-    IconButton(panel, "YouTubeUser", "account_circle"_icon,
-               InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 3 * (Target + GapSmall)))
-        .Object()
-        .Add<YouTubeUserButton>();
+    SpriteButton& user = IconButton(panel, "YouTubeUser", "account_circle"_icon,
+                                    InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 3 * (Target + GapSmall)));
+    Image& round = Box(user, "Account", {.size = {IconSize, IconSize}}, {.radius = Round, .clips = true});
+    user.Object().Add<YouTubeUserButton>(Picture(round, "AccountPicture", Whole, ImageFit::Cover));
     (void)home;
 
     SceneObject& subscriptions = builder.ChannelPanel(ChannelType::YouTubeSubscription);

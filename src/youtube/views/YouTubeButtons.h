@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/scene/Routine.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
+#include "youtube/YouTubeAccount.h"
+
+namespace platform {
+class Image;
+}
 
 namespace RidizuZO {
 
@@ -32,9 +38,19 @@ private:
     Ref<SceneObject> _currentRoot;
 };
 
-/// The account button: signed out it opens the sign-in panel, signed in the sign-out confirmation.
+/// The account button: signed out it opens the sign-in panel, signed in the sign-out confirmation. While signed in
+/// it shows the account's picture in place of its icon, once that has been downloaded.
 class YouTubeUserButton final : public SpriteButtonBehaviour {
+public:
+    explicit YouTubeUserButton(Image& picture) : _picture(picture) {}
+
+private:
+    void Awake() override;
     void OnButtonClicked() override;
+    void ChangeThumbnial(YouTubeLoginState old, YouTubeLoginState now);
+    platform::Routine DownloadPicture();
+
+    Ref<Image> _picture;
 };
 
 /// Opens the search tab and selects its bar. It rests, with its tip, where YouTube is not available.

@@ -17,6 +17,7 @@ YoutubeFixture::YoutubeFixture() : _serverPort(FreePort()), _clipPort(FreePort()
     Ffmpeg("-f lavfi -i testsrc2=s=426x240:r=25:d=20 -an -pix_fmt yuv420p -c:v libx264 -preset ultrafast",
            clips / "video240.mp4");
     Ffmpeg("-f lavfi -i sine=f=440:d=20 -vn -c:a aac", clips / "audio.m4a");
+    Ffmpeg("-f lavfi -i color=red:s=64x64 -frames:v 1", clips / "account.png");
     WriteFile(clips / "caption.vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:20.000\nA caption from the site\n");
 }
 
@@ -32,6 +33,10 @@ json YoutubeFixture::Videos(int first, int count) {
     json videos = json::array();
     for (int index = first; index < first + count; ++index) videos.push_back(Video(fmt::format("v{}", index)));
     return videos;
+}
+
+std::string YoutubeFixture::Clip(const std::string& file) const {
+    return fmt::format("http://127.0.0.1:{}/{}", _clipPort, file);
 }
 
 json YoutubeFixture::PlayableInfo() const {

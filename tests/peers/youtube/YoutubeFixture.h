@@ -35,6 +35,9 @@ public:
     /// on the clip server.
     nlohmann::json PlayableInfo() const;
 
+    /// The address of a clip: "video360.mp4", "video240.mp4", "audio.m4a", "caption.vtt" or "account.png".
+    std::string Clip(const std::string& file) const;
+
     /// In the app's process, before it starts: writes the replies, serves the clips and sets the settings.
     void Apply();
 
