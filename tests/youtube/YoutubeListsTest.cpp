@@ -31,7 +31,7 @@ TEST(YoutubeLists, PagesOf20And10And0Give29TilesInThreeRequests) {
         ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 20; }));
         const auto video = RecordCast<YoutubeVideoFileInfo>(list.GetFileInfoFromCurrentFileList("v0"));
         EXPECT_EQ(video->viewCount, 1234567);
-        EXPECT_EQ(video->Duration, 20);
+        EXPECT_EQ(video->Duration, 90);
         EXPECT_EQ(list.GetFileInfoFromCurrentFileList("live"), nullptr);
 
         const auto isAtTheEnd = [&] {

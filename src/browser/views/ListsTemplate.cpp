@@ -210,10 +210,10 @@ void SearchBar(SceneObject& page) {
 
     SceneObject& tags =
         Row(page, "SearchTags",
-            {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, Target + GapSmall}},
-            {.gap = GapSmall / 2});
+            {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, Target + GapSmall}}, {.gap = 0});
     const auto tag = [&](const char* name, Caption caption, SearchTag value) {
-        TextButton(tags, name, std::move(caption), {.size = {Fit, TargetSmall}}, {.style = ButtonStyle::Ghost})
+        TextButton(tags, name, std::move(caption), {.size = {Fit, TargetSmall}},
+                   {.style = ButtonStyle::Ghost, .selection = Selection::Keeps})
             .Object()
             .Add<SearchTagButton>(value);
     };

@@ -152,6 +152,12 @@ void SearchTagButton::Awake() {
 
 void SearchTagButton::OnEnable() {
     SpriteButtonBehaviour::OnEnable();
+    // After the button's own enabling, which paints it at rest.
+    StartRoutine(RefreshNextFrame());
+}
+
+Routine SearchTagButton::RefreshNextFrame() {
+    co_await NextFrame();
     Refresh();
 }
 

@@ -69,6 +69,7 @@ private:
     void OnEnable() override;
     void OnButtonClicked() override;
     void Refresh();
+    platform::Routine RefreshNextFrame();
 
     SearchTag _tag;
 };

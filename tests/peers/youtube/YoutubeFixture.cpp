@@ -12,13 +12,13 @@ using nlohmann::json;
 YoutubeFixture::YoutubeFixture() : _serverPort(FreePort()), _clipPort(FreePort()) {
     const auto clips = _folder / "clips";
     std::filesystem::create_directories(clips);
-    Ffmpeg("-f lavfi -i testsrc2=s=640x360:r=25:d=20 -an -pix_fmt yuv420p -c:v libx264 -preset ultrafast",
+    Ffmpeg("-f lavfi -i testsrc2=s=640x360:r=10:d=90 -an -pix_fmt yuv420p -c:v libx264 -preset ultrafast",
            clips / "video360.mp4");
-    Ffmpeg("-f lavfi -i testsrc2=s=426x240:r=25:d=20 -an -pix_fmt yuv420p -c:v libx264 -preset ultrafast",
+    Ffmpeg("-f lavfi -i testsrc2=s=426x240:r=10:d=90 -an -pix_fmt yuv420p -c:v libx264 -preset ultrafast",
            clips / "video240.mp4");
-    Ffmpeg("-f lavfi -i sine=f=440:d=20 -vn -c:a aac", clips / "audio.m4a");
+    Ffmpeg("-f lavfi -i sine=f=440:d=90 -vn -c:a aac", clips / "audio.m4a");
     Ffmpeg("-f lavfi -i color=red:s=64x64 -frames:v 1", clips / "account.png");
-    WriteFile(clips / "caption.vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:20.000\nA caption from the site\n");
+    WriteFile(clips / "caption.vtt", "WEBVTT\n\n00:00:00.000 --> 00:01:30.000\nA caption from the site\n");
 }
 
 YoutubeFixture::~YoutubeFixture() = default;
@@ -26,7 +26,7 @@ YoutubeFixture::~YoutubeFixture() = default;
 json YoutubeFixture::Video(const std::string& id, const std::string& viewCount) {
     return {{"id", id},           {"title", "Video " + id},   {"thumbnails", json::array()},
             {"author", "Author"}, {"published", "1 day ago"}, {"view_count", viewCount},
-            {"duration", "20"},   {"is_live", false}};
+            {"duration", "90"},   {"is_live", false}};
 }
 
 json YoutubeFixture::Videos(int first, int count) {
