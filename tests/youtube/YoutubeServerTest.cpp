@@ -13,6 +13,7 @@
 #include "platform/net/FileServer.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/widgets/SpriteButton.h"
 #include "support/Process.h"
 #include "youtube/YoutubeManager.h"
 #include "youtube/YoutubeRig.h"
@@ -87,6 +88,21 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
         EXPECT_EQ(JSPlugin::ChannelId(), "");
         EXPECT_FALSE(App::Shows("YouTubeUser/Account"));
+    });
+}
+
+TEST(YoutubeServer, AVerificationAddressThatIsNotHttpsIsNotOffered) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login",
+         {{"userCode", "WXYZ-1234"}, {"verificationUrl", "http://example.test/device"}, {"signedInAfter", 1000}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::Logining);
+        app.Click("ChannelYoutube");
+        app.Click("YouTubeUser");
+        EXPECT_TRUE(app.Until(
+            [&] { return app.Find("YouTubeLogin").FindBelow("Code")->Require<Text>().GetText() == "WXYZ-1234"; }));
+        EXPECT_TRUE(app.Find("YouTubeLoginOpen").Require<SpriteButton>().IsDisabled());
     });
 }
 
