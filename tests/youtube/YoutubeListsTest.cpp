@@ -3,6 +3,7 @@
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "youtube/SearchContentManager.h"
+#include "youtube/YoutubeManager.h"
 #include "youtube/YoutubeRig.h"
 
 namespace test {
@@ -73,13 +74,17 @@ TEST(YoutubeLists, AFailedPageIsAskedAgainOnlyAfterLeavingTheBottom) {
 }
 
 /// A subscribed channel with two tabs, a playlist of two videos, and videos that come late.
-json ChannelReplies() {
+json ChannelReplies(const std::string& picture = "") {
     return {{"login", SignedInAtOnce()},
             {"delays", {{"getChannelVideos", 2500}}},
             {"channelStatus",
              {{"UC1", {{"has_home", false}, {"has_playlists", true}, {"has_videos", true}, {"has_podcasts", false}}}}},
             {"lists",
-             {{"getChannels", {{{{"channelId", "UC1"}, {"authorName", "One"}, {"subscriberCount", "5 subscribers"}}}}},
+             {{"getChannels",
+               {{{{"channelId", "UC1"},
+                  {"authorName", "One"},
+                  {"subscriberCount", "5 subscribers"},
+                  {"authorThumbnails", {{{"url", picture}}}}}}}},
               {"getChannelPlaylists?id=UC1", {{{{"content_id", "PL1"}, {"text", "List One"}}}}},
               {"getPlaylist?id=PL1", {YoutubeFixture::Videos(0, 2)}},
               {"getChannelVideos?id=UC1", {YoutubeFixture::Videos(9, 1)}}}}};
@@ -94,10 +99,14 @@ void OpenSubscribedChannels(App& app) {
 
 TEST(YoutubeLists, AChannelItsTabsAndAPlaylistMakeFourCrumbsAndALatePageOfALeftLevelIsDropped) {
     YoutubeRig rig;
-    rig.fixture.replies = ChannelReplies();
+    rig.fixture.replies = ChannelReplies(rig.fixture.Clip("account.png"));
     rig.Run([&](App& app) {
         OpenSubscribedChannels(app);
         FileScrollView& list = ListOf(ScrollViewType::YoutubeSubscriptionChannels);
+        Tile(app, "One", list.Object());
+        EXPECT_TRUE(app.Until([] { return !YoutubeManager::GetDirectoryPicture("UC1").empty(); }))
+            << "the channel's picture";
+        EXPECT_EQ(YoutubeManager::DirectoryPictureCount(), 1u);
         ClickTile(app, "One");
         EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
 
