@@ -91,6 +91,17 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
     });
 }
 
+TEST(YoutubeServer, AReadinessAnswerThatNeverComesInTimeIsNotTakenForReadiness) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"delays", {{"startUpJs", 16000}}}};
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until([&] { return IsListening(rig.fixture.ServerPort()); }));
+        // One request runs into its 15 s time-out in this time, and the next is on its way.
+        EXPECT_FALSE(app.Until([] { return LoginState() != State::NotInit; }, std::chrono::seconds(20)));
+        EXPECT_FALSE(JSPlugin::IsServerStopped());
+    });
+}
+
 TEST(YoutubeServer, AVerificationAddressThatIsNotHttpsIsNotOffered) {
     YoutubeRig rig;
     rig.fixture.replies = {
