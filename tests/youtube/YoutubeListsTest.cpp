@@ -76,7 +76,7 @@ TEST(YoutubeLists, AFailedPageIsAskedAgainOnlyAfterLeavingTheBottom) {
 /// A subscribed channel with two tabs, a playlist of two videos, and videos that come late.
 json ChannelReplies(const std::string& picture = "") {
     return {{"login", SignedInAtOnce()},
-            {"delays", {{"getChannelVideos", 2500}}},
+            {"delays", {{"getChannelVideos", 5000}}},
             {"channelStatus",
              {{"UC1", {{"has_home", false}, {"has_playlists", true}, {"has_videos", true}, {"has_podcasts", false}}}}},
             {"lists",
@@ -114,7 +114,7 @@ TEST(YoutubeLists, AChannelItsTabsAndAPlaylistMakeFourCrumbsAndALatePageOfALeftL
         ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getChannelVideos").size() == 1; }));
         app.PressBack();
         EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
-        app.Advance(3.5);
+        (void)app.Until([] { return false; }, std::chrono::seconds(7));  // Past the late answer, in real time.
         EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
 
         ClickTile(app, "Playlists");
@@ -139,7 +139,7 @@ TEST(YoutubeLists, SigningOutDuringALoadEmptiesTheListAndShowsThePrompt) {
         JSPlugin::Singleton()->SignOut();
         EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSubscriptionChannelsScrollView/SignInBackGround"); }));
         EXPECT_EQ(*list.GetCurrentPath(), "");
-        app.Advance(3.5);
+        (void)app.Until([] { return false; }, std::chrono::seconds(7));  // Past the late answer, in real time.
         EXPECT_EQ(list.GetNeedShowListCount(), 0);
         EXPECT_TRUE(App::Shows("YoutubeSubscriptionChannelsScrollView/SignInBackGround"));
     });
