@@ -141,6 +141,32 @@ void NetworkManager::EnterQuillcastSelectPage(const DevicePtr& device) {
         std::lock_guard lock(_lock);
         _curQuillcastDevice = device;
     }
+    _isQuillcastFilesShown = false;
+    ActionManager::NotifyFolderSettingButtonRefresh.Raise();
+}
+
+void NetworkManager::EneterQuillcastFiles() {
+    if (!_curQuillcastDevice) return;
+    _isQuillcastFilesShown = true;
+    ScrollViewManager& views = *ScrollViewManager::Singleton();
+    views.SetCurrentQuillcastFileTab(QuillcastFileTab::AllFiles);
+    views.SetCurScrollViewType(ScrollViewType::QuillcastAllFiles);
+    FileScrollViewManager::Singleton()->SetFileListFromDBAndUpdate(ScrollViewType::QuillcastAllFiles);
+    ActionManager::NotifyFolderSettingButtonRefresh.Raise();
+}
+
+void NetworkManager::BackToQuillcastScrollView() {
+    {
+        std::lock_guard lock(_lock);
+        _curQuillcastDevice = nullptr;
+    }
+    _isQuillcastFilesShown = false;
+    FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
+    lists.StopBrowseCoroutine(ScrollViewType::QuillcastAllFiles);
+    lists.StopBrowseCoroutine(ScrollViewType::QuillcastDirectory);
+    lists.ClearFileList(ScrollViewType::QuillcastAllFiles);
+    lists.SetCurrentPath(ScrollViewType::QuillcastDirectory, "");
+    ScrollViewManager::Singleton()->SetCurScrollViewType(ScrollViewType::Quillcast);
     ActionManager::NotifyFolderSettingButtonRefresh.Raise();
 }
 

@@ -40,6 +40,12 @@ public:
     void BackToQuillcastSelectPage() { EnterQuillcastSelectPage(nullptr); }
     /// Null keeps the PC server that is current.
     void EnterQuillcastSelectPage(const DevicePtr& device);
+    /// Opens the files of the current PC server at the tab of all files, and reads them.
+    void EneterQuillcastFiles();
+    /// Leaves the PC server for the list of them.
+    void BackToQuillcastScrollView();
+    /// Whether the files of the current PC server are on show, rather than its page of choices.
+    bool IsQuillcastFilesShown() const { return _isQuillcastFilesShown; }
 
     /// The path below the device of the network folder view, and of the PC server's. Empty at the root. Any thread.
     static std::string GetRelativeNetworkPath();
@@ -78,6 +84,7 @@ private:
     bool _isDeviceInterface = true;
     bool _isNetworkRegistered = false;
     bool _isLoginFromKeyboard = false;
+    bool _isQuillcastFilesShown = false;
 };
 
 }  // namespace RidizuZO

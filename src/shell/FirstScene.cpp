@@ -6,6 +6,7 @@
 #include "input/recenter/RecenterScript.h"
 #include "library/DataBaseManager.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
+#include "pcstream/PlayerAPILauncher.h"
 #include "pcstream/PlayerAPIManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/graphics/Canvas.h"
@@ -30,6 +31,7 @@ void BuildManagers(SceneObject& managers) {
     managers.Add<SceneManager>();
     managers.Add<NetworkManager>();
     managers.Add<PlayerAPIManager>();
+    managers.AddChild("PlayerAPILauncher").Add<PlayerAPILauncher>();
     managers.AddChild("AudioManager").Add<AudioManager>();
     managers.AddChild("DraggingShade", BuildDraggingShade);
 }

@@ -121,6 +121,8 @@ void AppRig::RunChild(const Script& script, Ending ending) {
     try {
         folders::Open({.storage = Storage(), .data = Data()});
         if (skipsPrompts) MarkPromptsAsShown();
+        // Runs side by side start no YouTube server, unless a test gives it a port of its own.
+        RidizuZO::PlayerPrefsSetting::SetYoutubeServerPort(0);
         if (beforeStart) beforeStart();
         app.emplace(stage);
         if (waitsUntilStarted) app->WaitUntilStarted();

@@ -56,7 +56,7 @@ public:
     bool ShowsMedia() const;
 
     /// Takes in one changed row, if it concerns this list. A failure is logged.
-    void DealUpdateInfo(const UpdateInfo& change);
+    virtual void DealUpdateInfo(const UpdateInfo& change);
 
     // Each setter stores its value. The first three take effect with `SetNeedShowList`, and the layout with
     // `ActionManager::OnFileListViewTypeChanged`.
