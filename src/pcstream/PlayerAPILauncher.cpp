@@ -85,7 +85,7 @@ void PlayerAPILauncher::SingletonAwake() {
         .logWarn = [](const std::string& text) { LogHelper::Log(text, LogLevel::Warning); },
         .logError = [](const std::string& text) { LogHelper::Log(text, LogLevel::Error); },
     });
-    auto& source = Object().Require<platform::AudioSource>();
+    auto& source = Object().GetOrAdd<platform::AudioSource>();
     _audioSource = source;
     // The PC's sound replaces the silent clip's samples, at the stream's own volume.
     source.filter = [this](std::span<float> samples, int channels) {
@@ -184,6 +184,7 @@ void PlayerAPILauncher::disconnect_stream() {
 void PlayerAPILauncher::DisconnectDevice() {
     disconnect_stream();
     if (VideoTextureManager::Singleton()) VideoTextureManager::Singleton()->SetLRGoTexture(nullptr);
+    _shownTexture.reset();
 }
 
 void PlayerAPILauncher::OnStatus(StreamStatus status) {
@@ -214,7 +215,10 @@ void PlayerAPILauncher::OnTexture(TextureAction action, const std::shared_ptr<pl
             ShowPlayLoading(false);
             return;
         case TextureAction::Update:
-            if (screen && screen->ShownTexture() != texture) screen->SetLRGoTexture(texture);
+            if (screen && _shownTexture.lock() != texture) {
+                screen->SetLRGoTexture(texture);
+                _shownTexture = texture;
+            }
             return;
     }
 }

@@ -126,6 +126,7 @@ private:
     std::set<PAHighMouseButtonType_e> _held;  // Sent down to the PC, and not yet up.
     Ref<PopupAnimation> connectErrorUIPanelAnimation;
     Ref<platform::AudioSource> _audioSource;
+    std::weak_ptr<platform::Texture> _shownTexture;  // What the screen's materials were given last.
     std::atomic<float> _gain = 1;
 };
 

@@ -102,6 +102,7 @@ void AppRig::Fork(const Script& script, Ending ending) {
     const bool scriptEnded = std::filesystem::exists(_folder / ScriptEndedFile);
     if (WIFSIGNALED(status)) {
         if (ending == Ending::Kill && scriptEnded) return;
+        if (ending == Ending::Crash && scriptEnded && WTERMSIG(status) == SIGSEGV) return;
         FAIL() << "The app died: " << strsignal(WTERMSIG(status));
     }
     ASSERT_EQ(WEXITSTATUS(status), EXIT_SUCCESS) << "The app failed";
@@ -132,6 +133,7 @@ void AppRig::RunChild(const Script& script, Ending ending) {
     }
     WriteFile(_folder / ScriptEndedFile, "");
     if (ending == Ending::Kill) std::raise(SIGKILL);
+    if (ending == Ending::Crash) std::raise(SIGSEGV);
     if (app) app->Quit();
     std::_Exit(EXIT_SUCCESS);
 }

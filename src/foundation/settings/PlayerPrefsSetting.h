@@ -229,6 +229,23 @@ inline constexpr Setter SetEmailStrToDB{GetEmailStrFromDB};
 inline constexpr Getter<SignedSwitch> GetIsAddAttachment{"IsAddAttachment"};
 inline constexpr Setter SetIsAddAttachment{GetIsAddAttachment};
 
+// Where the usage events, the help desk's tickets and the logs of a crash go. Each is empty, and so off, unless set.
+inline constexpr Getter<String> GetPlatformUserId{"PlatformUserId"};  ///< Made once from the machine's identifier.
+inline constexpr Setter SetPlatformUserId{GetPlatformUserId};
+inline constexpr Getter<String> GetAnalyticsAddress{"AnalyticsAddress"};
+inline constexpr Setter SetAnalyticsAddress{GetAnalyticsAddress};
+inline constexpr Getter<String> GetAnalyticsAppId{"AnalyticsAppId"};
+inline constexpr Getter<String> GetHelpDeskAddress{"HelpDeskAddress"};
+inline constexpr Setter SetHelpDeskAddress{GetHelpDeskAddress};
+inline constexpr Getter<String> GetHelpDeskAppId{"HelpDeskAppId"};
+inline constexpr Getter<String> GetHelpDeskClientId{"HelpDeskClientId"};
+inline constexpr Getter<String> GetLogUploadAddress{"LogUploadAddress"};
+inline constexpr Setter SetLogUploadAddress{GetLogUploadAddress};
+inline constexpr Getter<String> GetLogUploadAlternativeAddress{"LogUploadAlternativeAddress"};
+inline constexpr Setter SetLogUploadAlternativeAddress{GetLogUploadAlternativeAddress};
+inline constexpr Getter<String> GetLogUploadProbeAddress{"LogUploadProbeAddress"};  ///< Plain http.
+inline constexpr Setter SetLogUploadProbeAddress{GetLogUploadProbeAddress};
+
 // What one start leaves for the next.
 inline constexpr Getter<String> GetPythonVersion{"PythonVersion"};
 inline constexpr Setter SetPythonVersion{GetPythonVersion};

@@ -12,10 +12,14 @@
 namespace RidizuZO {
 
 void QuillcastEnterPinScript::Show() {
-    if (!Singleton() && InterfaceAnimation::Singleton()) {
+    static Ref<PopupAnimation> panel;
+    if (!panel && InterfaceAnimation::Singleton()) {
         SceneObject& canvas = *InterfaceAnimation::Singleton()->Object().Parent();
-        canvas.AddChild("QuillcastPinUI", BuildQuillcastPinUI);
+        panel = canvas.AddChild("QuillcastPinUI", BuildQuillcastPinUI).Require<PopupAnimation>();
     }
+    if (!panel) return;
+    // The script wakes with its object, the first time that the panel opens.
+    if (!panel->Object().IsActive()) panel->PopAnimation();
     if (Singleton()) Singleton()->ShowQuillcastPinUI();
 }
 

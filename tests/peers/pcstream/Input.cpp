@@ -82,6 +82,22 @@ void Injector::Lock(int which, bool on) {
     XFlush(Dpy(_display));
 }
 
+void Injector::PaintQuarters(int width, int height) {
+    std::lock_guard hold(_lock);
+    if (!_display) return;
+    Display* x = Dpy(_display);
+    const Window root = DefaultRootWindow(x);
+    GC gc = XCreateGC(x, root, 0, nullptr);
+    const unsigned long colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        XSetForeground(x, gc, colours[quarter]);
+        XFillRectangle(x, root, gc, quarter % 2 ? width / 2 : 0, quarter / 2 ? height / 2 : 0,
+                       static_cast<unsigned>(width - width / 2), static_cast<unsigned>(height - height / 2));
+    }
+    XFreeGC(x, gc);
+    XSync(x, False);
+}
+
 bool Injector::Cursor(int& x, int& y, int& hotX, int& hotY, int& width, int& height, std::vector<std::uint8_t>& rgba) {
     std::lock_guard hold(_lock);
     if (!_display) return false;

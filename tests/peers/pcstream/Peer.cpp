@@ -2,8 +2,10 @@
 // src/platform/native/tarnwire/Tarnwire.h. Prints "port N" once it listens, and "pin NNNN" whenever it shows a PIN.
 //
 //   pcstream_peer --monitors :141,:142 [--port N] [--pin NNNN] [--state FILE] [--fail garbage|silent] [--stamp]
+//                 [--paint] [--commands FILE]
 //
-// Lines on its standard input: "unplug ID" takes a monitor away, "close" ends the streams cleanly.
+// Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
+// "close" ends the streams cleanly, "quit" ends the program.
 
 #include "Peer.h"
 
@@ -40,7 +42,9 @@ struct Options {
     std::vector<Monitor> monitors;
     std::string pin;
     std::string state;
+    std::string commands;
     Failure failure = Failure::Nothing;
+    bool paint = false;
 };
 
 class Peer;
@@ -72,6 +76,7 @@ private:
     beast::flat_buffer _in;
     std::deque<std::pair<std::string, bool>> _out;  // The server thread's.
 
+    int _positions = 0;  // The first few are logged.
     std::mutex _lock;
     Wanted _wanted;
     std::unique_ptr<Capturer> _capturer;
@@ -83,6 +88,7 @@ public:
     explicit Peer(Options options) : _options(std::move(options)) {
         for (const Monitor& monitor : _options.monitors) {
             _injectors[monitor.id] = std::make_unique<Injector>(monitor.display);
+            if (_options.paint) _injectors[monitor.id]->PaintQuarters(monitor.width, monitor.height);
         }
         if (!_options.state.empty()) {
             std::ifstream in(_options.state);
@@ -328,7 +334,7 @@ Injector* Signalling::Shown() {
 void Signalling::Handle(const json& m) {
     const std::string type = m.value("type", "");
     auto num = [&m](const char* key) { return m.value(key, 0); };
-    if (type != "mouse_pos" && type != "ping") std::cout << "got " << m.dump() << std::endl;
+    if ((type != "mouse_pos" || _positions++ < 3) && type != "ping") std::cout << "got " << m.dump() << std::endl;
     std::lock_guard hold(_lock);
     if (type == "stream") {
         _wanted.bitrate = num("bitrate");
@@ -492,6 +498,7 @@ Options Parse(int argc, char** argv) {
         if (key == "--port") options.port = static_cast<std::uint16_t>(std::stoi(value));
         if (key == "--pin") options.pin = value;
         if (key == "--state") options.state = value;
+        if (key == "--commands") options.commands = value;
         if (key == "--fail") options.failure = value == "garbage" ? Failure::Garbage : Failure::Silent;
         if (key == "--monitors") {
             int left = 0, id = 0;
@@ -513,6 +520,7 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (std::find(argv, argv + argc, std::string("--stamp")) != argv + argc) stampFrames = true;
+    if (std::find(argv, argv + argc, std::string("--paint")) != argv + argc) options.paint = true;
     return options;
 }
 
@@ -527,14 +535,30 @@ int main(int argc, char** argv) {
         std::cerr << "usage: pcstream_peer --monitors :141[,:142...] [--port N] [--pin NNNN] [--state FILE]\n";
         return 2;
     }
+    const std::string commands = options.commands;
     Peer peer(std::move(options));
     peer.Listen();
     auto work = boost::asio::make_work_guard(peer.io);
     std::jthread server([&peer] { peer.io.run(); });
-    for (std::string line; std::getline(std::cin, line);) {
+    auto obey = [&peer](const std::string& line) {
         if (line.starts_with("unplug ")) peer.Unplug(std::stoi(line.substr(7)));
         if (line == "close") peer.CloseAll();
-        if (line == "quit") break;
+        return line != "quit";
+    };
+    if (commands.empty()) {
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!obey(line)) std::_Exit(0);
+        }
     }
-    std::_Exit(0);  // The tests end it with its input or a signal; nothing needs unwinding.
+    // Without input it runs until a signal ends it.
+    std::ifstream file;
+    for (std::string line;;) {
+        if (!file.is_open() && !commands.empty()) file.open(commands);
+        if (file.is_open() && std::getline(file, line)) {
+            if (!obey(line)) std::_Exit(0);
+            continue;
+        }
+        file.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }

@@ -50,6 +50,9 @@ public:
     void Button(int button, bool down);
     void Key(int windowsKey, bool down);
     void Lock(int which, bool on);
+    /// Paints the desktop's quarters red, green, blue and white, from the top left, so that a picture that is
+    /// mirrored or upside down shows.
+    void PaintQuarters(int width, int height);
     /// The pointer's place and the cursor's image, top row first; false when the display is gone.
     bool Cursor(int& x, int& y, int& hotX, int& hotY, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
