@@ -140,6 +140,9 @@ inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With 
 inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};    ///< Empty: the packaged YouTube server program.
 inline constexpr Getter<Int> GetYoutubeServerPort{"YoutubeServerPort", 4007};
 inline constexpr Setter SetYoutubeServerPort{GetYoutubeServerPort};
+/// Where SMB hosts are searched for on the local network, by WS-Discovery; 0 searches nowhere.
+inline constexpr Getter<Int> GetSmbDiscoveryPort{"SmbDiscoveryPort", 3702};
+inline constexpr Setter SetSmbDiscoveryPort{GetSmbDiscoveryPort};
 /// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
 inline constexpr Getter<String> GetYoutubeServerFixtures{"YoutubeServerFixtures"};
 /// The curated playlists that the Home tab shows while nobody is signed in, and the 360 tab always. Empty: none.
