@@ -249,6 +249,16 @@ TEST(SmbFailures, ADeadOrSilentHostIsAConnectionErrorWithinItsDeadline) {
     }
 }
 
+TEST(SmbFailures, AHelperThatOutlivesItsDeadlineIsEndedAndItsRequestAnswered) {
+    const SilentServer silent;
+    platform::smb::SetRequestDeadline(1);
+    const auto start = std::chrono::steady_clock::now();
+    const Json reply = Browse(silent.Host(), "alice", "pw", "IPC$");
+    EXPECT_EQ(reply["status"], 0xD0000003u) << reply.dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    platform::smb::SetRequestDeadline(60);
+}
+
 TEST_F(SmbClient, AServerKilledMidwayFailsTheRequestsAndTheStream) {
     test::WriteFile(server->Share("Films") / "Big.mp4", std::string(4 << 20, 'b'));
     platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
