@@ -138,7 +138,7 @@ Listing Sort(const BrowseSMBArgs& args, const Response<BrowseSMBResult>& reply, 
 std::vector<std::string> EarlierAddresses(const BrowseSMBArgs& args, const MediaFileInfo& media) {
     const auto& fields = dynamic_cast<const ShareFields&>(media);
     const std::string folder = args.path;
-    const std::string name = media.FileName();
+    const std::string& name = media.FileName();
     std::vector<std::string> addresses;
     for (const SMBVersionCode dialect : EnumValues<SMBVersionCode>()) {
         if (args.username != "anonymous" || fields.User) {

@@ -131,6 +131,7 @@ void Discovery::Run(std::stop_token stop) {
             UdpSocket::Options{.port = port, .reuseAddress = true, .multicastGroup = Group});
     } catch (const std::exception&) {
         // Another program holds the port: probes still find hosts, and their silence tells that they left.
+        announcements.reset();
     }
     std::stop_callback wake(stop, [&] {
         probes->Close();
