@@ -186,7 +186,14 @@ void HiddenPanel(ListsBuilder& builder) {
 void NetworkPanel(ListsBuilder& builder) {
     SceneObject& panel = builder.ChannelPanel(ChannelType::Network);
     SceneObject& devices = builder.Page<NetWorkDeviceScrollView>(
-        panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term});
+        panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term},
+        SubheaderHeight);
+    SceneObject& bar =
+        Row(devices, "SearchBar", {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
+    Spacer(bar);
+    IconButton(bar, "NetWorkDeviceRefreshButton", icons::Refresh, {.size = {TargetSmall}})
+        .Object()
+        .Add<NetWorkDeviceRefreshButton>();
     SceneObject& folders = builder.FolderPage<NetworkDirectoryScrollView>(
         panel, ScrollViewType::NetworkDirectory,
         {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});

@@ -144,6 +144,9 @@ inline constexpr Setter SetYoutubeWebHost{GetYoutubeWebHost};
 inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};  ///< Empty: the packaged YouTube server program.
 inline constexpr Getter<Int> GetYoutubeServerPort{"YoutubeServerPort", 4007};
 inline constexpr Setter SetYoutubeServerPort{GetYoutubeServerPort};
+/// Where SMB hosts are searched for on the local network, by WS-Discovery; 0 searches nowhere.
+inline constexpr Getter<Int> GetSmbDiscoveryPort{"SmbDiscoveryPort", 3702};
+inline constexpr Setter SetSmbDiscoveryPort{GetSmbDiscoveryPort};
 /// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
 inline constexpr Getter<String> GetYoutubeServerFixtures{"YoutubeServerFixtures"};
 inline constexpr Setter SetYoutubeServerFixtures{GetYoutubeServerFixtures};
