@@ -175,6 +175,7 @@ public:
 
 private:
     void SingletonAwake() override;
+    void SingletonDestroy() override;
     void Start() override;
     void Update() override;
 
@@ -195,6 +196,7 @@ private:
     void UpdateFriendListUI(const std::string& reply);
     void UpdateFriendRequestListUI(const std::string& reply);
     void OnFriendInfoReceived(const std::string& reply);
+    void StartPush();
 
     Routine PollRoomsList();
     void UpdateRoomListUI(const std::string& reply);

@@ -7,6 +7,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Strings.h"
 #include "rooms/Tips.h"
+#include "rooms/push/EventLoopUtil.h"
 
 namespace RidizuZO {
 namespace {
@@ -50,6 +51,12 @@ void MultiPlayerManager::DealUserProfileResponse(const std::string& reply) {
     PlayerPrefsSetting::SetPlayerID(ZorvixDisPlayID);
     OnUserOnlineStatusChanged.Raise(profile->visible);
     ActionManager::OnGetUserInfo.Raise(OculusDisplayName, ZorvixDisPlayID);
+    StartPush();
+}
+
+void MultiPlayerManager::StartPush() {
+    EventLoopUtil::OnReceivedMessage.Subscribe(this, &MultiPlayerManager::HandleMessage);
+    EventLoopUtil::StartSubAndConsumeData(_token, "user_" + std::to_string(ZorvixUserID));
 }
 
 void MultiPlayerManager::UploadUserDisPlayName(const std::string& name) {

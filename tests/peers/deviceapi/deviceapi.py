@@ -415,7 +415,8 @@ class Handler(BaseHTTPRequestHandler):
     # The push channel.
 
     def websocket(self, parsed):
-        params = urllib.parse.parse_qs(parsed.query)
+        # The header is Base64 as it stands, whose "+" is no space.
+        params = urllib.parse.parse_qs(parsed.query.replace("+", "%2B"))
         try:
             header = json.loads(base64.b64decode(params["header"][0]))
             uid = self.state.one("SELECT uid FROM users WHERE token = ?", header["Authorization"])[0]
@@ -424,7 +425,7 @@ class Handler(BaseHTTPRequestHandler):
         if "graphql-ws" not in self.headers.get("Sec-WebSocket-Protocol", ""):
             return self.reply(400, {"code": "bad_protocol", "error": "graphql-ws expected"})
         accept = base64.b64encode(hashlib.sha1(
-            (self.headers["Sec-WebSocket-Key"] + "258EAFA5-E914-47DA-95CA-C5AB0DC11B85").encode()).digest()).decode()
+            (self.headers["Sec-WebSocket-Key"] + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11").encode()).digest()).decode()
         self.send_response(101)
         self.send_header("Upgrade", "websocket")
         self.send_header("Connection", "Upgrade")
