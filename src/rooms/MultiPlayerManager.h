@@ -93,6 +93,9 @@ public:
     void SetUserOnlineState(VisibleState state);
     void RequestZorvixPlatformFriends(const std::vector<std::string>& platformIds);
     void GetFriendInfo(const std::string& uid);
+    /// The same for many friends in a few requests; `OnGetPlayerInfo` is raised for each profile that comes.
+    void GetFriendsInfo(const std::vector<std::string>& uids);
+    static constexpr std::size_t ProfilesPerRequest = 100;
     void RequestUserProfile(const std::string& uid, std::function<void(const std::shared_ptr<PlayerInfo>&)> success);
     void FindFriend(const std::string& displayId, SuccessCallback success, FailureCallback failure);
     void RequestAddFriend(const PlayerInfo& player, std::function<void()> success);

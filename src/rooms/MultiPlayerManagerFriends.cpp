@@ -133,6 +133,24 @@ void MultiPlayerManager::GetFriendInfo(const std::string& uid) {
             [this](const std::string& reply) { OnFriendInfoReceived(reply); });
 }
 
+void MultiPlayerManager::GetFriendsInfo(const std::vector<std::string>& uids) {
+    // One request for each friend would hold a connection and a thread for each of a thousand friends at once.
+    std::vector<std::int64_t> fids;
+    const auto send = [&] {
+        if (fids.empty()) return;
+        Request(GetUserFriendsProfileUrl, MyHttpMethod::Post, Json{{"fids", fids}}.dump(2),
+                [this](const std::string& reply) {
+                    for (const auto& player : deviceapi::ReadBatchProfiles(reply)) OnGetPlayerInfo.Raise(player);
+                });
+        fids.clear();
+    };
+    for (const std::string& uid : uids) {
+        if (const auto fid = deviceapi::ReadUid(uid)) fids.push_back(*fid);
+        if (fids.size() == ProfilesPerRequest) send();
+    }
+    send();
+}
+
 void MultiPlayerManager::OnFriendInfoReceived(const std::string& reply) {
     LogHelper::Info("Receive Friend Profile: {}", reply);
     OnGetPlayerInfo.Raise(deviceapi::ReadBatchProfile(reply));

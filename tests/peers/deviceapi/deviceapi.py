@@ -31,7 +31,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS users (
     uid INTEGER PRIMARY KEY AUTOINCREMENT, platform_id TEXT UNIQUE, name TEXT DEFAULT '', display_id TEXT UNIQUE,
-    visible INTEGER DEFAULT 1, token TEXT, last_beat REAL DEFAULT 0, room_id TEXT DEFAULT '');
+    visible INTEGER DEFAULT 1, token TEXT, last_beat REAL DEFAULT 0, room_id TEXT DEFAULT '',
+    always_online INTEGER DEFAULT 0);
 CREATE TABLE IF NOT EXISTS nonces (nonce TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS friends (a INTEGER, b INTEGER, PRIMARY KEY (a, b));
 CREATE TABLE IF NOT EXISTS requests (sender INTEGER, receiver INTEGER, ts INTEGER, PRIMARY KEY (sender, receiver));
@@ -83,15 +84,15 @@ class State:
 
 
 def profile_of(state, uid, viewer=None):
-    row = state.one("SELECT uid, name, platform_id, visible, last_beat, room_id, display_id FROM users WHERE uid = ?",
-                    uid)
+    row = state.one("SELECT uid, name, platform_id, visible, last_beat, room_id, display_id, always_online FROM users "
+                    "WHERE uid = ?", uid)
     if not row:
         return None
     remark = None
     if viewer is not None:
         found = state.one("SELECT remark FROM remarks WHERE owner = ? AND fid = ?", viewer, uid)
         remark = found[0] if found else None
-    online = time.time() - row[4] < ONLINE_SECONDS
+    online = bool(row[7]) or time.time() - row[4] < ONLINE_SECONDS
     return {"uid": str(row[0]), "name": row[1], "platform": "oculus", "platform_id": row[2],
             "online": online, "visible": bool(row[3]), "room_id": row[5], "remark": remark, "display_id": row[6]}
 
@@ -193,19 +194,23 @@ class Handler(BaseHTTPRequestHandler):
             rows = state.query("SELECT uid, platform_id, name, display_id FROM users")
             return self.reply(200, [dict(zip(["uid", "platform_id", "name", "display_id"], r)) for r in rows])
         if what == "user":
-            # Makes a user who has not signed in, for lists of any size.
+            # Users who have not signed in, for lists of any size: one, or a list of them.
+            uids = []
             with state.lock:
-                cur = state.db.execute("INSERT INTO users (platform_id, name, display_id) VALUES (?, ?, ?)",
-                                       (body["platform_id"], body["name"], body.get("display_id")))
-                uid = cur.lastrowid
-                if not body.get("display_id"):
+                state.db.execute("BEGIN")
+                for user in body if isinstance(body, list) else [body]:
+                    cur = state.db.execute("INSERT INTO users (platform_id, name, always_online) VALUES (?, ?, ?)",
+                                           (user["platform_id"], user["name"], 1 if user.get("online") else 0))
+                    uid = cur.lastrowid
                     state.db.execute("UPDATE users SET display_id = ? WHERE uid = ?", ("D%05d" % uid, uid))
-                if body.get("last_beat"):
-                    state.db.execute("UPDATE users SET last_beat = ? WHERE uid = ?", (time.time(), uid))
-            return self.reply(200, {"uid": uid})
+                    uids.append(uid)
+                state.db.execute("COMMIT")
+            return self.reply(200, {"uid": uids[0], "uids": uids} if uids else {"uids": []})
         if what == "friend":
-            state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", body["a"], body["b"])
-            state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", body["b"], body["a"])
+            with state.lock:
+                for b in body["bs"] if "bs" in body else [body["b"]]:
+                    state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (body["a"], b))
+                    state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (b, body["a"]))
             return self.reply(200, {})
         if what == "room":
             row = dict(body)

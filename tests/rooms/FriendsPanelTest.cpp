@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+
+#include "foundation/ActionManager.h"
+#include "platform/system/Preferences.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/graphics/Text.h"
+#include "rooms/DeviceApiPeer.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/friends/FriendsAndAddFriendsPanel.h"
+#include "rooms/friends/FriendsScrollView.h"
+#include "rooms/friends/PlayerItemEvent.h"
+#include "shell/MainProcedure.h"
+#include "support/AppRig.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace test;
+using Json = DeviceApiPeer::Json;
+
+/// The app as Ada, against the stand-in, with the public rooms and so the friends panel open.
+class FriendsPanel : public testing::Test {
+protected:
+    FriendsPanel() {
+        rig.beforeStart = [this] {
+            preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
+            preferences::SetString("PushEndpoint", peer.BaseUrl() + "graphql");
+            preferences::SetString("PlatformUserId", "7001");
+            preferences::SetString("PlatformUserName", "Ada");
+        };
+    }
+
+    static void OpenRooms(App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->ZorvixUserID != 0; }));
+        app.Click("ChannelPubRooms");
+        app.Find("FriendsPanel");
+    }
+
+    static FriendsScrollView& Friends() { return *FriendsScrollViewOf(); }
+    static FriendsScrollView* FriendsScrollViewOf() {
+        return FriendsAndAddFriendsPanel::Singleton()->Object().GetInChildren<FriendsScrollView>();
+    }
+
+    /// Bob, signed in over plain HTTP: his token and uid.
+    std::pair<std::string, int> SignInBob() const {
+        const Json reply =
+            peer.Call("POST", "api/v1/user/login", "",
+                      {{"platform", "oculus"}, {"account_info", {{"user_id", "8002"}, {"nonce", "b1"}}}});
+        const std::string token = reply["token"];
+        peer.Call("POST", "api/v1/user/profile", token, {{"key", "name"}, {"value", "Bob"}});
+        return {token, peer.Call("GET", "api/v1/user/profile", token)["uid"].get<int>()};
+    }
+
+    DeviceApiPeer peer;
+    AppRig rig;
+};
+
+TEST_F(FriendsPanel, AThousandFriendsScrollThroughTwelveLiveRowsOnlineFirstAndTheSearchIsCaseBlind) {
+    const int ada = peer.AddUser("7001", "Ada");
+    Json users = Json::array();
+    for (int i = 0; i < 1000; ++i) {
+        users.push_back({{"platform_id", std::to_string(90000 + i)},
+                         {"name", i == 500 ? "xABy" : fmt::format("Friend {:04}", i)},
+                         {"online", i % 100 == 7}});
+    }
+    peer.MakeFriends(ada, peer.AddUsers(users));
+    rig.Run([](App& app) {
+        OpenRooms(app);
+        app.Click("FriendsTab");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1000; }));
+        app.Step(2);
+        EXPECT_EQ(Friends().LiveTileCount(), 12);
+        // The ten who are online lead, in the order of the list.
+        EXPECT_TRUE(Friends().GetList()[0]->online);
+        EXPECT_EQ(Friends().GetList()[0]->name, "Friend 0007");
+        EXPECT_FALSE(Friends().GetList()[10]->online);
+        app.SavePicture(testing::TempDir() + "friends-list.png");
+
+        ScrollRect& scroll = app.Find("FriendsScrollView").Require<ScrollRect>();
+        scroll.Content().SetAnchoredY(76 * 600);
+        app.Step(2);
+        EXPECT_EQ(Friends().LiveTileCount(), 12);
+        EXPECT_EQ(app.Find("FriendsScrollView/Content").GetAllInChildren<PlayerItemEvent>().size(), 12u);
+
+        Friends().FliterFriendList("ab");
+        EXPECT_EQ(Friends().ListCount(), 1);
+        EXPECT_EQ(Friends().GetList()[0]->name, "xABy");
+        Friends().StopFliterFrienfList();
+        EXPECT_EQ(Friends().ListCount(), 1000);
+    });
+}
+
+TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemovedWithTheMouse) {
+    const auto [bobToken, bob] = SignInBob();
+    rig.Run([&, bobToken = bobToken](App& app) {
+        OpenRooms(app);
+        peer.Call("POST", "api/v1/friend/req", bobToken,
+                  {{"friend_id", MultiPlayerManager::Singleton()->ZorvixDisPlayID}});
+        app.Click("AddFriendsTab");
+        // The push brings the request at once, long before its 30 s poll.
+        ASSERT_TRUE(
+            app.Until([] { return App::Shows("FriendsRequestBox/Items/PlayerItem"); }, std::chrono::seconds(10)));
+        app.SavePicture(testing::TempDir() + "friends-requests.png");
+        app.Click("FriendsRequestBox/Items/PlayerItem/PlayerTile/Accept");
+        ASSERT_TRUE(
+            app.Until([] { return App::Shows("FriendsRequestBox/Items/PlayerItem/PlayerTile/MessageSendIcon"); }));
+
+        app.Click("FriendsTab");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1; }));
+        EXPECT_EQ(Friends().GetList()[0]->name, "Bob");
+        app.Step(2);
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendRemove");
+        EXPECT_THAT(app.Find("RemoveFriendPanel").GetInChildren<Text>()->GetText(), testing::HasSubstr("Remove"));
+        app.SavePicture(testing::TempDir() + "friends-remove.png");
+        app.Click("RemoveFriendOK");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 0; }));
+        EXPECT_TRUE(peer.Call("GET", "api/v1/friend", bobToken)["friends"].empty());
+    });
+}
+
+TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) {
+    const auto [bobToken, bob] = SignInBob();
+    peer.AddRoom({{"room_id", "r7"}, {"name", "Bob's"}, {"room_token", "room-secret"}, {"pod_ip", "127.0.0.1:7777"}});
+    rig.Run([&, bob = bob](App& app) {
+        OpenRooms(app);
+        const int ada = MultiPlayerManager::Singleton()->ZorvixUserID;
+        ASSERT_TRUE(
+            app.Until([&] { return peer.Control("subscribers").value("user_" + std::to_string(ada), 0) == 1; }));
+        peer.Push(ada, "join_room_invite",
+                  {{"user_id", bob},
+                   {"room_id", "r7"},
+                   {"room_token", "room-secret"},
+                   {"room_name", "Bob's"},
+                   {"pod_ip", "127.0.0.1:7777"}});
+        ASSERT_TRUE(app.Until([] { return App::Shows("InviteMePanel"); }));
+        auto& invite = app.Find("InviteMePanel").Require<FriendInviteMeUIScript>();
+        EXPECT_GT(invite.SecondsLeft(), 14);
+        EXPECT_THAT(app.Find("InviteMePanel").GetAllInChildren<Text>()[1]->GetText(), testing::HasSubstr("Bob"));
+        app.Advance(1.5);
+        EXPECT_THAT(app.Find("InviteMePanel").GetAllInChildren<Text>()[1]->GetText(), testing::HasSubstr("(14s)"));
+        app.SavePicture(testing::TempDir() + "friends-invite.png");
+        app.Click("InviteMeAccept");
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+        EXPECT_EQ(rooms.RoomID, "r7");
+        EXPECT_EQ(rooms.Client().clientToken, "room-secret");
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
