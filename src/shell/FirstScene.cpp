@@ -6,6 +6,7 @@
 #include "input/recenter/RecenterScript.h"
 #include "library/DataBaseManager.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
+#include "pcstream/PlayerAPILauncher.h"
 #include "pcstream/PlayerAPIManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/graphics/Canvas.h"
@@ -18,6 +19,7 @@
 #include "shell/widgets/AutoAddRaycaster.h"
 #include "shell/widgets/DraggingShadeScript.h"
 #include "telemetry/automation/UIAutomationManager.h"
+#include "telemetry/logs/LogUploadHelper.h"
 
 namespace RidizuZO {
 namespace {
@@ -30,6 +32,9 @@ void BuildManagers(SceneObject& managers) {
     managers.Add<SceneManager>();
     managers.Add<NetworkManager>();
     managers.Add<PlayerAPIManager>();
+    managers.AddChild("PlayerAPILauncher").Add<PlayerAPILauncher>();
+    // Before the log opens, so that it reads the day's log as the last run left it.
+    managers.Add<LogUploadHelper>();
     managers.AddChild("AudioManager").Add<AudioManager>();
     managers.AddChild("DraggingShade", BuildDraggingShade);
 }

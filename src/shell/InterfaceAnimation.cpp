@@ -215,6 +215,8 @@ void InterfaceAnimation::SetIsPlayerAPIUIShow(bool show) {
 }
 
 void InterfaceAnimation::OnClick() {
+    // A PC's desktop has its own panel, which the stream's session shows and hides.
+    if (PlayerAPIManager::IsPlaying()) return;
     if (_isInHomeInterface || IsControllerTutorialsShow || Input().IsHandsPalmup() || AreHandsLocked()) return;
     SetIsPlayUIShow(!_isPlayUIShow);
 }

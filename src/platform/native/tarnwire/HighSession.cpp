@@ -1,0 +1,347 @@
+#include "platform/native/tarnwire/HighSession.h"
+
+#include <chrono>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/native/tarnwire/Library.h"
+#include "platform/net/WebSocketClient.h"
+
+namespace platform::tarnwire {
+namespace {
+
+using nlohmann::json;
+
+constexpr int BadUnitsBeforeError = 30;
+constexpr auto HelloTimeout = std::chrono::seconds(8);
+constexpr std::size_t MaxQueuedUnits = 240;  // Four seconds at 60 fps: a decoder this far behind has failed.
+
+enum BinaryKind : std::uint8_t { Video = 1, Sound = 2, CursorImage = 3 };
+
+template <class T>
+T ReadLittle(const std::uint8_t* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);  // The PC and every headset we run on are little-endian.
+    return value;
+}
+
+std::string Text(const PAString_t* text) {
+    return text && text->len > 0 && text->data ? std::string(text->data) : std::string();
+}
+
+int Int(const json& message, const char* key, int fallback = 0) {
+    const auto found = message.find(key);
+    return found != message.end() && found->is_number() ? found->get<int>() : fallback;
+}
+
+}  // namespace
+
+std::int64_t NowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+HighSession::HighSession(const PAHighConfigure_t& configure, RenderRequest requestRender)
+    : _url(Text(configure.signalingServer)),
+      _metricsInterval(configure.metricsUpdateInterval > 0 ? configure.metricsUpdateInterval : 1000),
+      _callbacks(configure),
+      _requestRender(requestRender) {
+    if (configure.audioRender != 0) Log(LogLevel::Warn, "the library plays no sound itself; it is handed over");
+    _openedUs = NowUs();
+    _decoder = std::jthread([this](std::stop_token stop) { DecodeLoop(stop); });
+    _metrics = std::jthread([this](std::stop_token stop) { MetricsLoop(stop); });
+    Log(LogLevel::Info, "connecting to " + _url.substr(0, _url.find('?')));
+    _socket = std::make_unique<WebSocketClient>(
+        WebSocketOptions{.url = _url, .timeout = std::chrono::seconds(8), .maxMessageSize = std::size_t{32} << 20},
+        WebSocketHandlers{
+            .onMessage = [this](std::string_view message,
+                                bool binary) { binary ? OnBinary(message) : OnText(message); },
+            .onError = [this](const std::string& error) { Fail("connection: " + error); },
+            .onClose = [this](int code, const std::string&) { OnEnded(code != 1000); },
+        });
+}
+
+HighSession::~HighSession() {
+    _closing = true;
+    _socket.reset();  // Waits for its thread: no message follows.
+    _metrics.request_stop();
+    _decoder.request_stop();
+    _wake.notify_all();
+    _metrics = {};
+    _decoder = {};
+    if (_texture) glDeleteTextures(1, &_texture);
+}
+
+void HighSession::Send(std::string json) {
+    if (_socket) _socket->Send(std::move(json));
+}
+
+void HighSession::Fail(const std::string& why) {
+    Log(LogLevel::Error, why);
+    if (_closing || _ended.exchange(true)) return;
+    if (_callbacks.callbackStatus) _callbacks.callbackStatus(PA_HS_ERROR);
+}
+
+void HighSession::OnEnded(bool failed) {
+    if (_closing || _ended) return;
+    if (failed || !_connected) return Fail("the PC closed the stream");
+    _ended = true;
+    Log(LogLevel::Info, "the PC ended the stream");
+    if (_callbacks.callbackStatus) _callbacks.callbackStatus(PA_HS_DISCONNECTED);
+}
+
+void HighSession::OnText(std::string_view text) {
+    const json message = json::parse(text, nullptr, false);
+    if (!message.is_object() || !message.contains("type") || !message["type"].is_string()) {
+        return Log(LogLevel::Warn, "a message that is not ours");
+    }
+    const std::string type = message["type"];
+    if (type == "hello") {
+        if (_connected.exchange(true)) return;
+        if (_callbacks.callbackConnInfo) {
+            // The address is the one we dialled; the transport is always TCP.
+            const std::string host = _url.substr(_url.find("://") + 3);
+            const std::string hostPort = host.substr(0, host.find('/'));
+            const auto colon = hostPort.rfind(':');
+            const std::string ip = hostPort.substr(0, colon);
+            const PAString_t remoteIp{static_cast<int32_t>(ip.size()), ip.c_str()};
+            const PAString_t tcp{3, "tcp"};
+            const PAString_t host_{4, "host"};
+            const PAString_t none{0, nullptr};
+            const PAHighConnInfo_t info{
+                .localIP = &none,
+                .localPort = 0,
+                .localFamily = &none,
+                .localType = &host_,
+                .localTransportType = &tcp,
+                .remoteIP = &remoteIp,
+                .remotePort = colon == std::string::npos ? 0 : std::atoi(hostPort.c_str() + colon + 1),
+                .remoteFamily = &none,
+                .remoteType = &host_,
+                .remoteTransportType = &tcp};
+            _callbacks.callbackConnInfo(&info);
+        }
+        if (_callbacks.callbackStatus) _callbacks.callbackStatus(PA_HS_CONNECTED);
+    } else if (type == "displays") {
+        PAHighDisplayInfo_t info{};
+        const json& screens = message.value("screens", json::array());
+        for (const json& screen : screens) {
+            if (info.screenCount == 10 || !screen.is_object()) break;
+            PAHighScreen_t& out = info.screens[info.screenCount++];
+            out.id = Int(screen, "id");
+            out.dpi = Int(screen, "dpi", 96);
+            out.primary = Int(screen, "primary");
+            out.resolutionIndex = Int(screen, "resolutionIndex");
+            for (const json& size : screen.value("resolutions", json::array())) {
+                if (out.resolutionCount == 30) break;
+                if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()) continue;
+                out.resolutions[out.resolutionCount++] = {size[0].get<int>(), size[1].get<int>()};
+            }
+        }
+        if (_callbacks.callbackDisplayInfo) _callbacks.callbackDisplayInfo(&info);
+    } else if (type == "cursor") {
+        std::lock_guard hold(_lock);
+        _cursor.x = Int(message, "x");
+        _cursor.y = Int(message, "y");
+        _cursor.visible = Int(message, "visible", 1) != 0;
+    } else if (type == "pong") {
+        const std::int64_t sent = message.value("t", std::int64_t{0});
+        if (sent > 0) _netDelay = static_cast<int>((NowUs() - sent) / 2000);
+    }
+}
+
+void HighSession::OnBinary(std::string_view bytes) {
+    _bytes += static_cast<std::int64_t>(bytes.size());
+    if (bytes.empty()) return;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    switch (data[0]) {
+        case Video: {
+            if (bytes.size() < 13) return Log(LogLevel::Warn, "a video message too short");
+            std::lock_guard hold(_lock);
+            if (_packets.size() >= MaxQueuedUnits) {
+                _packets.clear();
+                _dropped += static_cast<int>(MaxQueuedUnits);
+            }
+            _packets.emplace_back(bytes.substr(1));
+            _wake.notify_one();
+            return;
+        }
+        case Sound:
+            if (_callbacks.callbackPCMData && bytes.size() > 1) {
+                _callbacks.callbackPCMData(data + 1, static_cast<int32_t>(bytes.size() - 1));
+            }
+            return;
+        case CursorImage: {
+            if (bytes.size() < 9) return;
+            const int width = ReadLittle<std::uint16_t>(data + 1);
+            const int height = ReadLittle<std::uint16_t>(data + 3);
+            const std::size_t size = static_cast<std::size_t>(width) * height * 4;
+            if (width == 0 || height == 0 || width > 256 || height > 256 || bytes.size() != 9 + size) {
+                return Log(LogLevel::Warn, "a cursor image of the wrong size");
+            }
+            Cursor cursor;
+            {
+                std::lock_guard hold(_lock);
+                _cursor.width = width;
+                _cursor.height = height;
+                _cursor.hotX = ReadLittle<std::int16_t>(data + 5);
+                _cursor.hotY = ReadLittle<std::int16_t>(data + 7);
+                _cursor.rgba.assign(data + 9, data + 9 + size);
+                cursor = _cursor;
+            }
+            if (_callbacks.callbackCursorMaskData) {
+                _callbacks.callbackCursorMaskData(cursor.rgba.data(), static_cast<int32_t>(size), cursor.hotX,
+                                                  cursor.hotY);
+            }
+            return;
+        }
+        default: Log(LogLevel::Warn, "a binary message of unknown kind");
+    }
+}
+
+void HighSession::DecodeLoop(std::stop_token stop) {
+    VideoDecoder decoder;
+    Picture picture;
+    int width = 0, height = 0;
+    while (!stop.stop_requested()) {
+        std::string unit;
+        {
+            std::unique_lock hold(_lock);
+            if (!_wake.wait(hold, stop, [this] { return !_packets.empty(); })) return;
+            unit = std::move(_packets.front());
+            _packets.pop_front();
+        }
+        const auto* data = reinterpret_cast<const std::uint8_t*>(unit.data());
+        picture.frameNo = ReadLittle<std::uint32_t>(data);
+        picture.captureUs = ReadLittle<std::int64_t>(data + 4);
+        const std::int64_t start = NowUs();
+        if (!decoder.Decode({data + 12, unit.size() - 12}, picture)) {
+            if (!decoder.LastError().empty() && ++_badUnits == BadUnitsBeforeError) {
+                Fail("the PC sends pictures that do not decode: " + decoder.LastError());
+            }
+            continue;
+        }
+        _badUnits = 0;
+        _decodeDelay = static_cast<int>((NowUs() - start) / 1000);
+        _lastFrameNo = static_cast<int>(picture.frameNo);
+        ++_frames;
+        const bool resized = picture.width != width || picture.height != height;
+        width = picture.width;
+        height = picture.height;
+        DrawCursor(picture);
+        {
+            std::lock_guard hold(_lock);
+            if (_newest) {
+                ++_dropped;
+                std::swap(*_newest, picture);  // Keeps the old buffer for reuse.
+            } else {
+                _newest = std::move(picture);
+                picture = {};
+            }
+        }
+        if (resized) _requestRender(PA_UDE_HIGH_CREATE);
+        if (!_asked.exchange(true)) _requestRender(PA_UDE_HIGH_RENDER);
+    }
+}
+
+void HighSession::DrawCursor(Picture& picture) {
+    std::lock_guard hold(_lock);
+    const Cursor& c = _cursor;
+    if (!c.visible || c.rgba.empty()) return;
+    const int left = c.x - c.hotX, top = c.y - c.hotY;
+    for (int row = 0; row < c.height; ++row) {
+        const int y = top + row;
+        if (y < 0 || y >= picture.height) continue;
+        std::uint8_t* line =
+            picture.rgba.data() + static_cast<std::ptrdiff_t>(picture.height - 1 - y) * picture.width * 4;
+        for (int column = 0; column < c.width; ++column) {
+            const int x = left + column;
+            if (x < 0 || x >= picture.width) continue;
+            const std::uint8_t* from = c.rgba.data() + (static_cast<std::ptrdiff_t>(row) * c.width + column) * 4;
+            std::uint8_t* to = line + static_cast<std::ptrdiff_t>(x) * 4;
+            const int alpha = from[3];
+            for (int i = 0; i < 3; ++i)
+                to[i] = static_cast<std::uint8_t>((from[i] * alpha + to[i] * (255 - alpha)) / 255);
+        }
+    }
+}
+
+void HighSession::MetricsLoop(std::stop_token stop) {
+    std::mutex idle;
+    std::condition_variable_any tick;
+    auto next = std::chrono::steady_clock::now();
+    while (!stop.stop_requested()) {
+        next += std::chrono::milliseconds(_metricsInterval);
+        {
+            std::unique_lock hold(idle);
+            if (tick.wait_until(hold, stop, next, [] { return false; }); stop.stop_requested()) return;
+        }
+        if (!_connected) {
+            if (std::chrono::microseconds(NowUs() - _openedUs) > HelloTimeout) Fail("the PC does not answer");
+            continue;
+        }
+        Send(json{{"type", "ping"}, {"t", NowUs()}}.dump());
+        ReportMetrics();
+    }
+}
+
+void HighSession::ReportMetrics() {
+    if (!_callbacks.callbackStreamMetricsUpdate || _closing) return;
+    const double seconds = _metricsInterval / 1000.0;
+    const PAString_t video{4, "h264"};
+    const PAString_t audio{3, "pcm"};
+    PAHighStreamMetrics_t metrics{};
+    metrics.videoFormat = &video;
+    metrics.audioFormat = &audio;
+    metrics.frameNo = _lastFrameNo;
+    metrics.fps = static_cast<int>(_frames.exchange(0) / seconds);
+    metrics.jumpFrame = _dropped.exchange(0);
+    metrics.bandwidth = static_cast<int32_t>(static_cast<double>(_bytes.exchange(0)) * 8 / seconds);
+    metrics.netDelay = _netDelay;
+    metrics.aveNetDelay = _netDelay;
+    metrics.decodeDelay = _decodeDelay;
+    metrics.allDelay = _allDelay;
+    _callbacks.callbackStreamMetricsUpdate(&metrics);
+}
+
+void HighSession::Render(int32_t evt) {
+    if (evt == PA_UDE_HIGH_CREATE || evt == PA_UDE_HIGH_RESET) return;  // The texture follows the picture's size.
+    if (evt != PA_UDE_HIGH_RENDER) return;
+    _asked = false;
+    {
+        std::lock_guard hold(_lock);
+        if (!_newest) return;
+        std::swap(_drawn, *_newest);
+        _newest.reset();
+    }
+    const bool resized = !_texture || _drawn.width != _textureWidth || _drawn.height != _textureHeight;
+    if (resized) {
+        if (_texture) glDeleteTextures(1, &_texture);
+        glGenTextures(1, &_texture);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _drawn.width, _drawn.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     _drawn.rgba.data());
+        _textureWidth = _drawn.width;
+        _textureHeight = _drawn.height;
+        if (_callbacks.callbackTexturePointer) {
+            _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)),
+                                              _textureWidth, _textureHeight);
+        }
+    } else {
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _drawn.width, _drawn.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        _drawn.rgba.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (_drawn.captureUs > 0) _allDelay = static_cast<int>((NowUs() - _drawn.captureUs) / 1000);
+    if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate();
+}
+
+}  // namespace platform::tarnwire

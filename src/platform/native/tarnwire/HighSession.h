@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "platform/native/tarnwire/Tarnwire.h"
+#include "platform/native/tarnwire/VideoDecoder.h"
+
+namespace platform {
+class WebSocketClient;
+}
+
+namespace platform::tarnwire {
+
+/// One connection to a PC: its socket, its decoder and its metrics. Made by `pa_high_initialize`, and destroyed by
+/// `pa_high_finalize`, which waits for all three threads, so that no callback follows.
+///
+/// The public calls are the main thread's. `_socket` is the main thread's; the counters are atomic; the picture slot,
+/// the packet queue and the cursor are guarded by `_lock`.
+class HighSession {
+public:
+    using RenderRequest = void (*)(int32_t evt);
+
+    HighSession(const PAHighConfigure_t& configure, RenderRequest requestRender);
+    ~HighSession();
+
+    HighSession(const HighSession&) = delete;
+    HighSession& operator=(const HighSession&) = delete;
+
+    /// Queues a text message for the PC.
+    void Send(std::string json);
+    /// Main thread, with the OpenGL context: makes or fills the video texture.
+    void Render(int32_t evt);
+
+private:
+    struct Cursor {
+        int width = 0, height = 0, hotX = 0, hotY = 0;
+        std::vector<std::uint8_t> rgba;  // Top row first.
+        int x = 0, y = 0;
+        bool visible = false;
+    };
+
+    void OnText(std::string_view text);
+    void OnBinary(std::string_view bytes);
+    void OnEnded(bool failed);
+    void Fail(const std::string& why);
+    void DecodeLoop(std::stop_token stop);
+    void MetricsLoop(std::stop_token stop);
+    void DrawCursor(Picture& picture);
+    void ReportMetrics();
+
+    // Copied from the configure record.
+    std::string _url;
+    int _metricsInterval = 1000;
+    PAHighConfigure_t _callbacks{};
+    RenderRequest _requestRender;
+
+    std::mutex _lock;
+    std::condition_variable_any _wake;
+    std::deque<std::string> _packets;  // Guarded by _lock.
+    std::optional<Picture> _newest;    // Guarded by _lock. Decoded and not yet drawn.
+    Cursor _cursor;                    // Guarded by _lock.
+
+    std::atomic<bool> _connected = false;
+    std::atomic<bool> _ended = false;    // An end was reported; no status follows.
+    std::atomic<bool> _closing = false;  // The app is closing it; nothing is reported.
+    std::atomic<std::int64_t> _openedUs = 0;
+    std::atomic<int> _frames = 0, _dropped = 0, _badUnits = 0, _lastFrameNo = 0;
+    std::atomic<std::int64_t> _bytes = 0;
+    std::atomic<int> _netDelay = 0, _decodeDelay = 0, _allDelay = 0;
+    std::atomic<bool> _asked = false;  // A render was requested and not yet served.
+
+    // Main thread.
+    unsigned _texture = 0;
+    int _textureWidth = 0, _textureHeight = 0;
+    Picture _drawn;
+
+    std::unique_ptr<WebSocketClient> _socket;
+    std::jthread _decoder;
+    std::jthread _metrics;
+};
+
+std::int64_t NowUs();
+
+}  // namespace platform::tarnwire

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/Files.h"
+#include "support/Process.h"
+
+namespace test {
+
+/// An X server of our own for one monitor of the test PC, on the first free display from :141 to :149.
+class PeerScreen {
+public:
+    PeerScreen(int width, int height);
+    ~PeerScreen();
+    const std::string& Name() const { return _name; }
+    /// Runs a shell command against this display.
+    std::string Run(const std::string& command) const;
+    /// xdotool's "x y" of the pointer.
+    std::pair<int, int> Pointer() const;
+
+private:
+    std::string _name;
+    std::unique_ptr<Process> _server;
+};
+
+/// The test PC: pairing, signalling and streaming, on a free port of loopback.
+class PcPeer {
+public:
+    struct Options {
+        std::vector<const PeerScreen*> monitors;
+        std::string pin = "4321";
+        int port = 0;      ///< 0 takes a free one.
+        std::string fail;  ///< "garbage" or "silent"
+        bool stamp = false;
+        bool paint = false;               ///< Quarters of four colours on each desktop.
+        std::vector<std::string> paired;  ///< Install ids that it knows already.
+    };
+    explicit PcPeer(const Options& options);
+    /// Its install ids persist in this file.
+    explicit PcPeer(const Options& options, const std::filesystem::path& state);
+
+    int Port() const { return _port; }
+    std::string Ip() const { return "127.0.0.1"; }
+    std::string SignalingUrl(const std::string& uuid) const;
+    /// A line for it to obey: "unplug ID", "close".
+    void Command(const std::string& line) const;
+    std::string Output() const { return _process->Output(); }
+    void Kill();
+
+private:
+    TempFolder _folder;
+    std::unique_ptr<Process> _process;
+    int _port = 0;
+};
+
+}  // namespace test

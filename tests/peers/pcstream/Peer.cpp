@@ -1,0 +1,564 @@
+// A stand-in for the PC program that streams its desktop to the headset. See Peer.h, and the wire in
+// src/platform/native/tarnwire/Tarnwire.h. Prints "port N" once it listens, and "pin NNNN" whenever it shows a PIN.
+//
+//   pcstream_peer --monitors :141,:142 [--port N] [--pin NNNN] [--state FILE] [--fail garbage|silent] [--stamp]
+//                 [--paint] [--commands FILE]
+//
+// Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
+// "close" ends the streams cleanly, "quit" ends the program.
+
+#include "Peer.h"
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <boost/beast/websocket.hpp>
+#include <nlohmann/json.hpp>
+
+namespace pcpeer {
+
+std::atomic<bool> stampFrames = false;
+
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+using json = nlohmann::ordered_json;
+
+struct Options {
+    std::uint16_t port = 0;
+    std::vector<Monitor> monitors;
+    std::string pin;
+    std::string state;
+    std::string commands;
+    Failure failure = Failure::Nothing;
+    bool paint = false;
+};
+
+class Peer;
+
+/// One headset on the signalling socket. Its handlers run on the server's thread; `Post` is for any thread.
+class Signalling : public std::enable_shared_from_this<Signalling> {
+public:
+    Signalling(Peer& peer, tcp::socket socket) : _peer(peer), _ws(std::move(socket)) {}
+    ~Signalling() { Stop(); }
+
+    void Run(http::request<http::string_body> request);
+    void Post(std::string message, bool binary);
+    void Close();
+    void SendDisplays();
+
+private:
+    void Read();
+    void Write();
+    void Handle(const json& message);
+    void Restart();  // Under _lock.
+    void Stop();
+    void Sound(std::stop_token stop);
+    void Pointer(std::stop_token stop);
+    void Garbage(std::stop_token stop);
+    Injector* Shown();  // Under _lock.
+
+    Peer& _peer;
+    websocket::stream<beast::tcp_stream> _ws;
+    beast::flat_buffer _in;
+    std::deque<std::pair<std::string, bool>> _out;  // The server thread's.
+
+    int _positions = 0;  // The first few are logged.
+    std::mutex _lock;
+    Wanted _wanted;
+    std::unique_ptr<Capturer> _capturer;
+    std::jthread _sound, _pointer, _garbage;
+};
+
+class Peer {
+public:
+    explicit Peer(Options options) : _options(std::move(options)) {
+        for (const Monitor& monitor : _options.monitors) {
+            _injectors[monitor.id] = std::make_unique<Injector>(monitor.display);
+            if (_options.paint) _injectors[monitor.id]->PaintQuarters(monitor.width, monitor.height);
+        }
+        if (!_options.state.empty()) {
+            std::ifstream in(_options.state);
+            for (std::string uuid; std::getline(in, uuid);) {
+                if (!uuid.empty()) _paired.insert(uuid);
+            }
+        }
+    }
+
+    net::io_context io;
+    const Options& options() const { return _options; }
+
+    void Listen() {
+        _acceptor.emplace(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), _options.port));
+        std::cout << "port " << _acceptor->local_endpoint().port() << std::endl;
+        Accept();
+    }
+
+    std::vector<Monitor> Monitors() {
+        std::lock_guard hold(_lock);
+        return _options.monitors;
+    }
+    std::optional<Monitor> MonitorOf(int id) {
+        std::lock_guard hold(_lock);
+        for (const Monitor& monitor : _options.monitors) {
+            if (monitor.id == id) return monitor;
+        }
+        return std::nullopt;
+    }
+    Injector* InjectorOf(int id) {
+        const auto found = _injectors.find(id);
+        return found == _injectors.end() ? nullptr : found->second.get();
+    }
+    void Unplug(int id) {
+        {
+            std::lock_guard hold(_lock);
+            std::erase_if(_options.monitors, [id](const Monitor& m) { return m.id == id; });
+        }
+        ForEach([](Signalling& s) { s.SendDisplays(); });
+    }
+    void CloseAll() {
+        ForEach([](Signalling& s) { s.Close(); });
+    }
+    void Track(const std::shared_ptr<Signalling>& s) {
+        std::lock_guard hold(_lock);
+        std::erase_if(_sessions, [](const auto& weak) { return weak.expired(); });
+        _sessions.push_back(s);
+    }
+
+private:
+    void ForEach(const std::function<void(Signalling&)>& step) {
+        std::vector<std::shared_ptr<Signalling>> live;
+        {
+            std::lock_guard hold(_lock);
+            for (const auto& weak : _sessions) {
+                if (auto s = weak.lock()) live.push_back(std::move(s));
+            }
+        }
+        for (const auto& s : live) step(*s);
+    }
+
+    void Accept() {
+        _acceptor->async_accept([this](beast::error_code failed, tcp::socket socket) {
+            if (!failed) Serve(std::make_shared<beast::tcp_stream>(std::move(socket)));
+            Accept();
+        });
+    }
+
+    void Serve(std::shared_ptr<beast::tcp_stream> stream) {
+        if (_options.failure == Failure::Silent) {
+            _silent.push_back(stream);  // Held open, and never answered.
+            return;
+        }
+        auto buffer = std::make_shared<beast::flat_buffer>();
+        auto request = std::make_shared<http::request<http::string_body>>();
+        http::async_read(*stream, *buffer, *request, [this, stream, buffer, request](beast::error_code failed, size_t) {
+            if (failed) return;
+            if (websocket::is_upgrade(*request)) return Upgrade(stream, *request);
+            auto reply = std::make_shared<http::response<http::string_body>>(Answer(*request));
+            http::async_write(*stream, *reply, [this, stream, reply](beast::error_code failed, size_t) {
+                if (!failed && reply->keep_alive()) Serve(stream);
+            });
+        });
+    }
+
+    void Upgrade(const std::shared_ptr<beast::tcp_stream>& stream, http::request<http::string_body>& request) {
+        const std::string target(request.target());
+        const auto query = target.find("?uuid=");
+        const std::string uuid = query == std::string::npos ? "" : target.substr(query + 6);
+        const bool known = target.starts_with("/v1/ws/signaling") && IsPaired(uuid);
+        if (!known) {
+            std::cout << "refused " << (uuid.empty() ? "an unnamed peer" : uuid) << std::endl;
+            auto reply = std::make_shared<http::response<http::string_body>>(http::status::forbidden, 11);
+            reply->body() = "not paired";
+            reply->prepare_payload();
+            reply->keep_alive(false);
+            http::async_write(*stream, *reply, [stream, reply](beast::error_code, size_t) {});
+            return;
+        }
+        auto session = std::make_shared<Signalling>(*this, stream->release_socket());
+        Track(session);
+        session->Run(std::move(request));
+    }
+
+    bool IsPaired(const std::string& uuid) {
+        std::lock_guard hold(_lock);
+        return !uuid.empty() && _paired.contains(uuid);
+    }
+
+    http::response<http::string_body> Answer(const http::request<http::string_body>& request) {
+        auto reply = [&](http::status status, const std::string& body) {
+            http::response<http::string_body> out(status, request.version());
+            out.set(http::field::content_type, "application/json");
+            out.keep_alive(request.keep_alive());
+            out.body() = body;
+            out.prepare_payload();
+            return out;
+        };
+        const json body = json::parse(request.body(), nullptr, false);
+        const std::string uuid = body.is_object() ? body.value("uuid", "") : "";
+        const std::string path(request.target());
+        if (request.method() != http::verb::post || uuid.empty()) return reply(http::status::bad_request, "{}");
+        std::lock_guard hold(_lock);
+        if (path == "/check_auth") return reply(http::status::ok, json{{"OK", _paired.contains(uuid)}}.dump());
+        if (path == "/pin") {
+            _pending = uuid;
+            if (_options.pin.empty()) {
+                std::random_device random;
+                _shownPin = fmt::format("{:04}", std::uniform_int_distribution(0, 9999)(random));
+            } else {
+                _shownPin = _options.pin;
+            }
+            std::cout << "pin " << _shownPin << std::endl;
+            return reply(http::status::ok, "{}");
+        }
+        if (path == "/pair") {
+            const std::string pin = body.value("pin_code", "");
+            if (uuid != _pending || _shownPin.empty() || pin != _shownPin) {
+                std::cout << "wrong pin " << pin << std::endl;
+                return reply(http::status::bad_request, R"({"error":"wrong pin"})");
+            }
+            _paired.insert(uuid);
+            _shownPin.clear();  // A PIN admits once.
+            if (!_options.state.empty()) std::ofstream(_options.state, std::ios::app) << uuid << '\n';
+            std::cout << "paired " << uuid << std::endl;
+            return reply(http::status::ok, R"("")");
+        }
+        if (path == "/screen_info") {
+            if (!_paired.contains(uuid)) return reply(http::status::unauthorized, "{}");
+            json screens = json::array();
+            for (const Monitor& m : _options.monitors) {
+                screens.push_back({{"bottom", m.top + m.height},
+                                   {"dpi", 96},
+                                   {"id", m.id},
+                                   {"left", m.left},
+                                   {"primary", m.id == 1 ? 1 : 0},
+                                   {"resolutions", {{{"Width", m.width}, {"Height", m.height}}}},
+                                   {"right", m.left + m.width},
+                                   {"top", m.top}});
+            }
+            return reply(http::status::ok, json{{"Screen", screens}}.dump());
+        }
+        return reply(http::status::not_found, "{}");
+    }
+
+    Options _options;
+    std::mutex _lock;
+    std::set<std::string> _paired;  // Guarded by _lock, as are the next two and the monitors.
+    std::string _pending, _shownPin;
+    std::map<int, std::unique_ptr<Injector>> _injectors;
+    std::optional<tcp::acceptor> _acceptor;
+    std::vector<std::weak_ptr<Signalling>> _sessions;
+    std::vector<std::shared_ptr<beast::tcp_stream>> _silent;
+};
+
+void Signalling::Run(http::request<http::string_body> request) {
+    _ws.binary(false);
+    _ws.async_accept(request, [self = shared_from_this()](beast::error_code failed) {
+        if (failed) return;
+        std::cout << "signalling open" << std::endl;
+        self->Post(R"({"type":"hello"})", false);
+        self->SendDisplays();
+        self->Read();
+    });
+}
+
+void Signalling::SendDisplays() {
+    json screens = json::array();
+    for (const Monitor& m : _peer.Monitors()) {
+        screens.push_back({{"id", m.id},
+                           {"dpi", 96},
+                           {"primary", m.id == 1 ? 1 : 0},
+                           {"resolutionIndex", 0},
+                           {"resolutions", {{m.width, m.height}}}});
+    }
+    Post(json{{"type", "displays"}, {"screens", screens}}.dump(), false);
+}
+
+void Signalling::Post(std::string message, bool binary) {
+    auto self = weak_from_this().lock();
+    if (!self) return;  // Ending.
+    net::post(_ws.get_executor(), [self, message = std::move(message), binary]() mutable {
+        // A headset that stops reading loses pictures, never the control messages.
+        if (self->_out.size() > 200 && binary) return;
+        self->_out.emplace_back(std::move(message), binary);
+        if (self->_out.size() == 1) self->Write();
+    });
+}
+
+void Signalling::Write() {
+    _ws.binary(_out.front().second);
+    _ws.async_write(net::buffer(_out.front().first), [self = shared_from_this()](beast::error_code failed, size_t) {
+        if (failed) return self->Stop();
+        self->_out.pop_front();
+        if (!self->_out.empty()) self->Write();
+    });
+}
+
+void Signalling::Close() {
+    net::post(_ws.get_executor(), [self = shared_from_this()] {
+        self->Stop();
+        self->_ws.async_close(websocket::close_code::normal, [self](beast::error_code) {});
+    });
+}
+
+void Signalling::Read() {
+    _ws.async_read(_in, [self = shared_from_this()](beast::error_code failed, size_t) {
+        if (failed) {
+            std::cout << "signalling closed" << std::endl;
+            return self->Stop();
+        }
+        const json message = json::parse(beast::buffers_to_string(self->_in.data()), nullptr, false);
+        self->_in.consume(self->_in.size());
+        if (message.is_object()) self->Handle(message);
+        self->Read();
+    });
+}
+
+Injector* Signalling::Shown() {
+    return _peer.InjectorOf(_wanted.selectId);
+}
+
+void Signalling::Handle(const json& m) {
+    const std::string type = m.value("type", "");
+    auto num = [&m](const char* key) { return m.value(key, 0); };
+    if ((type != "mouse_pos" || _positions++ < 3) && type != "ping") std::cout << "got " << m.dump() << std::endl;
+    std::lock_guard hold(_lock);
+    if (type == "stream") {
+        _wanted.bitrate = num("bitrate");
+        _wanted.fps = std::clamp(num("fps"), 1, 120);
+        _wanted.preset = num("preset");
+        _wanted.width = num("width");
+        _wanted.height = num("height");
+        _wanted.mute = num("mute");
+        _wanted.pacing = num("pacing");
+        Restart();
+    } else if (type == "display") {
+        _wanted.selectId = num("selectId");
+        Restart();
+    } else if (type == "start") {
+        _wanted.started = true;
+        Restart();
+        if (!_sound.joinable()) _sound = std::jthread([this](std::stop_token stop) { Sound(stop); });
+        if (!_pointer.joinable()) _pointer = std::jthread([this](std::stop_token stop) { Pointer(stop); });
+    } else if (type == "ping") {
+        Post(json{{"type", "pong"}, {"t", m.value("t", std::int64_t{0})}}.dump(), false);
+    } else if (type == "mouse_pos") {
+        const auto monitor = _peer.MonitorOf(num("id"));
+        if (Injector* input = _peer.InjectorOf(num("id")); monitor && input) {
+            input->MoveTo(static_cast<int>(std::lround(num("x") * (monitor->width - 1) / 65535.0)),
+                          static_cast<int>(std::lround(num("y") * (monitor->height - 1) / 65535.0)));
+        }
+    } else if (type == "mouse_key") {
+        static constexpr int Buttons[] = {1, 2, 3, 8};
+        if (Injector* input = Shown(); input && num("key") >= 0 && num("key") < 4) {
+            input->Button(Buttons[num("key")], num("action") == 0);
+        }
+    } else if (type == "wheel") {
+        if (Injector* input = Shown()) {
+            for (int notch = 0; notch < std::max(1, std::abs(num("delta")) / 120); ++notch) {
+                input->Button(num("delta") > 0 ? 4 : 5, true);
+                input->Button(num("delta") > 0 ? 4 : 5, false);
+            }
+        }
+    } else if (type == "key") {
+        if (Injector* input = Shown()) input->Key(num("key"), num("action") == 0);
+    } else if (type == "lock") {
+        if (Injector* input = Shown()) input->Lock(num("key"), num("status") == 0);
+    }
+}
+
+void Signalling::Restart() {
+    _capturer.reset();
+    if (!_wanted.started) return;
+    if (_peer.options().failure == Failure::Garbage) {
+        if (!_garbage.joinable()) _garbage = std::jthread([this](std::stop_token stop) { Garbage(stop); });
+        return;
+    }
+    auto monitor = _peer.MonitorOf(_wanted.selectId);
+    if (!monitor) return;
+    _capturer = std::make_unique<Capturer>(*monitor, _wanted.width, _wanted.height, _wanted.fps, _wanted.bitrate,
+                                           _wanted.preset, [this](std::string bytes) { Post(std::move(bytes), true); });
+}
+
+void Signalling::Stop() {
+    std::jthread sound, pointer, garbage;
+    std::unique_ptr<Capturer> capturer;
+    {
+        std::lock_guard hold(_lock);
+        capturer = std::move(_capturer);
+        sound = std::move(_sound);
+        pointer = std::move(_pointer);
+        garbage = std::move(_garbage);
+    }
+    // Joined outside the lock, which the threads take.
+}
+
+/// A 440 Hz tone, quietly, in blocks of 10 ms.
+void Signalling::Sound(std::stop_token stop) {
+    constexpr int Frames = 480;
+    double phase = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!stop.stop_requested()) {
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+        bool mute;
+        {
+            std::lock_guard hold(_lock);
+            mute = _wanted.mute != 0;
+        }
+        if (mute) continue;
+        std::string block(1 + Frames * 2 * sizeof(float), '\0');
+        block[0] = 2;
+        for (int i = 0; i < Frames; ++i) {
+            const float sample = static_cast<float>(0.25 * std::sin(phase));
+            phase += 2 * M_PI * 440 / 48000;
+            std::memcpy(block.data() + 1 + i * 8, &sample, 4);
+            std::memcpy(block.data() + 5 + i * 8, &sample, 4);
+        }
+        phase = std::fmod(phase, 2 * M_PI);
+        Post(std::move(block), true);
+    }
+}
+
+/// The cursor of the shown monitor: its image when it changes, and its place, in pixels of the picture sent.
+void Signalling::Pointer(std::stop_token stop) {
+    std::vector<std::uint8_t> lastImage;
+    int lastX = -1, lastY = -1;
+    while (!stop.stop_requested()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        Injector* input;
+        Wanted wanted;
+        {
+            std::lock_guard hold(_lock);
+            input = Shown();
+            wanted = _wanted;
+        }
+        const auto monitor = _peer.MonitorOf(wanted.selectId);
+        int x, y, hotX, hotY, width, height;
+        std::vector<std::uint8_t> rgba;
+        if (!input || !monitor || !input->Cursor(x, y, hotX, hotY, width, height, rgba)) continue;
+        if (rgba != lastImage && width <= 256 && height <= 256) {
+            std::string message(9 + rgba.size(), '\0');
+            message[0] = 3;
+            const std::uint16_t w = width, h = height;
+            const std::int16_t hx = hotX, hy = hotY;
+            std::memcpy(message.data() + 1, &w, 2);
+            std::memcpy(message.data() + 3, &h, 2);
+            std::memcpy(message.data() + 5, &hx, 2);
+            std::memcpy(message.data() + 7, &hy, 2);
+            std::memcpy(message.data() + 9, rgba.data(), rgba.size());
+            Post(std::move(message), true);
+            lastImage = std::move(rgba);
+        }
+        const int sentW = wanted.width > 0 ? wanted.width : monitor->width;
+        const int sentH = wanted.height > 0 ? wanted.height : monitor->height;
+        const int px = x * sentW / monitor->width, py = y * sentH / monitor->height;
+        if (px != lastX || py != lastY) {
+            Post(json{{"type", "cursor"}, {"x", px}, {"y", py}, {"visible", 1}}.dump(), false);
+            lastX = px;
+            lastY = py;
+        }
+    }
+}
+
+/// Pictures that are no H.264 at all.
+void Signalling::Garbage(std::stop_token stop) {
+    std::mt19937 random(7);
+    std::uint32_t number = 0;
+    while (!stop.stop_requested()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        std::string message(13 + 2000, '\0');
+        message[0] = 1;
+        ++number;
+        std::memcpy(message.data() + 1, &number, 4);
+        for (std::size_t i = 13; i < message.size(); ++i) message[i] = static_cast<char>(random());
+        // Starts like a slice, so that the decoder tries it and fails.
+        message[13] = 0, message[14] = 0, message[15] = 0, message[16] = 1, message[17] = 0x65;
+        Post(std::move(message), true);
+    }
+}
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--port") options.port = static_cast<std::uint16_t>(std::stoi(value));
+        if (key == "--pin") options.pin = value;
+        if (key == "--state") options.state = value;
+        if (key == "--commands") options.commands = value;
+        if (key == "--fail") options.failure = value == "garbage" ? Failure::Garbage : Failure::Silent;
+        if (key == "--monitors") {
+            int left = 0, id = 0;
+            for (std::size_t at = 0; at <= value.size();) {
+                const auto comma = std::min(value.find(',', at), value.size());
+                Monitor monitor{.id = ++id, .display = value.substr(at, comma - at), .left = left};
+                if (Display* x = XOpenDisplay(monitor.display.c_str())) {
+                    monitor.width = DisplayWidth(x, DefaultScreen(x));
+                    monitor.height = DisplayHeight(x, DefaultScreen(x));
+                    XCloseDisplay(x);
+                } else {
+                    std::cerr << "peer: no display " << monitor.display << std::endl;
+                    std::exit(2);
+                }
+                left += monitor.width;
+                options.monitors.push_back(monitor);
+                at = comma + 1;
+            }
+        }
+    }
+    if (std::find(argv, argv + argc, std::string("--stamp")) != argv + argc) stampFrames = true;
+    if (std::find(argv, argv + argc, std::string("--paint")) != argv + argc) options.paint = true;
+    return options;
+}
+
+}  // namespace
+}  // namespace pcpeer
+
+int main(int argc, char** argv) {
+    using namespace pcpeer;
+    XInitThreads();
+    Options options = Parse(argc, argv);
+    if (options.monitors.empty()) {
+        std::cerr << "usage: pcstream_peer --monitors :141[,:142...] [--port N] [--pin NNNN] [--state FILE]\n";
+        return 2;
+    }
+    const std::string commands = options.commands;
+    Peer peer(std::move(options));
+    peer.Listen();
+    auto work = boost::asio::make_work_guard(peer.io);
+    std::jthread server([&peer] { peer.io.run(); });
+    auto obey = [&peer](const std::string& line) {
+        if (line.starts_with("unplug ")) peer.Unplug(std::stoi(line.substr(7)));
+        if (line == "close") peer.CloseAll();
+        return line != "quit";
+    };
+    if (commands.empty()) {
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!obey(line)) std::_Exit(0);
+        }
+    }
+    // Without input it runs until a signal ends it.
+    std::ifstream file;
+    for (std::string line;;) {
+        if (!file.is_open() && !commands.empty()) file.open(commands);
+        if (file.is_open() && std::getline(file, line)) {
+            if (!obey(line)) std::_Exit(0);
+            continue;
+        }
+        file.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
