@@ -11,6 +11,7 @@
 #include "rooms/friends/PlayerItemEvent.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
 namespace {
@@ -84,10 +85,14 @@ TEST_F(FriendsPanel, AThousandFriendsScrollThroughTwelveLiveRowsOnlineFirstAndTh
         EXPECT_EQ(Friends().LiveTileCount(), 12);
         EXPECT_EQ(app.Find("FriendsScrollView/Content").GetAllInChildren<PlayerItemEvent>().size(), 12u);
 
-        Friends().FliterFriendList("ab");
+        auto& search = app.Find("FriendsSearchField").Require<ZorVixInputField>();
+        app.Click("FriendsSearchField");
+        search.SetText("a");
         EXPECT_EQ(Friends().ListCount(), 1);
+        search.SetText("aB");
+        ASSERT_EQ(Friends().ListCount(), 1);
         EXPECT_EQ(Friends().GetList()[0]->name, "xABy");
-        Friends().StopFliterFrienfList();
+        app.Click("FriendsSearchClear");
         EXPECT_EQ(Friends().ListCount(), 1000);
     });
 }
@@ -118,6 +123,32 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemovedWithTheMouse) {
         app.Click("RemoveFriendOK");
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 0; }));
         EXPECT_TRUE(peer.Call("GET", "api/v1/friend", bobToken)["friends"].empty());
+    });
+}
+
+TEST_F(FriendsPanel, APlayerIsFoundByDisplayIdAndAsked) {
+    const auto [bobToken, bob] = SignInBob();
+    const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
+    rig.Run([&, bobToken = bobToken](App& app) {
+        OpenRooms(app);
+        app.Click("AddFriendsTab");
+        auto& field = app.Find("FindFriendField").Require<ZorVixInputField>();
+        app.Click("FindFriendField");
+        field.SetText("nobody1");
+        app.Click("FindFriendButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("FindFriendResult/NoResult"); }));
+
+        field.SetText(bobId);
+        app.Click("FindFriendButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("FindFriendResult/Content/PlayerItem/PlayerTile/Add"); }));
+        EXPECT_FALSE(App::Shows("AddFriendsLists"));
+        app.SavePicture(testing::TempDir() + "friends-find.png");
+        app.Click("FindFriendResult/Content/PlayerItem/PlayerTile/Add");
+        ASSERT_TRUE(
+            app.Until([] { return App::Shows("FindFriendResult/Content/PlayerItem/PlayerTile/MessageSendIcon"); }));
+        EXPECT_EQ(peer.Call("GET", "api/v1/friend/req", bobToken)["reqs"].size(), 1u);
+        app.Click("FindFriendClear");
+        EXPECT_TRUE(App::Shows("AddFriendsLists"));
     });
 }
 

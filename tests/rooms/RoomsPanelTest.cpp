@@ -9,6 +9,7 @@
 #include "rooms/MultiPlayerManager.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(RoomsPanel, ARoomIsCreatedWithItsNameSceneAndPrivacyAndJoined) {
     rig.Run([this](App& app) {
         OpenRooms(app);
         app.Click("CreateRoomButton");
-        EXPECT_EQ(app.Find("CreateRoomPanel/NameField/Text").Require<Text>().GetText(), "Ada’s room");
+        EXPECT_EQ(app.Find("CreateRoomPanel/NameField").Require<ZorVixInputField>().text(), "Ada’s room");
         app.Click("CreateRoomSceneMoon");
         app.Click("CreateRoomPrivate");
         app.Click("CreateRoomAnyone");

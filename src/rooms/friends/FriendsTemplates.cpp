@@ -3,11 +3,14 @@
 #include "browser/TemplateParts.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "rooms/friends/AddFriendsScrollView.h"
+#include "rooms/friends/FindFriendScript.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
+#include "rooms/friends/FriendsSearchScript.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/UIAnimations.h"
+#include "textentry/field/InputFieldTemplate.h"
 
 namespace RidizuZO {
 namespace {
@@ -38,13 +41,29 @@ FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
     return slots;
 }
 
+constexpr float BarHeight = Target + Gap;
+
+/// A one-line field with a clear button, over a page.
+ZorVixInputField& SearchBar(SceneObject& page, const std::string& name, Term hint, SpriteButton*& clear) {
+    SceneObject& bar =
+        Row(page, name, {.size = {Fill, Target}, .anchor = Anchor::Top, .margin = {GapLarge, 0}}, {.gap = GapSmall});
+    ZorVixInputField& field =
+        InputField(bar, name + "Field", {.size = {Fill, Target}}, {.placeholder = std::move(hint)});
+    clear = &IconButton(bar, name + "Clear", "close"_icon, {.size = {TargetSmall}});
+    return field;
+}
+
 SceneObject& FriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& page = Area(panel, "FriendsPage", Below(TabsTop + Target + Gap));
-    SceneObject& view = Area(page, "FriendsScrollView", Whole);
+    SpriteButton* clear = nullptr;
+    ZorVixInputField& search = SearchBar(page, "FriendsSearch", "Friends Search Hint"_term, clear);
+    SceneObject& view = Area(page, "FriendsScrollView", Below(BarHeight, 0));
     ZorvixScrollRect& scroll = AsScrollView(view);
     SceneObject& empty = browser::EmptyNotice(view, "ImageBackGround", "group"_icon, "Friends Empty Title"_term,
                                               "Friends Empty Text"_term);
-    view.Add<FriendsScrollView>(FriendsOrAddFriendScrollView::Slots{.scrollRect = scroll, .imageBackGround = empty});
+    auto& friends = view.Add<FriendsScrollView>(
+        FriendsOrAddFriendScrollView::Slots{.scrollRect = scroll, .imageBackGround = empty});
+    page.Add<FriendsSearchScript>(search, *clear, friends);
     Tab(tabs, "FriendsTab", "Channel Friends Title"_term, {.size = {Fill}})
         .Object()
         .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Friends, page);
@@ -59,12 +78,22 @@ SceneObject& Section(SceneObject& column, const std::string& name, Term title) {
 
 void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& page = Area(panel, "AddFriendsPage", Below(TabsTop + Target + Gap));
-    SceneObject& column = ScrollColumn(page, "AddFriendsScrollView", Whole, {.gap = Gap, .padding = {GapLarge, 0}});
+    SpriteButton* clear = nullptr;
+    ZorVixInputField& find = SearchBar(page, "FindFriend", "Friends Find Hint"_term, clear);
+    SpriteButton& findButton = IconButton(*clear->Object().Parent(), "FindFriendButton", "search"_icon,
+                                          {.size = {TargetSmall}}, {.style = ButtonStyle::Primary});
+    SceneObject& results = Area(page, "FindFriendResult", Below(BarHeight, 0));
+    SceneObject& found = Column(results, "Content", {.size = {Fill}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
+    SceneObject& searching = Spinner(results, "Searching", {.size = {IconLarge}}).Object();
+    SceneObject& noResult = browser::EmptyNotice(results, "NoResult", "search"_icon, "没有找到搜索结果"_term, {});
+
+    SceneObject& lists = Area(page, "AddFriendsLists", Below(BarHeight, 0));
+    SceneObject& column = ScrollColumn(lists, "AddFriendsScrollView", Whole, {.gap = Gap, .padding = {GapLarge, 0}});
     SceneObject& requests = Section(column, "FriendsRequestBox", "Friends Requests Title"_term);
     SceneObject& requestItems = Column(requests, "Items", {.size = {Fill}}, {.gap = 4});
     SceneObject& mayKnow = Section(column, "MayKnowBox", "Friends May Know Title"_term);
     SceneObject& mayKnowItems = Column(mayKnow, "Items", {.size = {Fill}}, {.gap = 4});
-    SceneObject& empty = browser::EmptyNotice(page, "ImageBackGround", "person_add"_icon,
+    SceneObject& empty = browser::EmptyNotice(lists, "ImageBackGround", "person_add"_icon,
                                               "Friends Add Empty Title"_term, "Friends Add Empty Text"_term);
 
     SpriteButton& tab = Tab(tabs, "AddFriendsTab", "Channel Add Friends Title"_term, {.size = {Fill}});
@@ -72,12 +101,19 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& dot = Box(tab, "Dot", {.size = {12, 12}, .anchor = Anchor::TopRight, .margin = {8, 8}},
                            {.color = Danger, .radius = Round})
                            .Object();
-    page.Add<AddFriendsScrollView>(AddFriendsScrollView::Slots{.friendsRequestBOX = requests,
-                                                               .friendsRequestItemPar = requestItems,
-                                                               .mayKnowBOX = mayKnow,
-                                                               .mayKnowsItemPar = mayKnowItems,
-                                                               .imageBackGround = empty,
-                                                               .dotImage = dot});
+    page.Add<FindFriendScript>(FindFriendScript::Slots{.field = find,
+                                                       .findButton = findButton,
+                                                       .clearButton = *clear,
+                                                       .addFriendScrollView = lists,
+                                                       .searchingPlaceholder = searching,
+                                                       .noResultBackGround = noResult,
+                                                       .content = found});
+    lists.Add<AddFriendsScrollView>(AddFriendsScrollView::Slots{.friendsRequestBOX = requests,
+                                                                .friendsRequestItemPar = requestItems,
+                                                                .mayKnowBOX = mayKnow,
+                                                                .mayKnowsItemPar = mayKnowItems,
+                                                                .imageBackGround = empty,
+                                                                .dotImage = dot});
 }
 
 FriendMenuScript& FriendMenu(SceneObject& panel) {

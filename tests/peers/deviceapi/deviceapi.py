@@ -54,6 +54,8 @@ class State:
     def __init__(self, path, room_server):
         self.lock = threading.RLock()
         self.db = sqlite3.connect(path, check_same_thread=False, isolation_level=None)
+        # A stand-in for tests: its state outlives a restart of its own, not a crash of the machine.
+        self.db.execute("PRAGMA synchronous = OFF")
         self.db.executescript(SCHEMA)
         self.seen = []
         self.mode = "ok"
@@ -208,9 +210,11 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {"uid": uids[0], "uids": uids} if uids else {"uids": []})
         if what == "friend":
             with state.lock:
+                state.db.execute("BEGIN")
                 for b in body["bs"] if "bs" in body else [body["b"]]:
                     state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (body["a"], b))
                     state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (b, body["a"]))
+                state.db.execute("COMMIT")
             return self.reply(200, {})
         if what == "room":
             row = dict(body)
