@@ -102,7 +102,8 @@ void MultiPlayerManager::UpdateFriendListUI(const std::string& reply) {
     const auto friends = deviceapi::ReadFriendList(reply);
     if (!friends) return;
     LogHelper::Info("Receive Friend List Jobject: {}", reply);
-    OnGetFriendsList.Raise(*friends);
+    _lastFriendList = *friends;
+    OnGetFriendsList.Raise(*_lastFriendList);
 }
 
 Routine MultiPlayerManager::PollFriendRequestList() {
@@ -123,7 +124,8 @@ void MultiPlayerManager::UpdateFriendRequestListUI(const std::string& reply) {
     if (!requests) return;
     LogHelper::Info("Receive Friend Request List Jobject: {}", reply);
     if (requests->error) LogHelper::Error("Parsing FriendRequest JSON Failed：{}", *requests->error);
-    OnGetFriendRequestList.Raise(requests->requests);
+    _lastFriendRequests = requests->requests;
+    OnGetFriendRequestList.Raise(*_lastFriendRequests);
 }
 
 void MultiPlayerManager::GetFriendInfo(const std::string& uid) {

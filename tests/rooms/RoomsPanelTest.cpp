@@ -32,7 +32,8 @@ protected:
         // The restricted mode of a machine without the casting files would keep the channel closed.
         MainProcedure::Singleton()->IsSubAccount = false;
         ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
-        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsLogin; }));
+        // A list that came before the page opened shows too.
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
         app.Click("ChannelPubRooms");
     }
 
@@ -60,8 +61,8 @@ TEST_F(RoomsPanel, ListsThePublicRoomsInEachOrder) {
     peer.AddRoom({{"room_id", "d"}, {"name", "Delta"}, {"type", "private"}});
     rig.Run([](App& app) {
         OpenRooms(app);
-        ASSERT_TRUE(app.Until([] { return ShownRooms().size() == 3; }));
-        app.SavePicture(testing::TempDir() + "rooms-list.png");
+        app.Step(2);
+        ASSERT_EQ(ShownRooms().size(), 3u);
         // Descending: the newest, the last name, the fullest first.
         EXPECT_THAT(ShownRooms(), testing::ElementsAre("Bravo", "Charlie", "alpha"));
         app.Click("RoomSortName");

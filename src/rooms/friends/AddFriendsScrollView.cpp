@@ -11,6 +11,7 @@ void AddFriendsScrollView::Awake() {
     _slots.friendsRequestBOX->SetActive(false);
     _slots.mayKnowBOX->SetActive(false);
     _slots.dotImage->SetActive(false);
+    if (rooms.LastFriendRequests()) UpdateRequestListUI(*rooms.LastFriendRequests());
 }
 
 void AddFriendsScrollView::OnEnable() {

@@ -116,6 +116,7 @@ void FriendsScrollView::Awake() {
     auto& rooms = *MultiPlayerManager::Singleton();
     rooms.OnGetFriendsList.Subscribe(this, &FriendsScrollView::UpdateFriendListUI);
     rooms.OnGetPlayerInfo.Subscribe(this, &FriendsScrollView::OnFriendInfoReceived);
+    if (rooms.LastFriendList()) UpdateFriendListUI(*rooms.LastFriendList());
 }
 
 void FriendsScrollView::OnEnable() {
