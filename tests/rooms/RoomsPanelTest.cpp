@@ -7,6 +7,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
+#include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
 #include "textentry/field/ZorVixInputField.h"
@@ -98,6 +99,23 @@ TEST_F(RoomsPanel, ARoomIsCreatedWithItsNameSceneAndPrivacyAndJoined) {
         EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
         EXPECT_THAT(rooms.Client().address, testing::StartsWith("kcp:\\\\127.0.0.1:"));
         EXPECT_TRUE(app.Until([] { return !App::Shows("CreateRoomPanel"); }));
+    });
+}
+
+TEST_F(RoomsPanel, AnOwnerGoingHomeIsAskedAndClosesTheRoom) {
+    rig.Run([this](App& app) {
+        OpenRooms(app);
+        MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        rooms.RoomID = "mine";
+        rooms.IsOwner = true;
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        ASSERT_TRUE(app.Until([] { return App::Shows("ExitRoomPanel"); }));
+        EXPECT_THAT(app.Find("ExitRoomPanel").GetAllInChildren<Text>()[1]->GetText(), testing::HasSubstr("closes"));
+        app.SavePicture(testing::TempDir() + "rooms-exit.png");
+        app.Click("ExitRoomPanelOK");
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::OutRoom);
+        ASSERT_TRUE(app.Until([&] { return !peer.Requests("DELETE", "/api/v1/room").empty(); }));
     });
 }
 

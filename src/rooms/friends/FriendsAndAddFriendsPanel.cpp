@@ -7,6 +7,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/text/Localization.h"
+#include "playback/environment/SceneManager.h"
 #include "rooms/Tips.h"
 #include "rooms/friends/FriendsTemplates.h"
 #include "shell/InterfaceAnimation.h"
@@ -38,6 +39,8 @@ void FriendsAndAddFriendsPanel::SingletonAwake() {
     Rooms().OnEnterRoomStatusChanged.Subscribe(this, &FriendsAndAddFriendsPanel::OnPlayerEnterRoom);
     Rooms().OnUserOnlineStatusChanged.Subscribe(this, &FriendsAndAddFriendsPanel::SetUserOnlineStatusIcon);
     Rooms().OnShowInviteToRoomPanel.Subscribe(this, &FriendsAndAddFriendsPanel::ShowInvitation);
+    Rooms().OnShowExitRoomPanel.Subscribe(this, &FriendsAndAddFriendsPanel::ShowExitRoom);
+    Rooms().OnShowChangeRoomPanel.Subscribe(this, &FriendsAndAddFriendsPanel::ShowChangeRoom);
     ActionManager::OnGetUserInfo.Subscribe(this, &FriendsAndAddFriendsPanel::ShowUser);
     ShowUser(PlayerPrefsSetting::GetPlayerName(), PlayerPrefsSetting::GetPlayerID());
     SetUserOnlineStatusIcon(Rooms().visibleState == VisibleState::Online);
@@ -100,6 +103,43 @@ void FriendsAndAddFriendsPanel::ShowInvitation(const InviteMessageStruct& invite
     }
     _inviteMePanel->Object().Require<FriendInviteMeUIScript>().InitPanelStatus(invite, inviterName);
     _inviteMePanel->PopAnimation();
+}
+
+void FriendsAndAddFriendsPanel::ShowExitRoom() {
+    if (!_exitRoomPanel) {
+        _exitRoomPanel = InterfaceCanvas().AddChild("ExitRoomPanel", BuildEnsureRoomPanel).Require<PopupAnimation>();
+    }
+    _exitRoomPanel->Object().Require<EnsureRoomScript>().InitPanelStatus(nullptr);
+    _exitRoomPanel->PopAnimation();
+}
+
+void FriendsAndAddFriendsPanel::ShowChangeRoom(const RoomInfo& room) {
+    if (!_changeRoomPanel) {
+        _changeRoomPanel =
+            InterfaceCanvas().AddChild("ChangeRoomPanel", BuildEnsureRoomPanel).Require<PopupAnimation>();
+    }
+    _changeRoomPanel->Object().Require<EnsureRoomScript>().InitPanelStatus(&room);
+    _changeRoomPanel->PopAnimation();
+}
+
+void EnsureRoomScript::Awake() {
+    _sureButton->OnButtonClicked.Subscribe(this, &EnsureRoomScript::OnSure);
+    _cancelButton->OnButtonClicked.Subscribe(this, [this] { Object().Require<PopupAnimation>().UnPopAnimation(); });
+}
+
+void EnsureRoomScript::InitPanelStatus(const RoomInfo* targetRoom) {
+    _targetRoom = targetRoom ? Snapshot(*targetRoom) : nullptr;
+    _reconfirmationText->SetText(_targetRoom       ? "Ensure Change Room Host"_term
+                                 : Rooms().IsOwner ? "Ensure Close Room"_term
+                                                   : "Ensure Exit Room"_term);
+}
+
+void EnsureRoomScript::OnSure() {
+    Object().Require<PopupAnimation>().UnPopAnimation();
+    if (_targetRoom) return Rooms().ChangeRoom(*_targetRoom);
+    Rooms().SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
+    const auto* scenes = SceneManager::Singleton();
+    InterfaceAnimation::Singleton()->BackToHome(!(scenes && scenes->IsPassthrough()));
 }
 
 // Tabs.

@@ -43,8 +43,12 @@ private:
     void FollowChannel(ChannelType channel);
     void ShowUser(const std::string& name, const std::string& displayId);
     void ShowInvitation(const InviteMessageStruct& invite, const std::string& inviterName);
+    void ShowExitRoom();
+    void ShowChangeRoom(const RoomInfo& room);
 
     Slots _slots;
+    Ref<PopupAnimation> _exitRoomPanel;
+    Ref<PopupAnimation> _changeRoomPanel;
     Ref<PopupAnimation> _removeFriendPanel;
     Ref<PopupAnimation> _inviteMePanel;
 };
@@ -137,6 +141,28 @@ private:
     bool _isInviteActive = false;
     int _shownSeconds = -1;
 };
+
+/// Asks a room's owner whether to close the room, a guest whether to leave it; or an owner whether to leave the own
+/// room for another.
+class EnsureRoomScript final : public Component {
+public:
+    EnsureRoomScript(Text& text, SpriteButton& sure, SpriteButton& cancel)
+        : _reconfirmationText(text), _sureButton(sure), _cancelButton(cancel) {}
+
+    /// Without a target room it asks about leaving.
+    void InitPanelStatus(const RoomInfo* targetRoom);
+
+private:
+    void Awake() override;
+    void OnSure();
+
+    Ref<Text> _reconfirmationText;
+    Ref<SpriteButton> _sureButton;
+    Ref<SpriteButton> _cancelButton;
+    std::shared_ptr<RoomInfo> _targetRoom;
+};
+
+void BuildEnsureRoomPanel(SceneObject& root);
 
 /// The friends panel, in the place of the history panel.
 void BuildFriendsPanel(SceneObject& panel);

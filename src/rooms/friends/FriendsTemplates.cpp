@@ -153,6 +153,17 @@ void BuildRemoveFriendPanel(SceneObject& root) {
     root.Add<RemoveFriendPanelScript>(text, sure, cancel);
 }
 
+void BuildEnsureRoomPanel(SceneObject& root) {
+    root.SetActive(false);
+    const DialogParts dialog = AsDialog(root, "Ensure Room Title"_term, 560);
+    Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
+    Text& text = Paragraph(dialog.body, "Text", {});
+    SpriteButton& cancel = TextButton(dialog.buttons, root.Name() + "Cancel", "Friends Panel Cancel"_term);
+    SpriteButton& sure =
+        TextButton(dialog.buttons, root.Name() + "OK", "Friends Panel OK"_term, {}, {.style = ButtonStyle::Primary});
+    root.Add<EnsureRoomScript>(text, sure, cancel);
+}
+
 void BuildInviteMePanel(SceneObject& root) {
     root.SetActive(false);
     const DialogParts dialog = AsDialog(root, "Invite Room Title"_term, 560);
