@@ -97,7 +97,7 @@ TEST_F(FriendsPanel, AThousandFriendsScrollThroughTwelveLiveRowsOnlineFirstAndTh
     });
 }
 
-TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemovedWithTheMouse) {
+TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWithTheMouse) {
     const auto [bobToken, bob] = SignInBob();
     rig.Run([&, bobToken = bobToken](App& app) {
         OpenRooms(app);
@@ -117,8 +117,28 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemovedWithTheMouse) {
         EXPECT_EQ(Friends().GetList()[0]->name, "Bob");
         app.Step(2);
         app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendRemark");
+        auto& remark = app.Find("RemarkFriendPanelField").Require<ZorVixInputField>();
+        EXPECT_EQ(remark.text(), "");
+        remark.SetText("Bobby");
+        app.Click("RemarkFriendPanelOK");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1 && Friends().GetList()[0]->remark == "Bobby"; }));
+
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendReport");
+        app.Click("ReportFriendPanelOK");  // Empty: nothing is sent.
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendReport");
+        app.Find("ReportFriendPanelField").Require<ZorVixInputField>().SetText("rude");
+        app.Click("ReportFriendPanelOK");
+        ASSERT_TRUE(app.Until([&] { return !peer.Requests("POST", "/api/v1/user/report").empty(); }));
+        EXPECT_EQ(peer.Requests("POST", "/api/v1/user/report").size(), 1u);
+
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
         app.Click("FriendRemove");
-        EXPECT_THAT(app.Find("RemoveFriendPanel").GetInChildren<Text>()->GetText(), testing::HasSubstr("Remove"));
+        // The question names the display name, not the remark.
+        EXPECT_THAT(app.Find("RemoveFriendPanel").GetAllInChildren<Text>()[1]->GetText(),
+                    testing::HasSubstr("Bob from"));
         app.SavePicture(testing::TempDir() + "friends-remove.png");
         app.Click("RemoveFriendOK");
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 0; }));

@@ -15,6 +15,7 @@
 #include "shell/widgets/PopupAnimation.h"
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/UIAnimations.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
 namespace {
@@ -105,6 +106,58 @@ void FriendsAndAddFriendsPanel::ShowInvitation(const InviteMessageStruct& invite
     _inviteMePanel->PopAnimation();
 }
 
+void FriendsAndAddFriendsPanel::RemarkFriend(const std::shared_ptr<PlayerInfo>& player) {
+    if (!_remarkFriendPanel) {
+        _remarkFriendPanel =
+            InterfaceCanvas().AddChild("RemarkFriendPanel", BuildRemarkFriendPanel).Require<PopupAnimation>();
+    }
+    _remarkFriendPanel->PopAnimation();
+    _remarkFriendPanel->Object().Require<FriendTextPanelScript>().InitPanelStatus(player);
+}
+
+void FriendsAndAddFriendsPanel::ReportPlayer(const std::shared_ptr<PlayerInfo>& player) {
+    if (!_reportFriendPanel) {
+        _reportFriendPanel =
+            InterfaceCanvas().AddChild("ReportFriendPanel", BuildReportFriendPanel).Require<PopupAnimation>();
+    }
+    _reportFriendPanel->PopAnimation();
+    _reportFriendPanel->Object().Require<FriendTextPanelScript>().InitPanelStatus(player);
+}
+
+void FriendTextPanelScript::Awake() {
+    _sure->OnButtonClicked.Subscribe(this, &FriendTextPanelScript::OnSubmit);
+    _cancel->OnButtonClicked.Subscribe(this, &FriendTextPanelScript::Close);
+    _field->onSubmit.Subscribe(this, [this](const std::string&) { OnSubmit(); });
+}
+
+void FriendTextPanelScript::InitPanelStatus(std::shared_ptr<PlayerInfo> player) {
+    _player = std::move(player);
+    const std::string name = _player->name.value_or("");
+    _title->SetText(_kind == Kind::Remark ? Caption("Remark Friend Title"_term, name)
+                                          : Caption("Report Friend Title"_term, name));
+    _field->SetText(_kind == Kind::Remark ? _player->remark.value_or("") : "");
+    _field->ActivateInputField();
+    _field->MoveTextEnd(false);
+}
+
+void FriendTextPanelScript::OnSubmit() {
+    if (!_player) return Close();
+    const std::string typed = _field->text();
+    const std::string uid = _player->uid.value_or("");
+    if (_kind == Kind::Remark) {
+        // An emptied field clears the remark; an unchanged one sends nothing.
+        if (!_player->remark || typed != *_player->remark) Rooms().RemarkFriend(uid, typed);
+    } else if (!typed.empty()) {
+        Rooms().ReportFriend(uid, typed);
+    }
+    Close();
+}
+
+void FriendTextPanelScript::Close() {
+    _field->DeactivateInputField();
+    if (Object().IsActive()) Object().Require<PopupAnimation>().UnPopAnimation();
+}
+
 void FriendsAndAddFriendsPanel::ShowExitRoom() {
     if (!_exitRoomPanel) {
         _exitRoomPanel = InterfaceCanvas().AddChild("ExitRoomPanel", BuildEnsureRoomPanel).Require<PopupAnimation>();
@@ -168,6 +221,14 @@ void FriendsAndAddFriendsTabButton::OnTypeChanged() {
 
 void FriendMenuScript::Awake() {
     _slots.joinRoom->OnButtonClicked.Subscribe(this, &FriendMenuScript::JoinFriendRoom);
+    _slots.remark->OnButtonClicked.Subscribe(this, [this] {
+        if (_player) FriendsAndAddFriendsPanel::Singleton()->RemarkFriend(_player);
+        Hide();
+    });
+    _slots.report->OnButtonClicked.Subscribe(this, [this] {
+        if (_player) FriendsAndAddFriendsPanel::Singleton()->ReportPlayer(_player);
+        Hide();
+    });
     _slots.remove->OnButtonClicked.Subscribe(this, &FriendMenuScript::RemoveFriend);
 }
 

@@ -4,6 +4,7 @@
 #include "rooms/MultiPlayerManager.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
 #include "shell/widgets/OnTriggerUpEventObj.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace platform {
 class Text;
@@ -14,6 +15,7 @@ namespace RidizuZO {
 
 class SpriteButton;
 class PopupAnimation;
+
 class FriendMenuScript;
 
 /// The friends panel beside the public rooms, and beside everything while the user is in a room: the user's own
@@ -34,6 +36,8 @@ public:
     /// Opens the friend menu beside the tile, or closes it when it shows that friend already.
     void ClickPlayerOnFriendPanel(const std::shared_ptr<PlayerInfo>& player, SceneObject& tile);
     void RemoveFriend(const std::shared_ptr<PlayerInfo>& player);
+    void RemarkFriend(const std::shared_ptr<PlayerInfo>& player);
+    void ReportPlayer(const std::shared_ptr<PlayerInfo>& player);
     void SetUserOnlineStatusIcon(bool online);
 
 private:
@@ -50,6 +54,8 @@ private:
     Ref<PopupAnimation> _exitRoomPanel;
     Ref<PopupAnimation> _changeRoomPanel;
     Ref<PopupAnimation> _removeFriendPanel;
+    Ref<PopupAnimation> _remarkFriendPanel;
+    Ref<PopupAnimation> _reportFriendPanel;
     Ref<PopupAnimation> _inviteMePanel;
 };
 
@@ -76,6 +82,8 @@ class FriendMenuScript final : public OnTriggerUpEventObj {
 public:
     struct Slots {
         Ref<SpriteButton> joinRoom;
+        Ref<SpriteButton> remark;
+        Ref<SpriteButton> report;
         Ref<SpriteButton> remove;
         Ref<Text> title;
     };
@@ -111,6 +119,31 @@ private:
     Ref<SpriteButton> _cancel;
     std::shared_ptr<PlayerInfo> _player;
 };
+
+/// A line typed about a friend: the private remark, prefilled with the old one, or the reason of a report.
+class FriendTextPanelScript final : public Component {
+public:
+    enum class Kind { Remark, Report };
+    FriendTextPanelScript(Kind kind, ZorVixInputField& field, Text& title, SpriteButton& sure, SpriteButton& cancel)
+        : _kind(kind), _field(field), _title(title), _sure(sure), _cancel(cancel) {}
+
+    void InitPanelStatus(std::shared_ptr<PlayerInfo> player);
+    void OnSubmit();
+
+private:
+    void Awake() override;
+    void Close();
+
+    Kind _kind;
+    Ref<ZorVixInputField> _field;
+    Ref<Text> _title;
+    Ref<SpriteButton> _sure;
+    Ref<SpriteButton> _cancel;
+    std::shared_ptr<PlayerInfo> _player;
+};
+
+void BuildRemarkFriendPanel(SceneObject& root);
+void BuildReportFriendPanel(SceneObject& root);
 
 /// An invitation into a friend's room, open for 15 s.
 class FriendInviteMeUIScript final : public Component {

@@ -123,6 +123,8 @@ FriendMenuScript& FriendMenu(SceneObject& panel) {
     Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
     FriendMenuScript::Slots slots{
         .joinRoom = MenuItem(menu, "FriendJoinRoom", "Player Join"_term, {}, {.icon = "meeting_room"_icon}),
+        .remark = MenuItem(menu, "FriendRemark", "Player Remark"_term, {}, {.icon = "edit"_icon}),
+        .report = MenuItem(menu, "FriendReport", "Player Report"_term, {}, {.icon = "report"_icon}),
         .remove = MenuItem(menu, "FriendRemove", "Player Remove"_term, {}, {.icon = "person_remove"_icon}),
         .title = title};
     menu.Add<UIAnimations>();
@@ -151,6 +153,27 @@ void BuildRemoveFriendPanel(SceneObject& root) {
     SpriteButton& sure =
         TextButton(dialog.buttons, "RemoveFriendOK", "Player Remove"_term, {}, {.style = ButtonStyle::Danger});
     root.Add<RemoveFriendPanelScript>(text, sure, cancel);
+}
+
+void BuildFriendTextPanel(SceneObject& root, FriendTextPanelScript::Kind kind, Term hint) {
+    root.SetActive(false);
+    const DialogParts dialog = AsDialog(root, {}, 560);
+    Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
+    dialog.title.Object().SetActive(true);
+    ZorVixInputField& field = InputField(dialog.body, root.Name() + "Field", {.size = {Fill, Target}},
+                                         {.placeholder = std::move(hint), .characterLimit = 100});
+    SpriteButton& cancel = TextButton(dialog.buttons, root.Name() + "Cancel", "Friends Panel Cancel"_term);
+    SpriteButton& sure =
+        TextButton(dialog.buttons, root.Name() + "OK", "Friends Panel OK"_term, {}, {.style = ButtonStyle::Primary});
+    root.Add<FriendTextPanelScript>(kind, field, dialog.title, sure, cancel);
+}
+
+void BuildRemarkFriendPanel(SceneObject& root) {
+    BuildFriendTextPanel(root, FriendTextPanelScript::Kind::Remark, "Player Remark"_term);
+}
+
+void BuildReportFriendPanel(SceneObject& root) {
+    BuildFriendTextPanel(root, FriendTextPanelScript::Kind::Report, "Report Friend Reason"_term);
 }
 
 void BuildEnsureRoomPanel(SceneObject& root) {
