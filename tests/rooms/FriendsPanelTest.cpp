@@ -172,6 +172,23 @@ TEST_F(FriendsPanel, APlayerIsFoundByDisplayIdAndAsked) {
     });
 }
 
+TEST_F(FriendsPanel, TheOwnProfileSendsAChangedStateOnly) {
+    rig.Run([this](App& app) {
+        OpenRooms(app);
+        app.Click("SetUserInfoButton");
+        app.Click("SetUserInfoOK");  // Unchanged: nothing is sent.
+        app.Click("SetUserInfoButton");
+        EXPECT_EQ(app.Find("SetUserInfoPanel/Card/Body/Head/Texts/UserName").Require<Text>().GetText(), "Ada");
+        app.Click("OnlineStateAway");
+        app.SavePicture(testing::TempDir() + "friends-profile.png");
+        app.Click("SetUserInfoOK");
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->visibleState == VisibleState::Away; }));
+        const Json visible = peer.Requests("POST", "/api/v1/user/profile");
+        ASSERT_EQ(visible.size(), 2u);  // The name, published at sign-in, and the state.
+        EXPECT_EQ(Json::parse(visible[1]["body"].get<std::string>()), Json({{"key", "visible"}, {"value", "0"}}));
+    });
+}
+
 TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) {
     const auto [bobToken, bob] = SignInBob();
     peer.AddRoom({{"room_id", "r7"}, {"name", "Bob's"}, {"room_token", "room-secret"}, {"pod_ip", "127.0.0.1:7777"}});

@@ -158,6 +158,36 @@ void FriendTextPanelScript::Close() {
     if (Object().IsActive()) Object().Require<PopupAnimation>().UnPopAnimation();
 }
 
+void FriendsAndAddFriendsPanel::ShowSetUserInfo() {
+    if (!_setUserInfoPanel) {
+        _setUserInfoPanel =
+            InterfaceCanvas().AddChild("SetUserInfoPanel", BuildSetUserInfoPanel).Require<PopupAnimation>();
+    }
+    _setUserInfoPanel->PopAnimation();
+}
+
+void SetUserInfoScript::Awake() {
+    _userName->SetText(PlayerPrefsSetting::GetPlayerName());
+    _userID->SetText(PlayerPrefsSetting::GetPlayerID());
+    ActionManager::OnGetUserInfo.Subscribe(this, [this](const std::string& name, const std::string& id) {
+        _userName->SetText(name);
+        _userID->SetText(id);
+    });
+    _sureButton->OnButtonClicked.Subscribe(this, &SetUserInfoScript::OnEnsure);
+    _cancelButton->OnButtonClicked.Subscribe(this, [this] { Object().Require<PopupAnimation>().UnPopAnimation(); });
+}
+
+void SetUserInfoScript::OnEnable() {
+    // Each opening starts from the state that friends see now.
+    visibleState = Rooms().visibleState;
+    for (OnlineStateItem* item : Object().GetAllInChildren<OnlineStateItem>()) item->SetButtonStatus();
+}
+
+void SetUserInfoScript::OnEnsure() {
+    Object().Require<PopupAnimation>().UnPopAnimation();
+    if (Rooms().IsLogin && visibleState != Rooms().visibleState) Rooms().SetUserOnlineState(visibleState);
+}
+
 void FriendsAndAddFriendsPanel::ShowExitRoom() {
     if (!_exitRoomPanel) {
         _exitRoomPanel = InterfaceCanvas().AddChild("ExitRoomPanel", BuildEnsureRoomPanel).Require<PopupAnimation>();

@@ -39,6 +39,7 @@ public:
     void RemarkFriend(const std::shared_ptr<PlayerInfo>& player);
     void ReportPlayer(const std::shared_ptr<PlayerInfo>& player);
     void SetUserOnlineStatusIcon(bool online);
+    void ShowSetUserInfo();
 
 private:
     void SingletonAwake() override;
@@ -52,6 +53,7 @@ private:
 
     Slots _slots;
     Ref<PopupAnimation> _exitRoomPanel;
+    Ref<PopupAnimation> _setUserInfoPanel;
     Ref<PopupAnimation> _changeRoomPanel;
     Ref<PopupAnimation> _removeFriendPanel;
     Ref<PopupAnimation> _remarkFriendPanel;
@@ -196,6 +198,39 @@ private:
 };
 
 void BuildEnsureRoomPanel(SceneObject& root);
+
+/// The user's own profile: name, id, and the state that friends see, which confirming sends when it changed.
+class SetUserInfoScript final : public Component {
+public:
+    SetUserInfoScript(Text& name, Text& id, SpriteButton& sure, SpriteButton& cancel)
+        : _userName(name), _userID(id), _sureButton(sure), _cancelButton(cancel) {}
+
+    VisibleState visibleState = VisibleState::Online;  ///< The state chosen here.
+
+private:
+    void Awake() override;
+    void OnEnable() override;
+    void OnEnsure();
+
+    Ref<Text> _userName;
+    Ref<Text> _userID;
+    Ref<SpriteButton> _sureButton;
+    Ref<SpriteButton> _cancelButton;
+};
+
+/// One state of the profile panel's choice.
+class OnlineStateItem final : public GroupSpriteButtonBehaviour<VisibleState> {
+public:
+    OnlineStateItem(VisibleState state, SetUserInfoScript& panel) : GroupSpriteButtonBehaviour(state), _panel(panel) {}
+
+private:
+    VisibleState GetCurrentType() override { return _panel->visibleState; }
+    void SetCurrentType() override { _panel->visibleState = _currentButtonType; }
+
+    Ref<SetUserInfoScript> _panel;
+};
+
+void BuildSetUserInfoPanel(SceneObject& root);
 
 /// The friends panel, in the place of the history panel.
 void BuildFriendsPanel(SceneObject& panel);

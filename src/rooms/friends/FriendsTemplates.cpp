@@ -38,6 +38,8 @@ FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
         .onlineStatusIcon = Box(head, "OnlineStatus", {.size = {16, 16}}, {.color = Success, .radius = Round}),
         .inRoomIcon = Icon(head, "InRoomIcon", "meeting_room"_icon, {.size = {IconSize}}, AccentLight).Object(),
         .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true})};
+    OnClick(IconButton(head, "SetUserInfoButton", "edit"_icon, {.size = {TargetSmall}}),
+            [] { FriendsAndAddFriendsPanel::Singleton()->ShowSetUserInfo(); });
     return slots;
 }
 
@@ -174,6 +176,29 @@ void BuildRemarkFriendPanel(SceneObject& root) {
 
 void BuildReportFriendPanel(SceneObject& root) {
     BuildFriendTextPanel(root, FriendTextPanelScript::Kind::Report, "Report Friend Reason"_term);
+}
+
+void BuildSetUserInfoPanel(SceneObject& root) {
+    root.SetActive(false);
+    const DialogParts dialog = AsDialog(root, "Account Setting Title"_term, 560);
+    Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
+    SceneObject& head = Row(dialog.body, "Head", {.size = {Fill}}, {.gap = Gap});
+    Image& frame = Box(head, "Avatar", {.size = {80, 80}}, {.color = Accent, .radius = Round});
+    Icon(frame, "Icon", "person"_icon, {.size = {IconHuge / 2 + Gap}});
+    SceneObject& texts = Column(head, "Texts", {.size = {Fill}}, {.gap = 0});
+    Text& name = Label(texts, "UserName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true});
+    Text& id = Label(texts, "UserId", {}, {.size = {Fill}}, {.style = Detail});
+    SceneObject& states = TabBar(dialog.body, "OnlineStates");
+    states.Add<RadioGroup>();
+    SpriteButton& cancel = TextButton(dialog.buttons, "SetUserInfoCancel", "Friends Panel Cancel"_term);
+    SpriteButton& sure =
+        TextButton(dialog.buttons, "SetUserInfoOK", "Friends Panel OK"_term, {}, {.style = ButtonStyle::Primary});
+    auto& panel = root.Add<SetUserInfoScript>(name, id, sure, cancel);
+    for (const auto& [state, itemName, caption] :
+         {std::tuple{VisibleState::Online, "OnlineStateOnline", "Account Setting Online"_term},
+          {VisibleState::Away, "OnlineStateAway", "Account Setting Away"_term}}) {
+        Segment(states, itemName, caption).Object().Add<OnlineStateItem>(state, panel);
+    }
 }
 
 void BuildEnsureRoomPanel(SceneObject& root) {
