@@ -232,6 +232,10 @@ void QuillcastPanel(ListsBuilder& builder) {
     SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
         panel, "Quillcast",
         {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
+    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, TargetSmall}),
+               {.style = ButtonStyle::Primary, .icon = "add"_icon})
+        .Object()
+        .Add<AddQuillcastServerScript>();
     SceneObject& select = Area(panel, "QuillcastSelect", Below(HeaderHeight));
     Text& name = BuildQuillcastSelectPage(select);
 

@@ -136,6 +136,9 @@ inline constexpr Getter<String> GetWebDavHostAddress{"WebDavHostAddress"};
 inline constexpr Setter SetWebDavHostAddress{GetWebDavHostAddress};
 inline constexpr Getter<String> GetQuilcastHostAddress{"QuilcastHostAddress"};
 inline constexpr Setter SetQuilcastHostAddress{GetQuilcastHostAddress};
+/// Where the search for older PC servers is broadcast, such as "255.255.255.255"; empty: no search is made.
+inline constexpr Getter<String> GetQuillcastSearchAddress{"QuillcastSearchAddress"};
+inline constexpr Setter SetQuillcastSearchAddress{GetQuillcastSearchAddress};
 inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://".
 inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};    ///< Empty: the packaged YouTube server program.
 inline constexpr Getter<Int> GetYoutubeServerPort{"YoutubeServerPort", 4007};
