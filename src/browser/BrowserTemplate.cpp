@@ -2,6 +2,7 @@
 
 #include "browser/TemplateParts.h"
 #include "platform/ui/graphics/CanvasGroup.h"
+#include "rooms/friends/FriendsAndAddFriendsPanel.h"
 
 namespace RidizuZO {
 
@@ -19,6 +20,7 @@ void BuildInterfaceDirRoot(SceneObject& root) {
     BuildChannels(channels);
     BuildHistory(history, dir);
     BuildLists(lists, dir);
+    BuildFriendsPanel(Panel(dir, "FriendsPanel", {.size = {HistoryWidth, Fill}, .anchor = Anchor::Right}));
 }
 
 }  // namespace RidizuZO

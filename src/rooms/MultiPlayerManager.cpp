@@ -6,6 +6,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/account/UserService.h"
 #include "rooms/Tips.h"
+#include "rooms/push/EventLoopUtil.h"
 
 namespace RidizuZO {
 namespace {
@@ -46,6 +47,10 @@ std::string MultiPlayerManager::HttpMethodToString(MyHttpMethod method) {
 }
 
 void MultiPlayerManager::SingletonAwake() {}
+
+void MultiPlayerManager::SingletonDestroy() {
+    EventLoopUtil::StopEventLoop();
+}
 
 void MultiPlayerManager::Start() {
     // Init: the sign-in begins with the first frame in which the manager runs.

@@ -93,7 +93,15 @@ public:
     void SetUserOnlineState(VisibleState state);
     void RequestZorvixPlatformFriends(const std::vector<std::string>& platformIds);
     void GetFriendInfo(const std::string& uid);
+    /// The same for many friends in a few requests; `OnGetPlayerInfo` is raised for each profile that comes.
+    void GetFriendsInfo(const std::vector<std::string>& uids);
+    static constexpr std::size_t ProfilesPerRequest = 100;
     void RequestUserProfile(const std::string& uid, std::function<void(const std::shared_ptr<PlayerInfo>&)> success);
+    /// The last lists that the polls brought, for a view that wakes after them.
+    const std::optional<std::vector<std::string>>& LastFriendList() const { return _lastFriendList; }
+    const std::optional<std::vector<std::shared_ptr<PlayerInfo>>>& LastFriendRequests() const {
+        return _lastFriendRequests;
+    }
     void FindFriend(const std::string& displayId, SuccessCallback success, FailureCallback failure);
     void RequestAddFriend(const PlayerInfo& player, std::function<void()> success);
     void AcceptFriend(const PlayerInfo& player, std::function<void()> success);
@@ -120,6 +128,8 @@ public:
     std::map<std::string, std::shared_ptr<RoomInfo>> AllRoomDic;
     Event<const RecordList&> OnGetRoomList;
     bool HasRoomList() const { return _hasRoomList; }
+    /// The last list, in reply order.
+    const RecordList& RoomList() const { return _roomList; }
 
     /// Null when the last list had no such room.
     std::shared_ptr<RoomInfo> GetRoom(const std::string& roomId) const;
@@ -175,6 +185,7 @@ public:
 
 private:
     void SingletonAwake() override;
+    void SingletonDestroy() override;
     void Start() override;
     void Update() override;
 
@@ -195,6 +206,7 @@ private:
     void UpdateFriendListUI(const std::string& reply);
     void UpdateFriendRequestListUI(const std::string& reply);
     void OnFriendInfoReceived(const std::string& reply);
+    void StartPush();
 
     Routine PollRoomsList();
     void UpdateRoomListUI(const std::string& reply);
@@ -207,6 +219,9 @@ private:
     RecordList _roomVideoList;
     RoomClient _roomClient;
     bool _hasRoomList = false;
+    RecordList _roomList;
+    std::optional<std::vector<std::string>> _lastFriendList;
+    std::optional<std::vector<std::shared_ptr<PlayerInfo>>> _lastFriendRequests;
 
     std::string _token;
     std::string _nonce;

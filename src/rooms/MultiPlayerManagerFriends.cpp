@@ -7,6 +7,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Strings.h"
 #include "rooms/Tips.h"
+#include "rooms/push/EventLoopUtil.h"
 
 namespace RidizuZO {
 namespace {
@@ -50,6 +51,12 @@ void MultiPlayerManager::DealUserProfileResponse(const std::string& reply) {
     PlayerPrefsSetting::SetPlayerID(ZorvixDisPlayID);
     OnUserOnlineStatusChanged.Raise(profile->visible);
     ActionManager::OnGetUserInfo.Raise(OculusDisplayName, ZorvixDisPlayID);
+    StartPush();
+}
+
+void MultiPlayerManager::StartPush() {
+    EventLoopUtil::OnReceivedMessage.Subscribe(this, &MultiPlayerManager::HandleMessage);
+    EventLoopUtil::StartSubAndConsumeData(_token, "user_" + std::to_string(ZorvixUserID));
 }
 
 void MultiPlayerManager::UploadUserDisPlayName(const std::string& name) {
@@ -95,7 +102,8 @@ void MultiPlayerManager::UpdateFriendListUI(const std::string& reply) {
     const auto friends = deviceapi::ReadFriendList(reply);
     if (!friends) return;
     LogHelper::Info("Receive Friend List Jobject: {}", reply);
-    OnGetFriendsList.Raise(*friends);
+    _lastFriendList = *friends;
+    OnGetFriendsList.Raise(*_lastFriendList);
 }
 
 Routine MultiPlayerManager::PollFriendRequestList() {
@@ -116,7 +124,8 @@ void MultiPlayerManager::UpdateFriendRequestListUI(const std::string& reply) {
     if (!requests) return;
     LogHelper::Info("Receive Friend Request List Jobject: {}", reply);
     if (requests->error) LogHelper::Error("Parsing FriendRequest JSON Failed：{}", *requests->error);
-    OnGetFriendRequestList.Raise(requests->requests);
+    _lastFriendRequests = requests->requests;
+    OnGetFriendRequestList.Raise(*_lastFriendRequests);
 }
 
 void MultiPlayerManager::GetFriendInfo(const std::string& uid) {
@@ -124,6 +133,24 @@ void MultiPlayerManager::GetFriendInfo(const std::string& uid) {
     if (!fid) return;
     Request(GetUserFriendsProfileUrl, MyHttpMethod::Post, Json{{"fids", {std::int64_t{*fid}}}}.dump(2),
             [this](const std::string& reply) { OnFriendInfoReceived(reply); });
+}
+
+void MultiPlayerManager::GetFriendsInfo(const std::vector<std::string>& uids) {
+    // One request for each friend would hold a connection and a thread for each of a thousand friends at once.
+    std::vector<std::int64_t> fids;
+    const auto send = [&] {
+        if (fids.empty()) return;
+        Request(GetUserFriendsProfileUrl, MyHttpMethod::Post, Json{{"fids", fids}}.dump(2),
+                [this](const std::string& reply) {
+                    for (const auto& player : deviceapi::ReadBatchProfiles(reply)) OnGetPlayerInfo.Raise(player);
+                });
+        fids.clear();
+    };
+    for (const std::string& uid : uids) {
+        if (const auto fid = deviceapi::ReadUid(uid)) fids.push_back(*fid);
+        if (fids.size() == ProfilesPerRequest) send();
+    }
+    send();
 }
 
 void MultiPlayerManager::OnFriendInfoReceived(const std::string& reply) {

@@ -75,7 +75,8 @@ void MultiPlayerManager::UpdateRoomListUI(const std::string& reply) {
     }
     AllRoomDic = std::move(rooms);
     _hasRoomList = true;
-    OnGetRoomList.Raise(records);
+    _roomList = records;
+    OnGetRoomList.Raise(_roomList);
 }
 
 void MultiPlayerManager::CreateRoom(RoomPrivacy privacy, const std::string& name, SceneModelNames roomScene,

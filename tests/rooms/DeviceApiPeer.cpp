@@ -71,7 +71,15 @@ void DeviceApiPeer::Expire(int uid) const {
 }
 
 int DeviceApiPeer::AddUser(const std::string& platformId, const std::string& name, bool online) const {
-    return Control("user", {{"platform_id", platformId}, {"name", name}, {"last_beat", online}})["uid"].get<int>();
+    return Control("user", {{"platform_id", platformId}, {"name", name}, {"online", online}})["uid"].get<int>();
+}
+
+std::vector<int> DeviceApiPeer::AddUsers(const Json& users) const {
+    return Control("user", users)["uids"].get<std::vector<int>>();
+}
+
+void DeviceApiPeer::MakeFriends(int a, const std::vector<int>& others) const {
+    Control("friend", {{"a", a}, {"bs", others}});
 }
 
 void DeviceApiPeer::MakeFriends(int a, int b) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,10 @@ public:
     void Expire(int uid) const;
     /// A user who has not signed in; returns the uid.
     int AddUser(const std::string& platformId, const std::string& name, bool online = false) const;
+    /// Many at once: platform id, name and whether they are always online. Returns the uids in order.
+    std::vector<int> AddUsers(const Json& users) const;
     void MakeFriends(int a, int b) const;
+    void MakeFriends(int a, const std::vector<int>& others) const;
     void AddRoom(const Json& room) const;
     void Push(int uid, const std::string& type, const Json& payload) const;
     Json Users() const;

@@ -1,6 +1,10 @@
 #include "rooms/api/DeviceApiReplies.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Crypto.h"
+#include "rooms/push/EventLoopUtil.h"
 
 namespace RidizuZO::deviceapi {
 namespace {
@@ -118,6 +122,26 @@ TEST(DeviceApiReplies, PlayersAreEqualByWhatTheListsShow) {
     const BaseFileInfo& cloned = *clone;
     EXPECT_EQ(typeid(cloned), typeid(PlayerInfo));
     EXPECT_FALSE(static_cast<const PlayerInfo&>(*clone) == request);
+}
+
+TEST(PushChannel, TheAddressAndTheStartMessageCarryTheHostWithItsPath) {
+    const std::string address = EventLoopUtil::ConnectionAddress("https://abc.appsync-api.example.org/graphql", "tok");
+    const std::string start = "wss://abc.appsync-realtime-api.example.org/graphql?header=";
+    ASSERT_TRUE(address.starts_with(start));
+    const std::size_t end = address.find("&payload=");
+    const auto header = platform::crypto::FromBase64(address.substr(start.size(), end - start.size()));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(*header, R"({"host":"abc.appsync-api.example.org/graphql","Authorization":"tok"})");
+    EXPECT_EQ(address.substr(end), "&payload=e30=");
+
+    const auto message = nlohmann::ordered_json::parse(
+        EventLoopUtil::SubscriptionMessage("https://abc.appsync-api.example.org/graphql", "tok", "user_9"));
+    EXPECT_EQ(message["type"], "start");
+    EXPECT_EQ(message["id"].get<std::string>().size(), 36u);
+    const std::string data = message["payload"]["data"];
+    EXPECT_TRUE(data.starts_with("\n{\n  \"query\"")) << data;
+    EXPECT_EQ(nlohmann::json::parse(data)["variables"]["name"], "user_9");
+    EXPECT_EQ(message["payload"]["extensions"]["authorization"]["Authorization"], "tok");
 }
 
 }  // namespace

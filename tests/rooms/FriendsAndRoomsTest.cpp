@@ -83,6 +83,37 @@ TEST_F(FriendsAndRooms, ARequestFromAnotherIsListedAndDeclinedWithItsTimeStamp) 
     EXPECT_TRUE(peer.Call("GET", "api/v1/friend/req", ada.Token())["reqs"].empty());
 }
 
+TEST_F(FriendsAndRooms, PushedRequestsAreFetchedAtOnceAndAnInvitationNamesItsSender) {
+    MultiPlayerManager& ada = Start();
+    const auto [bobToken, bob] = SignInOther("8004");
+    const std::string channel = "user_" + std::to_string(ada.ZorvixUserID);
+    ASSERT_TRUE(stage.Until([&] { return peer.Control("subscribers").value(channel, 0) == 1; }));
+
+    const std::size_t polled = peer.Requests("GET", "/api/v1/friend/req").size();
+    peer.Push(ada.ZorvixUserID, "add_friend_request", {{"user_id", bob["uid"]}});
+    ASSERT_TRUE(stage.Until([&] { return peer.Requests("GET", "/api/v1/friend/req").size() == polled + 1; }));
+
+    std::optional<std::pair<InviteMessageStruct, std::string>> invited;
+    ada.OnShowInviteToRoomPanel.Subscribe(
+        &managers, [&](const InviteMessageStruct& invite, const std::string& name) { invited.emplace(invite, name); });
+    peer.Push(ada.ZorvixUserID, "join_room_invite",
+              {{"user_id", bob["uid"]},
+               {"room_id", "r5"},
+               {"room_token", "tok-of-room"},
+               {"room_name", "Night"},
+               {"pod_ip", "127.0.0.1:9"}});
+    ASSERT_TRUE(stage.Until([&] { return invited.has_value(); }));
+    EXPECT_EQ(invited->second, "Bob");
+    EXPECT_EQ(invited->first.room_token, "tok-of-room");
+    EXPECT_EQ(peer.Requests("GET", "/api/v1/user/profile").back()["query"],
+              "uid=" + std::to_string(bob["uid"].get<int>()));
+    EXPECT_THAT(Console(), testing::Not(testing::HasSubstr("tok-of-room")));
+
+    ada.TryJoinRoom(invited->first);
+    EXPECT_EQ(ada.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+    EXPECT_EQ(ada.Client().clientToken, "tok-of-room");
+}
+
 TEST_F(FriendsAndRooms, ThePublicRoomsArePolledAndARoomIsCreatedWithItsBody) {
     peer.AddRoom({{"room_id", "r1"}, {"name", "Late show"}, {"create_time", 1000}, {"uids", {1, 2}}});
     peer.AddRoom({{"room_id", "r2"}, {"name", "Matinee"}, {"create_time", 2000}, {"scence", "SpaceScene"}});

@@ -7,8 +7,10 @@
 #include "platform/ui/graphics/Text.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
+#include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
 namespace {
@@ -31,7 +33,8 @@ protected:
         // The restricted mode of a machine without the casting files would keep the channel closed.
         MainProcedure::Singleton()->IsSubAccount = false;
         ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
-        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsLogin; }));
+        // A list that came before the page opened shows too.
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
         app.Click("ChannelPubRooms");
     }
 
@@ -59,8 +62,8 @@ TEST_F(RoomsPanel, ListsThePublicRoomsInEachOrder) {
     peer.AddRoom({{"room_id", "d"}, {"name", "Delta"}, {"type", "private"}});
     rig.Run([](App& app) {
         OpenRooms(app);
-        ASSERT_TRUE(app.Until([] { return ShownRooms().size() == 3; }));
-        app.SavePicture(testing::TempDir() + "rooms-list.png");
+        app.Step(2);
+        ASSERT_EQ(ShownRooms().size(), 3u);
         // Descending: the newest, the last name, the fullest first.
         EXPECT_THAT(ShownRooms(), testing::ElementsAre("Bravo", "Charlie", "alpha"));
         app.Click("RoomSortName");
@@ -76,7 +79,7 @@ TEST_F(RoomsPanel, ARoomIsCreatedWithItsNameSceneAndPrivacyAndJoined) {
     rig.Run([this](App& app) {
         OpenRooms(app);
         app.Click("CreateRoomButton");
-        EXPECT_EQ(app.Find("CreateRoomPanel/NameField/Text").Require<Text>().GetText(), "Ada’s room");
+        EXPECT_EQ(app.Find("CreateRoomPanel/NameField").Require<ZorVixInputField>().text(), "Ada’s room");
         app.Click("CreateRoomSceneMoon");
         app.Click("CreateRoomPrivate");
         app.Click("CreateRoomAnyone");
@@ -96,6 +99,23 @@ TEST_F(RoomsPanel, ARoomIsCreatedWithItsNameSceneAndPrivacyAndJoined) {
         EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
         EXPECT_THAT(rooms.Client().address, testing::StartsWith("kcp:\\\\127.0.0.1:"));
         EXPECT_TRUE(app.Until([] { return !App::Shows("CreateRoomPanel"); }));
+    });
+}
+
+TEST_F(RoomsPanel, AnOwnerGoingHomeIsAskedAndClosesTheRoom) {
+    rig.Run([this](App& app) {
+        OpenRooms(app);
+        MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        rooms.RoomID = "mine";
+        rooms.IsOwner = true;
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        ASSERT_TRUE(app.Until([] { return App::Shows("ExitRoomPanel"); }));
+        EXPECT_THAT(app.Find("ExitRoomPanel").GetAllInChildren<Text>()[1]->GetText(), testing::HasSubstr("closes"));
+        app.SavePicture(testing::TempDir() + "rooms-exit.png");
+        app.Click("ExitRoomPanelOK");
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::OutRoom);
+        ASSERT_TRUE(app.Until([&] { return !peer.Requests("DELETE", "/api/v1/room").empty(); }));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "foundation/UIThread.h"
 #include "platform/account/UserService.h"
 #include "platform/core/Console.h"
 #include "platform/system/Folders.h"
@@ -22,6 +23,8 @@ protected:
         platform::preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
         platform::preferences::SetString("PlatformUserId", "7001");
         platform::preferences::SetString("PlatformUserName", "Ada");
+        platform::preferences::SetString("PushEndpoint", peer.BaseUrl() + "graphql");
+        managers.Add<UIThread>();
         console::SetSink([this](console::Severity, std::string_view text) {
             std::scoped_lock lock(_consoleLock);
             _console.append(text).append("\n");

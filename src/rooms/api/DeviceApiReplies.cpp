@@ -226,6 +226,27 @@ std::shared_ptr<PlayerInfo> ReadBatchProfile(std::string_view text) {
     return player;
 }
 
+std::vector<std::shared_ptr<PlayerInfo>> ReadBatchProfiles(std::string_view text) {
+    std::vector<std::shared_ptr<PlayerInfo>> players;
+    const auto json = ParseObject(text);
+    if (!json) return players;
+    const auto profiles = json->find("profiles");
+    if (profiles == json->end() || !profiles->is_array()) return players;
+    for (const Json& item : *profiles) {
+        if (players.size() >= MaxListSize) break;
+        if (!item.is_object() || !item.contains("profile")) continue;
+        auto player = std::make_shared<PlayerInfo>();
+        try {
+            FillPlayer(*player, item["profile"]);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (auto remark = TextOf(item, "remark")) player->remark = std::move(remark);
+        players.push_back(std::move(player));
+    }
+    return players;
+}
+
 std::shared_ptr<PlayerInfo> ReadProfile(std::string_view text) {
     const auto json = ParseObject(text);
     if (!json) return nullptr;

@@ -56,6 +56,8 @@ std::optional<FriendRequests> ReadFriendRequests(std::string_view text);
 
 /// The first profile of a batch reply, with its remark. Null when there is none.
 std::shared_ptr<PlayerInfo> ReadBatchProfile(std::string_view text);
+/// Every profile of a batch reply, with its remark.
+std::vector<std::shared_ptr<PlayerInfo>> ReadBatchProfiles(std::string_view text);
 /// A single profile object. Null when the text is not one.
 std::shared_ptr<PlayerInfo> ReadProfile(std::string_view text);
 

@@ -6,11 +6,13 @@
 #include "rooms/Tips.h"
 #include "shell/widgets/PopupAnimation.h"
 #include "shell/widgets/SpriteButton.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
 
 void CreateRoomScript::Awake() {
     _slots.sureButton->OnButtonClicked.Subscribe(this, &CreateRoomScript::OnSubmit);
+    _slots.nameField->onSubmit.Subscribe(this, [this](const std::string&) { OnSubmit(); });
     _slots.cancelButton->OnButtonClicked.Subscribe(this, &CreateRoomScript::OnCancel);
     MultiPlayerManager::Singleton()->OnEnterRoomStatusChanged.Subscribe(this,
                                                                         &CreateRoomScript::SetCreateRoomButtonStatus);
@@ -35,7 +37,7 @@ void CreateRoomScript::Update() {
 
 void CreateRoomScript::SetRoomName(std::string name) {
     _roomName = std::move(name);
-    _slots.nameText->SetText(_roomName);
+    _slots.nameField->SetText(_roomName);
 }
 
 void CreateRoomScript::ShowConfiguring() {
@@ -44,6 +46,8 @@ void CreateRoomScript::ShowConfiguring() {
 }
 
 void CreateRoomScript::OnSubmit() {
+    _roomName = _slots.nameField->text();
+    _slots.nameField->DeactivateInputField();
     _slots.loadingImage->SetActive(true);
     _slots.sureButton->Object().SetActive(false);
     LogHelper::Info("CreateRoom Privacy: {} roomScene: {}", roomPrivacy, roomScene);

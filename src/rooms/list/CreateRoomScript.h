@@ -11,6 +11,7 @@ namespace RidizuZO {
 
 class SpriteButton;
 class PopupAnimation;
+class ZorVixInputField;
 
 NAMED_ENUM(CreateRoomStatus, Configuring, Creating, Closed);
 
@@ -19,7 +20,7 @@ NAMED_ENUM(CreateRoomStatus, Configuring, Creating, Closed);
 class CreateRoomScript final : public Component {
 public:
     struct Slots {
-        Ref<Text> nameText;
+        Ref<ZorVixInputField> nameField;
         Ref<SpriteButton> sureButton;
         Ref<SpriteButton> cancelButton;
         Ref<SceneObject> loadingImage;

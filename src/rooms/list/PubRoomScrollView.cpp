@@ -27,7 +27,10 @@ void PubRoomScrollView::Sort(RecordList& rooms, PubRoomSortType order) {
 
 void PubRoomScrollView::Awake() {
     FileScrollView::Awake();
-    MultiPlayerManager::Singleton()->OnGetRoomList.Subscribe(this, &PubRoomScrollView::UpdateRoomListUI);
+    auto& rooms = *MultiPlayerManager::Singleton();
+    rooms.OnGetRoomList.Subscribe(this, &PubRoomScrollView::UpdateRoomListUI);
+    // The sign-in may have been quicker than the interface.
+    if (rooms.HasRoomList()) UpdateRoomListUI(rooms.RoomList());
 }
 
 void PubRoomScrollView::HandleScrollViewDisplay() {
@@ -43,6 +46,7 @@ bool PubRoomScrollView::IsLoading() const {
 
 void PubRoomScrollView::UpdateRoomListUI(const RecordList& rooms) {
     _getListResult = true;
+
     SetCurrentFileList(rooms, true, true);
 }
 

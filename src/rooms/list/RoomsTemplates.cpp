@@ -4,6 +4,7 @@
 #include "rooms/list/RoomButtons.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
+#include "textentry/field/InputFieldTemplate.h"
 
 namespace RidizuZO {
 namespace {
@@ -63,10 +64,9 @@ void BuildCreateRoomPanel(SceneObject& root) {
     Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
 
     Label(dialog.body, "NameLabel", "Create Room Name Label"_term, {.size = {Fill}}, {.style = Detail});
-    Image& field = Box(dialog.body, "NameField", {.size = {Fill, Target}}, {.color = Sunken});
-    Text& name = Label(field, "Text", {}, {.margin = {Gap, 0}}, {.shrinks = true});
-
-    CreateRoomScript::Slots slots{.nameText = name};
+    ZorVixInputField& name = InputField(dialog.body, "NameField", {.size = {Fill, Target}},
+                                        {.placeholder = "Create Room Name Label"_term, .characterLimit = 40});
+    CreateRoomScript::Slots slots{.nameField = name};
     SceneObject& scenes = ChoiceRow(dialog.body, "CreateRoomScenes", "Create Room Scene Label"_term);
     SceneObject& privacy = ChoiceRow(dialog.body, "CreateRoomPrivacy", "Create Room Privacy Label"_term);
     SceneObject& streaming = ChoiceRow(dialog.body, "CreateRoomStreaming", "Create Room Streaming Label"_term);

@@ -31,7 +31,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS users (
     uid INTEGER PRIMARY KEY AUTOINCREMENT, platform_id TEXT UNIQUE, name TEXT DEFAULT '', display_id TEXT UNIQUE,
-    visible INTEGER DEFAULT 1, token TEXT, last_beat REAL DEFAULT 0, room_id TEXT DEFAULT '');
+    visible INTEGER DEFAULT 1, token TEXT, last_beat REAL DEFAULT 0, room_id TEXT DEFAULT '',
+    always_online INTEGER DEFAULT 0);
 CREATE TABLE IF NOT EXISTS nonces (nonce TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS friends (a INTEGER, b INTEGER, PRIMARY KEY (a, b));
 CREATE TABLE IF NOT EXISTS requests (sender INTEGER, receiver INTEGER, ts INTEGER, PRIMARY KEY (sender, receiver));
@@ -53,6 +54,8 @@ class State:
     def __init__(self, path, room_server):
         self.lock = threading.RLock()
         self.db = sqlite3.connect(path, check_same_thread=False, isolation_level=None)
+        # A stand-in for tests: its state outlives a restart of its own, not a crash of the machine.
+        self.db.execute("PRAGMA synchronous = OFF")
         self.db.executescript(SCHEMA)
         self.seen = []
         self.mode = "ok"
@@ -83,15 +86,15 @@ class State:
 
 
 def profile_of(state, uid, viewer=None):
-    row = state.one("SELECT uid, name, platform_id, visible, last_beat, room_id, display_id FROM users WHERE uid = ?",
-                    uid)
+    row = state.one("SELECT uid, name, platform_id, visible, last_beat, room_id, display_id, always_online FROM users "
+                    "WHERE uid = ?", uid)
     if not row:
         return None
     remark = None
     if viewer is not None:
         found = state.one("SELECT remark FROM remarks WHERE owner = ? AND fid = ?", viewer, uid)
         remark = found[0] if found else None
-    online = time.time() - row[4] < ONLINE_SECONDS
+    online = bool(row[7]) or time.time() - row[4] < ONLINE_SECONDS
     return {"uid": str(row[0]), "name": row[1], "platform": "oculus", "platform_id": row[2],
             "online": online, "visible": bool(row[3]), "room_id": row[5], "remark": remark, "display_id": row[6]}
 
@@ -193,19 +196,25 @@ class Handler(BaseHTTPRequestHandler):
             rows = state.query("SELECT uid, platform_id, name, display_id FROM users")
             return self.reply(200, [dict(zip(["uid", "platform_id", "name", "display_id"], r)) for r in rows])
         if what == "user":
-            # Makes a user who has not signed in, for lists of any size.
+            # Users who have not signed in, for lists of any size: one, or a list of them.
+            uids = []
             with state.lock:
-                cur = state.db.execute("INSERT INTO users (platform_id, name, display_id) VALUES (?, ?, ?)",
-                                       (body["platform_id"], body["name"], body.get("display_id")))
-                uid = cur.lastrowid
-                if not body.get("display_id"):
+                state.db.execute("BEGIN")
+                for user in body if isinstance(body, list) else [body]:
+                    cur = state.db.execute("INSERT INTO users (platform_id, name, always_online) VALUES (?, ?, ?)",
+                                           (user["platform_id"], user["name"], 1 if user.get("online") else 0))
+                    uid = cur.lastrowid
                     state.db.execute("UPDATE users SET display_id = ? WHERE uid = ?", ("D%05d" % uid, uid))
-                if body.get("last_beat"):
-                    state.db.execute("UPDATE users SET last_beat = ? WHERE uid = ?", (time.time(), uid))
-            return self.reply(200, {"uid": uid})
+                    uids.append(uid)
+                state.db.execute("COMMIT")
+            return self.reply(200, {"uid": uids[0], "uids": uids} if uids else {"uids": []})
         if what == "friend":
-            state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", body["a"], body["b"])
-            state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", body["b"], body["a"])
+            with state.lock:
+                state.db.execute("BEGIN")
+                for b in body["bs"] if "bs" in body else [body["b"]]:
+                    state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (body["a"], b))
+                    state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (b, body["a"]))
+                state.db.execute("COMMIT")
             return self.reply(200, {})
         if what == "room":
             row = dict(body)
@@ -415,7 +424,8 @@ class Handler(BaseHTTPRequestHandler):
     # The push channel.
 
     def websocket(self, parsed):
-        params = urllib.parse.parse_qs(parsed.query)
+        # The header is Base64 as it stands, whose "+" is no space.
+        params = urllib.parse.parse_qs(parsed.query.replace("+", "%2B"))
         try:
             header = json.loads(base64.b64decode(params["header"][0]))
             uid = self.state.one("SELECT uid FROM users WHERE token = ?", header["Authorization"])[0]
@@ -424,7 +434,7 @@ class Handler(BaseHTTPRequestHandler):
         if "graphql-ws" not in self.headers.get("Sec-WebSocket-Protocol", ""):
             return self.reply(400, {"code": "bad_protocol", "error": "graphql-ws expected"})
         accept = base64.b64encode(hashlib.sha1(
-            (self.headers["Sec-WebSocket-Key"] + "258EAFA5-E914-47DA-95CA-C5AB0DC11B85").encode()).digest()).decode()
+            (self.headers["Sec-WebSocket-Key"] + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11").encode()).digest()).decode()
         self.send_response(101)
         self.send_header("Upgrade", "websocket")
         self.send_header("Connection", "Upgrade")

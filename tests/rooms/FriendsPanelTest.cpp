@@ -1,0 +1,222 @@
+#include <gmock/gmock.h>
+
+#include "foundation/ActionManager.h"
+#include "platform/system/Preferences.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/graphics/Text.h"
+#include "rooms/DeviceApiPeer.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/friends/FriendsAndAddFriendsPanel.h"
+#include "rooms/friends/FriendsScrollView.h"
+#include "rooms/friends/PlayerItemEvent.h"
+#include "shell/MainProcedure.h"
+#include "support/AppRig.h"
+#include "textentry/field/ZorVixInputField.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace test;
+using Json = DeviceApiPeer::Json;
+
+/// The app as Ada, against the stand-in, with the public rooms and so the friends panel open.
+class FriendsPanel : public testing::Test {
+protected:
+    FriendsPanel() {
+        rig.beforeStart = [this] {
+            preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
+            preferences::SetString("PushEndpoint", peer.BaseUrl() + "graphql");
+            preferences::SetString("PlatformUserId", "7001");
+            preferences::SetString("PlatformUserName", "Ada");
+        };
+    }
+
+    static void OpenRooms(App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->ZorvixUserID != 0; }));
+        app.Click("ChannelPubRooms");
+        app.Find("FriendsPanel");
+    }
+
+    static FriendsScrollView& Friends() { return *FriendsScrollViewOf(); }
+    static FriendsScrollView* FriendsScrollViewOf() {
+        return FriendsAndAddFriendsPanel::Singleton()->Object().GetInChildren<FriendsScrollView>();
+    }
+
+    /// Bob, signed in over plain HTTP: his token and uid.
+    std::pair<std::string, int> SignInBob() const {
+        const Json reply =
+            peer.Call("POST", "api/v1/user/login", "",
+                      {{"platform", "oculus"}, {"account_info", {{"user_id", "8002"}, {"nonce", "b1"}}}});
+        const std::string token = reply["token"];
+        peer.Call("POST", "api/v1/user/profile", token, {{"key", "name"}, {"value", "Bob"}});
+        return {token, peer.Call("GET", "api/v1/user/profile", token)["uid"].get<int>()};
+    }
+
+    DeviceApiPeer peer;
+    AppRig rig;
+};
+
+TEST_F(FriendsPanel, AThousandFriendsScrollThroughTwelveLiveRowsOnlineFirstAndTheSearchIsCaseBlind) {
+    const int ada = peer.AddUser("7001", "Ada");
+    Json users = Json::array();
+    for (int i = 0; i < 1000; ++i) {
+        users.push_back({{"platform_id", std::to_string(90000 + i)},
+                         {"name", i == 500 ? "xABy" : fmt::format("Friend {:04}", i)},
+                         {"online", i % 100 == 7}});
+    }
+    peer.MakeFriends(ada, peer.AddUsers(users));
+    rig.Run([](App& app) {
+        OpenRooms(app);
+        app.Click("FriendsTab");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1000; }));
+        app.Step(2);
+        EXPECT_EQ(Friends().LiveTileCount(), 12);
+        // The ten who are online lead, in the order of the list.
+        EXPECT_TRUE(Friends().GetList()[0]->online);
+        EXPECT_EQ(Friends().GetList()[0]->name, "Friend 0007");
+        EXPECT_FALSE(Friends().GetList()[10]->online);
+        app.SavePicture(testing::TempDir() + "friends-list.png");
+
+        ScrollRect& scroll = app.Find("FriendsScrollView").Require<ScrollRect>();
+        scroll.Content().SetAnchoredY(76 * 600);
+        app.Step(2);
+        EXPECT_EQ(Friends().LiveTileCount(), 12);
+        EXPECT_EQ(app.Find("FriendsScrollView/Content").GetAllInChildren<PlayerItemEvent>().size(), 12u);
+
+        auto& search = app.Find("FriendsSearchField").Require<ZorVixInputField>();
+        app.Click("FriendsSearchField");
+        search.SetText("a");
+        EXPECT_EQ(Friends().ListCount(), 1);
+        search.SetText("aB");
+        ASSERT_EQ(Friends().ListCount(), 1);
+        EXPECT_EQ(Friends().GetList()[0]->name, "xABy");
+        app.Click("FriendsSearchClear");
+        EXPECT_EQ(Friends().ListCount(), 1000);
+    });
+}
+
+TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWithTheMouse) {
+    const auto [bobToken, bob] = SignInBob();
+    rig.Run([&, bobToken = bobToken](App& app) {
+        OpenRooms(app);
+        peer.Call("POST", "api/v1/friend/req", bobToken,
+                  {{"friend_id", MultiPlayerManager::Singleton()->ZorvixDisPlayID}});
+        app.Click("AddFriendsTab");
+        // The push brings the request at once, long before its 30 s poll.
+        ASSERT_TRUE(
+            app.Until([] { return App::Shows("FriendsRequestBox/Items/PlayerItem"); }, std::chrono::seconds(10)));
+        app.SavePicture(testing::TempDir() + "friends-requests.png");
+        app.Click("FriendsRequestBox/Items/PlayerItem/PlayerTile/Accept");
+        ASSERT_TRUE(
+            app.Until([] { return App::Shows("FriendsRequestBox/Items/PlayerItem/PlayerTile/MessageSendIcon"); }));
+
+        app.Click("FriendsTab");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1; }));
+        EXPECT_EQ(Friends().GetList()[0]->name, "Bob");
+        app.Step(2);
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendRemark");
+        auto& remark = app.Find("RemarkFriendPanelField").Require<ZorVixInputField>();
+        EXPECT_EQ(remark.text(), "");
+        remark.SetText("Bobby");
+        app.Click("RemarkFriendPanelOK");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1 && Friends().GetList()[0]->remark == "Bobby"; }));
+
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendReport");
+        app.Click("ReportFriendPanelOK");  // Empty: nothing is sent.
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendReport");
+        app.Find("ReportFriendPanelField").Require<ZorVixInputField>().SetText("rude");
+        app.Click("ReportFriendPanelOK");
+        ASSERT_TRUE(app.Until([&] { return !peer.Requests("POST", "/api/v1/user/report").empty(); }));
+        EXPECT_EQ(peer.Requests("POST", "/api/v1/user/report").size(), 1u);
+
+        app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        app.Click("FriendRemove");
+        // The question names the display name, not the remark.
+        EXPECT_THAT(app.Find("RemoveFriendPanel").GetAllInChildren<Text>()[1]->GetText(),
+                    testing::HasSubstr("Bob from"));
+        app.SavePicture(testing::TempDir() + "friends-remove.png");
+        app.Click("RemoveFriendOK");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 0; }));
+        EXPECT_TRUE(peer.Call("GET", "api/v1/friend", bobToken)["friends"].empty());
+    });
+}
+
+TEST_F(FriendsPanel, APlayerIsFoundByDisplayIdAndAsked) {
+    const auto [bobToken, bob] = SignInBob();
+    const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
+    rig.Run([&, bobToken = bobToken](App& app) {
+        OpenRooms(app);
+        app.Click("AddFriendsTab");
+        auto& field = app.Find("FindFriendField").Require<ZorVixInputField>();
+        app.Click("FindFriendField");
+        field.SetText("nobody1");
+        app.Click("FindFriendButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("FindFriendResult/NoResult"); }));
+
+        field.SetText(bobId);
+        app.Click("FindFriendButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("FindFriendResult/Content/PlayerItem/PlayerTile/Add"); }));
+        EXPECT_FALSE(App::Shows("AddFriendsLists"));
+        app.SavePicture(testing::TempDir() + "friends-find.png");
+        app.Click("FindFriendResult/Content/PlayerItem/PlayerTile/Add");
+        ASSERT_TRUE(
+            app.Until([] { return App::Shows("FindFriendResult/Content/PlayerItem/PlayerTile/MessageSendIcon"); }));
+        EXPECT_EQ(peer.Call("GET", "api/v1/friend/req", bobToken)["reqs"].size(), 1u);
+        app.Click("FindFriendClear");
+        EXPECT_TRUE(App::Shows("AddFriendsLists"));
+    });
+}
+
+TEST_F(FriendsPanel, TheOwnProfileSendsAChangedStateOnly) {
+    rig.Run([this](App& app) {
+        OpenRooms(app);
+        app.Click("SetUserInfoButton");
+        app.Click("SetUserInfoOK");  // Unchanged: nothing is sent.
+        app.Click("SetUserInfoButton");
+        EXPECT_EQ(app.Find("SetUserInfoPanel/Card/Body/Head/Texts/UserName").Require<Text>().GetText(), "Ada");
+        app.Click("OnlineStateAway");
+        app.SavePicture(testing::TempDir() + "friends-profile.png");
+        app.Click("SetUserInfoOK");
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->visibleState == VisibleState::Away; }));
+        const Json visible = peer.Requests("POST", "/api/v1/user/profile");
+        ASSERT_EQ(visible.size(), 2u);  // The name, published at sign-in, and the state.
+        EXPECT_EQ(Json::parse(visible[1]["body"].get<std::string>()), Json({{"key", "visible"}, {"value", "0"}}));
+    });
+}
+
+TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) {
+    const auto [bobToken, bob] = SignInBob();
+    peer.AddRoom({{"room_id", "r7"}, {"name", "Bob's"}, {"room_token", "room-secret"}, {"pod_ip", "127.0.0.1:7777"}});
+    rig.Run([&, bob = bob](App& app) {
+        OpenRooms(app);
+        const int ada = MultiPlayerManager::Singleton()->ZorvixUserID;
+        ASSERT_TRUE(
+            app.Until([&] { return peer.Control("subscribers").value("user_" + std::to_string(ada), 0) == 1; }));
+        peer.Push(ada, "join_room_invite",
+                  {{"user_id", bob},
+                   {"room_id", "r7"},
+                   {"room_token", "room-secret"},
+                   {"room_name", "Bob's"},
+                   {"pod_ip", "127.0.0.1:7777"}});
+        ASSERT_TRUE(app.Until([] { return App::Shows("InviteMePanel"); }));
+        auto& invite = app.Find("InviteMePanel").Require<FriendInviteMeUIScript>();
+        EXPECT_GT(invite.SecondsLeft(), 14);
+        EXPECT_THAT(app.Find("InviteMePanel").GetAllInChildren<Text>()[1]->GetText(), testing::HasSubstr("Bob"));
+        app.Advance(1.5);
+        EXPECT_THAT(app.Find("InviteMePanel").GetAllInChildren<Text>()[1]->GetText(), testing::HasSubstr("(14s)"));
+        app.SavePicture(testing::TempDir() + "friends-invite.png");
+        app.Click("InviteMeAccept");
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+        EXPECT_EQ(rooms.RoomID, "r7");
+        EXPECT_EQ(rooms.Client().clientToken, "room-secret");
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
