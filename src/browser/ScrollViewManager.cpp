@@ -169,7 +169,8 @@ void ScrollViewManager::ShowYouTubeSignOutUI() {
     if (YouTubeAccount::CurrentYouTubeLoginState == YouTubeLoginState::SUCCESS) {
         YouTubeAccount::OnShowSignOutUI.Raise();
     } else {
-        LogHelper::Error("ShowYouTubeLoginUI Failed,currentLoginState:{}", YouTubeAccount::CurrentYouTubeLoginState);
+        LogHelper::Error("ShowYouTubeLoginUI Failed,currentLoginState:{}",
+                         YouTubeAccount::CurrentYouTubeLoginState.load());
     }
 }
 

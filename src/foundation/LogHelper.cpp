@@ -52,6 +52,11 @@ void LogHelper::SingletonDestroy() {
     _mostVerbose = LogLevel::Warning;
 }
 
+void LogHelper::OnApplicationQuit() {
+    // As a warning, so that the default level keeps it.
+    Log("ApplicationQuit", LogLevel::Warning);
+}
+
 void LogHelper::Log(std::string_view text, LogLevel level) {
     static const slog::Logger logger("zorvix");
     if (!IsWanted(level)) return;

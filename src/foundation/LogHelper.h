@@ -71,6 +71,9 @@ public:
 private:
     void SingletonAwake() override;
     void SingletonDestroy() override;
+    /// The process ends without destroying anything, so the mark of an orderly end is written here; the next
+    /// start's log upload looks for it.
+    void OnApplicationQuit() override;
 
     static inline std::atomic<LogLevel> _mostVerbose = LogLevel::Warning;
     LogLevel _currentLogLevel = LogLevel::Fatal;

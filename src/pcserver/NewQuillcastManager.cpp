@@ -1,28 +1,93 @@
 #include "pcserver/NewQuillcastManager.h"
 
-#include <stdexcept>
-
+#include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
+#include "foundation/helpers/Paths.h"
+#include "library/DataBaseManager.h"
+#include "pcserver/PcBrowse.h"
+#include "pcserver/PcServerRecords.h"
+#include "pcserver/api/PcServerApi.h"
 #include "platform/core/ThreadPool.h"
-#include "platform/net/HttpClient.h"
 
 namespace RidizuZO {
+namespace {
 
-std::future<std::string> NewQuillcastManager::FetchNodeInfoSync(std::string url, std::string request) {
-    return ThreadPool::Shared().Run([url = std::move(url), request = std::move(request)] {
-        HttpRequest question{.url = url, .body = request};
-        if (!request.empty()) {
-            question.method = "POST";
-            question.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-        }
-        HttpResponse reply = HttpClient(std::chrono::seconds(15)).Send(std::move(question));
-        if (!reply.IsSuccess()) throw std::runtime_error(reply.error);
-        return std::move(reply.body);
+constexpr Ticks BrowseTimeout = 30 * ticks::PerSecond;
+
+Job<PcListing> BrowseJob(RecordPtr info, std::optional<std::string> pageToken) {
+    auto task = ThreadPool::Shared().Run([info, pageToken] { return PcBrowse::BrowseTask(info, pageToken); });
+    const Ticks start = ticks::UtcNow();
+    bool isTimedOut = false;
+    co_await CM::WaitUntil([&task, &isTimedOut, start] {
+        if (IsReady(task)) return true;
+        isTimedOut = ticks::UtcNow() - start > BrowseTimeout;
+        return isTimedOut;
+    });
+    if (isTimedOut) {
+        LogHelper::Error("Quillcast Browse TimeOut, Task Status\uFF1A Running");
+        throw std::runtime_error("Quillcast Browse TimeOut");
+    }
+    co_return task.get();
+}
+
+}  // namespace
+
+void NewQuillcastManager::SingletonAwake() {
+    if (DataBaseManager* library = DataBaseManager::Singleton()) library->DeleteOriginDlnaQuillcast();
+}
+
+void NewQuillcastManager::DoDetectDevice(const std::string& ip, std::function<void()> onSuccess,
+                                         std::function<void()> onFailure) {
+    const std::string url = PcServerApi::Address(ip, "/scan_subtitle");
+    if (!PcServerApi::IsPlayableAddress(url)) {
+        LogHelper::Error("DoDetectDevice ValidQuillcast failed, URL is invalid: {}", url);
+        if (onFailure) onFailure();
+        return;
+    }
+    ThreadPool::Shared().Post([ip, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+        const auto& then = PcServerApi::IsPcServer(ip) ? onSuccess : onFailure;
+        if (then) then();
     });
 }
 
-Job<std::shared_ptr<YoutubeVideoFileInfo>> NewQuillcastManager::GetDetailYoutubeInfoAsync(std::string /*address*/) {
-    co_await CM::NextStep();
-    throw std::runtime_error("No PC server is connected");
+Job<PcListing> NewQuillcastManager::Browse(RecordPtr info, std::optional<std::string> pageToken) {
+    // The job reads the record on a thread of the pool, so it takes a copy of its own now.
+    return BrowseJob(info->DeepClone(), std::move(pageToken));
+}
+
+std::future<std::optional<std::string>> NewQuillcastManager::FetchNodeInfoSync(std::string url, std::string request) {
+    return PcServerApi::FetchNodeInfoSync(std::move(url), std::move(request));
+}
+
+void NewQuillcastManager::InitQuillcastFolderDic(const DevicePtr& device) {
+    _quillcastFolderDic.clear();
+    if (!device) return;
+    std::string ip;
+    try {
+        ip = HelperScript::ParseDirectoryInfo(device->PathOrUrl).ip;
+    } catch (const std::invalid_argument& error) {
+        return LogHelper::Warning("InitQuillcastFolderDic: {}", error.what());
+    }
+    const RecordList rows = DataBaseManager::Singleton()->GetAllDirectoryByStringColumn(
+        DBDirectoryTableColumn::FolderType, EnumName(FileFolderType::newQuillcast), true);
+    for (const RecordPtr& row : rows) {
+        const auto folder = RecordCast<QuillcastNewDirectoryInfo>(row);
+        if (!folder || folder->ip != ip || folder->shortCutMap.value_or("").empty()) continue;
+        _quillcastFolderDic[*folder->shortCutMap] = folder;
+    }
+}
+
+void NewQuillcastManager::RecordQuillcastFolder(const std::string& parentPath, const std::string& name,
+                                                const DirectoryPtr& folder) {
+    const std::string key = parentPath.empty() ? name : parentPath + '\\' + name;
+    _quillcastFolderDic[key] = folder;
+    DataBaseManager::Singleton()->UpdateDirectoryStringColumn(folder->PathOrUrl, DBDirectoryTableColumn::ShortCutMap,
+                                                              key);
+}
+
+DirectoryPtr NewQuillcastManager::FindQuillcastFolder(const std::string& key) const {
+    const auto found = _quillcastFolderDic.find(key);
+    return found == _quillcastFolderDic.end() ? nullptr : found->second;
 }
 
 }  // namespace RidizuZO

@@ -1,34 +1,161 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "foundation/SceneSingleton.h"
 #include "media/records/RecordFwd.h"
 #include "platform/core/Event.h"
+#include "platform/net/HttpClient.h"
+#include "platform/scene/Routine.h"
+#include "rooms/PlayerInfo.h"
+#include "rooms/RoomInfo.h"
+#include "rooms/api/DeviceApiReplies.h"
 
 namespace RidizuZO {
 
-class RoomInfo;
-
 NAMED_ENUM(PlayerEnterRoomStatus, OutRoom, Entering, InRoom, Exiting);
+NAMED_ENUM(MyHttpMethod, Get, Post, Put, Delete);
+NAMED_ENUM(VisibleState, Online, Away);
+NAMED_ENUM(RoomPrivacy, Public, Private);
+NAMED_ENUM(StreamingType, OnlyMe, Anyone);
 
-/// Whether the user is in a room with others, and what the room lets them do. They start outside any. Main thread.
+using deviceapi::InviteMessageStruct;
+
+/// The hub of the rooms feature, and the only way to the device API server.
+///
+/// At start it signs the user in with the identity that the headset platform vouches for, then keeps the user's
+/// profile, friends, friend requests and the public rooms fresh by polling, and carries every call that the friends
+/// and room panels make. It also holds whether the user is in a room, and what the room lets them do.
+///
+/// Every server address is the setting "DeviceApiBaseUrl" followed by a fixed path; while it is empty nothing is sent
+/// and `IsConfigured` is false. Main thread: requests are frame routines of this component, and callbacks run on the
+/// main thread.
 class MultiPlayerManager final : public SceneSingleton<MultiPlayerManager> {
 public:
+    using SuccessCallback = std::function<void(const std::string& reply)>;
+    /// The HTTP status, or 0 when no answer came.
+    using FailureCallback = std::function<void(int status)>;
+
+    static constexpr double PollingInterval = 3;
+    static constexpr double PollingAddFriendRequestInterval = 30;
+    static constexpr double UploadRoomThumbnailInterval = 60;
+    static constexpr double RequestTimeout = 5;
+
+    // Identity and sign-in.
+    std::uint64_t OculusUserID = 0;
+    std::int32_t ZorvixUserID = 0;
+    std::string ZorvixDisPlayID;
+    std::string ImageUrl;
+    std::string OculusDisplayName;
+    VisibleState visibleState = VisibleState::Online;
+    bool isOnline = false;
+    bool IsLogin = false;  ///< Never reset.
+    bool IsOculusLoggedInComplete = false;
+    std::vector<std::string> platformFriendIDs;
+    /// The token is secret: it is never logged.
+    const std::string& Token() const { return _token; }
+
+    /// Whether a device API address is set.
+    static bool IsConfigured();
+    static std::string BaseUrl();
+    static std::string HttpMethodToString(MyHttpMethod method);
+
+    /// One request. A body goes only with POST and DELETE; `logsBody` false keeps it out of the log. The routine
+    /// ends when the request does; stopping it cancels the request.
+    Routine SendRequest(std::string url, MyHttpMethod method, std::optional<std::string> body, SuccessCallback success,
+                        FailureCallback failure, bool logsBody = true);
+    /// Starts `SendRequest` as a routine of this manager, for a path under the base address.
+    RoutineHandle Request(const std::string& path, MyHttpMethod method, std::optional<std::string> body = {},
+                          SuccessCallback success = {}, FailureCallback failure = {});
+
+    /// Signs in unless the chain has run or is running. A running platform initialisation is waited for.
+    Routine InitUserInfo();
+
+    // Profile and friends.
+    std::vector<std::int64_t> PlatFormFriends;
+    Event<const std::vector<std::int64_t>&> OnGetPlatFormFriendList;
+    Event<const std::vector<std::string>&> OnGetFriendsList;
+    Event<const std::vector<std::shared_ptr<PlayerInfo>>&> OnGetFriendRequestList;
+    /// Null when the reply held no profile.
+    Event<const std::shared_ptr<PlayerInfo>&> OnGetPlayerInfo;
+    /// The own profile's visibility, for the friends panel's status icon.
+    Event<bool> OnUserOnlineStatusChanged;
+    /// The own display name, from the platform.
+    Event<const std::string&> OnLocalUserDisplayName;
+
+    void UploadUserDisPlayName(const std::string& name);
+    void SetUserOnlineState(VisibleState state);
+    void RequestZorvixPlatformFriends(const std::vector<std::string>& platformIds);
+    void GetFriendInfo(const std::string& uid);
+    void RequestUserProfile(const std::string& uid, std::function<void(const std::shared_ptr<PlayerInfo>&)> success);
+    void FindFriend(const std::string& displayId, SuccessCallback success, FailureCallback failure);
+    void RequestAddFriend(const PlayerInfo& player, std::function<void()> success);
+    void AcceptFriend(const PlayerInfo& player, std::function<void()> success);
+    void DenyFriendRequest(const PlayerInfo& player, std::function<void()> success);
+    void RemoveFriend(const std::string& uid);
+    void RemarkFriend(const std::string& uid, const std::string& remark);
+    void ReportFriend(const std::string& uid, const std::string& reason);
+    void InviteFriendEnterRoom(const PlayerInfo& player, std::function<void()> success);
+    /// Asks for the friend requests now, as the poll does.
+    void RefreshFriendRequests();
+
+    // Rooms.
     PlayerEnterRoomStatus EnterRoomStatus() const { return _enterRoomStatus; }
-    void SetEnterRoomStatus(PlayerEnterRoomStatus status) {
-        if (std::exchange(_enterRoomStatus, status) != status) OnEnterRoomStatusChanged.Raise(status);
-    }
+    /// Logs, and raises `OnEnterRoomStatusChanged` also when the status is unchanged.
+    void SetEnterRoomStatus(PlayerEnterRoomStatus status);
     Event<PlayerEnterRoomStatus> OnEnterRoomStatusChanged;
 
-    /// Leaves the room and stops the room client.
-    void ExitRoom() { SetEnterRoomStatus(PlayerEnterRoomStatus::OutRoom); }
+    bool IsOwner = false;  ///< This user owns the current room.
+    std::string RoomID;
+    std::string RoomName;  ///< Kept after leaving.
+    StreamingType RoomStreamingType = StreamingType::OnlyMe;
+    SceneModelNames scene = SceneModelNames::Lobby;
+    std::set<std::string> BeRemovedRoomID;
+    std::map<std::string, std::shared_ptr<RoomInfo>> AllRoomDic;
+    Event<const RecordList&> OnGetRoomList;
+    bool HasRoomList() const { return _hasRoomList; }
+
+    /// Null when the last list had no such room.
+    std::shared_ptr<RoomInfo> GetRoom(const std::string& roomId) const;
+    void CreateRoom(RoomPrivacy privacy, const std::string& name, SceneModelNames roomScene, SuccessCallback success,
+                    FailureCallback failure);
+    void FinishCreateRoom();
+    void TryJoinRoom(const RoomInfo& room);
+    void TryJoinRoom(const InviteMessageStruct& invite);
+    void TryChangeRoom(const RoomInfo& room);
+    void TryChangeRoom(const InviteMessageStruct& invite);
+    void ChangeRoom(const RoomInfo& room);
+    /// The owner deletes the room on the server; the state is reset at once, whatever it answers.
+    void ExitRoom();
+    void ResetStatus();
+    void DisconnectRoom();
+    void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);
+
+    /// The room client's seam, until the room side lands: where it was told to connect, with which token.
+    struct RoomClient {
+        std::string address;
+        std::string clientToken;
+        bool active = false;
+    };
+    const RoomClient& Client() const { return _roomClient; }
+
     /// The user wants to go home from a room, and is to be asked whether to leave it.
     Event<> OnShowExitRoomPanel;
+    /// An owner picked another room, and is to be asked first.
+    Event<const RoomInfo&> OnShowChangeRoomPanel;
+    /// An invitation arrived: the invitation and the inviter's name.
+    Event<const InviteMessageStruct&, const std::string&> OnShowInviteToRoomPanel;
 
     bool IsInRoom() const { return _enterRoomStatus == PlayerEnterRoomStatus::InRoom; }
     /// Both are false outside a room.
     bool CanChangeVideoPlay() const { return IsInRoom() && IsOwner; }
     bool CanChangeVideoSource() const { return IsInRoom() && (IsOwner || AnyoneMayChangeVideo); }
-    bool IsOwner = false;
     bool AnyoneMayChangeVideo = false;
 
     /// For a guest, with the index of the speed: on entering, and whenever the owner changes it.
@@ -43,15 +170,49 @@ public:
     /// The player has begun a YouTube record.
     Event<MediaPtr> OnCurrentMediaFileInfoChanged;
 
-    /// These pass the user's wish on to the room client.
-    void TryJoinRoom(const RoomInfo& room) const { OnJoinRoomRequested.Raise(room); }
-    void TryChangeRoom(const RoomInfo& room) const { OnChangeRoomRequested.Raise(room); }
-    Event<const RoomInfo&> OnJoinRoomRequested;
-    Event<const RoomInfo&> OnChangeRoomRequested;
+    /// Push messages, as the push channel delivers them.
+    void HandleMessage(const std::string& payload);
 
 private:
+    void SingletonAwake() override;
+    void Start() override;
+    void Update() override;
+
+    void StartSignIn();
+    void OnLoggedInUserComplete();
+    void RequestLogin(const std::string& userId, SuccessCallback success);
+    void RequestNonceAndLogin(bool first);
+    void DealLoginResponse(const std::string& reply);
+    void StoreToken(const std::string& token);
+    void TryLogIn(int status);
+    Routine HeartBeatCoroutine();
+
+    void RequestLocalUserProfile();
+    void DealUserProfileResponse(const std::string& reply);
+    void DealGetPlatformFriendResponse(const std::string& reply);
+    Routine PollFriendList();
+    Routine PollFriendRequestList();
+    void UpdateFriendListUI(const std::string& reply);
+    void UpdateFriendRequestListUI(const std::string& reply);
+    void OnFriendInfoReceived(const std::string& reply);
+
+    Routine PollRoomsList();
+    void UpdateRoomListUI(const std::string& reply);
+    Routine CheckRoomClientStatus();
+    void GoHome();
+    void StartRoomClient(const std::string& address, const std::string& token);
+    void StopRoomClient();
+
     PlayerEnterRoomStatus _enterRoomStatus = PlayerEnterRoomStatus::OutRoom;
     RecordList _roomVideoList;
+    RoomClient _roomClient;
+    bool _hasRoomList = false;
+
+    std::string _token;
+    std::string _nonce;
+    bool _chainStarted = false;  // The sign-in chain runs once a process, unless the platform fails.
+    bool _renewing = false;      // A re-sign-in is in flight; the heartbeat asks for no other.
+    platform::HttpClient _client{std::chrono::seconds(5)};
 };
 
 }  // namespace RidizuZO

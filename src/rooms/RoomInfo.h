@@ -13,6 +13,7 @@ struct RoomFields {
     std::string thumbnail;
     int maxn = 0;           ///< How many may join.
     std::vector<int> uids;  ///< Who has joined.
+    bool hasUids = false;   ///< Whether the server said who has joined; not a field of its own.
     std::string room_id;
     std::string room_token;   ///< The credential for joining.
     int64_t create_time = 0;  ///< Unix time in milliseconds.

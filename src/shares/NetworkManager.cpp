@@ -6,17 +6,25 @@
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
 #include "library/DataBaseManager.h"
+#include "library/TableNames.h"
+#include "media/records/DirectoryFileInfo.h"
 #include "platform/core/Strings.h"
+#include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkUIManager.h"
+#include "shares/smb/SMBManager.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
+using namespace DeviceTable;
+
 namespace {
 
 std::string PathBelowDevice(ScrollViewType view) {
-    const std::string path = FileScrollViewManager::Singleton()->GetCurrentPath(view).value_or("");
+    const auto* lists = FileScrollViewManager::Singleton();
+    const std::string path = lists ? lists->GetCurrentPath(view).value_or("") : "";
     const auto separator = path.find('\\');
-    return separator == std::string::npos ? "" : path.substr(separator + 1);
+    return separator == std::string::npos || separator == 0 ? "" : path.substr(separator + 1);
 }
 
 void RecordItemId(const DevicePtr& device, const std::string& parent, const std::string& name, const std::string& id) {
@@ -28,19 +36,91 @@ void RecordItemId(const DevicePtr& device, const std::string& parent, const std:
 void FillLogin(LoginFields& login, const std::string& deviceId, const std::string& userIfNone) {
     if (!login.Username.value_or("").empty()) return;
     const auto [user, password] = DataBaseManager::Singleton()->GetCredential(deviceId);
-    login.Username = user.value_or("").empty() ? userIfNone : *user;
+    if (!user && !password) {
+        login.Username = userIfNone;
+        login.Password = "";
+        return;
+    }
+    login.Username = user.value_or("");
     login.Password = password.value_or("");
+}
+
+std::string Text(const char* bytes, int32_t length) {
+    return bytes && length > 0 ? std::string(bytes, static_cast<size_t>(length)) : std::string();
+}
+
+void OnAddSMBDeviceCallback(const char* ip, int32_t ipLength, const char* name, int32_t nameLength) {
+    auto* library = DataBaseManager::Singleton();
+    if (!library) return;
+    const std::string id = Text(ip, ipLength);
+    // A server that the user added keeps the row, name and kind that the user gave it.
+    if (library->IsCustomSmbDevice(id)) {
+        library->UpdateDeviceStatus(id, Status_Online);
+        return;
+    }
+    library->AddOrUpdateDevice(id, Text(name, nameLength), DeviceType_SMB);
+}
+
+void OnRemoveSMBDeviceCallback(const char* deviceId, int32_t length) {
+    if (auto* library = DataBaseManager::Singleton())
+        library->UpdateDeviceStatus(Text(deviceId, length), Status_Offline);
+}
+
+/// The saved login of a server, for the player's streams of a film that was not listed in this run.
+std::optional<std::pair<std::string, std::string>> SavedLogin(const std::string& host) {
+    auto* library = DataBaseManager::Singleton();
+    if (!library) return std::nullopt;
+    const auto [user, password] = library->GetCredential(host);
+    if (!user) return std::nullopt;
+    return std::pair{*user, password.value_or("")};
+}
+
+void ShowWrongAccount() {
+    TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
 }
 
 }  // namespace
 
+DevicePtr NetworkManager::CurDeviceInfo() const {
+    std::lock_guard lock(_lock);
+    return _curDeviceInfo;
+}
+
+void NetworkManager::SetCurDeviceInfo(DevicePtr device) {
+    std::lock_guard lock(_lock);
+    _curDeviceInfo = std::move(device);
+}
+
+DevicePtr NetworkManager::CurQuillcastDevice() const {
+    std::lock_guard lock(_lock);
+    return _curQuillcastDevice;
+}
+
+void NetworkManager::Update() {
+    if (_isNetworkRegistered) return;
+    _isNetworkRegistered = true;
+    platform::smb::SetLoginLookup(SavedLogin);
+    SMBManager::Startup(OnAddSMBDeviceCallback, OnRemoveSMBDeviceCallback);
+}
+
+void NetworkManager::SingletonDestroy() {
+    if (_isNetworkRegistered) SMBManager::Shutdown();
+}
+
 void NetworkManager::EnterNetworkDevice(const DevicePtr& device) {
-    EnterNetworkDirectory(device, device->PathOrUrl);
+    if (device) SetCurDeviceInfo(device);
+    const DevicePtr current = CurDeviceInfo();
+    if (!current) return;
+    _isDeviceInterface = false;
+    ScrollViewManager::Singleton()->SetCurScrollViewType(ScrollViewType::NetworkDirectory);
+    ActionManager::ReSetFadeAlpha.Raise();
+    FileScrollViewManager::Singleton()->SetCurrentPath(ScrollViewType::NetworkDirectory, current->PathOrUrl);
+    ActionManager::NotifyFolderSettingButtonRefresh.Raise();
 }
 
 void NetworkManager::EnterNetworkDirectory(const DevicePtr& device, const std::string& folderPath,
                                            const std::string& folderUrl) {
-    const bool isRoot = folderPath.empty() || (device->Is<DLNADeviceInfo>() && !strings::Contains(folderUrl, "\\"));
+    const bool isRoot = folderPath.empty() || !strings::Contains(folderUrl, "\\");
     EnterNetworkDirectory(device, isRoot ? device->PathOrUrl : device->PathOrUrl + '\\' + folderPath);
 }
 
@@ -49,7 +129,7 @@ void NetworkManager::EnterNetworkDirectory(const DevicePtr& device, const std::s
         LogHelper::Warning("Try to EnterNetworkDirectory: {} while device_id: {}", currentPath, device->PathOrUrl);
         return;
     }
-    _curDeviceInfo = device;
+    SetCurDeviceInfo(device);
     _isDeviceInterface = false;
     ScrollViewManager::Singleton()->SetCurScrollViewType(ScrollViewType::NetworkDirectory);
     FileScrollViewManager::Singleton()->SetCurrentPath(ScrollViewType::NetworkDirectory, currentPath);
@@ -57,7 +137,36 @@ void NetworkManager::EnterNetworkDirectory(const DevicePtr& device, const std::s
 }
 
 void NetworkManager::EnterQuillcastSelectPage(const DevicePtr& device) {
-    if (device) _curQuillcastDevice = device;
+    if (device) {
+        std::lock_guard lock(_lock);
+        _curQuillcastDevice = device;
+    }
+    _isQuillcastFilesShown = false;
+    ActionManager::NotifyFolderSettingButtonRefresh.Raise();
+}
+
+void NetworkManager::EneterQuillcastFiles() {
+    if (!_curQuillcastDevice) return;
+    _isQuillcastFilesShown = true;
+    ScrollViewManager& views = *ScrollViewManager::Singleton();
+    views.SetCurrentQuillcastFileTab(QuillcastFileTab::AllFiles);
+    views.SetCurScrollViewType(ScrollViewType::QuillcastAllFiles);
+    FileScrollViewManager::Singleton()->SetFileListFromDBAndUpdate(ScrollViewType::QuillcastAllFiles);
+    ActionManager::NotifyFolderSettingButtonRefresh.Raise();
+}
+
+void NetworkManager::BackToQuillcastScrollView() {
+    {
+        std::lock_guard lock(_lock);
+        _curQuillcastDevice = nullptr;
+    }
+    _isQuillcastFilesShown = false;
+    FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
+    lists.StopBrowseCoroutine(ScrollViewType::QuillcastAllFiles);
+    lists.StopBrowseCoroutine(ScrollViewType::QuillcastDirectory);
+    lists.ClearFileList(ScrollViewType::QuillcastAllFiles);
+    lists.SetCurrentPath(ScrollViewType::QuillcastDirectory, "");
+    ScrollViewManager::Singleton()->SetCurScrollViewType(ScrollViewType::Quillcast);
     ActionManager::NotifyFolderSettingButtonRefresh.Raise();
 }
 
@@ -69,28 +178,114 @@ std::string NetworkManager::GetQuillcastFilesRelativePath() {
     return PathBelowDevice(ScrollViewType::QuillcastDirectory);
 }
 
+std::string NetworkManager::GetSMBNetworkPath() {
+    const std::string path = GetRelativeNetworkPath();
+    return path.empty() ? "IPC$" : path;
+}
+
 void NetworkManager::RecordDLNAServerID(const std::string& folderName, const std::string& itemId) {
-    RecordItemId(_curDeviceInfo, GetRelativeNetworkPath(), folderName, itemId);
+    RecordItemId(CurDeviceInfo(), GetRelativeNetworkPath(), folderName, itemId);
 }
 
 void NetworkManager::RecordQuillcastFilesDLNAServerID(const std::string& folderName, const std::string& itemId) {
-    RecordItemId(_curQuillcastDevice, GetQuillcastFilesRelativePath(), folderName, itemId);
+    RecordItemId(CurQuillcastDevice(), GetQuillcastFilesRelativePath(), folderName, itemId);
 }
 
 void NetworkManager::DoGetKeyStore(SMBDeviceInfo& device) {
+    if (!device.Username.value_or("").empty()) return;
     FillLogin(device, device.PathOrUrl, "anonymous");
+    if (auto* hub = Singleton()) hub->_isLoginFromKeyboard = false;
 }
 
 void NetworkManager::DoGetWebDavKeyStore(WebDavDeviceInfo& device) {
     FillLogin(device, device.PathOrUrl, "");
 }
 
-bool NetworkManager::JudgeCurrentVideoCanUse(const std::string& url) const {
+void NetworkManager::SetSMBLoginSettings(bool remember, bool typed) {
+    if (const auto login = RecordCast<LoginFields>(CurDeviceInfo())) login->IsNeedToSave = remember;
+    _isLoginFromKeyboard = typed;
+}
+
+bool NetworkManager::JudgeCurrentVideoCanUse(const std::string& url, const OptionalText& user) const {
+    const DevicePtr device = CurDeviceInfo();
+    if (!device || device->Is<DLNADeviceInfo>()) return true;
+    if (url.empty()) return false;
     const auto address = ShareAddress::Parse(url);
-    const auto login = RecordCast<LoginFields>(_curDeviceInfo);
-    if (!address || !address->credentials || !login || login->Username == address->credentials->user) return true;
-    NetworkUIManager::OnShowLoginUI.Raise(address->IsSmb() ? ServerKind::Smb : ServerKind::WebDav, false);
+    std::string name = user.value_or("");
+    if (address && address->credentials) name = address->credentials->user;
+    if (const auto webdav = RecordCast<WebDavDeviceInfo>(device)) {
+        if (!address || address->IsSmb() || name.empty() || name == webdav->Username) return true;
+        ShowWrongAccount();
+        NetworkUIManager::OnShowLoginUI.Raise(ServerKind::WebDav, false);
+        return false;
+    }
+    if (const auto smb = RecordCast<SMBDeviceInfo>(device)) {
+        // Rows from the library carry no user: the signed-in account is the one that listed them.
+        if (name.empty() || name == smb->Username) return true;
+        ShowWrongAccount();
+        LoginErrorUIShow();
+        return false;
+    }
     return false;
+}
+
+void NetworkManager::LoginErrorUIShow() {
+    if (!NetworkUIManager::IsSMBLoginUIShow) {
+        NetworkUIManager::ShowSMBLoginUI(false);
+    } else if (NetworkUIManager::IsSMBLoginAdvanceMode) {
+        NetworkUIManager::OnSMBPasswordError.Raise();
+    } else {
+        NetworkUIManager::OnSMBLoading.Raise(false);
+    }
+}
+
+void NetworkManager::DealNetworkFileToDB2(const RecordList& all, const std::vector<std::string>& videoUrls,
+                                          const std::vector<std::string>& pictureUrls,
+                                          const std::vector<DirectoryPtr>& folders, const std::string& folderPath,
+                                          VideoType videoType, FileFolderType folderType) {
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    auto missing = [](UrlList stored, const std::vector<std::string>& listed) {
+        const std::set<std::string> keep(listed.begin(), listed.end());
+        std::erase_if(stored, [&](const std::string& url) { return keep.contains(url); });
+        return stored;
+    };
+    if (const UrlList gone = missing(library.GetVideoUrlByPath(folderPath, videoType), videoUrls); !gone.empty()) {
+        library.DeleteVideo(gone);
+    }
+    if (const UrlList gone = missing(library.GetPictureUrlByPath(folderPath, videoType), pictureUrls); !gone.empty()) {
+        library.DeletePicture(gone);
+    }
+    std::map<std::string, DirectoryPtr> listed;
+    for (const DirectoryPtr& folder : folders) listed.try_emplace(folder->PathOrUrl, folder);
+    std::vector<std::string> folderUrls;
+    for (const auto& [url, folder] : listed) folderUrls.push_back(url);
+    if (const UrlList gone = missing(library.GetDirectoryUrlByPath(folderPath, folderType), folderUrls);
+        !gone.empty()) {
+        library.DeleteDirectory(gone);
+    }
+    std::vector<DirectoryPtr> fresh;
+    for (const auto& [url, folder] : listed) {
+        const DirectoryPtr stored = library.GetDirectory(url);
+        if (!stored) {
+            fresh.push_back(folder);
+            continue;
+        }
+        bool changed = false;
+        if (stored->SortTime != folder->SortTime) {
+            stored->SortTime = folder->SortTime;
+            changed = true;
+        }
+        if (stored->FileName() != folder->FileName()) {
+            const std::string oldLocation = folderPath + "\\" + stored->FileName();
+            stored->SetFileName(folder->FileName());
+            changed = true;
+            library.DeleteVideoRelatedLocation(oldLocation);
+            library.DeleteDirRelatedLocation(oldLocation);
+        }
+        if (changed) library.UpdateDirectory(*stored);
+    }
+    if (!fresh.empty()) library.InsertDirectory(fresh);
+    if (!all.empty()) library.InsertFileLocation(all);
 }
 
 }  // namespace RidizuZO

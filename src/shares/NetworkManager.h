@@ -1,8 +1,11 @@
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "foundation/SceneSingleton.h"
+#include "foundation/enums/MediaEnums.h"
 #include "media/records/RecordFwd.h"
 
 namespace RidizuZO {
@@ -10,17 +13,25 @@ namespace RidizuZO {
 class SMBDeviceInfo;
 class WebDavDeviceInfo;
 
-/// Knows which network server, and which PC server, is being browsed. Until one is entered there is none.
+/// The hub of the network shares. It starts the native SMB library on its first frame and writes what discovery
+/// finds into the device table; it knows which server, and which PC server, is being browsed, and keeps every listed
+/// folder's library rows in step with the server.
 ///
-/// A folder view's path is the device id and then each folder behind a backslash. Main thread.
+/// A folder view's path is the device id and then each folder behind a backslash. Main thread, except where a
+/// function says otherwise; the current devices are locked, since browse jobs read them on the worker thread.
 class NetworkManager final : public SceneSingleton<NetworkManager> {
 public:
-    const DevicePtr& CurDeviceInfo() const { return _curDeviceInfo; }
-    void SetCurDeviceInfo(DevicePtr device) { _curDeviceInfo = std::move(device); }
-    const DevicePtr& CurQuillcastDevice() const { return _curQuillcastDevice; }
+    /// Any thread.
+    DevicePtr CurDeviceInfo() const;
+    void SetCurDeviceInfo(DevicePtr device);
+    /// Any thread.
+    DevicePtr CurQuillcastDevice() const;
+    void ResetCurrentDevice() { SetCurDeviceInfo(nullptr); }
     /// Whether the network channel shows its list of servers, rather than the folders of one.
     bool IsDeviceInterface() const { return _isDeviceInterface; }
+    void SetIsDeviceInterface(bool isDeviceInterface) { _isDeviceInterface = isDeviceInterface; }
 
+    /// Null keeps the device that is current; with none current, nothing happens.
     void EnterNetworkDevice(const DevicePtr& device);
     /// Opens a folder, given by its path below the device. At the root its address holds no backslash.
     void EnterNetworkDirectory(const DevicePtr& device, const std::string& folderPath, const std::string& folderUrl);
@@ -29,10 +40,18 @@ public:
     void BackToQuillcastSelectPage() { EnterQuillcastSelectPage(nullptr); }
     /// Null keeps the PC server that is current.
     void EnterQuillcastSelectPage(const DevicePtr& device);
+    /// Opens the files of the current PC server at the tab of all files, and reads them.
+    void EneterQuillcastFiles();
+    /// Leaves the PC server for the list of them.
+    void BackToQuillcastScrollView();
+    /// Whether the files of the current PC server are on show, rather than its page of choices.
+    bool IsQuillcastFilesShown() const { return _isQuillcastFilesShown; }
 
-    /// The path below the device of the network folder view, and of the PC server's. Empty at the root.
+    /// The path below the device of the network folder view, and of the PC server's. Empty at the root. Any thread.
     static std::string GetRelativeNetworkPath();
     static std::string GetQuillcastFilesRelativePath();
+    /// The relative path, or "IPC$" at the root: what an SMB browse asks for.
+    static std::string GetSMBNetworkPath();
     /// Note the object id of a folder in the one that is on show.
     void RecordDLNAServerID(const std::string& folderName, const std::string& itemId);
     void RecordQuillcastFilesDLNAServerID(const std::string& folderName, const std::string& itemId);
@@ -40,13 +59,32 @@ public:
     /// Fill a missing login from the library. An SMB server without one is entered anonymously.
     static void DoGetKeyStore(SMBDeviceInfo& device);
     static void DoGetWebDavKeyStore(WebDavDeviceInfo& device);
-    /// False, and the login panel is asked for, when the address names another user than the one who is signed in.
-    bool JudgeCurrentVideoCanUse(const std::string& url) const;
+    /// Whether the login panel's credentials are to be remembered, and that they were typed.
+    void SetSMBLoginSettings(bool remember, bool typed);
+    /// False, and the login panel is asked for, when the record belongs to another user than the one signed in. A
+    /// record without a user, as the library's rows are, may play.
+    bool JudgeCurrentVideoCanUse(const std::string& url, const OptionalText& user = std::nullopt) const;
+    /// After a refused login: the credentials form, or the add-server form's slide to it.
+    static void LoginErrorUIShow();
+
+    /// Makes the library's rows at `folderPath` what the server listed there. The media rows themselves are written
+    /// by the browse. Any thread; runs its statements on the caller's.
+    static void DealNetworkFileToDB2(const RecordList& all, const std::vector<std::string>& videoUrls,
+                                     const std::vector<std::string>& pictureUrls,
+                                     const std::vector<DirectoryPtr>& folders, const std::string& folderPath,
+                                     VideoType videoType, FileFolderType folderType);
 
 private:
+    void Update() override;
+    void SingletonDestroy() override;
+
+    mutable std::mutex _lock;  // Guards the two devices below.
     DevicePtr _curDeviceInfo;
     DevicePtr _curQuillcastDevice;
     bool _isDeviceInterface = true;
+    bool _isNetworkRegistered = false;
+    bool _isLoginFromKeyboard = false;
+    bool _isQuillcastFilesShown = false;
 };
 
 }  // namespace RidizuZO

@@ -19,6 +19,7 @@
 #include "shell/widgets/AutoAddRaycaster.h"
 #include "shell/widgets/DraggingShadeScript.h"
 #include "telemetry/automation/UIAutomationManager.h"
+#include "telemetry/logs/LogUploadHelper.h"
 
 namespace RidizuZO {
 namespace {
@@ -32,6 +33,8 @@ void BuildManagers(SceneObject& managers) {
     managers.Add<NetworkManager>();
     managers.Add<PlayerAPIManager>();
     managers.AddChild("PlayerAPILauncher").Add<PlayerAPILauncher>();
+    // Before the log opens, so that it reads the day's log as the last run left it.
+    managers.Add<LogUploadHelper>();
     managers.AddChild("AudioManager").Add<AudioManager>();
     managers.AddChild("DraggingShade", BuildDraggingShade);
 }

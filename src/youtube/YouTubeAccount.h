@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/Prelude.h"
 #include "platform/core/Event.h"
 
@@ -7,10 +9,15 @@ namespace RidizuZO {
 
 NAMED_ENUM(YouTubeLoginState, NotInit, NotLogin, Logining, SUCCESS);
 
-/// Whether the user is signed in to YouTube, and the requests that the account's panels answer. Main thread.
+/// Whether the user is signed in to YouTube, and the requests that the account's panels answer. `JSPlugin` writes the
+/// state, on the main thread; anyone reads it.
 namespace YouTubeAccount {
 
-inline YouTubeLoginState CurrentYouTubeLoginState = YouTubeLoginState::NotInit;
+/// NotInit until the local server answers; signed-in lists load only in SUCCESS.
+inline std::atomic<YouTubeLoginState> CurrentYouTubeLoginState = YouTubeLoginState::NotInit;
+/// (old, new), raised on the main thread at every write of the state, also when it stays the same: a poll raises it
+/// once a second, so a handler compares the two.
+inline Event<YouTubeLoginState, YouTubeLoginState> YouTubeLoginMessageEvent;
 inline Event<bool> OnShowLoginUI;
 inline Event<> OnShowSignOutUI;
 

@@ -74,8 +74,13 @@ protected:
             patience);
     }
 
+    /// Every journey also checks that a window leaves no frame undrawn that would have looked different: the program
+    /// draws them all, and compares those that nothing asked to redraw with the frame before.
+    Journey() { setenv("ZORVIX_CHECK_REDRAW", "1", 1); }
+
     /// What the program said, for a journey that went wrong.
     void TearDown() override {
+        if (program) EXPECT_THAT(program->Errors(), testing::Not(testing::HasSubstr("nothing asked for a redraw")));
         if (HasFailure() && program) {
             std::cerr << "The program " << (program->IsRunning() ? "still runs" : "has ended") << ". It wrote:\n"
                       << program->Errors();

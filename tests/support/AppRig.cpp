@@ -102,6 +102,7 @@ void AppRig::Fork(const Script& script, Ending ending) {
     const bool scriptEnded = std::filesystem::exists(_folder / ScriptEndedFile);
     if (WIFSIGNALED(status)) {
         if (ending == Ending::Kill && scriptEnded) return;
+        if (ending == Ending::Crash && scriptEnded && WTERMSIG(status) == SIGSEGV) return;
         FAIL() << "The app died: " << strsignal(WTERMSIG(status));
     }
     ASSERT_EQ(WEXITSTATUS(status), EXIT_SUCCESS) << "The app failed";
@@ -121,6 +122,8 @@ void AppRig::RunChild(const Script& script, Ending ending) {
     try {
         folders::Open({.storage = Storage(), .data = Data()});
         if (skipsPrompts) MarkPromptsAsShown();
+        // Runs side by side start no YouTube server, unless a test gives it a port of its own.
+        RidizuZO::PlayerPrefsSetting::SetYoutubeServerPort(0);
         if (beforeStart) beforeStart();
         app.emplace(stage);
         if (waitsUntilStarted) app->WaitUntilStarted();
@@ -130,6 +133,7 @@ void AppRig::RunChild(const Script& script, Ending ending) {
     }
     WriteFile(_folder / ScriptEndedFile, "");
     if (ending == Ending::Kill) std::raise(SIGKILL);
+    if (ending == Ending::Crash) std::raise(SIGSEGV);
     if (app) app->Quit();
     std::_Exit(EXIT_SUCCESS);
 }

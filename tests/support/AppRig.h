@@ -89,6 +89,8 @@ public:
     void Run(const Script& script) { Fork(script, Ending::Quit); }
     /// The same, but the process then dies without warning, as by SIGKILL.
     void RunAndKill(const Script& script) { Fork(script, Ending::Kill); }
+    /// The same, but the process then dies of SIGSEGV, which the crash handler sees.
+    void RunAndCrash(const Script& script) { Fork(script, Ending::Crash); }
     /// For a script that makes the app quit by itself: it fails if the script gets to its end.
     void RunToQuit(const Script& script) { Fork(script, Ending::QuitsItself); }
 
@@ -102,7 +104,7 @@ public:
     bool waitsUntilStarted = true;
 
 private:
-    enum class Ending { Quit, Kill, QuitsItself };
+    enum class Ending { Quit, Kill, Crash, QuitsItself };
 
     void Fork(const Script& script, Ending ending);
     [[noreturn]] void RunChild(const Script& script, Ending ending);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <initializer_list>
 #include <numeric>
 #include <vector>
 
@@ -58,22 +59,32 @@ inline std::string MeshProjection(const std::string& boxes, bool deflates = fals
            checked;
 }
 
-/// Puts a projection into an MP4 file that FFmpeg wrote, with one H.264 track and its index at the end.
-inline std::string WithProjection(std::string mp4, const std::string& projection, int stereoMode) {
-    const std::string added =
-        Box("st3d", BigEndian(stereoMode, 5)) +
-        Box("sv3d",
-            Box("svhd", BigEndian(0, 5)) + Box("proj", Box("prhd", std::string(16, '\0')) + Box("mshp", projection)));
+/// Adds boxes at the end of a box of an MP4 file that FFmpeg wrote, with one H.264 track and its index at the end.
+/// `path` leads to that box from the top, and every box on the way grows.
+inline std::string WithBoxes(std::string mp4, std::initializer_list<const char*> path, const std::string& added) {
     std::size_t at = mp4.rfind("moov");
-    std::size_t entryEnd = 0;
-    for (const char* type : {"moov", "trak", "mdia", "minf", "stbl", "stsd", "avc1"}) {
+    std::size_t end = 0;
+    for (const char* type : path) {
         at = mp4.find(type, at);
         std::uint32_t size = 0;
         for (const unsigned char byte : mp4.substr(at - 4, 4)) size = size << 8 | byte;
         mp4.replace(at - 4, 4, BigEndian(size + added.size(), 4));
-        entryEnd = at - 4 + size;
+        end = at - 4 + size;
     }
-    return mp4.insert(entryEnd, added);
+    return mp4.insert(end, added);
+}
+
+/// Adds boxes to the description of the video's samples, where the stereo mode and the projection go.
+inline std::string WithVideoBoxes(std::string mp4, const std::string& added) {
+    return WithBoxes(std::move(mp4), {"moov", "trak", "mdia", "minf", "stbl", "stsd", "avc1"}, added);
+}
+
+/// Puts a projection into such a file.
+inline std::string WithProjection(std::string mp4, const std::string& projection, int stereoMode) {
+    return WithVideoBoxes(
+        std::move(mp4), Box("st3d", BigEndian(stereoMode, 5)) +
+                            Box("sv3d", Box("svhd", BigEndian(0, 5)) +
+                                            Box("proj", Box("prhd", std::string(16, '\0')) + Box("mshp", projection))));
 }
 
 }  // namespace test

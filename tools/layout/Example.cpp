@@ -65,7 +65,7 @@ Shot AnyShot(const Scenes& scenes, Dice& dice, Layout layout) {
             const float frame = isMono ? dice.Draw<float>({{1, 4}, {1.5f, 2}, {Wide, 3}, {4.f / 3, 1}, {2, 0.5f}})
                                        : dice.Draw<float>({{eyes, 7}, {Wide, 2}, {1, eyes < 1 ? 2.f : 0}});
             const bool isStretched = dice.Chance(isMono ? 0.15f : 0.6f);
-            return {AnyFisheye(scenes, dice, isStretched ? 1 : frame / eyes), frame};
+            return {AnyFisheye(scenes, dice, isStretched ? 1 : frame / eyes, !isMono), frame};
         }
         case Projection::Cubemap: {
             const View cubemap = AnyCubemap(scenes, dice);
@@ -100,8 +100,8 @@ Layout AnyLayout(Dice& dice) {
         {{Dome, SideBySide}, 7},
         {{Dome, TopBottom}, 3.5f},
         {{Fisheye, Mono}, 5},
-        {{Fisheye, SideBySide}, 2.5f},
-        {{Fisheye, TopBottom}, 1.5f},
+        {{Fisheye, SideBySide}, 5},
+        {{Fisheye, TopBottom}, 3},
         {{Cubemap, Mono}, 5},
         {{Cubemap, SideBySide}, 3},
     });

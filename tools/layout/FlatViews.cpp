@@ -208,8 +208,9 @@ View AnyLookalike(const Scenes& scenes, Dice& dice, float aspect) {
 }
 
 View AnyStereoFilm(const Scenes& scenes, Dice& dice, float aspect) {
-    return dice.Draw<Maker>({{AnyPhoto, 14}, {Letterboxed, 4}, {Subject, 1}, {Horizon, 0.5f}, {Spotlit, 0.5f}})(
-        scenes, dice, aspect);
+    return dice.Draw<Maker>(
+        {{AnyPhoto, 14}, {Letterboxed, 4}, {Subject, 1}, {Horizon, 0.5f}, {Spotlit, 1.5f}, {Ball, 1}})(scenes, dice,
+                                                                                                       aspect);
 }
 
 }  // namespace training

@@ -76,24 +76,44 @@ View AnyDome(const Scenes& scenes, Dice& dice) {
     };
 }
 
-View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect) {
+View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect, bool isStereo) {
     const float largest = std::max(aspect, 1 / aspect) > 1.25f ? 1.4f : 1.12f;
     const float radius = dice.Draw<float>({{1, 4}, {dice.Between(0.88f, 1.05f), 3}, {dice.Between(1, largest), 3}});
     const glm::vec2 scale = 2.f * glm::max(glm::vec2(aspect, 1 / aspect), 1.f) / radius;
     const glm::vec2 centre =
         0.5f + glm::vec2{dice.Around(0.02f), dice.Around(0.02f)} * (dice.Chance(0.35f) ? 1.f : 0.f);
     const float softness = dice.Chance(0.6f) ? 0.005f : dice.Between(0.01f, 0.15f);
-    const float halfAngle = glm::radians(dice.Between(85, 112));
+    // Lenses are sold as 180, 190, 200 and 220 degrees, and each is a little off.
+    const float halfAngle =
+        glm::radians(dice.Chance(0.5f) ? dice.Between(85, 112)
+                                       : dice.Draw<float>({{90, 3}, {95, 2}, {100, 2}, {110, 2}}) + dice.Around(1.5f));
     const Colour ground(dice.Chance(0.6f) ? 0 : dice.Between(0, 22));
     const View photo = dice.Chance(0.15f) ? AnyPhoto(scenes, dice, 1) : nullptr;
+    // The second of two lenses sits a little apart and askew, and one or both darken towards the rim.
+    const bool isOff = isStereo && dice.Chance(0.6f);
+    const glm::vec2 shift = isOff ? glm::vec2{dice.Around(0.012f), dice.Around(0.012f)} : glm::vec2(0);
+    const float turn = isOff ? glm::radians(dice.Around(2.5f)) : 0;
+    const float grow = isOff ? 1 + dice.Around(0.015f) : 1;
+    const glm::vec2 vignette =
+        dice.Chance(0.4f) ? glm::vec2{dice.Between(0, 0.5f), dice.Between(0, 0.5f)} : glm::vec2(0);
+    // A picture made from a sphere, rather than by a lens, may go on beyond the lens's circle to the frame's edges.
+    const bool fills = isStereo && dice.Chance(0.4f);
     return [=, surround = AnySurround(scenes, dice)](glm::vec2 at, float eye) {
-        const glm::vec2 offset = (at - centre) * scale;
+        const bool isSecond = eye > 0;
+        const glm::vec2 moved = at - centre - (isSecond ? shift : glm::vec2(0));
+        const float c = std::cos(isSecond ? turn : 0);
+        const float s = std::sin(isSecond ? turn : 0);
+        const glm::vec2 offset =
+            glm::vec2(c * moved.x - s * moved.y, s * moved.x + c * moved.y) * scale * (isSecond ? grow : 1);
         const float r = std::max(glm::length(offset), 1e-4f);
-        if (r >= 1) return ground;
-        const glm::vec2 side = offset / r * std::sin(r * halfAngle);
+        if (r >= 1 && !fills) return ground;
+        const float angle = std::min(r * halfAngle, 0.98f * Pi);
+        const glm::vec2 side = offset / r * std::sin(angle);
         const Colour seen = photo ? photo(0.5f + offset * (0.3f + 0.2f * r * r), eye)
-                                  : surround({side.x, -side.y, std::cos(r * halfAngle)}, eye);
-        return glm::mix(glm::max(seen, ground), ground, glm::smoothstep(1 - softness, 1.f, r));
+                                  : surround({side.x, -side.y, std::cos(angle)}, eye);
+        const Colour shaded = seen * (1 - (isSecond ? vignette.y : vignette.x) * r * r);
+        if (fills) return shaded;
+        return glm::mix(glm::max(shaded, ground), ground, glm::smoothstep(1 - softness, 1.f, r));
     };
 }
 

@@ -52,7 +52,7 @@ View AnyStereoFilm(const Scenes& scenes, Dice& dice, float aspect);
 
 View AnySphere(const Scenes& scenes, Dice& dice);
 View AnyDome(const Scenes& scenes, Dice& dice);
-View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect);
+View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect, bool isStereo);
 View AnyCubemap(const Scenes& scenes, Dice& dice);
 
 /// What an ordinary or panoramic camera would have seen of a sphere.

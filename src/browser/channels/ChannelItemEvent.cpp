@@ -30,11 +30,7 @@ void ChannelItemEvent::OnEnable() {
 }
 
 void ChannelItemEvent::Start() {
-    if (_channel == ChannelType::PubRooms) {
-        Object().Parent()->SetActive(false);
-    } else {
-        SetButtonStatus();
-    }
+    SetButtonStatus();
 }
 
 void ChannelItemEvent::SetButtonStatus() {

@@ -47,12 +47,24 @@ void BuildChannels(SceneObject& panel) {
     ChannelRow(homeGroup, ChannelType::VrVideos, "vrpano"_icon);
     ChannelRow(homeGroup, ChannelType::LocalImages, "photo_library"_icon);
 
+    SpriteButton& youtube = ChannelRow(content, ChannelType::Youtube, "smart_display"_icon);
+    Image& youtubeArrow = Icon(youtube, "Arrow", icons::Next, {.size = {IconSmall}}, TextMuted);
+    SceneObject& youtubeGroup = Folding(content, "YoutubeChannels", {Gap, 0, 0, 0});
+    ChannelRow(youtubeGroup, ChannelType::YouTubeSubscription, "subscriptions"_icon);
+    ChannelRow(youtubeGroup, ChannelType::YouTubeYou, "video_library"_icon);
+
     ChannelRow(content, ChannelType::USB, "usb"_icon);
+    ChannelRow(content, ChannelType::Network, "lan"_icon);
+    ChannelRow(content, ChannelType::Quillcast, "computer"_icon);
     ChannelRow(content, ChannelType::Shortcut, "push_pin"_icon);
     ChannelRow(content, ChannelType::HiddenFiles, "visibility_off"_icon);
+    ChannelRow(content, ChannelType::PubRooms, "group"_icon);
 
-    panel.Add<ChannelScrollViewManager>(ChannelScrollViewManager::Slots{
-        .content = content, .mask = BlackMask(panel, "ChannelBlackMask"), .home = {homeGroup, arrow.Object()}});
+    panel.Add<ChannelScrollViewManager>(
+        ChannelScrollViewManager::Slots{.content = content,
+                                        .mask = BlackMask(panel, "ChannelBlackMask"),
+                                        .home = {homeGroup, arrow.Object()},
+                                        .youtube = {youtubeGroup, youtubeArrow.Object()}});
 }
 
 }  // namespace RidizuZO::browser

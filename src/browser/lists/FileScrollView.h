@@ -56,7 +56,7 @@ public:
     bool ShowsMedia() const;
 
     /// Takes in one changed row, if it concerns this list. A failure is logged.
-    void DealUpdateInfo(const UpdateInfo& change);
+    virtual void DealUpdateInfo(const UpdateInfo& change);
 
     // Each setter stores its value. The first three take effect with `SetNeedShowList`, and the layout with
     // `ActionManager::OnFileListViewTypeChanged`.
@@ -87,12 +87,13 @@ protected:
     /// Replaces the list with what a job reads and arranges, and then calls `then`. Only the latest read is applied.
     void ReadFromLibrary(Query query, bool isNeedShowImageBackGround, Action then = {});
     void CancelRead();
+    /// Takes one changed row that has a record.
+    virtual void TakeChange(const UpdateInfo& change);
 
     Handle _browseHandle;  ///< The job that brings the library up to date with the source.
 
 private:
     void TakeList(FileList list, const ListOrder& order, bool isNeedShowImageBackGround);
-    void TakeChange(const UpdateInfo& change);
     void OnFileListViewTypeChanged();
     void ReSetFadeAlpha();
     void SetLoadingImage();

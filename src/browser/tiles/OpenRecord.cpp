@@ -58,7 +58,7 @@ void ClickDlnaVideo(const shared_ptr<DLNAVideoFileInfo>& video, ScrollViewType l
 }
 
 void ClickSmbVideo(const shared_ptr<SMBVideoFileInfo>& video, ScrollViewType list) {
-    if (Network().JudgeCurrentVideoCanUse(video->PathOrUrl)) Play(video, list);
+    if (Network().JudgeCurrentVideoCanUse(video->PathOrUrl, video->User)) Play(video, list);
 }
 
 void ClickQuillcastVideo(const VideoPtr& video, ScrollViewType list) {

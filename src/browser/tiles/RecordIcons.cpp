@@ -3,6 +3,7 @@
 #include "foundation/helpers/Paths.h"
 #include "library/DataBaseManager.h"
 #include "media/records/Records.h"
+#include "shares/NetworkDeviceInfo.h"
 #include "shell/theme/Theme.h"
 
 namespace RidizuZO {
@@ -45,7 +46,13 @@ IconName KindIcon(const BaseFileInfo& record) {
         return SpecialFolderIcons.at(static_cast<std::size_t>(special->DirType));
     }
     if (IsAnyOf<HardDriveFileInfo, USBPartitonInfo>(record)) return HardDriveIcon;
+    if (IsAnyOf<QuillcastDeviceInfo, QuillcastServerInfo>(record)) return PcIcon;
     if (IsDrawnAsFolder(record)) return theme::icons::Folder;
+    if (const auto* server = record.As<DLNADeviceInfo>())
+        return GetIconWithManufacturer(server->Manufacturer.value_or(""));
+    if (record.Is<SMBDeviceInfo>()) return MediaServerIcon;
+    if (record.Is<WebDavDeviceInfo>()) return WebDavIcon;
+    if (record.Is<NetworkDeviceInfo>()) return PcIcon;
     return record.Is<PictureFileInfo>() ? theme::icons::Photo : theme::icons::Video;
 }
 

@@ -70,6 +70,24 @@ void BuildFileItem(SceneObject& tile) {
     AsTile(tile, std::move(slots));
 }
 
+/// A video of the site: its picture and duration, over its title, its channel, and its views and age.
+void BuildYoutubeItem(SceneObject& tile) {
+    TileSlots slots;
+    SceneObject& frame =
+        Thumbnail(tile, slots, {.size = GridThumbnail, .anchor = Anchor::Top, .margin = TilePadding}, 88, Radius);
+    slots.DurationText = Badge(frame, "Duration", {.anchor = Anchor::BottomRight, .margin = {GapSmall, 10}});
+    slots.DurationImage = slots.DurationText->Object().Parent();
+    WatchedBar(frame, slots);
+    TickBox(frame, slots, {.size = {TickSize, TickSize}, .anchor = Anchor::TopRight, .margin = GapSmall});
+
+    const Insets belowFrame{TilePadding + 4, TilePadding + GridThumbnail.y + GapSmall, TilePadding, 0};
+    SceneObject& texts = Column(tile, "Texts", {.size = {Fill, Fill}, .margin = belowFrame}, {.gap = 2});
+    slots.NameText = Label(texts, "Name", {}, {.size = {Fill}}, {.style = Small});
+    slots.SizeText = Label(texts, "Uploader", {}, {.size = {Fill}}, {.style = Detail});
+    slots.TimeText = Label(texts, "Views", {}, {.size = {Fill}}, {.style = Detail});
+    AsTile(tile, std::move(slots));
+}
+
 void BuildFileListItem(SceneObject& tile) {
     const auto column = [&](std::string name, float width) -> Text& {
         return Label(tile, std::move(name), {}, {.size = {width}},
@@ -114,6 +132,13 @@ TileLayout GridTiles(float viewWidth) {
             .itemPerRow = Columns,
             .edgeSizeX = (viewWidth - Columns * GridItem.x) / 2,
             .paddingInBottom = Gap};
+}
+
+TileLayout YoutubeGridTiles(float viewWidth) {
+    TileLayout layout = GridTiles(viewWidth);
+    layout.tile = {"YoutubeItem", BuildYoutubeItem};
+    layout.itemSize.y += 24;  // A third line of text.
+    return layout;
 }
 
 TileLayout ListRows(float viewWidth) {

@@ -7,6 +7,7 @@
 #include "media/folders/HiddenDirectoryButton.h"
 #include "media/folders/PinToChannelScript.h"
 #include "media/folders/UnShortcutScript.h"
+#include "shares/ui/NetworkDialogs.h"
 #include "shell/back/BackEventMenus.h"
 #include "shell/widgets/OnTriggerUpEventObj.h"
 #include "shell/widgets/UIAnimations.h"
@@ -158,6 +159,15 @@ void FolderMenu(SceneObject& tools, SceneObject& browser) {
     add(Pin, "PinFolder", "push_pin"_icon, "Wrench Pin Folder Pin"_term).Add<PinToChannelScript>();
     add(DeleteFiles, "DeleteFiles", icons::Delete, "Browser Delete Files"_term)
         .Add<DeleteFileScript>(deleting.bar, deleting.panel, menu);
+    OnClick(add(SwitchAccount, "SwitchAccount", "people"_icon, "Browser Switch Account"_term).Require<SpriteButton>(),
+            [&menu] {
+                menu.SetActive(false);
+                SwitchSmbAccount();
+            });
+    OnClick(add(SignOut, "SignOut", "logout"_icon, "Browser Sign Out"_term).Require<SpriteButton>(), [&menu] {
+        menu.SetActive(false);
+        SignOutOfServer();
+    });
     add(Unpin, "UnpinFolders", "remove_circle_outline"_icon, "Browser Unpin Folders"_term)
         .Add<UnShortcutScript>(
             UnShortcutScript::Slots{.bar = unpinning.bar, .unShortcutPanel = unpinning.panel, .hiddenMask = menu});

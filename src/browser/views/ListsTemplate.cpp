@@ -8,7 +8,21 @@
 #include "browser/views/LibraryViews.h"
 #include "foundation/helpers/Paths.h"
 #include "media/folders/HiddenTabButton.h"
+#include "shares/ui/NetworkDialogs.h"
+#include "shares/views/NetworkPanel.h"
+#include "shares/views/NetworkViews.h"
+#include "pcserver/views/QuillcastAllFileScrollView.h"
+#include "pcserver/views/QuillcastButtons.h"
+#include "pcserver/views/QuillcastDirectoryScrollView.h"
+#include "pcserver/views/QuillcastMirrorScrollView.h"
+#include "pcserver/views/QuillcastTemplate.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/list/PubRoomScrollView.h"
+#include "rooms/list/RoomsTemplates.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "youtube/views/YouTubeAccountPanels.h"
+#include "youtube/views/YouTubeButtons.h"
+#include "youtube/views/YouTubeViews.h"
 
 namespace RidizuZO::browser {
 namespace {
@@ -45,6 +59,45 @@ public:
         return page;
     }
 
+    /// A YouTube page, whose view also takes a sign-in prompt and, for a tree, a breadcrumb trail.
+    template <class View, class... Extra>
+    SceneObject& YoutubePage(SceneObject& panel, ScrollViewType type, const Reason& reason, bool hasTrail,
+                             bool hasPrompt) {
+        const std::string name = EnumName(type);
+        SceneObject& page = Area(panel, name, Below(HeaderHeight));
+        Ref<BreadcrumbTrail> trail;
+        if (hasTrail) {
+            SceneObject& bar =
+                Row(page, "PathBar", {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
+            trail = Breadcrumbs(bar, "Breadcrumbs");
+            IconButton(bar, name + "Refresh", icons::Refresh, {.size = {TargetSmall}})
+                .Object()
+                .Add<JSYouTubeRefreshScript>();
+        }
+        SceneObject& area = ListArea(page, name + "ScrollView", Below(hasTrail ? SubheaderHeight : 0, 0));
+        FileScrollView::Slots slots = SlotsOf(area, reason);
+        slots.grid = YoutubeGridTiles(ListsWidth);
+        slots.bottomLoadingImage = Spinner(area, "BottomLoading").Object();
+        slots.bottomLoadingImage->SetActive(false);
+        EmptyNotice(area, "Unreachable", "cloud_off"_icon, "YouTube Unreachable Title"_term,
+                    "YouTube Unreachable Text"_term);
+        Ref<SceneObject> prompt;
+        if (hasPrompt) {
+            SceneObject& notice = EmptyNotice(area, "SignInBackGround", "account_circle"_icon,
+                                              "YouTube Sign In Title"_term, "YouTube Sign In Text"_term);
+            TextButton(notice, name + "SignIn", "YouTube Sign In"_term);
+            prompt = notice;
+        }
+        if constexpr (std::is_constructible_v<View, FileScrollView::Slots, Ref<SceneObject>, BreadcrumbTrail&>) {
+            views.emplace_back(area.Add<View>(std::move(slots), prompt, *trail));
+        } else if constexpr (std::is_constructible_v<View, FileScrollView::Slots, Ref<SceneObject>>) {
+            views.emplace_back(area.Add<View>(std::move(slots), prompt));
+        } else {
+            views.emplace_back(area.Add<View>(std::move(slots)));
+        }
+        return page;
+    }
+
     template <class View>
     SceneObject& FolderPage(SceneObject& panel, ScrollViewType type, const Reason& reason) {
         const std::string name = EnumName(type);
@@ -55,6 +108,10 @@ public:
         SpriteButton& refresh = IconButton(bar, name + "Refresh", icons::Refresh, {.size = {TargetSmall}});
         if (type == ScrollViewType::USB) {
             refresh.Object().Add<USBRefreshScript>();
+        } else if (type == ScrollViewType::NetworkDirectory) {
+            refresh.Object().Add<NetworkRefreshScript>();
+        } else if (type == ScrollViewType::QuillcastDirectory) {
+            refresh.Object().Add<QuillcastDirectoryRefresh>();
         } else {
             refresh.Object().Add<DirectoryRefreshScript>();
         }
@@ -123,19 +180,104 @@ void HiddenPanel(ListsBuilder& builder) {
         .Add<AutoHideDirectorysWhenExit>();
 }
 
+/// The servers, and the folders of the one that is open.
+void NetworkPanel(ListsBuilder& builder) {
+    SceneObject& panel = builder.ChannelPanel(ChannelType::Network);
+    SceneObject& devices = builder.Page<NetWorkDeviceScrollView>(
+        panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term});
+    SceneObject& folders = builder.FolderPage<NetworkDirectoryScrollView>(
+        panel, ScrollViewType::NetworkDirectory,
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    panel.Add<NetworkPages>(devices, folders);
+}
+
+void YoutubePanels(ListsBuilder& builder) {
+    const Reason empty{"smart_display"_icon, "YouTube Empty Title"_term, "YouTube Empty Text"_term};
+
+    SceneObject& panel = builder.ChannelPanel(ChannelType::Youtube);
+    SceneObject& home =
+        builder.YoutubePage<YoutubeHomeScrollView>(panel, ScrollViewType::YoutubeHome, empty, false, false);
+    SceneObject& sphere =
+        builder.YoutubePage<Youtube360ScrollView>(panel, ScrollViewType::Youtube360, empty, false, false);
+    HideOnceAwake(sphere);
+    SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
+    Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);
+    Tab(bar, "Youtube360Tab", "YouTube Tab 360"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Youtube360);
+    IconButton(panel, "YouTubeUser", "account_circle"_icon, InHeader(Anchor::TopRight, {Target, Target}))
+        .Object()
+        .Add<YouTubeUserButton>();
+    (void)home;
+
+    SceneObject& subscriptions = builder.ChannelPanel(ChannelType::YouTubeSubscription);
+    SceneObject& videos = builder.YoutubePage<YouTubeSubscriptionVideoScrollView>(
+        subscriptions, ScrollViewType::YoutubeSubscriptionVideos, empty, false, true);
+    SceneObject& channels = builder.YoutubePage<YouTubeSubscriptionChannelScrollView>(
+        subscriptions, ScrollViewType::YoutubeSubscriptionChannels, empty, true, true);
+    SceneObject& tabs = TabBar(subscriptions, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
+    Tab(tabs, "YoutubeAllVideosTab", "YouTube Tab All Videos"_term)
+        .Object()
+        .Add<YouTubeSubscriptionTabButton>(YoutubeSubscriptionTab::AllVideos, videos);
+    Tab(tabs, "YoutubeChannelsTab", "YouTube Tab Channels"_term)
+        .Object()
+        .Add<YouTubeSubscriptionTabButton>(YoutubeSubscriptionTab::Channles, channels);
+    HideOnceAwake(channels);
+
+    builder.YoutubePage<YouTubeYouScrollView>(builder.ChannelPanel(ChannelType::YouTubeYou), ScrollViewType::YouTubeYou,
+                                              empty, true, true);
+}
+
+/// The PCs that run the PC program; the page of choices of one; and its files, in two tabs.
+void QuillcastPanel(ListsBuilder& builder) {
+    SceneObject& panel = builder.ChannelPanel(ChannelType::Quillcast);
+    SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
+        panel, "Quillcast",
+        {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
+    SceneObject& select = Area(panel, "QuillcastSelect", Below(HeaderHeight));
+    Text& name = BuildQuillcastSelectPage(select);
+
+    SceneObject& files = Area(panel, "QuillcastFiles");
+    SceneObject& all = builder.Page<QuillcastAllFileScrollView>(
+        files, "QuillcastAllFiles",
+        {"video_library"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    SceneObject& folders = builder.FolderPage<QuillcastDirectoryScrollView>(
+        files, ScrollViewType::QuillcastDirectory,
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    SceneObject& bar = TabBar(files, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
+    Tab(bar, "QuillcastAllFilesTab", "Browser Tab All Files"_term)
+        .Object()
+        .Add<QuillcastFileTabButton>(QuillcastFileTab::AllFiles, all);
+    Tab(bar, "QuillcastDirectoryTab", "Browser Tab Folders"_term)
+        .Object()
+        .Add<QuillcastFileTabButton>(QuillcastFileTab::Directory, folders);
+    HideOnceAwake(folders);
+    panel.Add<QuillcastPages>(QuillcastPages::Slots{.list = list, .select = select, .files = files, .pcName = name});
+}
+
 }  // namespace
 
 void BuildLists(SceneObject& panel, SceneObject& browser) {
     ListsBuilder builder(panel);
     HomePanel(builder);
     HiddenPanel(builder);
+    YoutubePanels(builder);
     builder.FolderPage<USBScrollView>(
         builder.ChannelPanel(ChannelType::USB), ScrollViewType::USB,
         {"usb"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+    NetworkPanel(builder);
+    QuillcastPanel(builder);
     builder.Page<ShortcutScrollView>(
         builder.ChannelPanel(ChannelType::Shortcut), "Shortcut",
         {"push_pin"_icon, "Browser Empty Pinned Title"_term, "Browser Empty Pinned Text"_term});
+    SceneObject& rooms = builder.ChannelPanel(ChannelType::PubRooms);
+    BuildRoomsHeader(builder.Page<PubRoomScrollView>(
+        rooms, "PubRooms",
+        MultiPlayerManager::IsConfigured()
+            ? Reason{"group"_icon, "Rooms Empty Title"_term, "Rooms Empty Text"_term}
+            : Reason{"group"_icon, "Rooms Not Set Up Title"_term, "Rooms Not Set Up Text"_term},
+        SubheaderHeight));
     BuildToolbar(panel, browser);
+    BuildNetworkDialogs(browser);
+    BuildYouTubeAccountPanels(browser);
 
     panel.Add<ScrollViewManager>(std::move(builder.panels), BlackMask(panel, "MiddleBlackMask"));
     panel.Add<FileScrollViewManager>(std::move(builder.views));

@@ -180,6 +180,8 @@ Term GetChannelTypeI2Term(ChannelType channel) {
         case ChannelType::HiddenFiles: return "Channel Hidden Title"_term;
         case ChannelType::Shortcut: return "Channel Quick Access"_term;
         case ChannelType::PubRooms: return "Channel PubRooms Title"_term;
+        case ChannelType::Youtube: return "Channel Youtube Title"_term;
+        case ChannelType::YouTubeSubscription: return "Channel YouTubeSubscription Title"_term;
         case ChannelType::YouTubeYou: return "YouTubeYouChannel Title"_term;
         default: return {};
     }

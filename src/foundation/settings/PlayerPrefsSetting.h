@@ -137,6 +137,14 @@ inline constexpr Setter SetWebDavHostAddress{GetWebDavHostAddress};
 inline constexpr Getter<String> GetQuilcastHostAddress{"QuilcastHostAddress"};
 inline constexpr Setter SetQuilcastHostAddress{GetQuilcastHostAddress};
 inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://".
+inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};    ///< Empty: the packaged YouTube server program.
+inline constexpr Getter<Int> GetYoutubeServerPort{"YoutubeServerPort", 4007};
+inline constexpr Setter SetYoutubeServerPort{GetYoutubeServerPort};
+/// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
+inline constexpr Getter<String> GetYoutubeServerFixtures{"YoutubeServerFixtures"};
+/// The curated playlists that the Home tab shows while nobody is signed in, and the 360 tab always. Empty: none.
+inline constexpr Getter<String> GetYoutubeHomePlaylist{"YoutubeHomePlaylist"};
+inline constexpr Getter<String> GetYoutube360Playlist{"Youtube360Playlist"};
 inline constexpr Getter<Switch> GetIsAllowDlnaCasting{"IsAllowDlnaCasting"};
 inline constexpr Setter SetIsAllowDlnaCasting{GetIsAllowDlnaCasting};
 inline constexpr Getter<String> GetDlnaCastDeviceName{"DlnaCastDeviceName"};
@@ -209,10 +217,34 @@ inline constexpr Setter SetPlayerID{GetPlayerID};
 inline constexpr Getter<Number<FriendsAudienceTab>> GetFriendsAudienceTabType{"FriendsAudienceTab",
                                                                               FriendsAudienceTab::AddFriends};
 inline constexpr Setter SetFriendsAudienceTabType{GetFriendsAudienceTabType};
+/// The device API server's base address, ending in a slash. Empty: rooms and friends are not set up.
+inline constexpr Getter<String> GetDeviceApiBaseUrl{"DeviceApiBaseUrl"};
+/// The push channel's GraphQL endpoint, an "https://" address, and the host label that its real-time address has in
+/// place of `GetPushHostLabel`. Empty: nothing is pushed, and friend requests still come with the poll.
+inline constexpr Getter<String> GetPushEndpoint{"PushEndpoint"};
+inline constexpr Getter<String> GetPushHostLabel{"PushHostLabel"};
+inline constexpr Getter<String> GetPushRealtimeHostLabel{"PushRealtimeHostLabel"};
 inline constexpr Getter<String> GetEmailStrFromDB{"UserFeedbackEmailFlag"};
 inline constexpr Setter SetEmailStrToDB{GetEmailStrFromDB};
 inline constexpr Getter<SignedSwitch> GetIsAddAttachment{"IsAddAttachment"};
 inline constexpr Setter SetIsAddAttachment{GetIsAddAttachment};
+
+// Where the usage events, the help desk's tickets and the logs of a crash go. Each is empty, and so off, unless set.
+inline constexpr Getter<String> GetPlatformUserId{"PlatformUserId"};  ///< Made once from the machine's identifier.
+inline constexpr Setter SetPlatformUserId{GetPlatformUserId};
+inline constexpr Getter<String> GetAnalyticsAddress{"AnalyticsAddress"};
+inline constexpr Setter SetAnalyticsAddress{GetAnalyticsAddress};
+inline constexpr Getter<String> GetAnalyticsAppId{"AnalyticsAppId"};
+inline constexpr Getter<String> GetHelpDeskAddress{"HelpDeskAddress"};
+inline constexpr Setter SetHelpDeskAddress{GetHelpDeskAddress};
+inline constexpr Getter<String> GetHelpDeskAppId{"HelpDeskAppId"};
+inline constexpr Getter<String> GetHelpDeskClientId{"HelpDeskClientId"};
+inline constexpr Getter<String> GetLogUploadAddress{"LogUploadAddress"};
+inline constexpr Setter SetLogUploadAddress{GetLogUploadAddress};
+inline constexpr Getter<String> GetLogUploadAlternativeAddress{"LogUploadAlternativeAddress"};
+inline constexpr Setter SetLogUploadAlternativeAddress{GetLogUploadAlternativeAddress};
+inline constexpr Getter<String> GetLogUploadProbeAddress{"LogUploadProbeAddress"};  ///< Plain http.
+inline constexpr Setter SetLogUploadProbeAddress{GetLogUploadProbeAddress};
 
 // What one start leaves for the next.
 inline constexpr Getter<String> GetPythonVersion{"PythonVersion"};

@@ -2,6 +2,7 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/YoutubeFormats.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Pattern.h"
 #include "platform/core/Strings.h"
 #include "platform/net/HttpClient.h"
@@ -9,8 +10,6 @@
 
 namespace RidizuZO {
 namespace {
-
-constexpr int LocalServerPort = 4007;
 
 template <class Label>
 YoutubeVideoFileInfo::Streams StreamsOf(const std::vector<FormatDetails>* formats, std::string_view kind, Label label) {
@@ -39,8 +38,11 @@ std::string YoutubeVideoFileInfo::GetPlayUrl() const {
 
     const std::string query = strings::ReplaceAll(strings::PercentEncode(address, " "), " ", "+");
     const HttpResponse reply = MainProcedure::Singleton()->Client.Get(
-        fmt::format("http://localhost:{}/decipher?url={}", LocalServerPort, query));
-    if (reply.IsSuccess()) return reply.body;
+        fmt::format("http://localhost:{}/decipher?url={}", PlayerPrefsSetting::GetYoutubeServerPort(), query));
+    // The answer goes to the player as it stands, so it has to be a web address.
+    const std::string_view scheme = std::string_view(reply.body).substr(0, reply.body.find("://"));
+    if (reply.IsSuccess() && (strings::EqualsIgnoreCase(scheme, "https") || strings::EqualsIgnoreCase(scheme, "http")))
+        return reply.body;
     LogHelper::Warning("GetPlayUrl Failed,HTTP Request Error:{}", reply.error);
     return address;
 }

@@ -40,6 +40,10 @@ void SetInfoByMediaTool(VideoFileInfo& video, const MediaInfo& info) {
     video.Height = info.size.height;
     video.Framerate = info.frameRate;
     video.ScreenRotate = info.rotation > 180 ? info.rotation - 360 : info.rotation;
+    // What a file says of its own layout outranks what its picture looks like, and a keyword in its name outranks
+    // both, as the user put it there.
+    const bool isNamed = ImageTool::PredictByName(video.PathOrUrl) != -1;
+    video.RcgTypeMetaInfo = info.declaredLayout && !isNamed ? info.declaredLayout->Class() : -1;
 }
 
 void StoreProbed(VideoFileInfo& video) {
@@ -53,11 +57,14 @@ void StoreProbed(VideoFileInfo& video) {
     }
     // A clip of under a second has no duration, so the lists ask about it whenever its row is written. Writing the same
     // again would keep that going for ever.
-    if (stored->Duration == video.Duration && stored->Width == video.Width && stored->Height == video.Height) return;
+    if (stored->Duration == video.Duration && stored->Width == video.Width && stored->Height == video.Height &&
+        stored->RcgTypeMetaInfo == video.RcgTypeMetaInfo)
+        return;
 
     if (stored->ScreenRotate != 0) video.ScreenRotate = stored->ScreenRotate;  // The user's choice.
     library.UpdateVideoMetaByMediaTool(video);
     library.UpdateVideoFileNamePredict(video);
+    library.UpdateMediaColumns(video, {"RcgTypeMetaInfo"});
     LogHelper::Info("GetVideoInfoMetaTask UpdateVideoMeta url : {}", video.PathOrUrl);
 }
 

@@ -1,8 +1,24 @@
 #include "platform/engine/Engine.h"
 
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/Redraw.h"
 #include "platform/headset/CameraRig.h"
 
 namespace platform {
+namespace {
+
+/// A test can have every frame drawn, so that the window compares those that should have looked unchanged.
+bool ChecksRedraws() {
+    static const bool checks = [] {
+        const char* check = std::getenv("ZORVIX_CHECK_REDRAW");
+        return check && *check && std::string_view(check) != "0";
+    }();
+    return checks;
+}
+
+}  // namespace
 
 Engine::Engine(std::unique_ptr<Headset> headset, const std::string& audioTarget)
     : _headset(std::move(headset)), _audio(audioTarget) {
@@ -26,6 +42,12 @@ void Engine::Run() {
 
 void Engine::Draw() {
     Camera::PrepareFrame();
+    const bool looksUnchanged = !_watch.HasChanged(*_headset);
+    const bool isDrawn = !looksUnchanged || _headset->DrawsUnchangedFrames() || ChecksRedraws();
+    _headset->SetFrameDrawing({.isDrawn = isDrawn, .looksUnchanged = looksUnchanged});
+    if (!isDrawn) return;
+
+    const redraw::Drawing drawing;
     const CameraRig* rig = CameraRig::Current();
     for (const EyeView& view : _headset->Eyes()) {
         const Viewport viewport = _headset->BeginEye(view.eye);

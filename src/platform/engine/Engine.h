@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/engine/FrameWatch.h"
 #include "platform/headset/Headset.h"
 #include "platform/headset/LayerCompositor.h"
 #include "platform/scene/Scene.h"
@@ -16,7 +17,8 @@ public:
     /// `audioTarget` is as for `AudioOutput`.
     Engine(std::unique_ptr<Headset> headset, const std::string& audioTarget);
 
-    /// Reads the input, updates the scene, and shows it to each eye.
+    /// Reads the input, updates the scene, and shows it to each eye, unless it would look as it did and the headset
+    /// can keep showing the last frame.
     void RunFrame();
 
     /// Runs frames until `Scene::RequestQuit`, and then tells the scene that the program is quitting.
@@ -30,6 +32,7 @@ private:
     LayerCompositor _compositor;
     AudioOutput _audio;
     Scene _scene;
+    FrameWatch _watch;
     Subscriber _subscriber;
 };
 

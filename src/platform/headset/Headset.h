@@ -2,12 +2,14 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/headset/CompositorLayer.h"
 #include "platform/headset/InputState.h"
+#include "platform/headset/KeyPress.h"
 #include "platform/render/Camera.h"
 
 namespace platform {
@@ -73,6 +75,10 @@ public:
 
     /// While a text field has the focus, the keys of a real keyboard stand for no buttons.
     virtual void SetTextFieldFocused(bool /*focused*/) {}
+    /// What a real keyboard typed since they were last taken, in order; only while a text field has the focus.
+    std::vector<KeyPress> TakeKeyPresses() { return std::exchange(_keyPresses, {}); }
+    /// For the forms that have a keyboard, and for tests.
+    void PushKeyPress(const KeyPress& press) { _keyPresses.push_back(press); }
 
     /// In hertz. A request for a rate that is not offered changes nothing.
     virtual std::vector<float> RefreshRates() const = 0;
@@ -111,6 +117,17 @@ public:
     virtual void EndEye(Eye /*eye*/) {}
     void EndFrame();
 
+    /// Whether a frame that would look like the last one must still be drawn. A runtime's compositor waits for every
+    /// frame; a window keeps showing the last one.
+    virtual bool DrawsUnchangedFrames() const { return true; }
+
+    /// How the engine drew the eyes of this frame, for `Present`.
+    struct FrameDrawing {
+        bool isDrawn = true;
+        bool looksUnchanged = false;  ///< Nothing asked for a redraw; a check draws such a frame all the same.
+    };
+    void SetFrameDrawing(FrameDrawing drawing) { _drawing = drawing; }
+
 protected:
     explicit Headset(std::string model);
 
@@ -119,6 +136,8 @@ protected:
     virtual void Poll(InputState& input) = 0;
     /// Shows the eyes, with those layers below and above them whose images belong to a runtime.
     virtual void Present(std::span<const CompositorLayer> layers) = 0;
+
+    const FrameDrawing& GetFrameDrawing() const { return _drawing; }
 
     /// For `Poll`.
     void NoteRecentered() { _recentered = true; }
@@ -129,7 +148,9 @@ private:
     InputState _input;
     DisplaySettings _settings;
     std::vector<CompositorLayer> _layers;
+    std::vector<KeyPress> _keyPresses;
     bool _recentered = false;
+    FrameDrawing _drawing;
 };
 
 }  // namespace platform

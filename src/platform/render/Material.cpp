@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include "platform/core/Console.h"
+#include "platform/core/Redraw.h"
 #include "platform/render/Shader.h"
 
 namespace platform {
@@ -28,6 +29,13 @@ PropertyBlock::Value& PropertyBlock::Slot(std::string_view name) {
     return found == _values.end() ? _values[std::string(name)] : found->second;
 }
 
+void PropertyBlock::Assign(std::string_view name, Value value) {
+    Value& slot = Slot(name);
+    if (slot == value) return;
+    slot = std::move(value);
+    redraw::Request();
+}
+
 template <class T>
 T PropertyBlock::GetOr(std::string_view name, T fallback) const {
     const T* value = std::get_if<T>(Find(name));
@@ -36,6 +44,7 @@ T PropertyBlock::GetOr(std::string_view name, T fallback) const {
 
 void PropertyBlock::SetVectorArray(std::string_view name, std::span<const Vector4> values) {
     Value& slot = Slot(name);
+    redraw::Request();
     if (auto* array = std::get_if<std::vector<Vector4>>(&slot)) {
         array->assign(values.begin(), values.end());
     } else {

@@ -23,16 +23,16 @@ public:
     using Value = std::variant<float, Vector4, Color, Matrix4, std::vector<Vector4>, std::shared_ptr<Texture>>;
 
     /// For a float, an int or a bool.
-    void SetFloat(std::string_view name, float value) { Slot(name) = value; }
+    void SetFloat(std::string_view name, float value) { Assign(name, value); }
     /// For a vec2, a vec3 or a vec4.
-    void SetVector(std::string_view name, Vector4 value) { Slot(name) = value; }
-    void SetVector(std::string_view name, Vector3 value) { Slot(name) = Vector4(value, 0); }
-    void SetVector(std::string_view name, Vector2 value) { Slot(name) = Vector4(value, 0, 0); }
+    void SetVector(std::string_view name, Vector4 value) { Assign(name, value); }
+    void SetVector(std::string_view name, Vector3 value) { Assign(name, Vector4(value, 0)); }
+    void SetVector(std::string_view name, Vector2 value) { Assign(name, Vector4(value, 0, 0)); }
     /// For a vec3 or a vec4, which gets it as linear light.
-    void SetColor(std::string_view name, Color value) { Slot(name) = value; }
-    void SetMatrix(std::string_view name, const Matrix4& value) { Slot(name) = value; }
+    void SetColor(std::string_view name, Color value) { Assign(name, value); }
+    void SetMatrix(std::string_view name, const Matrix4& value) { Assign(name, value); }
     void SetVectorArray(std::string_view name, std::span<const Vector4> values);
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture) { Slot(name) = std::move(texture); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture) { Assign(name, std::move(texture)); }
 
     /// The tiling of the texture NAME is the vec4 NAME_ST: scale in xy and offset in zw. Both may be negative.
     void SetTextureScale(std::string_view name, Vector2 scale);
@@ -48,6 +48,8 @@ public:
 
 private:
     Value& Slot(std::string_view name);
+    /// Asks for a redraw when the value is new.
+    void Assign(std::string_view name, Value value);
     template <class T>
     T GetOr(std::string_view name, T fallback) const;
     Vector4 Tiling(std::string_view name) const;

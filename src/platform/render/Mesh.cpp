@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/Redraw.h"
+
 namespace platform {
 namespace {
 
@@ -38,6 +40,7 @@ void GpuMesh::UploadBytes(std::span<const std::byte> vertices, size_t stride, st
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    redraw::Request();
 }
 
 void GpuMesh::Draw(IndexRange range) const {
@@ -53,6 +56,7 @@ void Mesh::SetData(MeshData data) {
     }
     _data = std::move(data);
     _gpuIsStale = true;
+    redraw::Request();
 
     _bounds.min = _bounds.max = _data.vertices.empty() ? Vector3() : _data.vertices.front().position;
     for (const Vertex& vertex : _data.vertices) {

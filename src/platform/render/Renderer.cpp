@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Redraw.h"
+
 namespace platform {
 namespace {
 
@@ -13,10 +15,12 @@ std::span<Renderer* const> Renderer::All() {
 
 void Renderer::OnEnable() {
     enabledRenderers.push_back(this);
+    redraw::Request();
 }
 
 void Renderer::OnDisable() {
     std::erase(enabledRenderers, this);
+    redraw::Request();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Redraw.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlFormat.h"
 
@@ -91,8 +92,14 @@ void Texture::SetPixels(Vector2Int origin, Vector2Int size, std::span<const uint
 
 void Texture::SetExternal(uint32_t handle, Vector2Int size) {
     if (_owned) throw std::logic_error("Only an external texture can be pointed elsewhere");
+    if (handle != _handle || size != _size) redraw::Request();
     _handle = handle;
     _size = size;
+}
+
+void Texture::InvalidateMipmaps() {
+    _mipmapsAreStale = _options.mipmaps;
+    redraw::Request();
 }
 
 void Texture::Bind() const {

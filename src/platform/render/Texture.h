@@ -56,7 +56,7 @@ public:
     void SetExternal(uint32_t handle, Vector2Int size);
 
     /// Says that the top level was drawn into. Does nothing for a texture without mipmaps.
-    void InvalidateMipmaps() { _mipmapsAreStale = _options.mipmaps; }
+    void InvalidateMipmaps();
 
     /// Binds it to the active texture unit.
     void Bind() const;

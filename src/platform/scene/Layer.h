@@ -16,6 +16,7 @@ public:
     static constexpr LayerMask All() { return ~LayerMask(); }
 
     constexpr bool Contains(Layer layer) const { return _bits & Bit(layer); }
+    constexpr uint32_t Bits() const { return _bits; }
     constexpr LayerMask operator~() const {
         LayerMask rest;
         rest._bits = ~_bits;

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/Redraw.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Transform.h"
@@ -46,7 +47,9 @@ public:
     std::string Path() const;
 
     Layer GetLayer() const { return _layer; }
-    void SetLayer(Layer layer) { _layer = layer; }
+    void SetLayer(Layer layer) {
+        if (std::exchange(_layer, layer) != layer) redraw::Request();
+    }
 
     /// Its own flag.
     bool IsActiveSelf() const { return _activeSelf; }

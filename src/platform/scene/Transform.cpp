@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/Redraw.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ void Transform::Change(T& field, const T& value, ObjectChange change) {
 }
 
 void Transform::InvalidateWorld() {
+    redraw::Request();
     if (std::exchange(_worldIsStale, true)) return;
     for (SceneObject* child : _children) child->InvalidateWorld();
 }

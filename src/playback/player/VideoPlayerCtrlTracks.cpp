@@ -135,7 +135,9 @@ Routine VideoPlayerCtrl::AddPcServerSubtitles(VideoPtr video) {
         auto reply = NewQuillcastManager::FetchNodeInfoSync(server + "/scan_subtitle", question.dump());
         co_await Until([&] { return IsReady(reply); });
         if (!IsLive(load)) co_return;
-        for (const auto& file : nlohmann::ordered_json::parse(reply.get())) {
+        const std::optional<std::string> found = reply.get();
+        if (!found) co_return;
+        for (const auto& file : nlohmann::ordered_json::parse(*found)) {
             if (file.value("file_type", "") != "subtitle") continue;
             const std::string escaped = strings::PercentEncode(file.at("localfs_path").get<std::string>());
             DoMpvCommand(true, {"sub-add", server + "/file?path=" + escaped, "auto"});

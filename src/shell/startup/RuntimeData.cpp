@@ -147,8 +147,7 @@ void InstallInputMethodData() try {
         LogHelper::Info("Successfully downloaded and unzipped rime folder.");
     }
     RimePlugin::RimeReady = true;
-    RimePlugin::RimeStartUp(folder);
-    RimePlugin::RimeStartUpSuccess = true;
+    RimePlugin::RimeStartUpSuccess = RimePlugin::RimeStartUp(folder);
 } catch (const std::runtime_error& error) {
     LogHelper::Error("Failed to download ZIP: {}", error.what());
 }

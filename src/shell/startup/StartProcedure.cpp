@@ -225,7 +225,7 @@ void MainProcedure::AddInput() {
 }
 
 void MainProcedure::AddServices() {
-    AddManager<ZorVixKeyboardManager>();
+    AddManager<ZorVixKeyboardManager>().Init();
     AddManager<NewQuillcastManager>("AddComponent NewQuillcastManager");
     AddManager<WebDavManager>("AddComponent WebDavManager");
     CoroutineManager::StartCoroutine(DealFormerLogsAndDmps());

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "browser/FileScrollViewManager.h"
+#include "browser/ScrollViewManager.h"
+#include "browser/lists/FileScrollView.h"
 #include "foundation/helpers/Paths.h"
 #include "media/records/ShareRecords.h"
 #include "platform/core/Strings.h"
@@ -69,11 +71,29 @@ bool Click(SceneObject* object) {
     return button != nullptr;
 }
 
+namespace {
+
+/// The bar of the list that shows. Every channel keeps its lists alive, so the first bar found may move a list that
+/// nobody sees.
+SceneObject* CurrentListScrollbar() {
+    const auto* lists = FileScrollViewManager::Singleton();
+    const auto* browser = ScrollViewManager::Singleton();
+    if (lists && browser) {
+        if (FileScrollView* view = lists->GetFileScrollView(browser->CurScrollViewType())) {
+            SceneObject* bar = view->Object().Find("FileItemScrollViewScrollbar");
+            if (bar && bar->IsActive() && bar->Get<Scrollbar>()) return bar;
+        }
+    }
+    return First(ActiveObjects("FileItemScrollViewScrollbar"),
+                 [](SceneObject& object) { return object.Get<Scrollbar>() != nullptr; });
+}
+
+}  // namespace
+
 bool SetScrollbar(std::string_view step) {
     float value = -1;
     const char* end = std::from_chars(step.data(), step.data() + step.size(), value).ptr;
-    SceneObject* bar = First(ActiveObjects("FileItemScrollViewScrollbar"),
-                             [](SceneObject& object) { return object.Get<Scrollbar>() != nullptr; });
+    SceneObject* bar = CurrentListScrollbar();
     if (end != step.data() + step.size() || value == -1 || !std::isfinite(value) || !bar) return false;
     bar->Require<Scrollbar>().SetValue(value);
     return true;

@@ -1,5 +1,8 @@
+#include "foundation/helpers/RecordLists.h"
+#include "media/pictures/ImageTool.h"
 #include "media/thumbnails/ThumbnailFixture.h"
 #include "platform/core/Clock.h"
+#include "support/MeshBytes.h"
 
 namespace RidizuZO {
 namespace {
@@ -45,6 +48,30 @@ TEST_F(VideoThumbnail, ComesFromAProbeAndThenAFrame) {
     ASSERT_TRUE(Until([&] { return library.GetVideoHasThumbnail(path); }));
     EXPECT_EQ(library.GetVideoMeta(path)->RcgTypeDefault, 2);
     EXPECT_EQ(ReadPictureSize(Sprite(*video)->spriteData), (ImageSize{151, 269})) << "it stands upright";
+}
+
+TEST_F(VideoThumbnail, TakesTheLayoutThatTheFileDeclaresUnlessItsNameSaysOtherwise) {
+    const std::string plain = RedAndBlue("plain.mp4", "320x180", "-t 1");
+    const auto stereo = [&](const std::string& name) {
+        return test::Ffmpeg("-i " + test::Quote(plain) + " -c copy -metadata:s:v stereo_mode=top_bottom", root / name)
+            .native();
+    };
+    const std::string mesh = test::MeshProjection(
+        test::MeshBox({{-1, -1, -1, 0, 0}, {1, -1, -1, 1, 0}, {1, 1, -1, 1, 1}}, {{0, {0, 1, 2}}}));
+    test::WriteFile(root / "own mesh.mp4", test::WithProjection(test::ReadFile(plain), mesh, 2));
+
+    for (const auto& [path, declared, shown] :
+         {std::tuple{stereo("stacked.mkv"), 8, 8}, std::tuple{stereo("film LR_180.mkv"), -1, 3},
+          std::tuple{(root / "own mesh.mp4").native(), 12, 12}}) {
+        const VideoPtr listed = Stored<LocalVideoFileInfo>(path);
+        listed->RcgTypeFileName = ImageTool::PredictByName(path);  // As the listing of a folder sets it.
+        library.UpdateVideoFileNamePredict(*listed);
+        videos.StartGetVideoInfoMeta(*listed);
+        ASSERT_TRUE(Until([&] { return library.GetVideoMeta(path)->Width != 0; }));
+        const VideoPtr video = library.GetVideoMeta(path);
+        EXPECT_EQ(video->RcgTypeMetaInfo, declared) << path;
+        EXPECT_EQ(HelperScript::GetVideoRecognitionResult(*video), shown) << path;
+    }
 }
 
 TEST_F(VideoThumbnail, KeepsALayoutThatTheUserChoseWhileItWaited) {

@@ -1,10 +1,16 @@
 #include "platform/headset/window/WindowHeadset.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
+#include "platform/core/Console.h"
+#include "platform/core/Redraw.h"
+#include "platform/core/Utf8.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/Clipboard.h"
 
 namespace platform {
 namespace {
@@ -26,6 +32,34 @@ const std::pair<SDL_Scancode, DesktopInput::Change> ActionKeys[] = {
     {SDL_SCANCODE_S, DesktopInput::Turn{{0, -KeyTurnDegrees}}},
     {SDL_SCANCODE_R, DesktopInput::Recenter{}},
 };
+
+/// The keys that a text field takes from a real keyboard, beside the characters that the keyboard types.
+constexpr std::pair<SDL_Keycode, Key> TextKeys[] = {
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::KeypadEnter},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_a, Key::A},
+    {SDLK_c, Key::C},
+    {SDLK_v, Key::V},
+    {SDLK_x, Key::X},
+};
+
+std::string DesktopClipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
 
 /// What an eye `eyeWidth` pixels wide sees: all that the whole window would, unstretched. An eye that has half of it
 /// sees that at half the size, and more above and below, so that panels at the sides stay whole.
@@ -52,6 +86,23 @@ const std::string_view WindowHeadset::Controls =
 WindowHeadset::WindowHeadset(const Options& options)
     : Headset(options.model), _options(options), _window(GlWindow::Open(options.title.c_str(), options.size)) {
     FitToWindow();
+    const char* check = std::getenv("ZORVIX_CHECK_REDRAW");
+    _checksRedraws = check && *check && std::string_view(check) != "0";
+    clipboard::Install(DesktopClipboard,
+                       [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); });
+}
+
+WindowHeadset::~WindowHeadset() {
+    clipboard::Install({}, {});
+}
+
+void WindowHeadset::SetTextFieldFocused(bool focused) {
+    _keysRest = focused;
+    if (focused) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void WindowHeadset::Poll(InputState& input) {
@@ -76,6 +127,7 @@ void WindowHeadset::FitToWindow() {
     const Vector2Int size = glm::max(_window->DrawableSize(), 2);
     const int samples = std::clamp(Settings().multisampling, 1, _maxSamples);
     if (size == _size && samples == _samples) return;
+    redraw::Request();
     _size = size;
     _samples = samples;
 
@@ -90,6 +142,10 @@ void WindowHeadset::FitToWindow() {
 void WindowHeadset::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: return Scene::RequestQuit();
+        case SDL_WINDOWEVENT:
+            // What a window that was covered showed may be gone.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw::Request();
+            return;
         case SDL_MOUSEMOTION:
             if (event.motion.state & SDL_BUTTON_MMASK) {
                 // A drag over the window's height turns the head by all that an eye sees from top to bottom.
@@ -110,7 +166,13 @@ void WindowHeadset::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: return _desktop.Push(DesktopInput::Scroll{{event.wheel.preciseX, event.wheel.preciseY}});
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (_keysRest && event.key.state == SDL_PRESSED) TypeKey(event.key.keysym.sym, event.key.keysym.mod);
             if (!event.key.repeat) HandleKey(event.key.keysym.scancode, event.key.state == SDL_PRESSED);
+            return;
+        case SDL_TEXTINPUT:
+            if (_keysRest) {
+                for (const char16_t unit : utf8::ToUtf16(event.text.text)) PushKeyPress({.character = unit});
+            }
             return;
         default: return;  // The window takes no other events.
     }
@@ -124,6 +186,20 @@ void WindowHeadset::HandleKey(int scancode, bool held) {
     }
     for (const auto& [key, change] : ActionKeys) {
         if (key == scancode && held) _desktop.Push(change);
+    }
+}
+
+void WindowHeadset::TypeKey(int keycode, int modifiers) {
+    const bool control = (modifiers & KMOD_CTRL) != 0;
+    for (const auto& [code, key] : TextKeys) {
+        // Letters type through text input, unless they are a shortcut.
+        const bool isLetter = key >= Key::A;
+        if (code == keycode && (!isLetter || control)) {
+            return PushKeyPress({.key = key,
+                                 .shift = (modifiers & KMOD_SHIFT) != 0,
+                                 .control = control,
+                                 .alt = (modifiers & KMOD_ALT) != 0});
+        }
     }
 }
 
@@ -144,12 +220,25 @@ Viewport WindowHeadset::BeginEye(Eye eye) {
 }
 
 void WindowHeadset::Present(std::span<const CompositorLayer>) {
-    if (!ShouldDraw()) return;
+    // An undrawn frame leaves the last one on show.
+    if (!ShouldDraw() || !GetFrameDrawing().isDrawn) return;
     if (_target) {
         _target->Resolve();
         _target->CopyToWindow();
     }
+    if (_checksRedraws) CheckUnchangedFrame();
     _window->Swap();
+}
+
+void WindowHeadset::CheckUnchangedFrame() {
+    std::vector<std::uint8_t> picture(std::size_t(_size.x) * std::size_t(_size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    if (GetFrameDrawing().looksUnchanged && picture != _lastPicture) {
+        console::Error("A frame came out different though nothing asked for a redraw");
+    }
+    _lastPicture = std::move(picture);
 }
 
 }  // namespace platform

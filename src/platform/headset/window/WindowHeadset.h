@@ -36,11 +36,15 @@ public:
     /// Throws as `GlWindow::Open` does.
     explicit WindowHeadset(const Options& options);
 
-    void SetTextFieldFocused(bool focused) override { _keysRest = focused; }
+    ~WindowHeadset() override;
+
+    /// While it is set, what the keyboard types goes to the field, and the desktop's input method may compose it.
+    void SetTextFieldFocused(bool focused) override;
     std::vector<float> RefreshRates() const override { return {RefreshRate()}; }
     float RefreshRate() const override { return _window->RefreshRate(); }
     std::span<const EyeView> Eyes() const override { return {_views.data(), _options.stereo ? 2u : 1u}; }
     bool ShouldDraw() const override { return !_window->IsMinimized(); }
+    bool DrawsUnchangedFrames() const override { return false; }
     Viewport BeginEye(Eye eye) override;
 
 private:
@@ -54,7 +58,10 @@ private:
     void FitToWindow();
     void Handle(const SDL_Event& event);
     void HandleKey(int scancode, bool held);
+    void TypeKey(int keycode, int modifiers);
     void AimAt(Vector2Int cursor);
+    /// With ZORVIX_CHECK_REDRAW set: reports a frame that nothing asked to redraw, yet came out different.
+    void CheckUnchangedFrame();
 
     Options _options;
     std::unique_ptr<GlWindow> _window;
@@ -68,6 +75,8 @@ private:
     int _samples = 1;
     std::optional<RenderTarget> _target;  // Only where the window cannot take the eyes itself.
     RealTime::time_point _frameStart = RealTime::now();
+    bool _checksRedraws = false;
+    std::vector<std::uint8_t> _lastPicture;  // What the window showed, while checking.
 };
 
 }  // namespace platform

@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/native/smb/PlayerStreams.h"
+#include "platform/native/smb/SmbStream.h"
+
 namespace platform {
 namespace {
 
@@ -97,6 +100,12 @@ mpv_node TextNode(const char* text) {
     return {.u = {.string = Borrow(text)}, .format = MPV_FORMAT_STRING};
 }
 
+/// SMB files are read through streams of our own, under a scheme that mpv does not claim for itself.
+std::vector<std::string> WithStreamAddresses(std::vector<std::string> words) {
+    for (std::string& word : words) word = smb::PlayerAddress(word);
+    return words;
+}
+
 }  // namespace
 
 Mpv::Mpv() : _handle(mpv_create(), mpv_terminate_destroy) {
@@ -106,6 +115,7 @@ Mpv::Mpv() : _handle(mpv_create(), mpv_terminate_destroy) {
     if (const int error = mpv_initialize(Handle()); error < 0) {
         throw std::runtime_error(fmt::format("libmpv did not start: {}", mpv_error_string(error)));
     }
+    smb::RegisterPlayerStreams(Handle());
 }
 
 bool Mpv::Set(const std::string& name, const std::string& value) {
@@ -149,11 +159,11 @@ std::vector<Track> Mpv::GetTracks() const {
 }
 
 void Mpv::Command(const std::vector<std::string>& words) {
-    mpv_command_async(Handle(), 0, Arguments(words).data());
+    mpv_command_async(Handle(), 0, Arguments(WithStreamAddresses(words)).data());
 }
 
 bool Mpv::CommandAndWait(const std::vector<std::string>& words) {
-    return mpv_command(Handle(), Arguments(words).data()) >= 0;
+    return mpv_command(Handle(), Arguments(WithStreamAddresses(words)).data()) >= 0;
 }
 
 std::optional<std::int64_t> Mpv::LoadFile(const std::string& url, const std::map<std::string, std::string>& options) {
@@ -163,7 +173,8 @@ std::optional<std::int64_t> Mpv::LoadFile(const std::string& url, const std::map
     }
     // By name, since the places of loadfile's arguments differ between versions.
     std::array keys{Borrow("name"), Borrow("url"), Borrow("options")};
-    std::array values{TextNode("loadfile"), TextNode(url.c_str()), TextNode(optionList.c_str())};
+    const std::string address = smb::PlayerAddress(url);
+    std::array values{TextNode("loadfile"), TextNode(address.c_str()), TextNode(optionList.c_str())};
     mpv_node_list arguments{.num = keys.size(), .values = values.data(), .keys = keys.data()};
     mpv_node command{.u = {.list = &arguments}, .format = MPV_FORMAT_NODE_MAP};
 

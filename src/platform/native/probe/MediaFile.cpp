@@ -11,6 +11,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
+#include <libavutil/spherical.h>
+#include <libavutil/stereo3d.h>
 #include <libswscale/swscale.h>
 }
 
@@ -42,6 +44,54 @@ float Rotation(const AVStream& video) {
     if (!matrix || bytes < 9 * sizeof(std::int32_t)) return 0;
     const double anticlockwise = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
     return std::isnan(anticlockwise) ? 0 : static_cast<float>(std::fmod(360 - std::round(anticlockwise), 360));
+}
+
+template <class Record>
+const Record* SideData(const AVStream& video, AVPacketSideDataType type) {
+    std::size_t bytes = 0;
+    const std::uint8_t* data = av_stream_get_side_data(&video, type, &bytes);
+    return data && bytes >= sizeof(Record) ? reinterpret_cast<const Record*>(data) : nullptr;
+}
+
+std::optional<Packing> DeclaredPacking(const AVStream& video) {
+    const auto* stereo = SideData<AVStereo3D>(video, AV_PKT_DATA_STEREO3D);
+    if (!stereo) return std::nullopt;
+    switch (stereo->type) {
+        case AV_STEREO3D_2D: return Packing::Mono;
+        case AV_STEREO3D_SIDEBYSIDE:
+        case AV_STEREO3D_SIDEBYSIDE_QUINCUNX: return Packing::SideBySide;
+        case AV_STEREO3D_TOPBOTTOM: return Packing::TopBottom;
+        default: return std::nullopt;  // Alternate frames, lines or columns, which we cannot show.
+    }
+}
+
+std::optional<Projection> DeclaredProjection(const AVStream& video) {
+    const auto* mapping = SideData<AVSphericalMapping>(video, AV_PKT_DATA_SPHERICAL);
+    if (!mapping) return std::nullopt;
+    switch (mapping->projection) {
+        case AV_SPHERICAL_CUBEMAP: return Projection::Cubemap;
+        case AV_SPHERICAL_EQUIRECTANGULAR:
+        case AV_SPHERICAL_EQUIRECTANGULAR_TILE: {
+            // The bounds are the shares of the whole sphere's width, in units of 2^-32, that the picture leaves out.
+            constexpr double Whole = 4294967296.0;
+            const double width = 1 - (static_cast<double>(mapping->bound_left) + mapping->bound_right) / Whole;
+            return width > 0.75 ? Projection::Sphere : Projection::Dome;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Layout> DeclaredLayout(const AVStream& video) {
+    const std::optional<Packing> packing = DeclaredPacking(video);
+    const std::optional<Projection> projection = DeclaredProjection(video);
+    if (!projection) {
+        // One eye alone is what most files are, and says nothing of how the picture is drawn.
+        if (!packing || packing == Packing::Mono) return std::nullopt;
+        return Layout{.packing = *packing};
+    }
+    const Layout layout{*projection, packing.value_or(Packing::Mono)};
+    if (layout.projection == Projection::Cubemap && layout.packing == Packing::TopBottom) return std::nullopt;
+    return layout;
 }
 
 /// Decodes one stream, passing over damaged packets.
@@ -166,7 +216,9 @@ void MediaFile::FindVideo() {
 
 MediaInfo MediaFile::Info() const {
     constexpr AVRational Milliseconds{1, 1000};
-    MediaInfo info{.size = {_video->codecpar->width, _video->codecpar->height}, .rotation = Rotation(*_video)};
+    MediaInfo info{.size = {_video->codecpar->width, _video->codecpar->height},
+                   .rotation = Rotation(*_video),
+                   .declaredLayout = DeclaredLayout(*_video)};
     if (_format->duration > 0) {
         info.durationMs = av_rescale_q(_format->duration, {1, AV_TIME_BASE}, Milliseconds);
     } else {

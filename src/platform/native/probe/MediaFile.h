@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/native/image/RgbImage.h"
+#include "platform/native/image/layout/Layout.h"
 
 struct AVFormatContext;
 struct AVStream;
@@ -18,6 +20,9 @@ struct MediaInfo {
     ImageSize size;  ///< As stored, before any rotation.
     float frameRate = 0;
     float rotation = 0;  ///< Clockwise degrees in [0, 360) that set the stored frames upright.
+    /// The layout that the file declares in its stereo and spherical metadata, or that its own projection mesh
+    /// implies. Absent when it says nothing, says only that it has one eye, or declares what no layout shows.
+    std::optional<Layout> declaredLayout;
 };
 
 /// A video opened for looking into, not for playing. Every call blocks, and throws std::runtime_error when the file

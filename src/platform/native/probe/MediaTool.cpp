@@ -2,7 +2,22 @@
 
 #include <exception>
 
+#include "platform/native/player/mesh/ProjectionMesh.h"
+
 namespace platform {
+namespace {
+
+/// The screen draws a file's own mesh only in place of a fisheye's dome, so such a file is a fisheye of its stereo
+/// mode, whatever projection its metadata also names.
+Layout MeshLayout(const spherical::MeshInfo& mesh, const std::optional<Layout>& declared) {
+    switch (mesh.strereo3d_type) {
+        case spherical::MeshInfo::TopBottom: return {Projection::Fisheye, Packing::TopBottom};
+        case spherical::MeshInfo::LeftRight: return {Projection::Fisheye, Packing::SideBySide};
+        default: return {Projection::Fisheye, declared ? declared->packing : Packing::Mono};
+    }
+}
+
+}  // namespace
 
 MediaTool::MediaTool(std::chrono::milliseconds patience) : _patience(patience) {
     for (int i = 0; i < Threads; ++i) {
@@ -62,7 +77,11 @@ void MediaTool::Perform(const Task& task) const {
     try {
         MediaFile file(task.url, shouldStop);
         answer.info = file.Info();
-        if (!task.frameSize.IsEmpty()) answer.frame = file.Frame(task.position, task.frameSize);
+        if (!task.frameSize.IsEmpty()) {
+            answer.frame = file.Frame(task.position, task.frameSize);
+        } else if (const auto mesh = spherical::GetGoogleVRMeshInfo(task.url)) {
+            answer.info.declaredLayout = MeshLayout(*mesh, answer.info.declaredLayout);
+        }
     } catch (const std::exception& failure) {
         answer.error = failure.what();
     }

@@ -57,6 +57,10 @@ TEST(LayoutClassifier, TellsEachFamily) {
         {seen("fisheye") + disc, {202, 202}, 11},
         {seen("fisheye") + disc + sideBySide, {286, 143}, 12},
         {seen("fisheye") + disc + stacked, {143, 286}, 13},
+        {seen("fisheye:h_fov=200:v_fov=200") + disc + sideBySide, {286, 143}, 12},
+        // Made from a sphere rather than by a lens, the picture goes on beyond the circle.
+        {seen("fisheye:h_fov=190:v_fov=190") + sideBySide, {286, 143}, 12},
+        {seen("fisheye:h_fov=190:v_fov=190") + stacked, {143, 286}, 13},
     };
     for (const auto& [filters, size, layoutClass] : cases) {
         EXPECT_EQ(classifier.Classify(Frame(filters, size)), layoutClass) << filters;

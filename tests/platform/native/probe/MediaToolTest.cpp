@@ -1,12 +1,14 @@
 #include "platform/native/probe/MediaTool.h"
 
 #include <latch>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
 #include "platform/net/FileServer.h"
 #include "support/Files.h"
+#include "support/MeshBytes.h"
 
 namespace platform {
 namespace {
@@ -59,6 +61,67 @@ TEST(MediaTool, GivesTheRotationClockwise) {
     MediaTool tool;
     EXPECT_EQ(Await(tool.GetMediaDataAsync(turned)).info.rotation, 270);
     EXPECT_EQ(Await(tool.GetMediaDataAsync(folder / "plain.mp4")).info.rotation, 0);
+}
+
+TEST(MediaTool, TakesTheLayoutThatAFileDeclares) {
+    using enum Projection;
+    using enum Packing;
+    using test::BigEndian;
+    using test::Box;
+    const test::TempFolder folder;
+    const std::string plain = test::ReadFile(test::Ffmpeg("-f lavfi -i color=s=32x16:d=0.2", folder / "plain.mp4"));
+    const auto stereo = [](int mode) { return Box("st3d", BigEndian(0, 4) + BigEndian(mode, 1)); };
+    const auto sphere = [](const std::string& projection) {
+        return Box("sv3d", Box("svhd", BigEndian(0, 5)) + Box("proj", Box("prhd", std::string(16, '\0')) + projection));
+    };
+    // Bounds of the picture, as shares of the sphere in units of 2^-32: top, bottom, left, right.
+    const auto equirectangular = [](std::uint32_t left, std::uint32_t right) {
+        return Box("equi", BigEndian(0, 4) + BigEndian(0, 8) + BigEndian(left, 4) + BigEndian(right, 4));
+    };
+    const std::string cubemap = Box("cbmp", BigEndian(0, 12));
+    const std::string xml =
+        "<rdf:SphericalVideo xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' "
+        "xmlns:GSpherical='http://ns.google.com/videos/1.0/spherical/'><GSpherical:Spherical>true</"
+        "GSpherical:Spherical>"
+        "<GSpherical:StitchingSoftware>rig</GSpherical:StitchingSoftware>"
+        "<GSpherical:Stitched>true</GSpherical:Stitched><GSpherical:ProjectionType>equirectangular"
+        "</GSpherical:ProjectionType><GSpherical:StereoMode>left-right</GSpherical:StereoMode></rdf:SphericalVideo>";
+    const std::string sphericalUuid = "\xFF\xCC\x82\x63\xF8\x55\x4A\x93\x88\x14\x58\x7A\x02\x52\x1F\xDD";
+    const std::string mesh = test::MeshProjection(
+        test::MeshBox({{-1, -1, -1, 0, 0}, {1, -1, -1, 1, 0}, {1, 1, -1, 1, 1}}, {{0, {0, 1, 2}}}));
+
+    const auto mp4 = [&](const std::string& name, const std::string& boxes) {
+        test::WriteFile(folder / name, test::WithVideoBoxes(plain, boxes));
+        return folder / name;
+    };
+    const auto remuxed = [&](const std::string& arguments, const std::filesystem::path& from, const char* name) {
+        return test::Ffmpeg("-i " + test::Quote(from.native()) + " -c copy " + arguments, folder / name);
+    };
+    test::WriteFile(folder / "older.mp4", test::WithBoxes(plain, {"moov", "trak"}, Box("uuid", sphericalUuid + xml)));
+    const auto older = folder / "older.mp4";
+    const auto tb360 = mp4("tb360.mp4", stereo(1) + sphere(equirectangular(0, 0)));
+    const std::vector<std::pair<std::filesystem::path, std::optional<Layout>>> cases{
+        {folder / "plain.mp4", std::nullopt},
+        {mp4("mono.mp4", stereo(0)), std::nullopt},
+        {mp4("sbs.mp4", stereo(2)), Layout{Flat, SideBySide}},
+        {tb360, Layout{Sphere, TopBottom}},
+        {mp4("360.mp4", sphere(equirectangular(0, 0))), Layout{Sphere, Mono}},
+        {mp4("sbs180.mp4", stereo(2) + sphere(equirectangular(1u << 30, 1u << 30))), Layout{Dome, SideBySide}},
+        {mp4("cubemap.mp4", sphere(cubemap)), Layout{Cubemap, Mono}},
+        {mp4("tb-cubemap.mp4", stereo(1) + sphere(cubemap)), std::nullopt},
+        {mp4("meshed.mp4", stereo(1) + sphere(Box("mshp", mesh))), Layout{Fisheye, TopBottom}},
+        {mp4("meshed-mono.mp4", sphere(Box("mshp", mesh))), Layout{Fisheye, Mono}},
+        {older, Layout{Sphere, SideBySide}},
+        {remuxed("", tb360, "tb360.mkv"), Layout{Sphere, TopBottom}},
+        {remuxed("-metadata:s:v stereo_mode=left_right", folder / "plain.mp4", "sbs.mkv"), Layout{Flat, SideBySide}},
+        {remuxed("-metadata:s:v stereo_mode=bottom_top", folder / "plain.mp4", "tb.mkv"), Layout{Flat, TopBottom}},
+    };
+    MediaTool tool;
+    for (const auto& [file, layout] : cases) {
+        const std::optional<Layout> found = Await(tool.GetMediaDataAsync(file)).info.declaredLayout;
+        const auto classOf = [](const std::optional<Layout>& any) { return any ? any->Class() : -1; };
+        EXPECT_EQ(classOf(found), classOf(layout)) << file.filename();
+    }
 }
 
 TEST(MediaTool, AnswersWhatIsNoVideoWithAnError) {

@@ -18,6 +18,9 @@ constexpr float SureOfStereo = 0.9f;
 float SureOfSurround(Projection projection, Packing packing) {
     // A dome has only its poles to tell it from a photograph, and a dome for one eye is rare.
     if (projection == Projection::Dome) return packing == Packing::Mono ? 0.98f : 0.95f;
+    // Grain that runs along the rows, as in wood, looks like the stretched rows near a sphere's poles. A picture that
+    // is itself symmetric, mirrored, is two eyes that agree exactly and may look a little like a sphere too.
+    if (projection == Projection::Sphere) return packing == Packing::Mono ? 0.93f : 0.85f;
     return packing == Packing::Mono ? 0.9f : 0.55f;  // Whatever else has two eyes is no ordinary film.
 }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 
+#include <glm/geometric.hpp>
+
 #include "platform/native/image/ImageEdit.h"
 #include "platform/native/image/layout/Measures.h"
 
@@ -160,6 +162,37 @@ void DescribeBending(const RgbImage& eye, Features& features) {
     features.push_back(blank / points);
 }
 
+/// Lenses that see more than a flat picture can hold squeeze the edge of their view towards the centre and stretch it
+/// around, so that the edges there run round the centre and the light changes along the radius. A flat picture of a
+/// wide angle stretches its edge outwards instead. This gives the share of the edges' strength along the radius in
+/// rings around the centre, from the middle of the view to its corners, where 0.5 is neither.
+void DescribeStretch(const RgbImage& eye, Features& features) {
+    constexpr int Stride = 2;
+    constexpr float Faint = 16;
+    constexpr std::array<float, 4> Rings{0.45f, 0.75f, 1.f, 1.2f};  // Beginnings, in radii of the inscribed ellipse.
+    std::array<float, Rings.size()> radial{};
+    std::array<float, Rings.size()> weight{};
+    const glm::vec2 half = glm::vec2(eye.width, eye.height) / 2.f;
+    for (int y = 1; y < eye.height - 1; y += Stride) {
+        for (int x = 1; x < eye.width - 1; x += Stride) {
+            const glm::vec2 offset = (glm::vec2(x, y) + 0.5f - half) / half;
+            const float r = glm::length(offset);
+            const auto ring = std::ranges::upper_bound(Rings, r) - Rings.begin() - 1;
+            if (ring < 0) continue;
+            const auto dx = static_cast<float>(Luma(eye.At(x + 1, y)) - Luma(eye.At(x - 1, y)));
+            const auto dy = static_cast<float>(Luma(eye.At(x, y + 1)) - Luma(eye.At(x, y - 1)));
+            const float strength = dx * dx + dy * dy;
+            const float along = glm::dot(glm::vec2(dx, dy), offset / r);
+            radial[ring] += along * along / (strength + Faint);
+            weight[ring] += strength / (strength + Faint);
+        }
+    }
+    for (std::size_t ring = 0; ring < Rings.size(); ++ring) {
+        constexpr float Prior = 2;  // Points of no preference, so that a ring with few edges says little.
+        features.push_back((radial[ring] + Prior / 2) / (weight[ring] + Prior));
+    }
+}
+
 }  // namespace
 
 Features ProjectionFeatures(const RgbImage& frame, Packing packing) {
@@ -172,6 +205,7 @@ Features ProjectionFeatures(const RgbImage& frame, Packing packing) {
     DescribeCube(packing == Packing::SideBySide ? Turn(eye, 1) : eye, features);
     DescribeDisc(eye, features);
     DescribeBending(eye, features);
+    DescribeStretch(eye, features);
     return features;
 }
 

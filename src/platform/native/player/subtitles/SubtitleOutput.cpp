@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/Redraw.h"
 #include "platform/native/player/subtitles/BitmapReader.h"
 #include "platform/native/player/subtitles/TextPainter.h"
 
@@ -120,6 +121,7 @@ SubtitleKind SubtitleOutput::Refresh() {
     lock.unlock();
 
     const bool isUnchanged = std::exchange(_shown, due) == due;
+    if (!isUnchanged) redraw::Request();
     if (!due || !_texture) return SubtitleKind::None;
     if (isUnchanged) return SubtitleKind::Unchanged;
 

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "platform/core/Console.h"
+#include "platform/core/Redraw.h"
 #include "platform/native/image/ImageEdit.h"
 #include "platform/render/GlContext.h"
 
@@ -80,6 +81,7 @@ void VideoOutput::Draw() {
 
     _picture.reset();
     ReportTextures();
+    redraw::Request();
 
     ++_framesDrawn;
     _recentDraws.push_back(Clock::now());
@@ -147,6 +149,7 @@ void VideoOutput::DrawPicture() {
         std::copy_n(picture.Row(_pictureRowsDone + row), picture.RowBytes(), strip.Row(count - 1 - row));
     }
     _pictureRowsDone += count;
+    redraw::Request();
     _surface->Upload({.pixels = strip.pixels.data(),
                       .stridePixels = picture.width,
                       .bottom = picture.height - _pictureRowsDone,
@@ -160,6 +163,7 @@ void VideoOutput::ShowBlack() {
     _surface->SetFormat({.isDeep = _surface->GetFormat().isDeep, .isLinear = _isLinear});
     _surface->Clear();
     ReportTextures();
+    redraw::Request();
 }
 
 void VideoOutput::Invalidate() {

@@ -1,0 +1,324 @@
+#include <stdexcept>
+
+#include "foundation/LogHelper.h"
+#include "foundation/helpers/Formatting.h"
+#include "foundation/helpers/YoutubeFormats.h"
+#include "library/DataBaseManager.h"
+#include "media/pictures/ImageTool.h"
+#include "media/records/YoutubeRecords.h"
+#include "pcserver/NewQuillcastManager.h"
+#include "pcserver/PcServerRecords.h"
+#include "pcserver/api/PcReplies.h"
+#include "pcserver/api/PcServerApi.h"
+
+// What a PC's listings become. A record that the library has is found by its address: a folder comes back as stored,
+// a file takes over what is stored of it (its settings and history) and keeps what only the PC knows.
+namespace RidizuZO {
+namespace {
+
+using namespace PcReplies;
+
+std::string IpOf(const BaseFileInfo& listed) {
+    if (const auto* device = listed.As<QuillcastDeviceInfo>()) return device->ip.value_or("");
+    if (const auto* folder = listed.As<QuillcastNewDirectoryInfo>()) return folder->ip.value_or("");
+    throw std::invalid_argument("a PC browse lists a device or a folder of one");
+}
+
+Ticks TimeOf(const Json& entry) {
+    return HelperScript::FromUnixTimeSeconds(Required(entry, "time"));
+}
+
+void GuessLayout(MediaFileInfo& media, std::string_view name) {
+    media.RcgTypeFileName = ImageTool::PredictByName(name);
+    if (ImageTool::NamePredictFullSBSorTB(name)) media.FullScreenSBS = true;
+}
+
+/// What one listing makes, and stores once it is complete.
+struct NewRecords {
+    RecordList list;
+    std::vector<VideoPtr> videos;
+    std::vector<PicturePtr> pictures;
+    std::vector<DirectoryPtr> folders;
+
+    void Store() const {
+        DataBaseManager& library = *DataBaseManager::Singleton();
+        if (!videos.empty()) library.InsertVideoMeta(videos);
+        if (!pictures.empty()) library.InsertPictureMeta(pictures);
+        if (!folders.empty()) library.InsertDirectory(folders);
+    }
+
+    /// The stored folder, or the new one, which is then stored.
+    void AddFolder(const std::shared_ptr<QuillcastNewDirectoryInfo>& folder) {
+        if (DirectoryPtr stored = DataBaseManager::Singleton()->GetDirectory(folder->PathOrUrl)) {
+            list.push_back(std::move(stored));
+            return;
+        }
+        LogHelper::Info("insert new directory:{},{}", folder->PathOrUrl, folder->FileName());
+        list.push_back(folder);
+        folders.push_back(folder);
+    }
+
+    /// With `merge`, a stored video is taken over; without, the fresh record stands as it is.
+    void AddVideo(const std::shared_ptr<VideoFileInfo>& video, std::string_view layoutName, bool merge) {
+        if (VideoPtr stored = DataBaseManager::Singleton()->GetVideoMeta(video->PathOrUrl)) {
+            if (merge) video->Set(*stored);
+        } else {
+            if (!layoutName.empty()) GuessLayout(*video, layoutName);
+            videos.push_back(video);
+        }
+        list.push_back(video);
+    }
+
+    /// With `keepStored`, a stored picture is listed as it is stored; else it is merged into the fresh record.
+    void AddPicture(const std::shared_ptr<QuillcastNewPictureInfo>& picture, std::string_view layoutName,
+                    bool keepStored) {
+        if (PicturePtr stored = DataBaseManager::Singleton()->GetPictureMeta(picture->PathOrUrl)) {
+            if (keepStored) return list.push_back(std::move(stored));
+            picture->Set(*stored);
+        } else {
+            if (!layoutName.empty()) GuessLayout(*picture, layoutName);
+            pictures.push_back(picture);
+        }
+        list.push_back(picture);
+    }
+};
+
+std::shared_ptr<QuillcastNewVideoInfo> VideoOfNode(const std::string& ip, const Json& base, const Json& info,
+                                                   const std::string& path) {
+    auto video = std::make_shared<QuillcastNewVideoInfo>();
+    video->PathOrUrl = PcServerApi::FileAddress(ip, path);
+    video->ip = ip;
+    video->id = Text(base, "id");
+    video->quillcastType = Text(base, "node_type");
+    video->SetFileName(Text(base, "name").value_or(""));
+    video->SortTime = TimeOf(info);
+    video->FileSize = Required(info, "size");
+    video->VideoType = VideoType::newQuillcast;
+    video->localfs_path = path;
+    return video;
+}
+
+std::shared_ptr<QuillcastNewPictureInfo> PictureOfNode(const std::string& ip, const Json& base, const Json& info,
+                                                       const std::string& path) {
+    auto picture = std::make_shared<QuillcastNewPictureInfo>();
+    picture->PathOrUrl = PcServerApi::FileAddress(ip, path);
+    picture->ip = ip;
+    picture->id = Text(base, "id");
+    picture->quillcastType = Text(base, "node_type");
+    picture->SetFileName(Text(base, "name").value_or(""));
+    picture->SortTime = TimeOf(info);
+    picture->FileSize = Required(info, "size");
+    picture->VideoType = VideoType::newQuillcast;
+    return picture;
+}
+
+std::shared_ptr<YoutubeVideoFileInfo> YoutubeVideoOfNode(const Json& base, const Json& info) {
+    auto video = std::make_shared<YoutubeVideoFileInfo>();
+    video->VideoType = VideoType::Youtube;
+    video->PathOrUrl = HelperScript::GetYoutubeVideoId(Text(info, "url").value_or("")).value_or("");
+    video->SetFileName(Text(base, "name").value_or(""));
+    video->viewCount = Number(info, "view_count");
+    video->ThumbnailPath = Text(info, "thumbnail_url");
+    if (const auto duration = Text(info, "duration"); duration && !duration->empty()) {
+        const std::int64_t milliseconds = HelperScript::ConvertToDuration(*duration);
+        if (milliseconds >= 0) video->Duration = milliseconds / 1000;
+    }
+    if (Number(info, "time")) video->SortTime = TimeOf(info);
+    if (const auto size = Number(info, "size")) video->FileSize = *size;
+    return video;
+}
+
+/// A file of a folder listing or of the cache, with its subtitles noted where `subtitles` is given.
+std::shared_ptr<QuillcastNewVideoInfo> VideoOfFile(const std::string& ip, const Json& file, const std::string& path) {
+    auto video = std::make_shared<QuillcastNewVideoInfo>();
+    video->PathOrUrl = PcServerApi::FileAddress(ip, path);
+    video->quillcastType = "media";
+    video->SetFileName(Text(file, "name").value_or(""));
+    video->ip = ip;
+    video->SortTime = TimeOf(file);
+    video->FileSize = Required(file, "size");
+    video->VideoType = VideoType::newQuillcast;
+    video->localfs_path = path;
+    return video;
+}
+
+std::shared_ptr<QuillcastNewPictureInfo> PictureOfFile(const std::string& ip, const Json& file,
+                                                       const std::string& path) {
+    auto picture = std::make_shared<QuillcastNewPictureInfo>();
+    picture->PathOrUrl = PcServerApi::FileAddress(ip, path);
+    picture->quillcastType = "image";
+    picture->SetFileName(Text(file, "name").value_or(""));
+    picture->ip = ip;
+    picture->SortTime = TimeOf(file);
+    picture->FileSize = Required(file, "size");
+    picture->VideoType = VideoType::newQuillcast;
+    return picture;
+}
+
+/// The info of a node, asked of the server; absent when it does not answer.
+std::optional<Json> InfoOf(const std::string& nodeAddress, const std::string& id) {
+    const auto reply = NewQuillcastManager::FetchNodeInfoSync(nodeAddress, PcServerApi::NodeQuery(id, "info")).get();
+    if (!reply) return std::nullopt;
+    return Parse(*reply);
+}
+
+bool IsListedNodeType(std::string_view type) {
+    return type == "local_dir_node" || type == "dir_node" || type == "youtube_data_node" ||
+           type == "local_media_node" || type == "local_image_node" || type == "youtube_video_node";
+}
+
+}  // namespace
+
+RecordList NewQuillcastManager::handleChildNodeResponse(const std::string& reply, const RecordPtr& listed) {
+    NewRecords found;
+    try {
+        const std::string ip = IpOf(*listed);
+        const std::string nodeAddress = PcServerApi::NodeAddress(ip);
+        const Json response = Parse(reply);
+        const Json& children = response.at("child_nodes");
+        if (children.empty()) {
+            LogHelper::Warning("handleChildNodeResponse get children node is null");
+            return {};
+        }
+        for (const Json& child : children) {
+            const std::string type = Text(child, "node_type").value_or("");
+            if (!IsListedNodeType(type)) continue;
+            const auto answer = InfoOf(nodeAddress, Text(child, "id").value_or(""));
+            if (!answer) continue;
+            const Json& base = answer->at("base_info");
+            const Json& info = answer->at("node_info");
+
+            if (type == "local_dir_node" || type == "dir_node") {
+                auto folder = std::make_shared<QuillcastNewDirectoryInfo>();
+                folder->id = Text(base, "id");
+                folder->quillcastType = type;
+                folder->SortTime = TimeOf(info);
+                folder->ip = ip;
+                folder->localfs_path = Text(info, "localfs_path");
+                folder->PathOrUrl =
+                    fmt::format("{}&&{}&&{}&&{}", ip, folder->id.value_or(""), type, folder->localfs_path.value_or(""));
+                folder->SetFileName(Text(base, "name").value_or(""));
+                found.AddFolder(folder);
+            } else if (type == "youtube_data_node") {
+                auto account = std::make_shared<QuillcastNewDirectoryInfo>();
+                account->PathOrUrl = Text(info, "email").value_or("");
+                account->SetFileName(Text(child, "name").value_or(""));
+                account->SortTime = TimeOf(info);
+                account->quillcastType = type;
+                account->ip = ip;
+                account->id = Text(child, "id");
+                account->localfs_path = Text(child, "path");
+                found.list.push_back(std::move(account));
+            } else if (type == "local_media_node") {
+                if (const auto path = Text(info, "localfs_path")) {
+                    found.AddVideo(VideoOfNode(ip, base, info, *path), *path, true);
+                }
+            } else if (type == "local_image_node") {
+                if (const auto path = Text(info, "localfs_path")) {
+                    found.AddPicture(PictureOfNode(ip, base, info, *path), *path, false);
+                }
+            } else {
+                found.AddVideo(YoutubeVideoOfNode(base, info), "", true);
+            }
+        }
+        found.Store();
+    } catch (const std::exception& error) {
+        LogHelper::Error("handleChildNodeResponse failed:{}", error.what());
+    }
+    return std::move(found.list);
+}
+
+RecordList NewQuillcastManager::handleInnerFilesResponse(const std::string& reply,
+                                                         const QuillcastNewDirectoryInfo& listed) {
+    const std::string ip = listed.ip.value_or("");
+    const Json response = Parse(reply);
+    const Json& files = Member(response, "files");
+    if (files.is_null()) {
+        LogHelper::Error("handleInnerFilesResponse failed,response.files is null");
+        return {};
+    }
+    const Json& subtitles = Member(response, "subtitles");
+    NewRecords found;
+    std::vector<std::pair<std::string, UrlList>> subtitlesOf;
+    for (const Json& file : files) {
+        const std::string type = Text(file, "file_type").value_or("");
+        const std::string path = Text(file, "localfs_path").value_or("");
+        if (type == "directory") {
+            auto folder = std::make_shared<QuillcastNewDirectoryInfo>();
+            folder->SetFileName(Text(file, "name").value_or(""));
+            folder->quillcastType = "directory";
+            folder->SortTime = TimeOf(file);
+            folder->ip = ip;
+            folder->parentId = listed.id;
+            folder->localfs_path = path;
+            folder->PathOrUrl = fmt::format("{}&&{}&&directory&&{}", ip, listed.id.value_or(""), path);
+            found.AddFolder(folder);
+        } else if (type == "media") {
+            auto video = VideoOfFile(ip, file, path);
+            if (subtitles.is_object() && subtitles.contains(path) && !subtitles[path].empty()) {
+                UrlList addresses;
+                for (const Json& subtitle : subtitles[path]) {
+                    if (const auto where = Text(subtitle, "localfs_path")) {
+                        addresses.push_back(PcServerApi::FileAddress(ip, *where));
+                    }
+                }
+                subtitlesOf.emplace_back(video->PathOrUrl, std::move(addresses));
+            }
+            found.AddVideo(video, path, true);
+        } else if (type == "image") {
+            found.AddPicture(PictureOfFile(ip, file, path), path, true);
+        } else {
+            LogHelper::Error("handleInnerFilesResponse childNode.file_type ex:{}", type);
+        }
+    }
+    found.Store();
+    for (const auto& [video, addresses] : subtitlesOf) {
+        DataBaseManager::Singleton()->InsertVideoSubtitleTrack(video, addresses);
+    }
+    return std::move(found.list);
+}
+
+RecordList NewQuillcastManager::handleNodes(const std::string& reply, const QuillcastNewDirectoryInfo& allFiles) {
+    const std::string ip = allFiles.ip.value_or("");
+    NewRecords found;
+    try {
+        const Json response = Parse(reply);
+        for (const Json& file : Member(response, "files")) {
+            const std::string type = Text(file, "file_type").value_or("");
+            const std::string path = Text(file, "localfs_path").value_or("");
+            if (type == "media") {
+                found.AddVideo(VideoOfFile(ip, file, path), path, false);
+            } else if (type == "image") {
+                found.AddPicture(PictureOfFile(ip, file, path), path, true);
+            } else {
+                LogHelper::Error("handleInnerFilesResponse childNode.file_type ex:{}", type);
+            }
+        }
+        const std::string nodeAddress = fmt::format("http://{}:{}/node_info", ip, PcServerApi::Port);
+        for (const Json& node : Member(response, "nodes")) {
+            const std::string type = Text(node, "node_type").value_or("");
+            if (type != "local_media_node" && type != "local_image_node") {
+                LogHelper::Error("handleNodes exception :{}{}", type, Text(node, "name").value_or(""));
+                continue;
+            }
+            const auto answer = InfoOf(nodeAddress, Text(node, "id").value_or(""));
+            if (!answer) continue;
+            const Json& base = answer->at("base_info");
+            const Json& info = answer->at("node_info");
+            const auto path = Text(info, "localfs_path");
+            if (!path) continue;
+            if (type == "local_media_node") {
+                auto video = VideoOfNode(ip, base, info, *path);
+                found.AddVideo(video, video->PathOrUrl, true);
+            } else {
+                found.AddPicture(PictureOfNode(ip, base, info, *path), "", true);
+            }
+        }
+        found.Store();
+    } catch (const std::exception& error) {
+        LogHelper::Error("handleNodes failed:{}", error.what());
+    }
+    return std::move(found.list);
+}
+
+}  // namespace RidizuZO

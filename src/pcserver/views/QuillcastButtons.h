@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/graphics/Text.h"
+#include "shell/back/BackEventBehaviour.h"
+#include "shell/widgets/GroupSpriteButtonBehaviour.h"
+
+/// The small behaviours that tie the pages of the PC channel together. None keeps state beyond its own object.
+namespace RidizuZO {
+
+/// Shows the page of the PC channel that fits: the list of PCs, the page of choices of one, or its files.
+class QuillcastPages final : public Component {
+public:
+    struct Slots {
+        Ref<SceneObject> list;
+        Ref<SceneObject> select;
+        Ref<SceneObject> files;
+        Ref<Text> pcName;  ///< On the page of choices.
+    };
+
+    explicit QuillcastPages(Slots slots) : _slots(std::move(slots)) {}
+
+private:
+    void Awake() override;
+    void Apply();
+
+    Slots _slots;
+};
+
+/// "All files" or "Folders" of a PC, with the page that it shows.
+class QuillcastFileTabButton final : public GroupSpriteButtonBehaviour<QuillcastFileTab> {
+public:
+    QuillcastFileTabButton(QuillcastFileTab tab, SceneObject& page)
+        : GroupSpriteButtonBehaviour(tab), _currentRoot(page) {}
+
+private:
+    void Awake() override;
+    void SetButtonStatus() override;
+    QuillcastFileTab GetCurrentType() override;
+    void SetCurrentType() override;
+
+    Ref<SceneObject> _currentRoot;
+};
+
+class QuillcastFilesButton final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
+};
+
+class QuillcastDisconnectButton final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
+};
+
+/// Back on the page of choices returns to the list of PCs.
+class QuillcastSelectScript final : public BackEventBehaviour {
+public:
+    bool OnBackButtonClick() override;
+};
+
+/// Shows or hides how to use the PC program.
+class QuillcastInfoButton final : public SpriteButtonBehaviour {
+public:
+    explicit QuillcastInfoButton(SceneObject& howToUseInfo) : _howToUseInfo(howToUseInfo) {}
+
+private:
+    void OnButtonClicked() override;
+    void ShowInfo(bool show);
+
+    Ref<SceneObject> _howToUseInfo;
+};
+
+/// Reads the PC folder on show again from its first page, keeping the path and the trail.
+class QuillcastDirectoryRefresh final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
+};
+
+}  // namespace RidizuZO

@@ -1,0 +1,150 @@
+#include "pcserver/views/QuillcastDirectoryScrollView.h"
+
+#include "browser/FolderNavigation.h"
+#include "browser/ScrollViewManager.h"
+#include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/ActionManager.h"
+#include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
+#include "library/DataBaseManager.h"
+#include "pcserver/NewQuillcastManager.h"
+#include "pcserver/PcServerRecords.h"
+#include "shares/NetworkManager.h"
+#include "shell/widgets/BreadcrumbTrail.h"
+#include "shell/widgets/TipsManager.h"
+
+namespace RidizuZO {
+
+QuillcastDirectoryScrollView::QuillcastDirectoryScrollView(Slots slots, BreadcrumbTrail& trail)
+    : FileScrollView(ScrollViewType::QuillcastDirectory, std::move(slots)), _breadcrumbTrail(trail) {}
+
+void QuillcastDirectoryScrollView::Awake() {
+    FileScrollView::Awake();
+    _breadcrumbTrail->OnBreadcrumbChosen.Subscribe(this, &QuillcastDirectoryScrollView::OnBreadcrumbChosen);
+    SetBreadcrumb();
+}
+
+void QuillcastDirectoryScrollView::SetCurrentPath(const std::string& path) {
+    ClearCurrentFileList();
+    SetAllViewDataDirty();
+    _currentFilePath = path;
+    SetBreadcrumb();
+    _pageToken.reset();
+    _lastBrowseFailed = false;
+    if (!path.empty()) {
+        SetFileListFromDBAndUpdate();
+        if (const auto row = GetCurrentPathInDataBase(); row && !row->empty()) {
+            MoveToPos(DataBaseManager::Singleton()->GetUIPos(*row));
+        }
+    } else {
+        ++_reads;
+        StopBrowseCoroutine();
+    }
+    LogHelper::Debug("SetCurrentFilePath: {}", path);
+}
+
+std::optional<std::string> QuillcastDirectoryScrollView::GetCurrentPathInDataBase() const {
+    const DevicePtr& device = NetworkManager::Singleton()->CurQuillcastDevice();
+    if (NetworkManager::GetQuillcastFilesRelativePath().empty()) return device ? device->PathOrUrl : "";
+    const auto& folder = NewQuillcastManager::Singleton()->currentQuillcastFolder;
+    return folder ? folder->PathOrUrl : "";
+}
+
+void QuillcastDirectoryScrollView::HandleScrollViewDisplay() {
+    if (!IsLoading() && _list.IsEmpty()) SetFileListFromDBAndUpdate();
+}
+
+RecordPtr QuillcastDirectoryScrollView::CurrentFolder() const {
+    const DevicePtr& device = NetworkManager::Singleton()->CurQuillcastDevice();
+    if (!RecordCast<QuillcastDeviceInfo>(device)) return nullptr;
+    const std::string key = NetworkManager::GetQuillcastFilesRelativePath();
+    if (key.empty()) return device;
+    if (DirectoryPtr folder = NewQuillcastManager::Singleton()->FindQuillcastFolder(key)) return folder;
+    LogHelper::Error("NewQuillcastManager SetFileListFromDBAndUpdate ERROR,deviceParameter:{}", key);
+    return nullptr;
+}
+
+void QuillcastDirectoryScrollView::SetFileListFromDBAndUpdate() {
+    ShowImageBackGround(false);
+    StopBrowseCoroutine();
+    _pageToken.reset();
+    if (const RecordPtr folder = CurrentFolder()) StartBrowse(folder, false);
+}
+
+void QuillcastDirectoryScrollView::StartBrowse(const RecordPtr& folder, bool isNextPage) {
+    const Ref<QuillcastDirectoryScrollView> self(*this);
+    const int read = ++_reads;
+    _lastBrowseFailed = false;
+    _browseHandle = CoroutineManager::StartCoroutine(
+        NewQuillcastManager::Browse(folder, isNextPage ? _pageToken : std::nullopt),
+        {.onSucceed =
+             [self, read, isNextPage](PcListing listing) {
+                 UIThread::Singleton()->Enqueue([self, read, isNextPage, listing = std::move(listing)] {
+                     if (!self || self->_reads != read) return;
+                     self->_pageToken = listing.nextPageToken;
+                     self->SetCurrentFileList(listing.records.value_or(RecordList{}), !isNextPage, !isNextPage);
+                 });
+             },
+         .onException =
+             [self, read](const std::exception& error) {
+                 LogHelper::Warning("The PC's folder was not listed: {}", error.what());
+                 UIThread::Singleton()->Enqueue([self, read] {
+                     if (!self || self->_reads != read) return;
+                     // The token stays, so that the same page is asked for again.
+                     self->_lastBrowseFailed = true;
+                     self->ShowImageBackGroundIfEmpty();
+                     TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
+                                                        TipsManager::TipLevel::Error);
+                 });
+             },
+         .priority = CoroutinePriority::Browse});
+}
+
+void QuillcastDirectoryScrollView::Update() {
+    FileScrollView::Update();
+    if (_list.ShownCount() == 0 || !IsScrollOnBottom()) {
+        _isExitBottom = true;
+        return;
+    }
+    if (!RecordCast<QuillcastDeviceInfo>(NetworkManager::Singleton()->CurQuillcastDevice()) || !_browseHandle) return;
+    if (!_browseHandle.IsDone()) return;
+    if (!_lastBrowseFailed && !_pageToken) return;
+    if (_lastBrowseFailed && !_isExitBottom) return;
+    _isExitBottom = false;
+    const std::string key = NetworkManager::GetQuillcastFilesRelativePath();
+    const DirectoryPtr folder = NewQuillcastManager::Singleton()->FindQuillcastFolder(key);
+    if (!folder) {
+        return LogHelper::Error("NewQuillcastManager SetFileListFromDBAndUpdate ERROR,deviceParameter:{}", key);
+    }
+    StopBrowseCoroutine();
+    StartBrowse(folder, true);
+}
+
+void QuillcastDirectoryScrollView::SetBreadcrumb() {
+    _breadcrumbTrail->ClearBreadcrumb();
+    _breadcrumbTrail->AddBreadcrumb({.DisplayName = "Home", .DisplayTerm = "Breadcrumb Home"_term});
+    if (_currentFilePath.empty()) return;
+    const DevicePtr& device = NetworkManager::Singleton()->CurQuillcastDevice();
+    std::size_t start = 0;
+    for (int level = 0;; ++level) {
+        const std::size_t end = std::min(_currentFilePath.find('\\', start), _currentFilePath.size());
+        const std::string segment = _currentFilePath.substr(start, end - start);
+        const std::string name = level > 0 ? segment : device ? device->FileName() : "UnKnowDevice";
+        _breadcrumbTrail->AddBreadcrumb({.Path = _currentFilePath.substr(0, end), .DisplayName = name});
+        if (end == _currentFilePath.size()) break;
+        start = end + 1;
+    }
+}
+
+void QuillcastDirectoryScrollView::OnBreadcrumbChosen(const BreadcrumbData& crumb) {
+    LogHelper::Debug("NetworkUIManager OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", crumb.Path,
+                     crumb.DisplayName);
+    if (crumb.Path.empty()) return NetworkManager::Singleton()->BackToQuillcastSelectPage();
+    ChannelScrollViewManager::Singleton()->SetCurChannelType(ChannelType::Quillcast);
+    ScrollViewManager::Singleton()->SetCurScrollViewType(ScrollViewType::QuillcastDirectory);
+    FolderNavigation::StoreTopRow(ScrollViewType::QuillcastDirectory);
+    ActionManager::ReSetFadeAlpha.Raise();
+    SetCurrentPath(crumb.Path);
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,149 @@
+#include "pcserver/views/QuillcastMirrorScrollView.h"
+
+#include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
+#include "foundation/helpers/Paths.h"
+#include "foundation/helpers/RecordLists.h"
+#include "library/DataBaseManager.h"
+#include "library/TableNames.h"
+#include "library/UpdateInfo.h"
+#include "pcserver/NewQuillcastManager.h"
+#include "pcserver/PcServerRecords.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace DeviceTable;
+
+/// The maker that the PC program announces over DLNA.
+constexpr std::string_view PcProgramMaker = "ZORVIX STUDIO";
+
+/// Writes whether the PC answers into its row, which comes back to the list as a change. Any thread.
+void Detect(const RecordPtr& record) {
+    const auto device = RecordCast<QuillcastDeviceInfo>(record);
+    if (!device) return;
+    const std::string id = device->PathOrUrl;
+    NewQuillcastManager::DoDetectDevice(
+        device->ip.value_or(""), [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, Status_Online); },
+        [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, Status_Offline); });
+}
+
+void DetectSaved() {
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    for (const std::string_view type : {DeviceType_Quillcast, DeviceType_Quillcast_User_Customized}) {
+        for (const RecordPtr& device : library.GetDevicesByType(type)) Detect(device);
+    }
+}
+
+Job<> Refresh() {
+    // A PC added by hand shows only once it has answered this time.
+    DataBaseManager::Singleton()->UpdateAllQuillcastDeviceStatus(Status_Offline);
+    DetectSaved();
+    co_await CM::NextStep();
+}
+
+Job<RecordList> GetDevicesWithStatusBackground(std::string status) {
+    DetectSaved();
+    co_await CM::NextStep();
+    co_return DataBaseManager::Singleton()->GetDevicesWithStatus(status);
+}
+
+std::string IpOfId(std::string_view id) {
+    const std::size_t end = id.find("&&");
+    return end == std::string_view::npos || end == 0 ? "" : std::string(id.substr(0, end));
+}
+
+bool IsPcKind(const BaseFileInfo& device) {
+    return device.Is<QuillcastDeviceInfo>() || device.Is<DLNADeviceInfo>() || device.Is<QuillcastServerInfo>();
+}
+
+}  // namespace
+
+void QuillcastMirrorScrollView::SetFileListFromDBAndUpdate() {
+    CoroutineManager::StartCoroutine(Refresh(), {.priority = CoroutinePriority::ReadDB});
+}
+
+void QuillcastMirrorScrollView::SetFileListFromDB() {
+    const Ref<QuillcastMirrorScrollView> self(*this);
+    CoroutineManager::StartCoroutine(GetDevicesWithStatusBackground(std::string(Status_Online)),
+                                     {.onSucceed =
+                                          [self](RecordList devices) {
+                                              UIThread::Singleton()->Enqueue([self, devices = std::move(devices)] {
+                                                  if (!self) return;
+                                                  self->SetCurrentFileList(devices, true, true);
+                                              });
+                                          },
+                                      .priority = CoroutinePriority::ReadDB});
+}
+
+RecordList QuillcastMirrorScrollView::NeedShowDevices(const RecordList& known) {
+    RecordList pcs;
+    RecordList dlna;
+    RecordList older;
+    std::set<std::string> ips;
+    for (const RecordPtr& device : known) {
+        if (device->Is<QuillcastDeviceInfo>()) {
+            pcs.push_back(device);
+            if (std::string ip = IpOfId(device->PathOrUrl); !ip.empty()) ips.insert(std::move(ip));
+        } else if (device->Is<DLNADeviceInfo>()) {
+            dlna.push_back(device);
+        } else if (device->Is<QuillcastServerInfo>()) {
+            older.push_back(device);
+        }
+    }
+    std::erase_if(dlna, [&ips](const RecordPtr& record) {
+        const auto* server = record->As<DLNADeviceInfo>();
+        if (server->Manufacturer.value_or("") != PcProgramMaker) return true;
+        const auto ip = server->controlURL ? HelperScript::ExtractIPAddress(*server->controlURL) : std::nullopt;
+        return ip && ips.contains(*ip);
+    });
+    for (RecordList* group : {&pcs, &dlna, &older}) HelperScript::QuickSortByFileName(*group);
+    RecordList shown = std::move(pcs);
+    shown.insert(shown.end(), dlna.begin(), dlna.end());
+    shown.insert(shown.end(), older.begin(), older.end());
+    return shown;
+}
+
+void QuillcastMirrorScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
+    _list.Show(NeedShowDevices(_list.All()));
+    SetAllViewDataDirty();
+    if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+}
+
+bool QuillcastMirrorScrollView::AcceptsInsert(const UpdateInfo& change) const {
+    return change.Info && change.Info->Is<NetworkDeviceInfo>();
+}
+
+void QuillcastMirrorScrollView::TakeDevice(const RecordPtr& device) {
+    if (const RecordPtr kept = _list.Find(device->PathOrUrl)) {
+        kept->Set(*device);
+        SetOneViewDataDirty(device->PathOrUrl);
+        return;
+    }
+    _list.Add(device);
+    if (IsPcKind(*device)) SetNeedShowList(false);
+}
+
+void QuillcastMirrorScrollView::DealUpdateInfo(const UpdateInfo& change) {
+    if (change.Table != DeviceTableName || !change.Info) return;
+    if (ChannelScrollViewManager::Singleton()->CurChannelType() != ChannelType::Quillcast) return;
+    try {
+        if (change.Event == UpdateEventType::Delete) {
+            DeleteFromCurrentList(change.Info->PathOrUrl);
+        } else if (!change.Info->Is<NetworkDeviceInfo>()) {
+            return;
+        } else if (change.Event == UpdateEventType::Insert) {
+            TakeDevice(change.Info);
+        } else if (DataBaseManager::Singleton()->IsDeviceOnline(change.Info->PathOrUrl)) {
+            TakeDevice(change.Info);
+        } else if (_list.Find(change.Info->PathOrUrl)) {
+            DeleteFromCurrentList(change.Info->PathOrUrl);
+        }
+        ShowImageBackGroundIfEmpty();
+    } catch (const std::exception& failure) {
+        LogHelper::Warning("DealUpdateInfo Failed: exception : {}", failure.what());
+    }
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,35 @@
+#include "pcserver/views/QuillcastTemplate.h"
+
+#include "pcserver/views/QuillcastButtons.h"
+#include "shell/theme/Controls.h"
+#include "shell/theme/Theme.h"
+
+namespace RidizuZO {
+
+using namespace theme;
+
+Text& BuildQuillcastSelectPage(SceneObject& page) {
+    page.Add<QuillcastSelectScript>();
+    SceneObject& column = Column(page, "Content", {.size = {Fill, Fit}, .anchor = Anchor::Center},
+                                 {.gap = GapLarge, .padding = {GapLarge, GapLarge}, .align = Anchor::Top});
+    Image& badge = Box(column, "Badge", {.size = {112, 112}}, {.color = Surface, .radius = 28});
+    Icon(badge, "Icon", "computer"_icon, {.size = {64, 64}});
+    Text& name = Label(column, "PcName", {}, {.size = {Fill, Fit}}, {.style = Title, .align = TextAlign::Center});
+
+    SceneObject& choices = Row(column, "Choices", {.size = {Fit, Fit}}, {.gap = Gap});
+    ChoiceCard(choices, "QuillcastFilesButton", "folder_open"_icon, "Quillcast Select Files"_term)
+        .Object()
+        .Add<QuillcastFilesButton>();
+    ChoiceCard(choices, "QuillcastDisconnectButton", "link_off"_icon, "Quillcast Select Disconnect"_term)
+        .Object()
+        .Add<QuillcastDisconnectButton>();
+
+    Text& info = Paragraph(column, "HowToUseInfo", "Quillcast How To Use Text"_term, Small);
+    info.Object().SetActive(false);
+    TextButton(column, "QuillcastInfoButton", "Quillcast Select How To Use"_term)
+        .Object()
+        .Add<QuillcastInfoButton>(info.Object());
+    return name;
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,23 @@
+#pragma once
+
+/// Whether the next frame would look any different from the last one drawn, so that a window can leave an unchanged
+/// frame undrawn. Whatever changes what a frame shows asks for a redraw: a transform, a renderer that comes or goes, a
+/// material, a texture, a mesh, the view. A request is cheap, and one too many only costs a frame.
+namespace platform::redraw {
+
+/// Any thread.
+void Request();
+
+/// Main thread, once a frame: whether anything asked since the last call, which starts the count again.
+bool Take();
+
+/// Main thread. While one lives, the main thread's requests are ignored: drawing sets what it draws with.
+class Drawing {
+public:
+    Drawing();
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+};
+
+}  // namespace platform::redraw

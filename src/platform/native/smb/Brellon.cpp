@@ -1,0 +1,208 @@
+#include "platform/native/smb/Brellon.h"
+
+#include <csignal>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ThreadPool.h"
+#include "platform/native/smb/Discovery.h"
+#include "platform/native/smb/HelperProcess.h"
+
+namespace platform::smb {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t StatusUnknown = 0xD0000001;
+constexpr std::uint32_t StatusConnection = 0xD0000003;
+
+/// The helpers that are idle, and the count of those at work. A helper serves one request at a time.
+class Pool {
+public:
+    std::unique_ptr<HelperProcess> Acquire() {
+        std::unique_lock lock(_lock);
+        _wake.wait(lock, [this] { return _busy < _limit; });
+        ++_busy;
+        if (!_idle.empty()) {
+            auto helper = std::move(_idle.back());
+            _idle.pop_back();
+            return helper;
+        }
+        lock.unlock();
+        return HelperProcess::Start();
+    }
+
+    void Release(std::unique_ptr<HelperProcess> helper) {
+        std::unique_ptr<HelperProcess> dropped;
+        {
+            std::lock_guard lock(_lock);
+            --_busy;
+            if (helper && helper->IsUsable() && !_isClosing && static_cast<int>(_idle.size()) < _limit) {
+                _idle.push_back(std::move(helper));
+            } else {
+                dropped = std::move(helper);
+            }
+        }
+        _wake.notify_one();
+    }
+
+    /// Notes the helper that serves a request, so that shutting down can end it.
+    void Watch(HelperProcess* helper, bool add) {
+        std::lock_guard lock(_lock);
+        if (add) {
+            _working.insert(helper);
+        } else {
+            _working.erase(helper);
+        }
+    }
+
+    void Close() {
+        std::vector<std::unique_ptr<HelperProcess>> idle;
+        std::lock_guard lock(_lock);
+        _isClosing = true;
+        for (HelperProcess* helper : _working) helper->Kill();
+        idle.swap(_idle);
+    }
+
+    void SetLimit(int count) {
+        std::lock_guard lock(_lock);
+        _limit = std::max(1, count);
+    }
+
+private:
+    std::mutex _lock;  // Guards everything below.
+    std::condition_variable _wake;
+    std::vector<std::unique_ptr<HelperProcess>> _idle;
+    std::set<HelperProcess*> _working;
+    int _busy = 0;
+    int _limit = 4;
+    bool _isClosing = false;
+};
+
+Pool& Helpers() {
+    static Pool* pool = new Pool;  // Requests may be in flight while the process ends.
+    return *pool;
+}
+
+ThreadPool& Senders() {
+    static ThreadPool* senders = new ThreadPool(32);
+    return *senders;
+}
+
+std::atomic<int> deadlineSeconds = 60;
+
+std::string FailureReply(const Json& request, std::uint32_t status, std::string_view message) {
+    return Json{{"version", request.value("version", "1.0")},
+                {"method", request.value("method", "")},
+                {"request_body", request},
+                {"status", status},
+                {"message", message},
+                {"results", Json::array()}}
+        .dump();
+}
+
+/// Runs one request in a helper and hands the reply to the callback. Never throws.
+void Serve(Json request, BrellonJsonCallback callback, bool isDownload) {
+    const auto deadline = Clock::now() + std::chrono::seconds(deadlineSeconds.load());
+    std::string reply;
+    std::string bytes;
+    auto helper = Helpers().Acquire();
+    try {
+        if (!helper) {
+            reply = FailureReply(request, StatusUnknown, "The SMB helper could not be started.");
+        } else {
+            Helpers().Watch(helper.get(), true);
+            const auto line = helper->Exchange(request.dump(), deadline);
+            Json answer = line ? Json::parse(*line, nullptr, false) : Json();
+            if (!answer.is_object()) {
+                helper->Kill();
+                reply = FailureReply(request, StatusConnection, "The SMB helper ended without an answer.");
+            } else if (isDownload && answer.value("status", StatusUnknown) == 0 && !answer["results"].empty()) {
+                Json& result = answer["results"][0];
+                const auto got = helper->ReadBytes(result.value("length", size_t{0}), deadline);
+                if (!got) {
+                    reply = FailureReply(request, StatusConnection, "The download broke off.");
+                } else {
+                    bytes = std::move(*got);
+                    result["buffer"] = reinterpret_cast<std::intptr_t>(bytes.data());
+                    reply = answer.dump();
+                }
+            } else {
+                reply = answer.dump();
+            }
+            Helpers().Watch(helper.get(), false);
+        }
+    } catch (const std::exception& error) {
+        reply = FailureReply(request, StatusUnknown, error.what());
+    }
+    Helpers().Release(std::move(helper));
+    try {
+        callback(reply.data(), static_cast<std::int32_t>(reply.size()));
+    } catch (...) {
+        // The app's callback must not throw; if it does, the request is still over.
+    }
+}
+
+std::int32_t Submit(const char* requestJson, BrellonJsonCallback callback, std::string_view method) {
+    if (!requestJson || !callback) return 0;
+    Json request = Json::parse(requestJson, nullptr, false);
+    if (!request.is_object() || !request.value("method", "").ends_with(method) || !request["arguments"].is_object() ||
+        !request["arguments"]["host"].is_string() || !request["arguments"]["path"].is_string()) {
+        return 0;
+    }
+    static const bool ignoresBrokenPipes = [] { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+    (void)ignoresBrokenPipes;
+    const bool isDownload = method == "+DownloadSMBArgs";
+    Senders().Post([request = std::move(request), callback, isDownload]() mutable {
+        Serve(std::move(request), callback, isDownload);
+    });
+    return 1;
+}
+
+}  // namespace
+
+void SetHelperLimit(int count) {
+    Helpers().SetLimit(count);
+}
+
+void SetRequestDeadline(int seconds) {
+    deadlineSeconds = seconds;
+}
+
+}  // namespace platform::smb
+
+using namespace platform::smb;
+
+void SetAddSambaDeviceCallback(BrellonAddDeviceCallback callback) {
+    Discovery::Instance().SetAddCallback(callback);
+}
+
+void SetRemoveSambaDeviceCallback(BrellonRemoveDeviceCallback callback) {
+    Discovery::Instance().SetRemoveCallback(callback);
+}
+
+void ZORVIXStartupSamba() {
+    Discovery::Instance().Start();
+}
+
+void ZORVIXRefreshSamba() {
+    Discovery::Instance().Refresh();
+}
+
+void ZORVIXShutdownSamba() {
+    Discovery::Instance().Stop();
+    Helpers().Close();
+}
+
+std::int32_t BrowseSambaFolder2(const char* requestJson, BrellonJsonCallback callback) {
+    return Submit(requestJson, callback, "+BrowseSMBArgs");
+}
+
+std::int32_t DownloadSMBFileAsync2(const char* requestJson, BrellonJsonCallback callback) {
+    return Submit(requestJson, callback, "+DownloadSMBArgs");
+}
+
+std::int32_t DeleteSMBFile(const char* requestJson, BrellonJsonCallback callback) {
+    return Submit(requestJson, callback, "+DeleteSMBArgs");
+}

@@ -1,0 +1,118 @@
+#include "platform/native/smb/HelperProcess.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/system/Folders.h"
+
+extern char** environ;
+
+namespace platform::smb {
+
+std::string HelperPath() {
+    const std::filesystem::path& program = folders::Program();
+    const std::filesystem::path beside = program / "zorvix-smb";
+    if (std::filesystem::exists(beside)) return beside;
+    return program / "../libexec/zorvix/zorvix-smb";
+}
+
+std::unique_ptr<HelperProcess> HelperProcess::Start() {
+    int toHelper[2], fromHelper[2];
+    if (pipe2(toHelper, O_CLOEXEC) != 0) return nullptr;
+    if (pipe2(fromHelper, O_CLOEXEC) != 0) {
+        close(toHelper[0]);
+        close(toHelper[1]);
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toHelper[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromHelper[1], STDOUT_FILENO);
+    const std::string path = HelperPath();
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toHelper[0]);
+    close(fromHelper[1]);
+    if (failed) {
+        close(toHelper[1]);
+        close(fromHelper[0]);
+        return nullptr;
+    }
+    return std::unique_ptr<HelperProcess>(new HelperProcess(pid, toHelper[1], fromHelper[0]));
+}
+
+HelperProcess::~HelperProcess() {
+    Kill();
+    close(_input);
+    close(_output);
+    waitpid(_pid, nullptr, 0);
+}
+
+void HelperProcess::Kill() {
+    _usable = false;
+    kill(_pid, SIGKILL);
+}
+
+bool HelperProcess::Fill(Deadline deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{_output, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) return _usable;  // Not yet: the caller asks again, and a Kill from another thread ends it.
+    char chunk[1 << 16];
+    const ssize_t got = read(_output, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    _buffer.append(chunk, got);
+    return true;
+}
+
+std::optional<std::string> HelperProcess::Exchange(std::string_view line, Deadline deadline) {
+    if (!_usable) return std::nullopt;
+    std::string message(line);
+    message += '\n';
+    for (size_t sent = 0; sent < message.size();) {
+        const ssize_t n = write(_input, message.data() + sent, message.size() - sent);
+        if (n <= 0) {
+            _usable = false;
+            return std::nullopt;
+        }
+        sent += n;
+    }
+    for (;;) {
+        if (const auto end = _buffer.find('\n'); end != std::string::npos) {
+            std::string reply = _buffer.substr(0, end);
+            _buffer.erase(0, end + 1);
+            return reply;
+        }
+        if (!_usable || !Fill(deadline)) {
+            Kill();
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<std::string> HelperProcess::ReadBytes(size_t count, Deadline deadline) {
+    while (_buffer.size() < count) {
+        if (!_usable || !Fill(deadline)) {
+            Kill();
+            return std::nullopt;
+        }
+    }
+    std::string bytes = _buffer.substr(0, count);
+    _buffer.erase(0, count);
+    return bytes;
+}
+
+}  // namespace platform::smb

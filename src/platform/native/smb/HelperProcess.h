@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace platform::smb {
+
+/// One running helper, zorvix-smb, and the two pipes to it. It serves one exchange at a time. Destroying it kills the
+/// process and reaps it. One thread at a time.
+class HelperProcess {
+public:
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    /// Null when the program cannot be started.
+    static std::unique_ptr<HelperProcess> Start();
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    /// Sends one line, which must hold no line break, and reads the reply line. None when the helper ended, broke the
+    /// protocol or the deadline passed; the helper is unusable from then on.
+    std::optional<std::string> Exchange(std::string_view line, Deadline deadline);
+    /// The raw bytes that follow some replies.
+    std::optional<std::string> ReadBytes(size_t count, Deadline deadline);
+
+    bool IsUsable() const { return _usable; }
+    /// Ends the exchange that another thread is waiting in; it then fails at once.
+    void Kill();
+    pid_t Pid() const { return _pid; }
+
+private:
+    HelperProcess(pid_t pid, int input, int output) : _pid(pid), _input(input), _output(output) {}
+    bool Fill(Deadline deadline);
+
+    pid_t _pid;
+    int _input;   // We write requests here.
+    int _output;  // And read replies here.
+    std::string _buffer;
+    std::atomic<bool> _usable = true;
+};
+
+/// Where the helper program is: beside ours in the build tree, in libexec once installed.
+std::string HelperPath();
+
+}  // namespace platform::smb

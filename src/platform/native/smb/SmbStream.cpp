@@ -1,0 +1,121 @@
+#include "platform/native/smb/SmbStream.h"
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/native/smb/HelperProcess.h"
+
+namespace platform::smb {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t BlockBytes = 1 << 20;
+constexpr auto OpenDeadline = std::chrono::seconds(20);
+constexpr auto ReadDeadline = std::chrono::seconds(30);
+
+struct Login {
+    std::string user;
+    std::string password;
+};
+
+std::mutex loginLock;
+std::atomic<LoginLookup> lookupLogin = nullptr;
+std::map<std::string, Login, std::less<>>& Logins() {
+    static auto* logins = new std::map<std::string, Login, std::less<>>;  // Guarded by loginLock.
+    return *logins;
+}
+
+/// "smb://v311/10.0.0.5:4450/Films/a.mkv" without its dialect folder: "smb://10.0.0.5:4450/Films/a.mkv".
+std::string WithoutDialect(std::string_view address) {
+    std::string rest(address.substr(address.find("://") + 3));
+    const auto slash = rest.find('/');
+    if (slash != std::string::npos && rest.size() > 1 && rest[0] == 'v' &&
+        rest.find_first_not_of("0123456789", 1) == slash) {
+        rest.erase(0, slash + 1);
+    }
+    return "smb://" + rest;
+}
+
+}  // namespace
+
+void SetLoginLookup(LoginLookup lookup) {
+    lookupLogin = lookup;
+}
+
+void RememberLogin(const std::string& host, const std::string& user, const std::string& password) {
+    std::lock_guard lock(loginLock);
+    Logins().insert_or_assign(host, Login{user, password});
+}
+
+std::string PlayerAddress(std::string_view address) {
+    if (!address.starts_with("smb://")) return std::string(address);
+    return std::string(StreamScheme) + std::string(address.substr(3));
+}
+
+std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address) {
+    const auto scheme = address.find("://");
+    if (scheme == std::string_view::npos) return nullptr;
+    const std::string url = WithoutDialect(address);
+    const std::string host = url.substr(6, url.find('/', 6) - 6);
+    std::optional<Login> login;
+    {
+        std::lock_guard lock(loginLock);
+        if (const auto found = Logins().find(host); found != Logins().end()) login = found->second;
+    }
+    if (const LoginLookup lookup = lookupLogin; !login && lookup) {
+        if (const auto saved = lookup(host)) login = Login{saved->first, saved->second};
+    }
+    if (!login) login = Login{};
+    auto helper = HelperProcess::Start();
+    if (!helper) return nullptr;
+    const Json command{{"op", "open"}, {"url", url}, {"username", login->user}, {"password", login->password}};
+    const auto line = helper->Exchange(command.dump(), Clock::now() + OpenDeadline);
+    const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
+    if (!reply.is_object() || reply.value("status", 1u) != 0) return nullptr;
+    return std::unique_ptr<SmbStream>(new SmbStream(std::move(helper), reply.value("size", std::int64_t{0})));
+}
+
+SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size)
+    : _helper(std::move(helper)), _size(size) {}
+
+SmbStream::~SmbStream() = default;
+
+void SmbStream::Cancel() {
+    _helper->Kill();
+}
+
+bool SmbStream::Seek(std::int64_t position) {
+    if (position < 0 || position > _size) return false;
+    _position = position;
+    return true;
+}
+
+std::int64_t SmbStream::Read(char* buffer, std::int64_t count) {
+    if (_position >= _size) return 0;
+    const bool inBlock = _position >= _blockStart && _position < _blockStart + static_cast<std::int64_t>(_block.size());
+    if (!inBlock) {
+        const Json command{{"op", "read"}, {"offset", _position}, {"length", BlockBytes}};
+        const auto deadline = Clock::now() + ReadDeadline;
+        const auto line = _helper->Exchange(command.dump(), deadline);
+        const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
+        if (!reply.is_object() || reply.value("status", 1u) != 0) return -1;
+        auto bytes = _helper->ReadBytes(reply.value("length", size_t{0}), deadline);
+        if (!bytes) return -1;
+        if (bytes->empty()) return 0;
+        _block = std::move(*bytes);
+        _blockStart = _position;
+    }
+    const std::int64_t offset = _position - _blockStart;
+    const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(_block.size()) - offset);
+    std::memcpy(buffer, _block.data() + offset, static_cast<size_t>(n));
+    _position += n;
+    return n;
+}
+
+}  // namespace platform::smb

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::smb {
+
+class HelperProcess;
+
+/// One file on an SMB server, read through a helper process of its own, so that a slow or dead host holds up no
+/// other stream and no request. Reads ahead in large blocks. One thread at a time; `Cancel` from any.
+class SmbStream {
+public:
+    /// `address` is "smb://[vDIALECT/]HOST[:PORT]/SHARE/PATH", without a login: the one given to `RememberLogin` for
+    /// its host is used. None when the file cannot be opened.
+    static std::unique_ptr<SmbStream> Open(std::string_view address);
+    ~SmbStream();
+
+    std::int64_t Size() const { return _size; }
+    /// Bytes read into `buffer`, 0 at the end, -1 on failure.
+    std::int64_t Read(char* buffer, std::int64_t count);
+    /// False when the position lies outside the file.
+    bool Seek(std::int64_t position);
+    /// Ends the helper: a read in progress fails at once, and later ones too.
+    void Cancel();
+
+private:
+    SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size);
+
+    std::unique_ptr<HelperProcess> _helper;
+    std::int64_t _size;
+    std::int64_t _position = 0;
+    std::string _block;  // What was read ahead, from _blockStart.
+    std::int64_t _blockStart = 0;
+};
+
+/// The login with which streams of a host are opened. Kept in memory only. Any thread.
+void RememberLogin(const std::string& host, const std::string& user, const std::string& password);
+
+/// Where a login is looked for when none was remembered in this run: the app's saved servers. Called on the
+/// player's threads; it returns the user name and the password.
+using LoginLookup = std::optional<std::pair<std::string, std::string>> (*)(const std::string& host);
+void SetLoginLookup(LoginLookup lookup);
+
+/// The scheme under which the player reads SMB files through these streams.
+inline constexpr std::string_view StreamScheme = "zorvixsmb";
+
+/// The player's own address for an smb:// one; any other is returned as it is.
+std::string PlayerAddress(std::string_view address);
+
+}  // namespace platform::smb

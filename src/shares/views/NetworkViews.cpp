@@ -1,0 +1,251 @@
+#include "shares/views/NetworkViews.h"
+
+#include "browser/FolderNavigation.h"
+#include "browser/ScrollViewManager.h"
+#include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/ActionManager.h"
+#include "foundation/LogHelper.h"
+#include "library/DataBaseManager.h"
+#include "library/TableNames.h"
+#include "library/UpdateInfo.h"
+#include "media/records/FileNameOrder.h"
+#include "pcserver/PcServerRecords.h"
+#include "platform/core/Clock.h"
+#include "shares/NetworkDeviceInfo.h"
+#include "shares/NetworkManager.h"
+#include "shares/NetworkUIManager.h"
+#include "shares/smb/SMBManager.h"
+#include "shell/widgets/BreadcrumbTrail.h"
+
+namespace RidizuZO {
+
+using namespace DeviceTable;
+
+namespace {
+
+/// How long a manual refresh shows that it is searching.
+constexpr double RefreshSeconds = 10;
+
+int KindRank(const BaseFileInfo& device) {
+    if (device.Is<QuillcastServerInfo>()) return 0;
+    if (device.Is<QuillcastDeviceInfo>()) return 1;
+    if (device.Is<WebDavDeviceInfo>()) return 2;
+    if (device.Is<DLNADeviceInfo>()) return 3;
+    return 4;
+}
+
+/// Asks every saved server that discovery does not report whether it is there; the answers change the table.
+void ProbeSavedServers() {
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    for (const RecordPtr& record : library.GetDevicesByType(DeviceType_SMB_User_Customized)) {
+        if (const auto smb = RecordCast<SMBDeviceInfo>(record)) SMBManager::DoDetectDevice(*smb);
+    }
+}
+
+Job<> ProbeSavedServersJob() {
+    ProbeSavedServers();
+    co_return;
+}
+
+}  // namespace
+
+NetWorkDeviceScrollView::NetWorkDeviceScrollView(Slots slots)
+    : FileScrollView(ScrollViewType::NetworkDevices, std::move(slots)) {}
+
+RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
+    RecordList ordered;
+    for (const RecordPtr& device : devices) {
+        if (device && device->Is<NetworkDeviceInfo>()) ordered.push_back(device);
+    }
+    std::ranges::stable_sort(ordered, [](const RecordPtr& a, const RecordPtr& b) {
+        const int rankA = KindRank(*a), rankB = KindRank(*b);
+        if (rankA != rankB) return rankA < rankB;
+        return ImageTool::XPCompareFileInfoByFileName(*a, *b) < 0;
+    });
+    return ordered;
+}
+
+void NetWorkDeviceScrollView::SetFileListFromDB() {
+    ReadFromLibrary(
+        [](bool) {
+            ProbeSavedServers();
+            return DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+        },
+        true, [this] { SetNeedShowList(true); });
+}
+
+void NetWorkDeviceScrollView::SetFileListFromDBAndUpdate() {
+    SMBManager::ZORVIXRefreshSamba();
+    SetFileListFromDB();
+}
+
+void NetWorkDeviceScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
+    _list.Show(OrderDevices(_list.All()));
+    SetAllViewDataDirty();
+    if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+}
+
+bool NetWorkDeviceScrollView::IsLoading() const {
+    return FileScrollView::IsLoading() || Clock::Now() < _loadingUntil;
+}
+
+void NetWorkDeviceScrollView::RefreshAllDevice() {
+    const auto* hub = NetworkManager::Singleton();
+    if (!hub || !hub->IsDeviceInterface()) return;
+    if (Object().IsActive()) _loadingUntil = Clock::Now() + RefreshSeconds;
+    DataBaseManager::Singleton()->UpdateAllDeviceStatus(Status_Offline);
+    SMBManager::ZORVIXRefreshSamba();
+    CoroutineManager::StartCoroutine(ProbeSavedServersJob(), {.priority = CM::CoroutinePriority::ReadDB});
+}
+
+bool NetWorkDeviceScrollView::AcceptsInsert(const UpdateInfo& change) const {
+    return change.Info->Is<NetworkDeviceInfo>();
+}
+
+void NetWorkDeviceScrollView::TakeChange(const UpdateInfo& change) {
+    if (!change.Info->Is<NetworkDeviceInfo>()) return;
+    const std::string& id = change.Info->PathOrUrl;
+    const bool isOnline = change.Event != UpdateEventType::Delete && DataBaseManager::Singleton()->IsDeviceOnline(id);
+    if (!isOnline) {
+        DeleteFromCurrentList(id);
+        return;
+    }
+    if (const RecordPtr kept = _list.Find(id)) {
+        kept->Set(*change.Info);
+        SetOneViewDataDirty(id);
+        return;
+    }
+    _list.Add(change.Info);
+    SetNeedShowList(true);
+}
+
+NetworkDirectoryScrollView::NetworkDirectoryScrollView(Slots slots, BreadcrumbTrail& trail)
+    : FileScrollView(ScrollViewType::NetworkDirectory, std::move(slots)), _breadcrumbTrail(trail) {}
+
+void NetworkDirectoryScrollView::Awake() {
+    FileScrollView::Awake();
+    _breadcrumbTrail->OnBreadcrumbChosen.Subscribe(this, &NetworkDirectoryScrollView::OnBreadcrumbChosen);
+    SetBreadcrumb("");
+}
+
+std::optional<std::string> NetworkDirectoryScrollView::GetCurrentPath() const {
+    std::lock_guard lock(_pathLock);
+    return _currentFilePath;
+}
+
+std::optional<std::string> NetworkDirectoryScrollView::GetCurrentPathInDataBase() const {
+    const auto* hub = NetworkManager::Singleton();
+    const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
+    if (!device || device->Is<QuillcastDeviceInfo>()) return "";
+    return GetCurrentPath();
+}
+
+void NetworkDirectoryScrollView::SetCurrentPath(const std::string& path) {
+    ClearCurrentFileList();
+    SetAllViewDataDirty();
+    std::string old;
+    {
+        std::lock_guard lock(_pathLock);
+        old = std::exchange(_currentFilePath, path);
+    }
+    if (old.empty() && !path.empty()) {
+        ActionManager::OnIsDeviceInterfaceChanged.Raise(false);
+    } else if (path.empty()) {
+        ActionManager::OnIsDeviceInterfaceChanged.Raise(true);
+    }
+    SetBreadcrumb(path);
+    if (!path.empty()) {
+        SetFileListFromDBAndUpdate();
+        MoveToPos(DataBaseManager::Singleton()->GetUIPos(*GetCurrentPathInDataBase()));
+    }
+    LogHelper::Debug("SetCurrentFilePath: {}", path);
+}
+
+void NetworkDirectoryScrollView::SetBreadcrumb(const std::string& path) {
+    _breadcrumbTrail->ClearBreadcrumb();
+    _breadcrumbTrail->AddBreadcrumb({.DisplayName = "Home", .DisplayTerm = "Breadcrumb Home"_term});
+    if (path.empty()) return;
+    const auto* hub = NetworkManager::Singleton();
+    const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
+    std::string prefix;
+    bool isFirst = true;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        const std::string segment = path.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty()) continue;
+        const std::string crumbPath = prefix + segment;
+        std::string name = segment;
+        if (isFirst) name = device ? device->FileName() : "UnKnowDevice";
+        if (name.empty()) name = segment;
+        _breadcrumbTrail->AddBreadcrumb({.Path = crumbPath, .DisplayName = name});
+        prefix = crumbPath + "\\";
+        isFirst = false;
+    }
+}
+
+void NetworkDirectoryScrollView::OnBreadcrumbChosen(const BreadcrumbData& crumb) {
+    LogHelper::Debug("NetworkUIManager OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", crumb.Path,
+                     crumb.DisplayName);
+    if (crumb.Path.empty()) return NetworkUIManager::BackToDeviceInterface();
+    if (auto* channels = ChannelScrollViewManager::Singleton()) {
+        channels->SetCurChannelType(ChannelType::Network);
+        ActionManager::OnChannelTypeChanged.Raise(channels->CurChannelType());
+    }
+    ScrollViewManager::Singleton()->SetCurScrollViewType(ScrollViewType::NetworkDirectory);
+    FolderNavigation::StoreTopRow(ScrollViewType::NetworkDirectory);
+    ActionManager::ReSetFadeAlpha.Raise();
+    SetCurrentPath(crumb.Path);
+}
+
+void NetworkDirectoryScrollView::ReadFolder(bool thenBrowse) {
+    const std::string folder = GetCurrentPathInDataBase().value_or("");
+    const DevicePtr device = NetworkManager::Singleton()->CurDeviceInfo();
+    Action browse;
+    if (thenBrowse) {
+        browse = [this, device, folder] {
+            if (GetCurrentPath() != folder) return;
+            if (const auto smb = RecordCast<SMBDeviceInfo>(device)) {
+                _browseHandle = SMBManager::DoBrowseSMBFolder(smb->PathOrUrl, smb->Username, smb->Password,
+                                                              NetworkManager::GetSMBNetworkPath(), smb->IsNeedToSave);
+            }
+        };
+    }
+    ReadFromLibrary(
+        [folder](bool showHidden) { return DataBaseManager::Singleton()->GetFileByPath(folder, showHidden); }, false,
+        std::move(browse));
+}
+
+void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
+    if (GetCurrentPath().value_or("").empty()) return;
+    const auto* hub = NetworkManager::Singleton();
+    const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
+    if (!device) return;
+    if (!device->Is<SMBDeviceInfo>()) {
+        // The other kinds of server list their folders through their own browsers, which hand the list over.
+        const BaseFileInfo& kind = *device;
+        LogHelper::Warning("Unexpected Type: {}", typeid(kind).name());
+        return ReadFolder(false);
+    }
+    StopBrowseCoroutine();
+    ReadFolder(true);
+}
+
+void NetworkDirectoryScrollView::SetFileListFromDB() {
+    if (!GetCurrentPath().value_or("").empty()) ReadFolder(false);
+}
+
+void NetworkDirectoryScrollView::HandleScrollViewDisplay() {
+    if (!IsLoading() && GetNeedShowListCount() == 0) SetFileListFromDBAndUpdate();
+}
+
+void NetworkDirectoryScrollView::TakeChange(const UpdateInfo& change) {
+    // Rows join this list only through reads and listings; a changed one that it shows is refreshed.
+    if (change.Event == UpdateEventType::Delete) return FileScrollView::TakeChange(change);
+    if (const RecordPtr kept = _list.Find(change.Info->PathOrUrl)) {
+        kept->Set(*change.Info);
+        SetOneViewDataDirty(change.Info->PathOrUrl);
+    }
+}
+
+}  // namespace RidizuZO

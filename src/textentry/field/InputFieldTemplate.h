@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/text/Caption.h"
+#include "shell/theme/Place.h"
+#include "textentry/field/ZorVixInputField.h"
+
+namespace RidizuZO {
+
+struct InputFieldLook {
+    /// Shown while the field is empty.
+    Caption placeholder;
+    ZorVixInputField::ContentType contentType = ZorVixInputField::ContentType::Standard;
+    ZorVixInputField::LineType lineType = ZorVixInputField::LineType::SingleLine;
+    int characterLimit = 0;
+    /// Off for logins and for names from servers, which are never read as markup.
+    bool richText = false;
+};
+
+/// A text field: a sunken box whose text slides inside it, with its placeholder, caret and selection. Natural size:
+/// as wide as the parent and one target high.
+ZorVixInputField& InputField(Node parent, std::string name, const Place& place = {}, const InputFieldLook& look = {});
+
+}  // namespace RidizuZO

@@ -1,0 +1,315 @@
+#include "youtube/JSPlugin.h"
+
+#include "browser/ScrollViewManager.h"
+#include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
+#include "foundation/helpers/Device.h"
+#include "foundation/helpers/Digests.h"
+#include "foundation/helpers/Paths.h"
+#include "foundation/jobs/CoroutineManager.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Strings.h"
+#include "platform/core/ThreadPool.h"
+#include "platform/net/HttpClient.h"
+#include "platform/system/Folders.h"
+#include "telemetry/ZorvixEventTrackManager.h"
+#include "youtube/NodeRunner.h"
+#include "youtube/YoutubeManager.h"
+#include "youtube/YoutubeReplies.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+constexpr std::string_view ProgramName = "YoutubeQuestServer.cjs";
+
+HttpClient& SharedClient() {
+    static HttpClient client;
+    return client;
+}
+
+/// The program and its published digest: from the device API host when one is set, else the copies that came with
+/// the app. Both are checked the same way.
+struct ProgramSource {
+    std::string programUrl;
+    std::string hashUrl;
+
+    static ProgramSource Current() {
+        const std::string host = PlayerPrefsSetting::GetDeviceApiHost();
+        if (host.empty()) return {};
+        return {host + "/s3/node/YoutubeQuestServer.cjs", host + "/s3/node/sha256.txt"};
+    }
+
+    std::future<std::string> FetchProgram() const { return Fetch(programUrl, ProgramName); }
+    std::future<std::string> FetchHash() const { return Fetch(hashUrl, "YoutubeQuestServer.sha256"); }
+
+private:
+    static std::future<std::string> Fetch(const std::string& url, std::string_view packaged) {
+        if (!url.empty()) return HelperScript::HttpRequest(url);
+        return ThreadPool::Shared().Run([file = folders::Assets() / packaged] {
+            auto text = files::Read(file);
+            if (!text) throw std::runtime_error("Missing " + file.string());
+            return std::move(*text);
+        });
+    }
+};
+
+template <class T>
+bool IsReady(const std::future<T>& future) {
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+template <class T>
+std::optional<T> TakeValue(std::future<T>& future) {
+    try {
+        return future.get();
+    } catch (const std::exception& error) {
+        LogHelper::Debug("The YouTube server program fetch failed: {}", error.what());
+        return std::nullopt;
+    }
+}
+
+bool MatchesDigest(std::string_view text, std::string_view published) {
+    return strings::EqualsIgnoreCase(HelperScript::ComputeSHA256OfString(text), strings::Trim(published));
+}
+
+}  // namespace
+
+std::string JSPlugin::ServerAddress() {
+    return fmt::format("http://localhost:{}/", PlayerPrefsSetting::GetYoutubeServerPort());
+}
+
+JSPlugin::PendingRequest JSPlugin::GetHttpRequest2(std::string url, int seconds) {
+    return ThreadPool::Shared()
+        .Run([url = std::move(url), seconds] {
+            HttpRequestResult result;
+            const HttpResponse response =
+                SharedClient().Send({.url = url, .timeout = std::chrono::seconds(seconds), .maxBodySize = 64 << 20});
+            if (response.outcome == HttpResponse::Outcome::Answered) {
+                result.IsSuccess = true;
+                result.Status = response.status;
+                result.ResponseText = response.body;
+            } else {
+                result.IsTimedOut = response.outcome == HttpResponse::Outcome::TimedOut;
+                result.Exception = response.error;
+                LogHelper::Warning("NodeJS GetHttpRequest2 Failed,Task Url:{}, HttpRequestException:{}", url,
+                                   response.error);
+            }
+            return result;
+        })
+        .share();
+}
+
+bool JSPlugin::IsDone(const PendingRequest& request) {
+    return request.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void JSPlugin::SingletonAwake() {
+    YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(this, &JSPlugin::OnCurrentYouTubeLoginMessageChanged);
+    StartRoutine(LoadScriptAndStartNode());
+}
+
+Routine JSPlugin::LoadScriptAndStartNode() {
+    if (std::exchange(isNodeExecuted, true)) co_return;
+    if (PlayerPrefsSetting::GetYoutubeServerPort() <= 0) {
+        LogHelper::Warning("The YouTube server has no port, and is not started");
+        co_return;
+    }
+    const fs::path cached = fs::path(HelperScript::GetYouTubeUserPath()) / ProgramName;
+    const ProgramSource source = ProgramSource::Current();
+
+    auto hashRequest = source.FetchHash();
+    co_await Until([&] { return IsReady(hashRequest); });
+    const std::optional<std::string> published = TakeValue(hashRequest);
+
+    std::optional<std::string> program = files::Read(cached);
+    if (program && published && MatchesDigest(*program, *published)) {
+        LogHelper::Info("node cjs Sha256 compare successfully.");
+    } else {
+        if (program && published) LogHelper::Info("node cjs updated,download begin.");
+        auto download = source.FetchProgram();
+        co_await Until([&] { return IsReady(download); });
+        program = TakeValue(download);
+        if (!program) {
+            LogHelper::Info("Node ZIP file downloaded failed.");
+            co_return;
+        }
+        // What the site's client would run has to be what was published; anything else is neither kept nor run.
+        if (!published || !MatchesDigest(*program, *published)) {
+            LogHelper::Error("The YouTube server program does not match its published SHA-256; it is not run.");
+            co_return;
+        }
+        try {
+            files::Replace(cached, *program);
+            LogHelper::Info("Node ZIP file downloaded successfully.");
+        } catch (const std::exception& error) {
+            LogHelper::Error("Failed to load scripts from Node ZIP file: {}", error.what());
+            co_return;
+        }
+    }
+
+    _isServerStopped = false;
+    std::thread(&JSPlugin::StartNodeInBackground, this, std::move(*program)).detach();
+    co_await WaitForNodeStart();
+    if (_isServerStopped) {
+        LogHelper::Error("nodejs _daemonThread Stopped");
+        co_return;
+    }
+    LogHelper::Info("JS YouTube startUpJs Success!");
+    SetCurrentYouTubeLoginState(YouTubeLoginState::NotLogin);
+    StartRoutine(UpdateStates());
+    SignIn();
+}
+
+void JSPlugin::StartNodeInBackground(std::string program) {
+    // The thread shares nothing with the app but the program text, and the flag that tells its end.
+    std::map<std::string, std::string> environment{
+        {"YOUTUBESERVERPORT", std::to_string(PlayerPrefsSetting::GetYoutubeServerPort())}};
+    if (const std::string fixtures = PlayerPrefsSetting::GetYoutubeServerFixtures(); !fixtures.empty())
+        environment.emplace("YOUTUBESERVERFIXTURES", fixtures);
+    const bool isSuccess = NodeRunner::JsStart(program, folders::Private() / ProgramName, environment,
+                                               folders::Data() / "Log" / "YoutubeServer.log");
+    if (isSuccess) {
+        LogHelper::Info("StartNodeInBackground Node.js server started successfully.");
+    } else {
+        LogHelper::Error("StartNodeInBackground Failed to start Node.js server.");
+    }
+    _isServerStopped = true;
+}
+
+Routine JSPlugin::WaitForNodeStart() {
+    const std::string url = fmt::format("{}startUpJs?param={}&useQuest3={}", ServerAddress(),
+                                        strings::PercentEncode(HelperScript::GetYouTubeUserPath()),
+                                        HelperScript::GetDeviceInfo() == "Quest 3" ? "True" : "False");
+    // Until it answers, whatever it answers is "not ready", a time-out included; only its end stops the wait.
+    while (!_isServerStopped) {
+        PendingRequest request = GetHttpRequest2(url, 15);
+        co_await Until([&] { return IsDone(request) || _isServerStopped; });
+        if (_isServerStopped) co_return;
+        const HttpRequestResult& result = request.get();
+        if (result.IsSuccess && result.ResponseText == ReadyAnswer) co_return;
+        const bool isUnreachable = result.IsSuccess && strings::Contains(*result.ResponseText, "cannot be reached");
+        if (std::exchange(_isSiteUnreachable, isUnreachable) != isUnreachable && isUnreachable)
+            LogHelper::Warning("The YouTube server cannot reach the site: {}", *result.ResponseText);
+        co_await Delay(1.0);
+    }
+}
+
+void JSPlugin::SetCurrentYouTubeLoginState(YouTubeLoginState state) {
+    const YouTubeLoginState before = YouTubeAccount::CurrentYouTubeLoginState.exchange(state);
+    if (before != state && state == YouTubeLoginState::SUCCESS)
+        ZorvixEventTrackManager::UploadEventWithoutValue("youtube_signin");
+    YouTubeAccount::YouTubeLoginMessageEvent.Raise(before, state);
+}
+
+void JSPlugin::SignIn() {
+    if (CurrentYouTubeLoginState() != YouTubeLoginState::NotLogin) return;
+    GetHttpRequest2(ServerAddress() + "signIn", 15);
+}
+
+void JSPlugin::SignOut() {
+    if (CurrentYouTubeLoginState() != YouTubeLoginState::SUCCESS) return;
+    GetHttpRequest2(ServerAddress() + "signOut", 15);
+    SetCurrentYouTubeLoginState(YouTubeLoginState::NotLogin);
+    ZorvixEventTrackManager::UploadEventWithoutValue("youtube_signout");
+}
+
+Routine JSPlugin::UpdateStates() {
+    const std::string url = ServerAddress() + "getloginStatus";
+    while (!_isServerStopped) {
+        PendingRequest request = GetHttpRequest2(url, 15);
+        co_await Until([&] { return IsDone(request); });
+        const HttpRequestResult& result = request.get();
+        try {
+            if (!result.IsSuccess) throw std::runtime_error(result.Exception);
+            const auto reply = YoutubeReplies::ParseLoginStatus(*result.ResponseText);
+            ChangeStateAndCode(reply.loginStatus, reply.userCode, reply.verificationUrl);
+        } catch (const std::exception& error) {
+            // One lost answer must not freeze the sign-in for the rest of the run.
+            LogHelper::Warning("The YouTube sign-in poll failed, and asks again in a second: {}", error.what());
+        }
+        co_await Delay(1.0);
+    }
+}
+
+void JSPlugin::ChangeStateAndCode(const std::string& status, const std::string& code, const std::string& url) {
+    const YouTubeLoginState current = CurrentYouTubeLoginState();
+    if (code != _currentCode) {
+        _currentCode = code;
+        _browserUrl = url;
+        YouTubeAccount::YouTubeLoginMessageEvent.Raise(current, current);
+    }
+    if (status == "LOGGED_SUCCESS") {
+        SetCurrentYouTubeLoginState(YouTubeLoginState::SUCCESS);
+    } else if (status == "NOT_LOGGED_IN") {
+        SetCurrentYouTubeLoginState(YouTubeLoginState::NotLogin);
+    } else if (status == "LOGGING_IN") {
+        SetCurrentYouTubeLoginState(YouTubeLoginState::Logining);
+    }
+}
+
+std::string JSPlugin::ChannelId() {
+    const std::scoped_lock lock(_channelLock);
+    return _channelID;
+}
+
+void JSPlugin::SetChannelId(std::string id) {
+    const std::scoped_lock lock(_channelLock);
+    _channelID = std::move(id);
+}
+
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+Job<std::string> GetAccountInformations() {
+    co_return co_await YoutubeManager::RequestBody(JSPlugin::ServerAddress() + "getAccountInfo",
+                                                   "GetAccountInformations Failed");
+}
+
+Job<std::string> GetMyChannelId() {
+    // An error page must not become the channel's id.
+    co_return co_await YoutubeManager::RequestBody(JSPlugin::ServerAddress() + "getMyChannel", "GetMyChannelId Failed",
+                                                   true);
+}
+
+}  // namespace
+
+void JSPlugin::OnCurrentYouTubeLoginMessageChanged(YouTubeLoginState old, YouTubeLoginState now) {
+    if (old == now) return;
+    if (now != YouTubeLoginState::SUCCESS) {
+        YoutubeManager::accountThumbnial.reset();
+        SetChannelId({});
+        return;
+    }
+    UIThread::Singleton()->Enqueue([] {
+        if (ScrollViewManager* browser = ScrollViewManager::Singleton()) browser->HideYoutubeLoginUI();
+    });
+    const auto onAccount = [](std::string body) {
+        try {
+            if (auto picture = YoutubeReplies::ParseAccountPicture(body)) {
+                UIThread::Singleton()->Enqueue([picture = *picture] {
+                    if (CurrentYouTubeLoginState() == YouTubeLoginState::SUCCESS)
+                        YoutubeManager::accountThumbnial = picture;
+                });
+                return;
+            }
+            LogHelper::Warning("GetAccount information exception:{}", body);
+        } catch (const std::exception& error) {
+            LogHelper::Warning("GetAccount information exception:{},ResponseText:{}", error.what(), body);
+        }
+    };
+    const auto onChannel = [](std::string body) {
+        std::erase(body, '"');
+        if (CurrentYouTubeLoginState() == YouTubeLoginState::SUCCESS) SetChannelId(std::move(body));
+    };
+    CoroutineManager::StartCoroutine(GetAccountInformations(),
+                                     {.onSucceed = onAccount, .priority = CoroutinePriority::ReadDB});
+    CoroutineManager::StartCoroutine(GetMyChannelId(), {.onSucceed = onChannel, .priority = CoroutinePriority::ReadDB});
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,95 @@
+// The local YouTube server. It answers plain GET commands on 127.0.0.1, at the port that YOUTUBESERVERPORT names,
+// with text or JSON. A provider does the work: the live one talks to the site, the fixture one answers from canned
+// replies in the folder that YOUTUBESERVERFIXTURES names. No failure of a provider ends the process.
+
+'use strict';
+
+const http = require('node:http');
+const { FixtureProvider } = require('./fixture.js');
+
+/// Commands that page, by the name of their next page. The server keeps the position; the app sends no token.
+const NextOf = {
+    getHomeFeedsNext: 'getHomeFeeds',
+    getPlaylistNext: 'getPlaylist',
+    getSubscriptionsNext: 'getSubscriptions',
+    getChannelsNext: 'getChannels',
+    getChannelHomeNext: 'getChannelHome',
+    getChannelVideosNext: 'getChannelVideos',
+    getChannelPlaylistsNext: 'getChannelPlaylists',
+    getChannelPodcastsNext: 'getChannelPodcasts',
+    getHistoryNext: 'getHistory',
+    getLikedVideosNext: 'getLikedVideos',
+    getWatchLaterNext: 'getWatchLater',
+    searchNext: 'searchYouTube',
+};
+const Lists = new Set([...Object.values(NextOf), 'getPlaylists']);
+
+function log(...parts) {
+    console.log(new Date().toISOString(), ...parts);
+}
+
+function makeProvider() {
+    const fixtures = process.env.YOUTUBESERVERFIXTURES;
+    if (fixtures) return new FixtureProvider(fixtures);
+    // The live provider pulls in the site's client, which the fixture runs never need.
+    const { LiveProvider } = require('./live.js');
+    return new LiveProvider();
+}
+
+function send(response, status, body) {
+    const isText = typeof body === 'string';
+    const text = isText ? body : JSON.stringify(body);
+    response.writeHead(status, { 'Content-Type': isText ? 'text/plain; charset=utf-8' : 'application/json' });
+    response.end(text);
+}
+
+async function answer(provider, command, query) {
+    if (command === 'startUpJs') return provider.startUp(query.get('param') ?? '', query.get('useQuest3') === 'True');
+    if (command === 'getloginStatus') return provider.loginStatus();
+    if (command === 'signIn') return provider.signIn();
+    if (command === 'signOut') return provider.signOut();
+    if (command === 'getAccountInfo') return provider.accountInfo();
+    if (command === 'getMyChannel') return provider.myChannel();
+    if (command === 'getChannelStatus') return provider.channelStatus(query.get('id') ?? '');
+    if (command === 'getBasicInfo') return provider.basicInfo(query.get('video_id') ?? '', query.get('client') ?? '');
+    if (command === 'fixtureRequests' && provider.requestLog) return provider.requestLog();
+    if (command === 'decipher') return provider.decipher(query.get('url') ?? '');
+    if (Lists.has(command)) return provider.list(command, query, false);
+    if (command in NextOf) return provider.list(NextOf[command], query, true);
+    return undefined;
+}
+
+function main() {
+    const port = Number.parseInt(process.env.YOUTUBESERVERPORT ?? '', 10);
+    if (!(port > 0 && port < 65536)) {
+        log('YOUTUBESERVERPORT is not a port:', process.env.YOUTUBESERVERPORT);
+        process.exit(2);
+    }
+    const provider = makeProvider();
+    process.on('uncaughtException', (error) => log('uncaught:', error?.stack ?? error));
+    process.on('unhandledRejection', (error) => log('unhandled:', error?.stack ?? error));
+
+    const server = http.createServer((request, response) => {
+        const address = new URL(request.url ?? '/', 'http://localhost');
+        const command = address.pathname.slice(1);
+        provider.record?.(request.url ?? '');
+        if (request.method !== 'GET') return send(response, 405, 'Only GET');
+        answer(provider, command, address.searchParams).then(
+            (body) => {
+                if (body === undefined) return send(response, 404, `Unknown command ${command}`);
+                send(response, 200, body ?? '');
+            },
+            (error) => {
+                log(command, 'failed:', error?.message ?? error);
+                send(response, error?.status ?? 500, String(error?.message ?? error));
+            },
+        );
+    });
+    server.on('error', (error) => {
+        log('cannot listen:', error.message);
+        process.exit(3);
+    });
+    server.listen(port, '127.0.0.1', () => log('listening on 127.0.0.1:' + port));
+}
+
+main();

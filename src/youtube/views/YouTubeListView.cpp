@@ -1,0 +1,214 @@
+#include "youtube/views/YouTubeListView.h"
+
+#include "browser/ScrollViewManager.h"
+#include "browser/tiles/FileItemEvent.h"
+#include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
+#include "foundation/jobs/CoroutineManager.h"
+#include "media/records/YoutubeRecords.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/graphics/Text.h"
+#include "shell/widgets/SpriteButton.h"
+#include "youtube/JSPlugin.h"
+#include "youtube/YoutubeManager.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace YoutubeReplies;
+
+/// The tabs of a channel that it has, in their order, from the four texts of its status.
+RecordList ChannelTabs(const ChannelStatus& status, const std::string& path) {
+    static constexpr std::array<std::string_view, 4> Tabs{"Home", "Playlists", "Videos", "Podcasts"};
+    RecordList tabs;
+    if (status.size() != Tabs.size()) return tabs;
+    for (std::size_t index = 0; index < Tabs.size(); ++index) {
+        if (status[index] != "True") continue;
+        auto tab = std::make_shared<YouTubeDirectoryFileInfo>();
+        tab->PathOrUrl = std::string(Tabs[index]);
+        tab->SetFileName(std::string(Tabs[index]));
+        tab->Location = path;
+        tabs.push_back(std::move(tab));
+    }
+    return tabs;
+}
+
+/// One page: the request, its reply read by kind, and the reply turned into records, which writes the library.
+Job<RecordList> GetPage(std::string url, TaskType kind, std::string cookie) {
+    LogHelper::Info("GetYouTubeHomeVideoList Start,requestUrl:{}", url);
+    const std::string body = co_await YoutubeManager::RequestBody(url, "GetYouTubeHomeVideoList Failed");
+    try {
+        switch (kind) {
+            case TaskType::GetVideoList: co_return YoutubeManager::DealYtVideoInfos(ParseVideos(body), cookie);
+            case TaskType::GetPlayLists: co_return YoutubeManager::DealMyPlayLists(ParsePlaylists(body), cookie);
+            case TaskType::GetChannels: co_return YoutubeManager::DealMyChannels(ParseChannels(body), cookie);
+            case TaskType::GetChannelStatus: co_return ChannelTabs(ParseChannelStatus(body), cookie);
+        }
+    } catch (const std::runtime_error& error) {
+        LogHelper::Warning("DeserializeObject {} Failed, requst:{}, result :{}, exception:{}", kind, url, body,
+                           error.what());
+        throw std::runtime_error(fmt::format("DeserializeObject {} Failed", kind));
+    }
+    co_return RecordList{};
+}
+
+}  // namespace
+
+YouTubeListView::YouTubeListView(ScrollViewType type, Slots slots, Ref<SceneObject> signInPrompt, Gate gate)
+    : FileScrollView(type, std::move(slots)), _signInBackGround(std::move(signInPrompt)), _gate(gate) {}
+
+void YouTubeListView::Awake() {
+    FileScrollView::Awake();
+    YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(this, &YouTubeListView::CurrentYouTubeLoginStateChanged);
+    _unreachable = Object().Find("Unreachable");
+    if (_signInBackGround) {
+        if (auto* button = _signInBackGround->GetInChildren<SpriteButton>()) {
+            button->OnButtonClicked.Subscribe(this, [] { ScrollViewManager::Singleton()->ShowYouTubeLoginUI(); });
+        }
+    }
+}
+
+bool YouTubeListView::IsSignedIn() const {
+    return JSPlugin::CurrentYouTubeLoginState() == YouTubeLoginState::SUCCESS;
+}
+
+void YouTubeListView::HandleScrollViewDisplay() {
+    if (!IsLoading() && GetNeedShowListCount() == 0) SetFileListFromDBAndUpdate();
+}
+
+void YouTubeListView::ClearPages() {
+    ++_generation;
+    StopBrowseCoroutine();
+    ClearCurrentFileList();
+    SetAllViewDataDirty();
+    SetNeedShowList(false);
+    _lastresultCount = 0;
+    _lastPageFailed = false;
+    _isEnd = false;
+}
+
+void YouTubeListView::SetFileListFromDBAndUpdate() {
+    ClearPages();
+    ShowImageBackGround(false);
+    if (_gate == Gate::SignIn && !IsSignedIn()) return ShowImageBackGround(true);
+    if (const std::optional<Request> first = FirstPage()) return StartPage(*first, true);
+    SetCurrentFileList(LocalEntries(), true, true);
+    _isEnd = true;
+}
+
+void YouTubeListView::SetNeedShowList(bool isNeedShowImageBackGround) {
+    _list.Show(_list.All());
+    if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+}
+
+void YouTubeListView::StartPage(const Request& request, bool isFirst) {
+    std::string url = JSPlugin::ServerAddress() + request.command;
+    if (!request.id.empty()) url += "?id=" + strings::PercentEncode(request.id);
+    const std::string cookie = LocationKey();
+    const bool replaces = request.kind == TaskType::GetChannelStatus;
+    ++_requestCount;
+    _browseHandle = CoroutineManager::StartCoroutine(
+        GetPage(std::move(url), request.kind, cookie),
+        {.onSucceed =
+             [view = Ref(*this), generation = _generation, cookie, replaces, isFirst](RecordList records) {
+                 UIThread::Singleton()->Enqueue([=] {
+                     if (view) view->TakePage(generation, cookie, records, replaces, isFirst);
+                 });
+             },
+         .onException =
+             [view = Ref(*this), generation = _generation, isFirst](const std::exception& error) {
+                 LogHelper::Warning("GetYouTubeHomeVideoList Task Failed: {}", error.what());
+                 UIThread::Singleton()->Enqueue([=] {
+                     if (view) view->TakeFailure(generation, isFirst);
+                 });
+             },
+         .name = "YouTube page " + request.command,
+         .priority = CoroutinePriority::ReadDB});
+}
+
+void YouTubeListView::TakePage(int generation, const std::string& cookie, const RecordList& records, bool replaces,
+                               bool isFirst) {
+    // A page of a list that was reloaded, or of a level that was left, since it was asked for.
+    if (generation != _generation || cookie != LocationKey()) return;
+    _lastPageFailed = false;
+    _lastresultCount = static_cast<int>(records.size());
+    _isEnd = records.empty() || replaces;
+    SetCurrentFileList(records, replaces, true);
+    if (isFirst || records.empty()) ShowImageBackGroundIfEmpty();
+}
+
+void YouTubeListView::TakeFailure(int generation, bool isFirst) {
+    if (generation != _generation) return;
+    _lastPageFailed = true;
+    // Whatever the page left out, the list shows all that it has.
+    SetNeedShowList(isFirst);
+}
+
+void YouTubeListView::Update() {
+    FileScrollView::Update();
+    const JSPlugin* server = JSPlugin::Singleton();
+    const bool isUnreachable = server && server->IsSiteUnreachable();
+    if (std::exchange(_wasUnreachable, isUnreachable) != isUnreachable && !IsLoading()) ShowImageBackGroundIfEmpty();
+    const bool isBusy = _browseHandle && !_browseHandle.IsDone();
+    if (GetNeedShowListCount() == 0 || !IsScrollOnBottom()) {
+        _isExitBottom = true;
+        return;
+    }
+    if (isBusy || _isEnd) {
+        if (isBusy) _isExitBottom = false;
+        return;
+    }
+    // A job that is done may still have its page on the way through the main-thread queue.
+    const bool isSettled = _browseHandle.GetStatus() != CM::CoroutineState::Successed || !_lastPageFailed;
+    if ((_lastPageFailed && _isExitBottom) || (!_lastPageFailed && isSettled && _lastresultCount > 0)) {
+        if (const std::optional<Request> next = NextPage()) StartPage(*next, false);
+    }
+    _isExitBottom = false;
+}
+
+void YouTubeListView::ShowImageBackGround(bool isShow) {
+    // While the site cannot be reached, that is the reason for any empty list, and signing in would not help.
+    const JSPlugin* server = JSPlugin::Singleton();
+    const bool isUnreachable = server && server->IsSiteUnreachable();
+    const bool isGated = _gate == Gate::SignIn && !IsSignedIn() && !isUnreachable;
+    if (_signInBackGround) _signInBackGround->SetActive(isGated);
+    if (_unreachable) _unreachable->SetActive(isShow && isUnreachable && _list.IsEmpty());
+    FileScrollView::ShowImageBackGround(isShow && !isGated && !isUnreachable);
+}
+
+void YouTubeListView::CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now) {
+    if (old == now || _gate == Gate::None) return;
+    if (now == YouTubeLoginState::SUCCESS) return SetFileListFromDBAndUpdate();
+    ClearPages();
+    ShowImageBackGround(false);
+}
+
+void YouTubeListView::FillInfoToItem(const ViewData& data) {
+    FileScrollView::FillInfoToItem(data);
+    if (const auto* video = data.info->As<YoutubeVideoFileInfo>()) FillVideoTexts(*data.tile, *video);
+    if (const auto* folder = data.info->As<YouTubeDirectoryFileInfo>()) {
+        const TileSlots& slots = data.tile->Slots();
+        if (slots.SizeText) slots.SizeText->SetText(folder->channelName.value_or(folder->videoCount.value_or("")));
+        if (slots.TimeText) slots.TimeText->SetText(folder->subscriberCount.value_or(""));
+    }
+}
+
+void YouTubeListView::FillVideoTexts(const FileItemEvent& tile, const YoutubeVideoFileInfo& video) const {
+    const TileSlots& slots = tile.Slots();
+    const bool isList = CurFileListViewType() == FileListViewType::List;
+    const std::string uploader = video.uploader.value_or("");
+    if (slots.SizeText) slots.SizeText->SetText(uploader.empty() && isList ? "--" : uploader);
+
+    std::string date = video.uploadDate.value_or("");
+    if (!isList && date.starts_with("Streamed")) date.erase(0, std::string_view("Streamed").size());
+    std::string views = video.viewCount ? YoutubeManager::ShortViewCount(*video.viewCount) : "";
+    if (slots.TimeText) {
+        if (views.empty()) {
+            slots.TimeText->SetText(date.empty() && isList ? "--" : date);
+        } else {
+            slots.TimeText->SetText(Caption("YouTube Views And Date"_term, views, date.empty() ? "--" : date));
+        }
+    }
+}
+
+}  // namespace RidizuZO

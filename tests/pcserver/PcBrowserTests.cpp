@@ -1,0 +1,194 @@
+#include "pcserver/PcTestRig.h"
+#include "pcserver/api/PcServerApi.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+constexpr char FilmName[] = "a b#\xC3\xA9.mp4";
+
+/// A share "/v" that holds a film with its subtitle, a picture, a folder with a name that repeats the share's, and a
+/// link that leads out of the share.
+class PcBrowser : public PcTest {
+protected:
+    PcBrowser() {
+        WriteFile(share / FilmName, "0123456789");
+        WriteFile(share / "a b#\xC3\xA9.srt", "1\n00:00:00,000 --> 00:00:01,000\nhi\n");
+        WriteFile(share / "other.mkv", "mkv");
+        WriteFile(share / "sunset.jpg", "jpg");
+        WriteFile(share / "notes.txt", "not media");
+        WriteFile(share / "a" / "video" / "inner_LR_180.mp4", "inner");
+        WriteFile(outside / "secret.mp4", "secret");
+        std::filesystem::create_directory_symlink(outside.Path(), share / "escape");
+    }
+
+    std::shared_ptr<QuillcastNewDirectoryInfo> Share() {
+        const RecordList roots = Records(Run(NewQuillcastManager::Browse(device)));
+        EXPECT_EQ(roots.size(), 1u);
+        return roots.empty() ? nullptr : RecordCast<QuillcastNewDirectoryInfo>(roots[0]);
+    }
+
+    template <class Kind = BaseFileInfo>
+    static std::shared_ptr<Kind> Named(const RecordList& records, const std::string& name) {
+        for (const auto& record : records) {
+            if (record->FileName() == name) return RecordCast<Kind>(record);
+        }
+        return nullptr;
+    }
+
+    TempFolder files;
+    TempFolder outside;
+    std::filesystem::path share = files / "v";
+    PcPeer peer{{.shares = {{"/v", share}}}};
+    std::shared_ptr<QuillcastDeviceInfo> device = Device(peer.Host());
+};
+
+TEST_F(PcBrowser, TheRootIsAskedForExactlyAndItsSharesAreStoredOnce) {
+    std::filesystem::create_directories(share);
+    const auto root = Share();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(peer.BodiesTo("/node_info").at(0),
+              R"({"base_parameters":{"id":"zorvix","query_type":"children"},"parameters":null})");
+    EXPECT_EQ(root->quillcastType, "local_dir_node");
+    EXPECT_EQ(root->PathOrUrl, peer.Host() + "&&" + *root->id + "&&local_dir_node&&/v");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM DirectoryDataTable"), "1");
+
+    library->UpdateDirectoryColumn(root->PathOrUrl, DBDirectoryTableColumn::UIPos, 7);
+    const auto again = Share();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(library->GetUIPos(again->PathOrUrl), 7);
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM DirectoryDataTable"), "1");
+}
+
+TEST_F(PcBrowser, AShareListsItsMediaWithEscapedAddressesAndSubtitles) {
+    const auto root = Share();
+    ASSERT_TRUE(root);
+    const RecordList entries = Records(Run(NewQuillcastManager::Browse(root)));
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry->FileName());
+    EXPECT_THAT(names, UnorderedElementsAre(FilmName, "other.mkv", "sunset.jpg", "a"));
+
+    const auto film = Named<QuillcastNewVideoInfo>(entries, FilmName);
+    ASSERT_TRUE(film);
+    const std::string address = "http://" + peer.Host() + ":8018/file?path=%2Fv%2Fa%20b%23%C3%A9.mp4";
+    EXPECT_EQ(film->PathOrUrl, address);
+    EXPECT_EQ(std::tuple(film->FileSize, film->VideoType, *film->localfs_path),
+              std::tuple(10, VideoType::newQuillcast, std::string("/v/") + FilmName));
+    EXPECT_THAT(library->SelectVideoSubtitleTrack(address),
+                ElementsAre("http://" + peer.Host() + ":8018/file?path=%2Fv%2Fa%20b%23%C3%A9.srt"));
+    EXPECT_THAT(library->SelectVideoSubtitleTrack(Named(entries, "other.mkv")->PathOrUrl), testing::IsEmpty());
+    EXPECT_TRUE(Named<QuillcastNewPictureInfo>(entries, "sunset.jpg"));
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideosDataTable"), "2");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM PicturesDataTable"), "1");
+
+    // The address seeks: the server answers a range of it.
+    EXPECT_EQ(Shell("curl -s -r 2-4 " + Quote(address)), "234");
+}
+
+TEST_F(PcBrowser, AFolderInsideAShareIsAskedForByItsPathBelowTheShareOnly) {
+    const auto root = Share();
+    ASSERT_TRUE(root);
+    const auto folder = Named<QuillcastNewDirectoryInfo>(Records(Run(NewQuillcastManager::Browse(root))), "a");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->PathOrUrl, peer.Host() + "&&" + *root->id + "&&directory&&/v/a");
+    const auto inner = Named<QuillcastNewDirectoryInfo>(Records(Run(NewQuillcastManager::Browse(folder))), "video");
+    ASSERT_TRUE(inner);
+
+    // Read back from the library, the folder has the id of the one it was listed in, and skips the look-up.
+    const auto stored = RecordCast<QuillcastNewDirectoryInfo>(library->GetDirectory(inner->PathOrUrl));
+    ASSERT_TRUE(stored);
+    const std::size_t asked = peer.Requests().size();
+    const RecordList films = Records(Run(NewQuillcastManager::Browse(stored)));
+    ASSERT_EQ(films.size(), 1u);
+    EXPECT_EQ(films[0]->FileName(), "inner_LR_180.mp4");
+    EXPECT_NE(RecordCast<VideoFileInfo>(films[0])->RcgTypeFileName, -1);
+    const auto bodies = peer.BodiesTo("/node_info");
+    EXPECT_EQ(peer.Requests().size() - asked, 2u);
+    EXPECT_THAT(bodies.back(), HasSubstr(R"("relative_path":"/a/video")"));
+}
+
+TEST_F(PcBrowser, AllFilesComeFromTheCacheAndAreStoredOnce) {
+    auto all = std::make_shared<QuillcastNewDirectoryInfo>();
+    all->ip = peer.Host();
+    all->id = "zorvix&&ZorVixAllFiles";
+    all->quillcastType = "ZorVixAllFiles";
+    all->PathOrUrl = peer.Host() + "&&zorvix&&ZorVixAllFiles";
+    const RecordList first = Records(Run(NewQuillcastManager::Browse(all)));
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(peer.Requests().back()["path"], "/cache?refresh=false");
+    EXPECT_EQ(peer.Requests().back()["method"], "GET");
+    const RecordList second = Records(Run(NewQuillcastManager::Browse(all)));
+    EXPECT_EQ(second.size(), 4u);
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideosDataTable"), "3");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM PicturesDataTable"), "1");
+}
+
+TEST_F(PcBrowser, APeerThatFailsFailsTheBrowseSoThatItCanBeAskedAgain) {
+    const auto root = Share();
+    ASSERT_TRUE(root);
+    for (const char* mode : {"down", "garbage"}) {
+        SCOPED_TRACE(mode);
+        peer.Control({{"mode", mode}});
+        const Outcome outcome = Run(NewQuillcastManager::Browse(root));
+        if (std::string_view(mode) == "down") {
+            EXPECT_NE(outcome.failure, "");
+        } else {
+            EXPECT_EQ(Records(outcome).size(), 0u);  // An answer that is no listing is a listing of nothing.
+        }
+    }
+    peer.Control({{"mode", "ok"}, {"fail", {{{"path", "/node_info"}, {"status", 500}}}}});
+    EXPECT_NE(Run(NewQuillcastManager::Browse(device)).failure, "");
+    EXPECT_EQ(Records(Run(NewQuillcastManager::Browse(device))).size(), 1u);
+    peer.Stop();
+    EXPECT_NE(Run(NewQuillcastManager::Browse(root)).failure, "");
+}
+
+TEST_F(PcBrowser, OnlyAnAnswerOf400ToTheProbeIsAPcServer) {
+    std::filesystem::create_directories(share);
+    auto probe = [](const std::string& ip) {
+        auto answer = std::make_shared<std::atomic<int>>(0);
+        NewQuillcastManager::DoDetectDevice(ip, [answer] { *answer += 1; }, [answer] { *answer += 10; });
+        EXPECT_TRUE(Eventually([&] { return *answer != 0; }));
+        return answer->load();
+    };
+    EXPECT_EQ(probe(peer.Host()), 1);
+    EXPECT_EQ(peer.BodiesTo("/scan_subtitle"), std::vector<std::string>{"{}"});
+    for (const int status : {200, 404}) {
+        peer.Control({{"probe_status", status}});
+        EXPECT_EQ(probe(peer.Host()), 10) << status;
+    }
+    EXPECT_EQ(probe("1 27.0.0.1"), 10);
+    NewQuillcastManager::DoDetectDevice(peer.Host(), {}, {});
+    peer.Stop();
+    EXPECT_EQ(probe(peer.Host()), 10);
+}
+
+TEST_F(PcBrowser, ThePeerKeepsToItsShare) {
+    std::filesystem::create_directories(share);
+    const std::string file = "http://" + peer.Host() + ":8018/file?path=";
+    for (const char* path : {"%2Fv%2F..%2F..%2Fetc%2Fpasswd", "%2Fv%2Fescape%2Fsecret.mp4", "%2Fetc%2Fpasswd"}) {
+        EXPECT_EQ(Shell("curl -s -o /dev/null -w '%{http_code}' " + Quote(file + path)), "403") << path;
+    }
+}
+
+TEST(PcServerApi, FileAddressesHoldOneParameterWhateverThePath) {
+    EXPECT_EQ(PcServerApi::FileAddress("10.0.0.2", "/v/x?y&z=%#.mp4"),
+              "http://10.0.0.2:8018/file?path=%2Fv%2Fx%3Fy%26z%3D%25%23.mp4");
+    EXPECT_EQ(PcServerApi::NodeQuery("n1", "info", PcServerApi::Parameters{{"localfs_path", "/v/a"}}),
+              R"({"base_parameters":{"id":"n1","query_type":"info"},"parameters":{"localfs_path":"/v/a"}})");
+    for (const auto& [url, playable] : std::vector<std::pair<std::string, bool>>{{"http://a.b:8018/x", true},
+                                                                                 {"https://a/x y", false},
+                                                                                 {"http://a b/x", false},
+                                                                                 {"file:///etc/passwd", false},
+                                                                                 {"javascript:alert(1)", false},
+                                                                                 {"http://:80/", false}}) {
+        EXPECT_EQ(PcServerApi::IsPlayableAddress(url), playable) << url;
+    }
+}
+
+}  // namespace
+}  // namespace RidizuZO

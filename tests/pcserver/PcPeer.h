@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Files.h"
+#include "support/Process.h"
+
+namespace test {
+
+/// The stand-in for the PC program, serving folders of a temporary tree on port 8018 of a loopback address of its
+/// own, so that tests can run side by side.
+class PcPeer {
+public:
+    struct Options {
+        std::vector<std::pair<std::string, std::filesystem::path>> shares;  ///< PC path, real folder.
+        std::filesystem::path youtube;                                      ///< Fixture replies; none when empty.
+    };
+
+    explicit PcPeer(const Options& options) : _process(Command(options, _folder)) {
+        const std::filesystem::path ready = _folder / "ready";
+        if (!Eventually([&] { return std::filesystem::exists(ready) || !_process.IsRunning(); },
+                        std::chrono::seconds(20))) {
+            throw std::runtime_error("the PC stand-in did not start");
+        }
+        if (!std::filesystem::exists(ready)) throw std::runtime_error("the PC stand-in failed: " + _process.Errors());
+        _host = ReadFile(ready);
+    }
+
+    const std::string& Host() const { return _host; }
+
+    /// Changes how it behaves: {"mode": "down"}, {"fail": [{"path": ..., "status": 500}]}, {"probe_status": 200}.
+    void Control(const nlohmann::ordered_json& change) const {
+        Shell("curl -sf -X POST --data-binary " + Quote(change.dump()) + " http://" + _host + ":8018/_control");
+    }
+
+    /// Every request so far, in order: method, path and query, body.
+    std::vector<nlohmann::ordered_json> Requests() const {
+        std::vector<nlohmann::ordered_json> requests;
+        const std::string text = ReadFile(_folder / "requests.jsonl");
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            requests.push_back(nlohmann::ordered_json::parse(text.substr(at, end - at)));
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        return requests;
+    }
+
+    /// The bodies of the requests to one path, in order.
+    std::vector<std::string> BodiesTo(const std::string& path) const {
+        std::vector<std::string> bodies;
+        for (const auto& request : Requests()) {
+            if (request["path"] == path) bodies.push_back(request["body"]);
+        }
+        return bodies;
+    }
+
+    void Stop() { _process.Signal(SIGKILL); }
+
+private:
+    static std::string Command(const Options& options, const TempFolder& folder) {
+        std::string command = "python3 " + Quote(std::string(PC_PEERS) + "/pc_server.py") + " --host auto" +
+                              " --ready " + Quote((folder / "ready").string()) + " --log " +
+                              Quote((folder / "requests.jsonl").string());
+        for (const auto& [pcPath, real] : options.shares) {
+            command += " --share " + Quote(pcPath + "=" + real.string());
+        }
+        if (!options.youtube.empty()) command += " --youtube " + Quote(options.youtube.string());
+        return command;
+    }
+
+    TempFolder _folder;
+    Process _process;
+    std::string _host;
+};
+
+}  // namespace test

@@ -1,0 +1,536 @@
+#!/usr/bin/env python3
+"""A stand-in for the device API server and its push channel, for tests and for trying rooms on one machine.
+
+It serves, on one loopback port:
+  - the device API: JSON over HTTP under "api/v1/", and room thumbnails under "thumbnails/";
+  - the push channel: the real-time GraphQL protocol over WebSocket (sub-protocol "graphql-ws") on any path that
+    asks to upgrade, one channel "user_" + uid for each signed-in user;
+  - "control/" for the test that runs it: the requests it saw, a mode to fail in, expiring a sign-in, pushing.
+
+Its state lives in an SQLite file, so that it outlives a restart when the test asks for one. It prints
+"PORT <number>" once it listens.
+
+    deviceapi.py --db state.sqlite [--port 0] [--room-server COMMAND]
+"""
+
+import argparse
+import base64
+import hashlib
+import json
+import os
+import secrets
+import sqlite3
+import struct
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+SCHEMA = """
+CREATE TABLE IF NOT EXISTS users (
+    uid INTEGER PRIMARY KEY AUTOINCREMENT, platform_id TEXT UNIQUE, name TEXT DEFAULT '', display_id TEXT UNIQUE,
+    visible INTEGER DEFAULT 1, token TEXT, last_beat REAL DEFAULT 0, room_id TEXT DEFAULT '');
+CREATE TABLE IF NOT EXISTS nonces (nonce TEXT PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS friends (a INTEGER, b INTEGER, PRIMARY KEY (a, b));
+CREATE TABLE IF NOT EXISTS requests (sender INTEGER, receiver INTEGER, ts INTEGER, PRIMARY KEY (sender, receiver));
+CREATE TABLE IF NOT EXISTS remarks (owner INTEGER, fid INTEGER, remark TEXT, PRIMARY KEY (owner, fid));
+CREATE TABLE IF NOT EXISTS reports (reporter INTEGER, fid INTEGER, reason TEXT);
+CREATE TABLE IF NOT EXISTS rooms (
+    room_id TEXT PRIMARY KEY, type TEXT, name TEXT, region TEXT, scence TEXT, maxn INTEGER, owner INTEGER,
+    room_token TEXT, owner_token TEXT, server_token TEXT, pod_ip TEXT, create_time INTEGER, title TEXT DEFAULT '',
+    thumbnail TEXT DEFAULT '', finished INTEGER DEFAULT 0, uids TEXT DEFAULT '[]');
+CREATE TABLE IF NOT EXISTS invites (room_id TEXT, sender INTEGER, receiver INTEGER);
+"""
+
+ONLINE_SECONDS = 10
+
+
+class State:
+    """The database, and what the test may change: the requests seen, the failure mode, the push connections."""
+
+    def __init__(self, path, room_server):
+        self.lock = threading.RLock()
+        self.db = sqlite3.connect(path, check_same_thread=False, isolation_level=None)
+        self.db.executescript(SCHEMA)
+        self.seen = []
+        self.mode = "ok"
+        self.room_server = room_server
+        self.servers = []
+        self.channels = {}  # channel name -> list of (socket writer, subscription id)
+
+    def query(self, sql, *args):
+        with self.lock:
+            return self.db.execute(sql, args).fetchall()
+
+    def one(self, sql, *args):
+        rows = self.query(sql, *args)
+        return rows[0] if rows else None
+
+    def push(self, uid, kind, payload):
+        channel = "user_%d" % uid
+        inner = json.dumps({"type": kind, "payload": payload})
+        with self.lock:
+            listeners = list(self.channels.get(channel, []))
+        for send, sub_id in listeners:
+            message = {"type": "data", "id": sub_id,
+                       "payload": {"data": {"subscribe": {"name": channel, "data": inner}}}}
+            try:
+                send(json.dumps(message))
+            except OSError:
+                pass
+
+
+def profile_of(state, uid, viewer=None):
+    row = state.one("SELECT uid, name, platform_id, visible, last_beat, room_id, display_id FROM users WHERE uid = ?",
+                    uid)
+    if not row:
+        return None
+    remark = None
+    if viewer is not None:
+        found = state.one("SELECT remark FROM remarks WHERE owner = ? AND fid = ?", viewer, uid)
+        remark = found[0] if found else None
+    online = time.time() - row[4] < ONLINE_SECONDS
+    return {"uid": str(row[0]), "name": row[1], "platform": "oculus", "platform_id": row[2],
+            "online": online, "visible": bool(row[3]), "room_id": row[5], "remark": remark, "display_id": row[6]}
+
+
+def room_of(row):
+    keys = ["room_id", "type", "name", "region", "scence", "maxn", "owner", "room_token", "owner_token",
+            "server_token", "pod_ip", "create_time", "title", "thumbnail", "finished", "uids"]
+    room = dict(zip(keys, row))
+    return {"type": room["type"], "name": room["name"], "scence": room["scence"], "pod_ip": room["pod_ip"],
+            "thumbnail": room["thumbnail"], "maxn": room["maxn"], "uids": json.loads(room["uids"]),
+            "room_id": room["room_id"], "room_token": room["room_token"], "create_time": room["create_time"],
+            "title": room["title"]}
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    state = None
+
+    def log_message(self, *args):
+        pass
+
+    # Plumbing.
+
+    def reply(self, status, body=None, raw=None, kind="application/json"):
+        data = raw if raw is not None else (b"" if body is None else json.dumps(body).encode())
+        if self.state.mode == "garbage" and not self.path.startswith("/control/"):
+            status, data = 200, b"<html>not json{"
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length else b""
+
+    def user(self):
+        token = self.headers.get("Authorization")
+        if not token:
+            return None
+        row = self.state.one("SELECT uid FROM users WHERE token = ?", token)
+        return row[0] if row else None
+
+    def handle_any(self, method):
+        parsed = urllib.parse.urlsplit(self.path)
+        raw = self.body()
+        try:
+            body = json.loads(raw) if raw else None
+        except ValueError:
+            body = None
+        if parsed.path.startswith("/control/"):
+            return self.control(method, parsed.path[len("/control/"):], body)
+        if self.headers.get("Upgrade", "").lower() == "websocket":
+            return self.websocket(parsed)
+        with self.state.lock:
+            self.state.seen.append({"method": method, "path": parsed.path, "query": parsed.query,
+                                    "authorization": self.headers.get("Authorization"),
+                                    "content_type": self.headers.get("Content-Type"),
+                                    "body": raw.decode(errors="replace")})
+        mode = self.state.mode
+        if mode == "down":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        if mode == "slow":
+            time.sleep(10)
+        try:
+            self.route(method, parsed.path.lstrip("/"), urllib.parse.parse_qs(parsed.query), body)
+        except (KeyError, TypeError, ValueError) as error:
+            self.reply(400, {"code": "bad_request", "error": str(error)})
+
+    def do_GET(self):
+        self.handle_any("GET")
+
+    def do_POST(self):
+        self.handle_any("POST")
+
+    def do_DELETE(self):
+        self.handle_any("DELETE")
+
+    def do_PUT(self):
+        self.handle_any("PUT")
+
+    # The test's side.
+
+    def control(self, method, what, body):
+        state = self.state
+        if what == "requests":
+            with state.lock:
+                return self.reply(200, state.seen)
+        if what == "mode":
+            state.mode = body["mode"]
+            return self.reply(200, {"mode": state.mode})
+        if what == "expire":
+            state.query("UPDATE users SET token = NULL WHERE uid = ?", body["uid"])
+            return self.reply(200, {})
+        if what == "users":
+            rows = state.query("SELECT uid, platform_id, name, display_id FROM users")
+            return self.reply(200, [dict(zip(["uid", "platform_id", "name", "display_id"], r)) for r in rows])
+        if what == "user":
+            # Makes a user who has not signed in, for lists of any size.
+            with state.lock:
+                cur = state.db.execute("INSERT INTO users (platform_id, name, display_id) VALUES (?, ?, ?)",
+                                       (body["platform_id"], body["name"], body.get("display_id")))
+                uid = cur.lastrowid
+                if not body.get("display_id"):
+                    state.db.execute("UPDATE users SET display_id = ? WHERE uid = ?", ("D%05d" % uid, uid))
+                if body.get("last_beat"):
+                    state.db.execute("UPDATE users SET last_beat = ? WHERE uid = ?", (time.time(), uid))
+            return self.reply(200, {"uid": uid})
+        if what == "friend":
+            state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", body["a"], body["b"])
+            state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", body["b"], body["a"])
+            return self.reply(200, {})
+        if what == "room":
+            row = dict(body)
+            state.query("INSERT INTO rooms (room_id, type, name, scence, maxn, owner, room_token, pod_ip, create_time, "
+                        "title, uids, finished) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 1)", row["room_id"],
+                        row.get("type", "public"), row["name"], row.get("scence", "CinemaSceneModel_3Cam"),
+                        row.get("maxn", 5), row.get("room_token", secrets.token_hex(8)),
+                        row.get("pod_ip", "127.0.0.1:1"), row.get("create_time", int(time.time() * 1000)),
+                        row.get("title", ""), json.dumps(row.get("uids", [])))
+            return self.reply(200, {})
+        if what == "push":
+            state.push(body["uid"], body["type"], body["payload"])
+            return self.reply(200, {})
+        if what == "subscribers":
+            with state.lock:
+                return self.reply(200, {name: len(v) for name, v in state.channels.items()})
+        return self.reply(404, {})
+
+    # The device API.
+
+    def route(self, method, path, query, body):
+        state = self.state
+        if path == "api/v1/user/login" and method == "POST":
+            return self.login(body)
+        if path.startswith("thumbnails/") and method == "GET":
+            room_id = urllib.parse.unquote(path[len("thumbnails/"):-len(".jpg")])
+            row = state.one("SELECT thumbnail FROM rooms WHERE room_id = ?", room_id)
+            if not row or not row[0]:
+                return self.reply(404, {})
+            return self.reply(200, raw=base64.b64decode(row[0]), kind="image/png")
+        if path == "api/v1/room/sync" and method == "POST":
+            row = state.one("SELECT room_id FROM rooms WHERE server_token = ?", self.headers.get("Authorization"))
+            if not row:
+                return self.reply(401, {"code": "unauthorized", "error": "unknown server"})
+            state.query("UPDATE rooms SET uids = ?, title = ? WHERE room_id = ?", json.dumps(body.get("uids", [])),
+                        body.get("title", ""), row[0])
+            return self.reply(200, {})
+        uid = self.user()
+        if uid is None:
+            return self.reply(404 if path == "api/v1/user/heartbeat" else 401,
+                              {"code": "unauthorized", "error": "sign in first"})
+        handler = ROUTES.get((method, path))
+        if not handler:
+            return self.reply(404, {"code": "not_found", "error": path})
+        handler(self, uid, query, body)
+
+    def login(self, body):
+        if body.get("platform") != "oculus":
+            return self.reply(400, {"code": "bad_platform", "error": "unknown platform"})
+        info = body["account_info"]
+        platform_id, nonce = str(info["user_id"]), info["nonce"]
+        if not platform_id.isdigit() or not nonce:
+            return self.reply(400, {"code": "bad_account", "error": "no user proof"})
+        state = self.state
+        with state.lock:
+            if state.one("SELECT 1 FROM nonces WHERE nonce = ?", nonce):
+                return self.reply(403, {"code": "used_nonce", "error": "the proof was used already"})
+            state.db.execute("INSERT INTO nonces VALUES (?)", (nonce,))
+            row = state.one("SELECT uid FROM users WHERE platform_id = ?", platform_id)
+            create = row is None
+            if create:
+                cur = state.db.execute("INSERT INTO users (platform_id) VALUES (?)", (platform_id,))
+                uid = cur.lastrowid
+                state.db.execute("UPDATE users SET display_id = ? WHERE uid = ?", ("%06d" % (100000 + uid), uid))
+            else:
+                uid = row[0]
+            token = secrets.token_hex(16)
+            state.db.execute("UPDATE users SET token = ?, last_beat = ? WHERE uid = ?", (token, time.time(), uid))
+        self.reply(200, {"token": token, "create": create})
+
+    def own_profile(self, uid, query, body):
+        if "uid" in query or "display_id" in query:
+            if "uid" in query:
+                other = self.state.one("SELECT uid FROM users WHERE uid = ?", query["uid"][0])
+            else:
+                other = self.state.one("SELECT uid FROM users WHERE display_id = ?", query["display_id"][0])
+            if not other:
+                return self.reply(404, {"code": "not_found", "error": "no such player"})
+            return self.reply(200, profile_of(self.state, other[0], uid))
+        profile = profile_of(self.state, uid)
+        profile["uid"] = int(profile["uid"])
+        profile["platform_Id"] = profile.pop("platform_id")
+        profile.pop("remark")
+        self.reply(200, profile)
+
+    def set_profile(self, uid, query, body):
+        key, value = body["key"], body["value"]
+        if key == "name":
+            self.state.query("UPDATE users SET name = ? WHERE uid = ?", str(value), uid)
+        elif key == "visible":
+            self.state.query("UPDATE users SET visible = ? WHERE uid = ?", 1 if value == "1" else 0, uid)
+        else:
+            return self.reply(400, {"code": "bad_key", "error": key})
+        self.reply(200, {})
+
+    def batch(self, uid, query, body):
+        profiles = []
+        for fid in body["fids"]:
+            profile = profile_of(self.state, int(fid), uid)
+            if profile:
+                profiles.append({"profile": profile, "remark": profile["remark"] or ""})
+        self.reply(200, {"profiles": profiles})
+
+    def platform_friends(self, uid, query, body):
+        ids = [str(i) for i in body["platform_ids"]]
+        marks = ",".join("?" * len(ids))
+        rows = self.state.query("SELECT uid FROM users WHERE platform_id IN (%s)" % marks, *ids) if ids else []
+        self.reply(200, {"uids": [r[0] for r in rows]})
+
+    def heartbeat(self, uid, query, body):
+        self.state.query("UPDATE users SET last_beat = ? WHERE uid = ?", time.time(), uid)
+        self.reply(200, {})
+
+    def friends(self, uid, query, body):
+        rows = self.state.query("SELECT b FROM friends WHERE a = ? ORDER BY b", uid)
+        self.reply(200, {"friends": [r[0] for r in rows]})
+
+    def remove_friend(self, uid, query, body):
+        fid = int(body["fid"])
+        self.state.query("DELETE FROM friends WHERE (a = ? AND b = ?) OR (a = ? AND b = ?)", uid, fid, fid, uid)
+        self.reply(200, {})
+
+    def send_request(self, uid, query, body):
+        row = self.state.one("SELECT uid FROM users WHERE display_id = ?", str(body["friend_id"]))
+        if not row or row[0] == uid:
+            return self.reply(404, {"code": "not_found", "error": "no such player"})
+        ts = int(time.time() * 1000)
+        self.state.query("INSERT OR REPLACE INTO requests VALUES (?, ?, ?)", uid, row[0], ts)
+        self.state.push(row[0], "add_friend_request", {"user_id": uid})
+        self.reply(200, {})
+
+    def list_requests(self, uid, query, body):
+        reqs = []
+        for sender, ts in self.state.query("SELECT sender, ts FROM requests WHERE receiver = ? ORDER BY ts", uid):
+            profile = profile_of(self.state, sender, uid)
+            profile["ts"] = str(ts)
+            reqs.append(profile)
+        self.reply(200, {"reqs": reqs})
+
+    def deny_request(self, uid, query, body):
+        self.state.query("DELETE FROM requests WHERE sender = ? AND receiver = ?", int(body["fid"]), uid)
+        self.reply(200, {})
+
+    def accept(self, uid, query, body):
+        fid = int(body["fid"])
+        if not self.state.one("SELECT 1 FROM requests WHERE sender = ? AND receiver = ?", fid, uid):
+            return self.reply(404, {"code": "not_found", "error": "no such request"})
+        self.state.query("DELETE FROM requests WHERE (sender = ? AND receiver = ?) OR (sender = ? AND receiver = ?)",
+                         fid, uid, uid, fid)
+        self.state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", uid, fid)
+        self.state.query("INSERT OR IGNORE INTO friends VALUES (?, ?)", fid, uid)
+        self.reply(200, {})
+
+    def remark(self, uid, query, body):
+        self.state.query("INSERT OR REPLACE INTO remarks VALUES (?, ?, ?)", uid, int(body["fid"]), body["remark"])
+        self.reply(200, {})
+
+    def report(self, uid, query, body):
+        self.state.query("INSERT INTO reports VALUES (?, ?, ?)", uid, int(body["fid"]), body["reason"])
+        self.reply(200, {})
+
+    def rooms(self, uid, query, body):
+        rows = self.state.query("SELECT * FROM rooms WHERE type = 'public' ORDER BY create_time")
+        self.reply(200, {"room_list": [room_of(r) for r in rows]})
+
+    def create_room(self, uid, query, body):
+        state = self.state
+        room_id = secrets.token_hex(6)
+        tokens = {k: secrets.token_hex(16) for k in ("room_token", "owner_token", "server_token")}
+        pod_ip = "127.0.0.1:%d" % (20000 + secrets.randbelow(20000))
+        state.query("INSERT INTO rooms (room_id, type, name, region, scence, maxn, owner, room_token, owner_token, "
+                    "server_token, pod_ip, create_time, uids) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    room_id, body["type"], body["name"], body["region"], body["scence"], int(body["maxn"]), uid,
+                    tokens["room_token"], tokens["owner_token"], tokens["server_token"], pod_ip,
+                    int(time.time() * 1000), json.dumps([uid]))
+        if state.room_server:
+            env = dict(os.environ, **tokens)
+            state.servers.append(subprocess.Popen(state.room_server.split() + ["--room-server", pod_ip], env=env))
+        self.reply(200, {"room_token": tokens["room_token"], "owner_token": tokens["owner_token"],
+                         "room_id": room_id, "pod_ip": pod_ip})
+
+    def delete_room(self, uid, query, body):
+        self.state.query("DELETE FROM rooms WHERE room_id = ? AND owner = ?", body["room_id"], uid)
+        self.reply(200, {})
+
+    def finish_room(self, uid, query, body):
+        self.state.query("UPDATE rooms SET finished = 1 WHERE room_id = ? AND owner = ?", body["room_id"], uid)
+        self.reply(200, {})
+
+    def invite(self, uid, query, body):
+        row = self.state.one("SELECT room_id, room_token, name, pod_ip FROM rooms WHERE room_id = ?", body["room_id"])
+        fid = int(body["fid"])
+        if not row or not self.state.one("SELECT 1 FROM friends WHERE a = ? AND b = ?", uid, fid):
+            return self.reply(404, {"code": "not_found", "error": "no such room or friend"})
+        self.state.query("INSERT INTO invites VALUES (?, ?, ?)", row[0], uid, fid)
+        self.state.push(fid, "join_room_invite", {"user_id": uid, "room_id": row[0], "room_token": row[1],
+                                                  "room_name": row[2], "pod_ip": row[3]})
+        self.reply(200, {})
+
+    def update_room(self, uid, query, body):
+        for kv in body["kvs"]:
+            if kv["key"] == "thumbnail":
+                self.state.query("UPDATE rooms SET thumbnail = ? WHERE room_id = ? AND owner = ?", kv["value"],
+                                 body["room_id"], uid)
+        self.reply(200, {})
+
+    # The push channel.
+
+    def websocket(self, parsed):
+        params = urllib.parse.parse_qs(parsed.query)
+        try:
+            header = json.loads(base64.b64decode(params["header"][0]))
+            uid = self.state.one("SELECT uid FROM users WHERE token = ?", header["Authorization"])[0]
+        except (KeyError, ValueError, TypeError, IndexError):
+            return self.reply(401, {"code": "unauthorized", "error": "bad header"})
+        if "graphql-ws" not in self.headers.get("Sec-WebSocket-Protocol", ""):
+            return self.reply(400, {"code": "bad_protocol", "error": "graphql-ws expected"})
+        accept = base64.b64encode(hashlib.sha1(
+            (self.headers["Sec-WebSocket-Key"] + "258EAFA5-E914-47DA-95CA-C5AB0DC11B85").encode()).digest()).decode()
+        self.send_response(101)
+        self.send_header("Upgrade", "websocket")
+        self.send_header("Connection", "Upgrade")
+        self.send_header("Sec-WebSocket-Accept", accept)
+        self.send_header("Sec-WebSocket-Protocol", "graphql-ws")
+        self.end_headers()
+        self.wfile.flush()
+        write_lock = threading.Lock()
+
+        def send(text):
+            data = text.encode()
+            head = bytes([0x81])
+            if len(data) < 126:
+                head += bytes([len(data)])
+            elif len(data) < 65536:
+                head += bytes([126]) + struct.pack(">H", len(data))
+            else:
+                head += bytes([127]) + struct.pack(">Q", len(data))
+            with write_lock:
+                self.wfile.write(head + data)
+                self.wfile.flush()
+
+        subscribed = None
+        try:
+            while True:
+                opcode, payload = read_frame(self.rfile)
+                if opcode is None or opcode == 8:
+                    break
+                if opcode != 1:
+                    continue
+                message = json.loads(payload)
+                if message.get("type") == "start":
+                    auth = message["payload"]["extensions"]["authorization"]["Authorization"]
+                    variables = json.loads(message["payload"]["data"])["variables"]
+                    if auth != header["Authorization"] or variables["name"] != "user_%d" % uid:
+                        send(json.dumps({"type": "error", "id": message["id"]}))
+                        continue
+                    subscribed = (variables["name"], (send, message["id"]))
+                    with self.state.lock:
+                        self.state.channels.setdefault(variables["name"], []).append(subscribed[1])
+                    send(json.dumps({"type": "start_ack", "id": message["id"]}))
+                    send(json.dumps({"type": "ka"}))
+        except (OSError, ValueError, KeyError):
+            pass
+        finally:
+            if subscribed:
+                with self.state.lock:
+                    self.state.channels[subscribed[0]].remove(subscribed[1])
+            self.close_connection = True
+
+
+def read_frame(stream):
+    head = stream.read(2)
+    if len(head) < 2:
+        return None, None
+    opcode, length = head[0] & 0x0F, head[1] & 0x7F
+    if length == 126:
+        length = struct.unpack(">H", stream.read(2))[0]
+    elif length == 127:
+        length = struct.unpack(">Q", stream.read(8))[0]
+    mask = stream.read(4) if head[1] & 0x80 else b"\0\0\0\0"
+    data = bytearray(stream.read(length))
+    for i in range(len(data)):
+        data[i] ^= mask[i % 4]
+    return opcode, bytes(data)
+
+
+ROUTES = {
+    ("GET", "api/v1/user/profile"): Handler.own_profile,
+    ("POST", "api/v1/user/profile"): Handler.set_profile,
+    ("POST", "api/v1/user/profile/batch"): Handler.batch,
+    ("POST", "api/v1/user/platform/friend"): Handler.platform_friends,
+    ("POST", "api/v1/user/heartbeat"): Handler.heartbeat,
+    ("POST", "api/v1/user/remark"): Handler.remark,
+    ("POST", "api/v1/user/report"): Handler.report,
+    ("GET", "api/v1/friend"): Handler.friends,
+    ("DELETE", "api/v1/friend"): Handler.remove_friend,
+    ("POST", "api/v1/friend/req"): Handler.send_request,
+    ("GET", "api/v1/friend/req"): Handler.list_requests,
+    ("DELETE", "api/v1/friend/req"): Handler.deny_request,
+    ("POST", "api/v1/friend/approval"): Handler.accept,
+    ("GET", "api/v1/room"): Handler.rooms,
+    ("POST", "api/v1/room"): Handler.create_room,
+    ("DELETE", "api/v1/room"): Handler.delete_room,
+    ("POST", "api/v1/room/finish"): Handler.finish_room,
+    ("POST", "api/v1/room/invite"): Handler.invite,
+    ("POST", "api/v1/room/update"): Handler.update_room,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--db", required=True)
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--room-server", default="", help="the program to start for each new room")
+    args = parser.parse_args()
+    Handler.state = State(args.db, args.room_server)
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    finally:
+        for process in Handler.state.servers:
+            process.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""A stand-in for the PC program: its HTTP API on port 8018, over real folders.
+
+    pc_server.py --share /v=/tmp/films [--share ...] [--host 127.0.0.1 | --host auto] [--port 8018]
+                 [--youtube replies.json] [--log requests.jsonl] [--ready host-file]
+
+Each share maps a path on the "PC" to a real folder. Every path that a request names is confined to its share after
+links are resolved, and ".." is refused. `--host auto` picks a free loopback address of its own, so that tests may run
+side by side on the fixed port, and writes it to the ready file once it listens.
+
+POST /_control with a JSON object changes how it behaves, so that a test can make it fail on purpose:
+    {"mode": "ok" | "down" | "slow" | "garbage", "probe_status": 400, "delay": 20,
+     "fail": [{"path": "/youtube/playlist", "status": 500, "times": 1, "match": "text in the body"}]}
+"down" closes each connection without an answer, "slow" waits `delay` seconds first, "garbage" answers bytes that
+are not JSON.
+"""
+
+import argparse
+import hashlib
+import json
+import mimetypes
+import os
+import random
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+MEDIA = {".mp4", ".mkv", ".mov", ".avi", ".webm", ".ts", ".m4v", ".flv", ".wmv"}
+IMAGES = {".jpg", ".jpeg", ".png", ".webp", ".bmp", ".gif"}
+SUBTITLES = {".srt", ".ass", ".ssa", ".vtt", ".sub"}
+
+
+class Refused(Exception):
+    pass
+
+
+class Shares:
+    def __init__(self, shares):
+        # PC path -> real folder, e.g. "/v" -> "/tmp/films".
+        self.roots = {}
+        for share in shares:
+            pc, real = share.split("=", 1)
+            self.roots[pc.rstrip("/") or "/"] = os.path.realpath(real)
+
+    @staticmethod
+    def node_id(pc_path):
+        return "n" + hashlib.sha1(pc_path.encode()).hexdigest()[:12]
+
+    def real(self, pc_path):
+        """The real path of a PC path, which must lie inside a share once links are resolved."""
+        if not isinstance(pc_path, str) or "\0" in pc_path:
+            raise Refused("bad path")
+        if ".." in pc_path.replace("\\", "/").split("/"):
+            raise Refused("'..' is not allowed")
+        for pc_root, real_root in self.roots.items():
+            if pc_path == pc_root or pc_path.startswith(pc_root + "/"):
+                rest = pc_path[len(pc_root):].lstrip("/")
+                resolved = os.path.realpath(os.path.join(real_root, rest))
+                if resolved != real_root and not resolved.startswith(real_root + os.sep):
+                    raise Refused("outside the share")
+                return resolved
+        raise Refused("not shared")
+
+    def share_of(self, pc_path):
+        for pc_root in self.roots:
+            if pc_path == pc_root or pc_path.startswith(pc_root + "/"):
+                return pc_root
+        raise Refused("not shared")
+
+    def by_id(self, node_id):
+        """The PC path of a folder node, found among the shares and their folders."""
+        for pc_root, real_root in self.roots.items():
+            if self.node_id(pc_root) == node_id:
+                return pc_root
+            for folder, dirs, _ in os.walk(real_root):
+                for name in dirs:
+                    pc = pc_root + "/" + os.path.relpath(os.path.join(folder, name), real_root)
+                    if self.node_id(pc) == node_id:
+                        return pc
+        return None
+
+    def is_root(self, pc_path):
+        return pc_path in self.roots
+
+
+def kind_of(name):
+    ext = os.path.splitext(name)[1].lower()
+    if ext in MEDIA:
+        return "media"
+    if ext in IMAGES:
+        return "image"
+    if ext in SUBTITLES:
+        return "subtitle"
+    return None
+
+
+def meta(pc_path, real, file_type):
+    st = os.stat(real)
+    entry = {"file_type": file_type, "localfs_path": pc_path, "name": os.path.basename(pc_path),
+             "time": int(st.st_mtime)}
+    entry["size"] = 0 if file_type == "directory" else st.st_size
+    return entry
+
+
+class State:
+    def __init__(self, args):
+        self.shares = Shares(args.share)
+        self.youtube = {}
+        if args.youtube:
+            with open(args.youtube, encoding="utf-8") as f:
+                self.youtube = json.load(f)
+        self.log = args.log
+        self.lock = threading.Lock()
+        self.mode = "ok"
+        self.delay = 20.0
+        self.probe_status = 400
+        self.failures = []
+
+    def record(self, method, path, body):
+        if not self.log:
+            return
+        with self.lock, open(self.log, "a", encoding="utf-8") as f:
+            f.write(json.dumps({"method": method, "path": path, "body": body}, ensure_ascii=False) + "\n")
+
+    def planned_failure(self, path, body):
+        with self.lock:
+            for failure in self.failures:
+                if failure.get("times", 1) <= 0 or failure.get("path") != path:
+                    continue
+                if failure.get("match") and failure["match"] not in body:
+                    continue
+                failure["times"] = failure.get("times", 1) - 1
+                return failure.get("status", 500)
+        return None
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    state: State = None
+
+    def log_message(self, *_):
+        pass
+
+    # Replies
+
+    def send(self, status, body=b"", content_type="application/json; charset=utf-8", headers=()):
+        if isinstance(body, (dict, list)):
+            body = json.dumps(body, ensure_ascii=False).encode()
+        elif isinstance(body, str):
+            body = body.encode()
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def misbehave(self, path, body):
+        """True when the request has been dealt with by a planned failure."""
+        state = self.state
+        if path == "/_control":
+            return False
+        if state.mode == "down":
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            return True
+        if state.mode == "slow":
+            time.sleep(state.delay)
+        if state.mode == "garbage":
+            self.send(200, b"\x00<html>not json", "text/html")
+            return True
+        status = state.planned_failure(path, body)
+        if status:
+            self.send(status, {"error": "planned"})
+            return True
+        return False
+
+    # Methods
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length).decode("utf-8", "replace") if length else ""
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        self.state.record("GET", self.path, "")
+        if self.misbehave(url.path, ""):
+            return
+        if url.path == "/file":
+            return self.serve_file(urllib.parse.parse_qs(url.query, keep_blank_values=True))
+        if url.path == "/cache":
+            return self.send(200, self.cache())
+        self.send(404, {"error": "no such path"})
+
+    do_HEAD = do_GET
+
+    def do_POST(self):
+        url = urllib.parse.urlsplit(self.path)
+        body = self.read_body()
+        self.state.record("POST", self.path, body)
+        if self.misbehave(url.path, body):
+            return
+        try:
+            question = json.loads(body) if body else None
+        except ValueError:
+            return self.send(400, {"error": "not json"})
+        try:
+            if url.path == "/_control":
+                return self.control(question)
+            if url.path == "/scan_subtitle":
+                return self.scan_subtitle(question)
+            if url.path == "/node_info":
+                return self.node_info(question)
+            if url.path.startswith("/youtube/"):
+                return self.youtube(url.path, question)
+        except Refused as refusal:
+            return self.send(403, {"error": str(refusal)})
+        except (KeyError, TypeError, AttributeError) as error:
+            return self.send(400, {"error": "bad request: %r" % (error,)})
+        self.send(404, {"error": "no such path"})
+
+    # The API
+
+    def control(self, question):
+        state = self.state
+        with state.lock:
+            state.mode = question.get("mode", state.mode)
+            state.delay = float(question.get("delay", state.delay))
+            state.probe_status = int(question.get("probe_status", state.probe_status))
+            if "fail" in question:
+                state.failures = list(question["fail"])
+        self.send(200, {"ok": True})
+
+    def scan_subtitle(self, question):
+        if not question:
+            return self.send(self.state.probe_status, {"error": "video_path is required"})
+        video, folder = question["video_path"], question["dir_path"]
+        real_folder = self.state.shares.real(folder)
+        self.state.shares.real(video)
+        stem = os.path.splitext(os.path.basename(video))[0]
+        found = []
+        for name in sorted(os.listdir(real_folder)):
+            if kind_of(name) == "subtitle" and name.startswith(stem):
+                pc = folder.rstrip("/") + "/" + name
+                found.append(meta(pc, os.path.join(real_folder, name), "subtitle"))
+        self.send(200, found)
+
+    def node(self, node_id):
+        shares = self.state.shares
+        if node_id == "zorvix":
+            return {"path": "/", "id": "zorvix", "node_type": "dir_node", "name": socket.gethostname()}, None
+        for account in self.state.youtube.get("accounts", []):
+            if account["id"] == node_id:
+                return {"path": account["path"], "id": node_id, "node_type": "youtube_data_node",
+                        "name": account["name"]}, account
+        pc = shares.by_id(node_id)
+        if pc is None:
+            raise KeyError("no node " + node_id)
+        node_type = "local_dir_node" if shares.is_root(pc) else "directory"
+        return {"path": pc, "id": node_id, "node_type": node_type, "name": os.path.basename(pc) or pc}, None
+
+    def node_info(self, question):
+        shares = self.state.shares
+        base = question["base_parameters"]
+        node_id, query = base["id"], base["query_type"]
+        parameters = question.get("parameters") or {}
+        if query == "children":
+            if node_id != "zorvix":
+                return self.send(200, {"child_nodes": []})
+            children = [{"path": pc, "id": shares.node_id(pc), "node_type": "local_dir_node",
+                         "name": os.path.basename(pc) or pc} for pc in shares.roots]
+            children += [{"path": a["path"], "id": a["id"], "node_type": "youtube_data_node", "name": a["name"]}
+                         for a in self.state.youtube.get("accounts", [])]
+            return self.send(200, {"child_nodes": children})
+        if query == "info":
+            if "localfs_path" in parameters:
+                # A folder known by its path is answered with the share that holds it; the client then asks for
+                # the rest of the path relative to that share.
+                pc = parameters["localfs_path"]
+                if not os.path.isdir(shares.real(pc)):
+                    return self.send(404, {"error": "no such folder"})
+                root = shares.share_of(pc)
+                base_info = {"path": root, "id": shares.node_id(root), "node_type": "local_dir_node",
+                             "name": os.path.basename(root)}
+                return self.send(200, {"base_info": base_info, "node_info": {
+                    "localfs_path": root, "time": int(os.stat(shares.real(root)).st_mtime)}})
+            base_info, account = self.node(node_id)
+            if account:
+                info = {"email": account["email"], "time": account.get("time", 0)}
+            elif node_id == "zorvix":
+                info = {"time": int(time.time())}
+            else:
+                real = shares.real(base_info["path"])
+                info = {"localfs_path": base_info["path"], "time": int(os.stat(real).st_mtime)}
+            return self.send(200, {"base_info": base_info, "node_info": info})
+        if query == "inner_files":
+            base_info, _ = self.node(node_id)
+            folder = base_info["path"]
+            relative = parameters.get("relative_path") or ""
+            if relative:
+                folder = folder.rstrip("/") + "/" + relative.lstrip("/")
+            return self.send(200, self.inner_files(folder))
+        self.send(400, {"error": "unknown query_type"})
+
+    def inner_files(self, folder):
+        real_folder = self.state.shares.real(folder)
+        files, subtitles, videos = [], {}, []
+        for name in sorted(os.listdir(real_folder)):
+            pc = folder.rstrip("/") + "/" + name
+            try:
+                real = self.state.shares.real(pc)
+            except Refused:
+                continue  # a link that leaves the share is not shown
+            kind = "directory" if os.path.isdir(real) else kind_of(name)
+            if kind is None:
+                continue
+            if kind == "subtitle":
+                continue
+            files.append(meta(pc, real, kind))
+            if kind == "media":
+                videos.append(pc)
+        for video in videos:
+            stem = os.path.splitext(os.path.basename(video))[0]
+            found = [meta(folder.rstrip("/") + "/" + name, os.path.join(real_folder, name), "subtitle")
+                     for name in sorted(os.listdir(real_folder))
+                     if kind_of(name) == "subtitle" and name.startswith(stem)]
+            if found:
+                subtitles[video] = found
+        return {"files": files, "subtitles": subtitles}
+
+    def cache(self):
+        files = []
+        for pc_root, real_root in self.state.shares.roots.items():
+            for folder, dirs, names in os.walk(real_root):
+                dirs.sort()
+                for name in sorted(names):
+                    kind = kind_of(name)
+                    if kind in ("media", "image"):
+                        real = os.path.join(folder, name)
+                        pc = pc_root.rstrip("/") + "/" + os.path.relpath(real, real_root)
+                        files.append(meta(pc, real, kind))
+        return {"files": files, "nodes": []}
+
+    def serve_file(self, query):
+        paths = query.get("path", [])
+        if len(paths) != 1:
+            return self.send(400, {"error": "one path is required"})
+        try:
+            real = self.state.shares.real(paths[0])
+        except Refused as refusal:
+            return self.send(403, {"error": str(refusal)})
+        if not os.path.isfile(real):
+            return self.send(404, {"error": "no such file"})
+        size = os.path.getsize(real)
+        start, end, status = 0, size - 1, 200
+        header = self.headers.get("Range", "")
+        if header.startswith("bytes="):
+            first, _, last = header[6:].split(",")[0].partition("-")
+            if first:
+                start, end = int(first), int(last) if last else size - 1
+            else:
+                start, end = max(0, size - int(last)), size - 1
+            end = min(end, size - 1)
+            if start > end:
+                return self.send(416, b"", headers=[("Content-Range", "bytes */%d" % size)])
+            status = 206
+        content_type = mimetypes.guess_type(real)[0] or "application/octet-stream"
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("Content-Length", str(end - start + 1))
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        with open(real, "rb") as f:
+            f.seek(start)
+            left = end - start + 1
+            try:
+                while left > 0:
+                    chunk = f.read(min(left, 1 << 16))
+                    if not chunk:
+                        break
+                    self.wfile.write(chunk)
+                    left -= len(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                self.close_connection = True
+
+    def youtube(self, path, question):
+        """Replies from the fixture: "replies" maps a path to a list of {"when": {member: value}, "reply": ...};
+        the first whose members all equal those of the request answers."""
+        for case in self.state.youtube.get("replies", {}).get(path, []):
+            if all(question.get(k) == v for k, v in case.get("when", {}).items()):
+                return self.send(case.get("status", 200), case["reply"])
+        self.send(404, {"error": "no fixture for " + path})
+
+
+def listen(args):
+    hosts = [args.host]
+    if args.host == "auto":
+        rng = random.Random(os.getpid() ^ int(time.time() * 1000))
+        hosts = ["127.%d.%d.%d" % (rng.randint(1, 254), rng.randint(0, 255), rng.randint(1, 254)) for _ in range(50)]
+    for host in hosts:
+        try:
+            return ThreadingHTTPServer((host, args.port), Handler)
+        except OSError:
+            continue
+    sys.exit("no address to listen on")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--share", action="append", default=[])
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=8018)
+    parser.add_argument("--youtube")
+    parser.add_argument("--log")
+    parser.add_argument("--ready")
+    args = parser.parse_args()
+    Handler.state = State(args)
+    server = listen(args)
+    server.daemon_threads = True
+    if args.ready:
+        with open(args.ready + ".part", "w") as f:
+            f.write(server.server_address[0])
+        os.rename(args.ready + ".part", args.ready)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

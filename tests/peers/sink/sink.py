@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""An HTTP sink that stands in for the analytics service, the help desk and the log upload service.
+
+It listens on 127.0.0.1 at a free port, prints that port on its first line, and records every request in the
+folder it is given:
+
+    records.jsonl   one JSON object a request: seq, method, path, headers, body (a file name), json (when the body
+                    is JSON), parts (for a multipart body: name, filename, content_type, file)
+    connections     the number of connections accepted so far
+    NNNN.body       a request's body; NNNN.part-K the content of its K-th multipart part
+
+What it answers is set by the file "modes" in that folder, read at each request: lines of "PREFIX MODE", where the
+first PREFIX that starts the request's path wins and MODE is one of
+
+    ok       the usual answer (below)
+    500      status 500
+    hang     no answer for 30 s, or until the client gives up; then the connection is closed
+    close    the connection is closed at once, with no answer
+    garbage  bytes that are no HTTP, then the connection is closed
+
+Usual answers: GET .../settings gives the help desk's settings, with the maximum attachment size of
+--max-attachment; POST .../uploads gives {"token": "upload-N"}; POST .../tickets gives 201 {"id": N}; anything
+else gives 200 "ok".
+"""
+
+import argparse
+import json
+import os
+import socket
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+HANG_SECONDS = 30
+
+
+class Recorder:
+    def __init__(self, folder, max_attachment):
+        self.folder = folder
+        self.max_attachment = max_attachment
+        self.lock = threading.Lock()
+        self.seq = 0
+        self.connections = 0
+        self.uploads = 0
+        self.tickets = 0
+
+    def connected(self):
+        with self.lock:
+            self.connections += 1
+            self._write("connections", str(self.connections).encode())
+
+    def mode_for(self, path):
+        try:
+            with open(os.path.join(self.folder, "modes"), encoding="utf-8") as modes:
+                for line in modes:
+                    fields = line.split()
+                    if len(fields) == 2 and path.startswith(fields[0]):
+                        return fields[1]
+        except FileNotFoundError:
+            pass
+        return "ok"
+
+    def record(self, method, path, headers, body):
+        with self.lock:
+            self.seq += 1
+            seq = self.seq
+            name = "%04d" % seq
+            self._write(name + ".body", body)
+            entry = {"seq": seq, "method": method, "path": path, "headers": headers, "body": name + ".body"}
+            content_type = headers.get("content-type", "")
+            if content_type.startswith("application/json"):
+                try:
+                    entry["json"] = json.loads(body.decode("utf-8"))
+                except ValueError:
+                    entry["json_error"] = True
+            elif content_type.startswith("multipart/form-data"):
+                entry["parts"] = []
+                for index, part in enumerate(parse_multipart(content_type, body)):
+                    file = "%s.part-%d" % (name, index)
+                    self._write(file, part.pop("content"))
+                    part["file"] = file
+                    entry["parts"].append(part)
+            with open(os.path.join(self.folder, "records.jsonl"), "a", encoding="utf-8") as records:
+                records.write(json.dumps(entry) + "\n")
+            return seq
+
+    def _write(self, name, data):
+        temporary = os.path.join(self.folder, name + ".tmp")
+        with open(temporary, "wb") as file:
+            file.write(data)
+        os.replace(temporary, os.path.join(self.folder, name))
+
+
+def parse_multipart(content_type, body):
+    boundary = None
+    for parameter in content_type.split(";")[1:]:
+        key, _, value = parameter.strip().partition("=")
+        if key == "boundary":
+            boundary = value.strip('"').encode()
+    if not boundary:
+        return []
+    parts = []
+    for chunk in body.split(b"--" + boundary)[1:]:
+        if chunk.startswith(b"--"):
+            break
+        head, _, content = chunk.partition(b"\r\n\r\n")
+        if content.endswith(b"\r\n"):
+            content = content[:-2]
+        part = {"name": None, "filename": None, "content_type": None, "content": content}
+        for line in head.decode("utf-8", "replace").split("\r\n"):
+            key, _, value = line.partition(":")
+            key = key.strip().lower()
+            if key == "content-type":
+                part["content_type"] = value.strip()
+            elif key == "content-disposition":
+                for item in value.split(";")[1:]:
+                    field, _, text = item.strip().partition("=")
+                    if field in ("name", "filename"):
+                        part[field] = text.strip('"')
+        parts.append(part)
+    return parts
+
+
+def make_handler(recorder):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def setup(self):
+            super().setup()
+            recorder.connected()
+
+        def log_message(self, format, *args):
+            pass
+
+        def handle_any(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length) if length else b""
+            path = self.path.split("?")[0]
+            headers = {key.lower(): value for key, value in self.headers.items()}
+            seq = recorder.record(self.command, self.path, headers, body)
+            mode = recorder.mode_for(path)
+            if mode == "hang":
+                self.connection.settimeout(1)
+                deadline = time.monotonic() + HANG_SECONDS
+                while time.monotonic() < deadline:
+                    try:
+                        if not self.connection.recv(1):
+                            break
+                    except socket.timeout:
+                        continue
+                    except OSError:
+                        break
+                self.close_connection = True
+                return
+            if mode == "close":
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+                return
+            if mode == "garbage":
+                self.wfile.write(b"\x00\xffnot http at all\r\n\r\n")
+                self.close_connection = True
+                return
+            if mode == "500":
+                return self.reply(500, {"error": "the sink was told to fail"})
+            if self.command == "GET" and path.endswith("/settings"):
+                return self.reply(200, {"contact_form_tags": ["zorvix_app"],
+                                        "max_attachment_size": recorder.max_attachment})
+            if self.command == "POST" and path.endswith("/uploads"):
+                return self.reply(201, {"token": "upload-%d" % seq})
+            if self.command == "POST" and path.endswith("/tickets"):
+                return self.reply(201, {"id": seq})
+            self.reply(200, None)
+
+        def reply(self, status, answer):
+            data = b"ok" if answer is None else json.dumps(answer).encode()
+            self.send_response(status)
+            self.send_header("Content-Type", "text/plain" if answer is None else "application/json")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+        do_GET = do_POST = do_PUT = do_HEAD = handle_any
+
+    return Handler
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("folder")
+    parser.add_argument("--max-attachment", type=int, default=50 * 1024 * 1024)
+    options = parser.parse_args()
+    os.makedirs(options.folder, exist_ok=True)
+    recorder = Recorder(options.folder, options.max_attachment)
+    server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(recorder))
+    server.daemon_threads = True
+    print(server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())

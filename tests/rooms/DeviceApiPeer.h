@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Files.h"
+#include "support/Process.h"
+
+namespace test {
+
+/// The device API stand-in, on a free loopback port, with its state in a folder of its own. It is stopped with
+/// this object.
+class DeviceApiPeer {
+public:
+    using Json = nlohmann::ordered_json;
+
+    DeviceApiPeer();
+
+    /// The base address, ending in a slash.
+    const std::string& BaseUrl() const { return _baseUrl; }
+
+    /// Every request that the device API saw, oldest first: method, path, query, authorization, body.
+    Json Requests() const;
+    /// Those of one method and path.
+    Json Requests(const std::string& method, const std::string& path) const;
+    /// "ok", "down", "slow" (10 s before each answer) or "garbage".
+    void SetMode(const std::string& mode) const;
+    /// Forgets a user's sign-in, so that the next heartbeat answers 404.
+    void Expire(int uid) const;
+    /// A user who has not signed in; returns the uid.
+    int AddUser(const std::string& platformId, const std::string& name, bool online = false) const;
+    void MakeFriends(int a, int b) const;
+    void AddRoom(const Json& room) const;
+    void Push(int uid, const std::string& type, const Json& payload) const;
+    Json Users() const;
+
+    /// A control call, whose answer must be 200.
+    Json Control(const std::string& what, const Json& body = nullptr) const;
+    /// A device API call as a signed-in user would make it.
+    Json Call(const std::string& method, const std::string& path, const std::string& token,
+              const Json& body = nullptr) const;
+
+private:
+    TempFolder _folder;
+    Process _process;
+    std::string _baseUrl;
+};
+
+}  // namespace test

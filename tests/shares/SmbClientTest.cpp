@@ -1,0 +1,250 @@
+// The SMB client against a real Samba server: its statuses, dialect, listings, downloads, deletes and streams, and
+// how it fails when the server misbehaves.
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "peers/samba/SambaServer.h"
+#include "platform/native/smb/Brellon.h"
+#include "platform/native/smb/SmbStream.h"
+#include "support/Files.h"
+#include "support/Process.h"
+
+using Json = nlohmann::json;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+/// Replies by request id, as the library's threads deliver them.
+struct Replies {
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::map<std::string, Json> byId;
+    std::map<std::string, std::string> downloads;
+};
+
+Replies& Received() {
+    static Replies replies;
+    return replies;
+}
+
+void OnReply(const char* message, int32_t length) {
+    Json reply = Json::parse(std::string(message, length));
+    Json request = reply["request_body"].is_string() ? Json::parse(reply["request_body"].get<std::string>())
+                                                     : reply["request_body"];
+    const std::string id = request.value("req_id", "");
+    std::lock_guard lock(Received().lock);
+    if (reply["status"] == 0 && reply["method"].get<std::string>().ends_with("DownloadSMBArgs")) {
+        const Json& file = reply["results"][0];
+        Received().downloads[id] =
+            std::string(reinterpret_cast<const char*>(file["buffer"].get<intptr_t>()), file["length"].get<size_t>());
+    }
+    Received().byId[id] = std::move(reply);
+    Received().arrived.notify_all();
+}
+
+int counter = 0;
+
+std::string RequestJson(const std::string& record, const Json& arguments, std::string& id) {
+    id = "id-" + std::to_string(++counter);
+    return Json{{"version", "1.0"},
+                {"method", "SMBManager+" + record},
+                {"arguments", arguments},
+                {"req_id", id},
+                {"req_time", "2026-12-29T04:00:00+00:00"}}
+        .dump();
+}
+
+Json Await(const std::string& id, std::chrono::seconds within = std::chrono::seconds(40)) {
+    std::unique_lock lock(Received().lock);
+    if (!Received().arrived.wait_for(lock, within, [&] { return Received().byId.contains(id); })) {
+        ADD_FAILURE() << "No reply to " << id;
+        return {};
+    }
+    return Received().byId[id];
+}
+
+Json Browse(const std::string& host, const std::string& user, const std::string& password, const std::string& path) {
+    std::string id;
+    const std::string json =
+        RequestJson("BrowseSMBArgs", {{"host", host}, {"username", user}, {"password", password}, {"path", path}}, id);
+    EXPECT_NE(BrowseSambaFolder2(json.c_str(), OnReply), 0);
+    return Await(id);
+}
+
+std::vector<std::string> Names(const Json& reply) {
+    std::vector<std::string> names;
+    for (const Json& entry : reply["results"]) names.push_back(entry["filename"]);
+    return names;
+}
+
+class SmbClient : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+        server = std::make_unique<test::SambaServer>();
+        test::WriteFile(server->Share("Films") / "Film.mkv", std::string(10000, 'f'));
+        test::WriteFile(server->Share("Films") / "Film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+        std::filesystem::create_directories(server->Share("Films") / "Odd #1 %41 été");
+        test::WriteFile(server->Share("Films") / "Odd #1 %41 été" / "a&b.mp4", std::string(5000, 'o'));
+        test::WriteFile(server->Share("Public") / "Open.mp4", std::string(6000, 'p'));
+    }
+
+    std::unique_ptr<test::SambaServer> server;
+};
+
+TEST_F(SmbClient, StatusesTellTheLoginFormFromTheAccessDialog) {
+    const std::string host = server->Host();
+    struct Case {
+        const char* name;
+        std::string user, password, path;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"shares", "alice", test::SambaServer::Password, "IPC$", 0},
+        {"wrong password", "alice", "wrong", "IPC$", 0xC000006D},
+        {"wrong password on a share", "alice", "wrong", "Films", 0xC000006D},
+        {"a share this user may not open", "alice", test::SambaServer::Password, "Secret", 0xD0000004},
+        {"a guest where a login is needed", "anonymous", "", "Films", 0xC000006D},
+        {"a guest share", "anonymous", "", "Public", 0},
+        {"a missing folder", "alice", test::SambaServer::Password, "Films\\Nope", 0xC0000034},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json reply = Browse(host, c.user, c.password, c.path);
+        EXPECT_EQ(reply["status"].get<uint32_t>(), c.status) << reply.dump();
+        EXPECT_EQ(reply["dialect"], 0x311);
+    }
+    EXPECT_THAT(Names(Browse(host, "alice", test::SambaServer::Password, "IPC$")),
+                UnorderedElementsAre("Films", "Public", "Secret"));
+}
+
+TEST_F(SmbClient, AFolderOfOddNamesIsListedAndItsFilesReadAndRemoved) {
+    const std::string host = server->Host();
+    const std::string odd = "Films\\Odd #1 %41 été";
+    const Json listing = Browse(host, "alice", test::SambaServer::Password, "Films");
+    EXPECT_THAT(Names(listing), UnorderedElementsAre("Film.mkv", "Film.srt", "Odd #1 %41 été"));
+    for (const Json& entry : listing["results"]) {
+        if (entry["filename"] == "Film.mkv") EXPECT_EQ(entry["filesize"], 10000);
+        if (entry["filename"] == "Odd #1 %41 été") EXPECT_TRUE(entry["isDirectory"]);
+    }
+    EXPECT_THAT(Names(Browse(host, "alice", test::SambaServer::Password, odd)), UnorderedElementsAre("a&b.mp4"));
+
+    const Json file{
+        {"host", host}, {"username", "alice"}, {"password", test::SambaServer::Password}, {"path", odd + "\\a&b.mp4"}};
+    std::string id;
+    ASSERT_NE(DownloadSMBFileAsync2(RequestJson("DownloadSMBArgs", file, id).c_str(), OnReply), 0);
+    EXPECT_EQ(Await(id)["status"], 0);
+    {
+        std::lock_guard lock(Received().lock);
+        EXPECT_EQ(Received().downloads[id], std::string(5000, 'o'));
+    }
+    Json removal = file;
+    removal["isDir"] = false;
+    ASSERT_NE(DeleteSMBFile(RequestJson("DeleteSMBArgs", removal, id).c_str(), OnReply), 0);
+    const Json deleted = Await(id);
+    EXPECT_EQ(deleted["status"], 0);
+    EXPECT_EQ(deleted["results"][0]["filename"], "a&b.mp4");
+    EXPECT_FALSE(std::filesystem::exists(server->Share("Films") / "Odd #1 %41 été" / "a&b.mp4"));
+}
+
+TEST_F(SmbClient, RequestsThatTheLibraryCannotTakeAreRefusedAtOnce) {
+    EXPECT_EQ(BrowseSambaFolder2("not json", OnReply), 0);
+    EXPECT_EQ(BrowseSambaFolder2(R"({"method":"SMBManager+BrowseSMBArgs","arguments":{}})", OnReply), 0);
+    std::string id;
+    const std::string download = RequestJson("DownloadSMBArgs", {{"host", "h"}, {"path", "p"}}, id);
+    EXPECT_EQ(BrowseSambaFolder2(download.c_str(), OnReply), 0);
+    EXPECT_EQ(BrowseSambaFolder2(nullptr, OnReply), 0);
+}
+
+TEST_F(SmbClient, AStreamReadsAndSeeksWithTheRememberedLogin) {
+    std::string film;
+    for (int i = 0; i < 300'000; ++i) film += static_cast<char>('a' + i % 26);
+    test::WriteFile(server->Share("Films") / "Long Film.mp4", film);
+    const std::string address = "smb://v311/" + server->Host() + "/Films/Long Film.mp4";
+    platform::smb::RememberLogin(server->Host(), "alice", "wrong");
+    EXPECT_FALSE(platform::smb::SmbStream::Open(address));
+
+    platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
+    const auto stream = platform::smb::SmbStream::Open(address);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Size(), static_cast<int64_t>(film.size()));
+    std::string read(film.size(), '\0');
+    for (int64_t got = 0; got < stream->Size();) {
+        const int64_t n = stream->Read(read.data() + got, 70'000);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(read, film);
+    char tail[5] = {};
+    ASSERT_TRUE(stream->Seek(260'003));
+    ASSERT_EQ(stream->Read(tail, 4), 4);
+    EXPECT_EQ(std::string(tail), film.substr(260'003, 4));
+    EXPECT_EQ(stream->Read(tail, 4), 4);
+    EXPECT_FALSE(stream->Seek(static_cast<int64_t>(film.size()) + 1));
+    EXPECT_EQ(platform::smb::PlayerAddress(address), "zorvixsmb://v311/" + server->Host() + "/Films/Long Film.mp4");
+}
+
+TEST_F(SmbClient, ThePasswordNeverReachesTheServersLogInClear) {
+    Browse(server->Host(), "alice", test::SambaServer::Password, "Films");
+    Browse(server->Host(), "alice", "Wrong-Pass-42", "Films");
+    const std::string log = server->Log();
+    EXPECT_EQ(log.find(test::SambaServer::Password), std::string::npos);
+    EXPECT_EQ(log.find("Wrong-Pass-42"), std::string::npos);
+    EXPECT_NE(log.find("alice"), std::string::npos) << "The server logs its sessions";
+}
+
+/// A server that takes connections and never says a word.
+class SilentServer {
+public:
+    SilentServer() : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(_socket, 8);
+        socklen_t length = sizeof address;
+        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(_socket); }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(_port); }
+
+private:
+    int _socket;
+    uint16_t _port = 0;
+};
+
+TEST(SmbFailures, ADeadOrSilentHostIsAConnectionErrorWithinItsDeadline) {
+    const std::string refused = "127.0.0.1:" + std::to_string(test::FreePort());
+    const SilentServer silent;
+    for (const std::string& host : {refused, silent.Host()}) {
+        SCOPED_TRACE(host);
+        const auto start = std::chrono::steady_clock::now();
+        const Json reply = Browse(host, "alice", "pw", "IPC$");
+        EXPECT_EQ(reply["status"], 0xD0000003u) << reply.dump();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    }
+}
+
+TEST_F(SmbClient, AServerKilledMidwayFailsTheRequestsAndTheStream) {
+    test::WriteFile(server->Share("Films") / "Big.mp4", std::string(4 << 20, 'b'));
+    platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
+    const auto stream = platform::smb::SmbStream::Open("smb://" + server->Host() + "/Films/Big.mp4");
+    ASSERT_TRUE(stream);
+    std::vector<char> buffer(1 << 16);
+    ASSERT_GT(stream->Read(buffer.data(), buffer.size()), 0);
+    server->Kill();
+    ASSERT_TRUE(stream->Seek(3 << 20));
+    EXPECT_EQ(stream->Read(buffer.data(), buffer.size()), -1);
+    EXPECT_EQ(Browse(server->Host(), "alice", test::SambaServer::Password, "Films")["status"], 0xD0000003u);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "platform/analytics/Analytics.h"
+
+#include <gmock/gmock.h>
+
+#include "peers/sink/Sink.h"
+
+namespace {
+
+using namespace platform;
+using namespace std::chrono_literals;
+using test::Sink;
+using testing::ElementsAre;
+
+/// Every event that reached the sink, batch after batch.
+std::vector<Sink::Json> Events(const Sink& sink) {
+    std::vector<Sink::Json> events;
+    for (const auto& request : sink.Requests("/events")) {
+        if (request.contains("json")) events.insert(events.end(), request["json"].begin(), request["json"].end());
+    }
+    return events;
+}
+
+std::vector<std::string> Names(const std::vector<Sink::Json>& events) {
+    std::vector<std::string> names;
+    for (const auto& event : events) names.push_back(event["event"]);
+    return names;
+}
+
+TEST(Analytics, AnEventCarriesItsUserAndTheSuperPropertiesBeforeItsOwn) {
+    Sink sink;
+    Analytics analytics({.endpoint = sink.Url("/events"), .appId = "app-7"});
+    analytics.Login("42");
+    analytics.SetSuperProperties({{"session_id", std::string("s1")}, {"platform", std::string("Quest")}});
+    analytics.Track("zorvix_start", {{"count", 3}, {"big", std::int64_t{1} << 40}, {"ratio", 0.5f}, {"on", true}});
+    ASSERT_TRUE(analytics.Flush(20s));
+
+    const auto events = Events(sink);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0]["event"], "zorvix_start");
+    EXPECT_EQ(events[0]["user"], "42");
+    EXPECT_GT(events[0]["time"].get<std::int64_t>(), 1'600'000'000'000);
+    EXPECT_EQ(events[0]["properties"].dump(),
+              R"({"session_id":"s1","platform":"Quest","count":3,"big":1099511627776,"ratio":0.5,"on":true})");
+    EXPECT_EQ(sink.Requests("/events")[0]["headers"]["x-app-id"], "app-7");
+}
+
+TEST(Analytics, EventsWaitWhileTheEndpointFailsAndThenGoInOrder) {
+    for (const char* failure : {"500", "close", "garbage"}) {
+        Sink sink;
+        sink.SetMode("/events", failure);
+        Analytics analytics({.endpoint = sink.Url("/events"), .retryDelay = 100ms});
+        for (const char* name : {"a", "b", "c"}) analytics.Track(name);
+        ASSERT_TRUE(sink.WaitFor("/events", 2)) << failure;
+        EXPECT_FALSE(analytics.Flush(0ms)) << failure;
+
+        sink.SetMode("/events", "ok");
+        ASSERT_TRUE(analytics.Flush(30s)) << failure;
+        EXPECT_THAT(Names(Events(sink)), testing::IsSupersetOf({"a", "b", "c"})) << failure;
+        const auto delivered = sink.Requests("/events").back()["json"];
+        EXPECT_THAT(Names({delivered.begin(), delivered.end()}), ElementsAre("a", "b", "c")) << failure;
+    }
+}
+
+TEST(Analytics, AFullQueueDropsTheNewestEvents) {
+    Sink sink;
+    sink.SetMode("/events", "hang");
+    Analytics analytics({.endpoint = sink.Url("/events")});
+    for (std::size_t index = 0; index < Analytics::QueueLimit + 5; ++index) analytics.Track("e");
+    EXPECT_EQ(analytics.DroppedCount(), 5);
+}
+
+TEST(Analytics, WithoutAnEndpointNothingIsKeptOrSent) {
+    Analytics analytics({});
+    for (int index = 0; index < 2000; ++index) analytics.Track("e");
+    EXPECT_FALSE(analytics.IsOn());
+    EXPECT_TRUE(analytics.Flush(0ms));
+    EXPECT_EQ(analytics.DroppedCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include <gmock/gmock.h>
+
+#include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "peers/sink/Sink.h"
+#include "platform/system/Folders.h"
+#include "platform/system/ZipArchive.h"
+#include "platform/ui/text/Localization.h"
+#include "shell/widgets/TipsManager.h"
+#include "support/AppRig.h"
+#include "telemetry/UserFeedbackUIManager.h"
+#include "telemetry/feedback/FeedbackKeyboard.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace test;
+using Status = UserFeedbackUIManager::InitialisationStatus;
+
+UserFeedbackUIManager& Form() {
+    return *UserFeedbackUIManager::Singleton();
+}
+
+/// Opens the form and waits until the help desk has answered.
+void OpenForm(App& app) {
+    UserFeedbackUIManager::ShowForm();
+    ASSERT_TRUE(app.Until([] {
+        const auto* form = UserFeedbackUIManager::Singleton();
+        return form && (form->Status() == Status::Initialised || form->Status() == Status::Failed);
+    }));
+    app.Advance(0.5);
+}
+
+/// Types on the form's keyboard with the pointer, switching pages where a character needs it.
+void Type(App& app, std::string_view text) {
+    const auto& keyboard = app.Find("UserFeedBackUI/Keyboard").Require<FeedbackKeyboard>();
+    for (const char character : text) {
+        const std::string wanted(1, character);
+        auto find = [&] {
+            for (std::size_t key = 0; key < FeedbackKeyboard::KeyCount; ++key) {
+                if (keyboard.LabelOf(key) == wanted) return std::optional(key);
+            }
+            return std::optional<std::size_t>();
+        };
+        if (!find()) app.Click(fmt::format("FeedbackKey{}", 29));  // The other page.
+        const auto key = find();
+        ASSERT_TRUE(key) << wanted;
+        app.Click(fmt::format("FeedbackKey{}", *key));
+    }
+}
+
+std::vector<std::string> EntriesOf(const std::string& zipBytes) {
+    TempFolder folder;
+    WriteFile(folder / "archive.zip", zipBytes);
+    const platform::ZipArchive archive(folder / "archive.zip");
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < archive.EntryCount(); ++index) names.push_back(archive.EntryName(index));
+    return names;
+}
+
+class Feedback : public testing::Test {
+protected:
+    explicit Feedback(std::size_t maxAttachment = 50 << 20) : sink(maxAttachment) {
+        rig.beforeStart = [this] {
+            PlayerPrefsSetting::SetHelpDeskAddress(sink.Url("/desk/"));
+            PlayerPrefsSetting::SetIsAddAttachment(attaches);
+        };
+    }
+
+    Sink sink;
+    AppRig rig;
+    bool attaches = true;
+};
+
+TEST_F(Feedback, AReportTypedWithThePointerAndTheFormsKeyboardBecomesATicket) {
+    const std::string name(29, 'a');
+    rig.Run([&](App& app) {
+        OpenForm(app);
+        ASSERT_EQ(Form().Status(), Status::Initialised);
+        EXPECT_TRUE(app.Find("UserfeedbackSureButton").Require<SpriteButton>().IsDisabled());
+        app.Click("UserfeedbackMenu1Button");
+        app.Click("UserfeedbackMenu1ButtonMenu/ItemMenu/VideoPlaybackIssue");
+        app.Click("UserfeedbackMenu2Button");
+        app.Click("UserfeedbackMenu2ButtonMenu/ItemMenu/FreezingStutter");
+
+        app.Click("UserfeedbackEmailButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Keyboard"); }));
+        Type(app, name + "@example.comx");
+        EXPECT_EQ(Form().EmailText(), name + "@example.com") << "the 42nd character is ignored";
+        app.Click("UserfeedbackContentButton");
+        Type(app, "it stops");
+        app.SavePicture("/tmp/tele/feedback-form.png");
+        EXPECT_FALSE(app.Find("UserfeedbackSureButton").Require<SpriteButton>().IsDisabled());
+        app.Click("UserfeedbackSureButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserfeedbackSubmitPanel"); }));
+        app.Click("UserfeedbackSubmitPanelOKButton");
+        EXPECT_FALSE(App::Shows("UserFeedBackUI/Panel"));
+
+        UserFeedbackUIManager::ShowForm();
+        EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::SelectCategory) << "a sent report starts afresh";
+        EXPECT_EQ(Form().ContentText(), "");
+        EXPECT_EQ(Form().EmailText(), name + "@example.com");
+    });
+
+    const auto tickets = sink.Requests("/desk/tickets");
+    ASSERT_EQ(tickets.size(), 1);
+    const auto& ticket = tickets[0]["json"];
+    const std::string message = fmt::format(
+        "The issue is about: Video playback - Freezing or stutter - Quest(Version: "
+        "{}-{}) it stops",
+        HelperScript::GetVersion(), HelperScript::GetVersionCode());
+    EXPECT_EQ(ticket["subject"], message);
+    EXPECT_EQ(ticket["comment"]["body"], message);
+    EXPECT_EQ(ticket["requester"]["name"], name);
+    EXPECT_EQ(ticket["requester"]["email"], name + "@example.com");
+    EXPECT_EQ(ticket["tags"], Sink::Json::array({"zorvix_app"}));
+
+    const auto uploads = sink.Requests("/desk/uploads");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(ticket["comment"]["uploads"],
+              Sink::Json::array({fmt::format("upload-{}", uploads[0]["seq"].get<int>())}));
+    const auto& part = uploads[0]["parts"][0];
+    EXPECT_EQ(part["filename"], "Log.zip");
+    const auto entries = EntriesOf(sink.Content(part["file"]));
+    EXPECT_FALSE(entries.empty());
+    for (const std::string& entry : entries) EXPECT_EQ(entry.find('/'), std::string::npos) << entry << " is flat";
+}
+
+TEST_F(Feedback, WithoutTheAttachmentSwitchTheTicketGoesAlone) {
+    attaches = false;
+    rig.Run([](App& app) {
+        OpenForm(app);
+        Form().SetMenu1Type(UserFeedbackMenu1::Others);
+        Form().SetEmailText("ann@example.org");
+        Form().SubmitFeedback();
+        ASSERT_TRUE(app.Until([] { return !Form().IsSending(); }));
+        EXPECT_FALSE(std::filesystem::exists(folders::Data() / "Log.zip"));
+    });
+    ASSERT_EQ(sink.Requests("/desk/tickets").size(), 1);
+    EXPECT_FALSE(sink.Requests("/desk/tickets")[0]["json"]["comment"].contains("uploads"));
+    EXPECT_THAT(sink.Requests("/desk/tickets")[0]["json"]["subject"].get<std::string>(),
+                testing::StartsWith("The issue is about: Something else - -- - Quest"));
+    EXPECT_TRUE(sink.Requests("/desk/uploads").empty());
+}
+
+TEST_F(Feedback, EveryFailureShowsTheTipAndKeepsWhatWasTyped) {
+    struct Case {
+        const char* path;
+        const char* mode;
+        bool attaches;
+    };
+    for (const auto& [path, mode, attaches] : {Case{"/desk/tickets", "500", false},
+                                               {"/desk/uploads", "500", true},
+                                               {"/desk/tickets", "hang", false},
+                                               {"/desk/settings", "close", false}}) {
+        SCOPED_TRACE(fmt::format("{} {}", path, mode));
+        Sink failing;
+        failing.SetMode(path, mode);
+        AppRig fresh;
+        fresh.beforeStart = [&] {
+            PlayerPrefsSetting::SetHelpDeskAddress(failing.Url("/desk/"));
+            PlayerPrefsSetting::SetIsAddAttachment(attaches);
+        };
+        fresh.Run([](App& app) {
+            OpenForm(app);
+            Form().SetMenu1Type(UserFeedbackMenu1::AppCrash);
+            Form().SetMenu2String(Menu2Term(Menu2AppCrash::RandomCrash));
+            Form().SetEmailText("ann@example.org");
+            Form().SetContentText("it crashed twice");
+            Form().SubmitFeedback();
+            ASSERT_TRUE(app.Until([] { return !Form().IsSending(); }));
+            app.Step(2);
+            EXPECT_EQ(TipsManager::Singleton()->ShownText(), platform::Translate("Tips Submit Failed"_term));
+            EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::AppCrash);
+            EXPECT_EQ(Form().EmailText(), "ann@example.org");
+            EXPECT_EQ(Form().ContentText(), "it crashed twice");
+        });
+    }
+}
+
+TEST(FeedbackAttachment, OneTooLargeForTheHelpDeskFailsWithTheTip) {
+    Sink sink(16);
+    AppRig rig;
+    rig.beforeStart = [&] {
+        PlayerPrefsSetting::SetHelpDeskAddress(sink.Url("/desk/"));
+        PlayerPrefsSetting::SetIsAddAttachment(true);
+    };
+    rig.Run([](App& app) {
+        OpenForm(app);
+        Form().SetMenu1Type(UserFeedbackMenu1::Others);
+        Form().SetEmailText("ann@example.org");
+        Form().SubmitFeedback();
+        ASSERT_TRUE(app.Until([] { return !Form().IsSending(); }));
+        app.Step(2);
+        EXPECT_EQ(TipsManager::Singleton()->ShownText(), platform::Translate("Tips Submit Failed"_term));
+    });
+    EXPECT_TRUE(sink.Requests("/desk/uploads").empty());
+    EXPECT_TRUE(sink.Requests("/desk/tickets").empty());
+}
+
+}  // namespace
+}  // namespace RidizuZO

@@ -1,0 +1,224 @@
+#include "platform/core/Utf8.h"
+#include "platform/headset/Headset.h"
+#include "platform/system/Clipboard.h"
+#include "platform/ui/graphics/Text.h"
+#include "support/CanvasStage.h"
+#include "textentry/field/InputFieldTemplate.h"
+
+namespace RidizuZO {
+namespace {
+
+using Field = ZorVixInputField;
+using platform::Key;
+
+class InputField : public test::CanvasStage {
+protected:
+    Field& Make(const InputFieldLook& look = {}, float width = 400) {
+        Field& made = RidizuZO::InputField(canvas, "Field", {.size = {width, 56}}, look);
+        made.onValueChanged.Subscribe(&_listener, [this](const std::string& text) {
+            changes.push_back(text);
+            field->ForceLabelUpdate();
+        });
+        made.onSubmit.Subscribe(&_listener, [this](const std::string& text) { submits.push_back(text); });
+        field = &made;
+        return made;
+    }
+
+    void Focus() {
+        field->ActivateInputField();
+        stage.Step();
+        ASSERT_TRUE(field->isFocused());
+    }
+
+    /// As the panels type what a VR keyboard sends: one UTF-16 unit at a time.
+    void Type(std::u16string_view units) {
+        for (const char16_t unit : units) field->ProcessEvent({.character = unit});
+    }
+    void Press(Key key, bool control = false) { field->ProcessEvent({.key = key, .control = control}); }
+
+    /// What the text component shows, without the space after the text.
+    std::string Shown() const {
+        const auto& text = field->Object().Find("TextArea/Text")->Require<platform::Text>().GetText();
+        return text;
+    }
+
+    Field* field = nullptr;
+    std::vector<std::string> changes;
+    std::vector<std::string> submits;
+
+private:
+    Subscriber _listener;
+};
+
+TEST_F(InputField, TypesAtTheCaretAndRaisesEachChange) {
+    Make();
+    Focus();
+    Type(u"a");
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_EQ(field->stringPosition(), 1);
+    EXPECT_EQ(field->caretPosition(), 1);
+    EXPECT_EQ(changes, std::vector<std::string>{"a"});
+
+    Press(Key::Backspace);
+    Press(Key::Backspace);
+    EXPECT_EQ(field->text(), "");
+    // Backspace in an empty field still reports the empty text, so the panels refresh what they show.
+    EXPECT_EQ(changes, (std::vector<std::string>{"a", "", ""}));
+}
+
+TEST_F(InputField, AnEmojiComesAsTwoUnitsAndGoesWithOneBackspace) {
+    Make();
+    Focus();
+    Type(u"\U0001F600");
+    EXPECT_EQ(field->stringPosition(), 2);
+    EXPECT_EQ(field->caretPosition(), 1);
+    EXPECT_EQ(field->text(), "\U0001F600");
+    Press(Key::Backspace);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->stringPosition(), 0);
+}
+
+TEST_F(InputField, APasswordShowsAsterisksAndCopiesNothing) {
+    Make({.contentType = Field::ContentType::Password});
+    Focus();
+    Type(u"\U0001F600");
+    EXPECT_EQ(Shown(), "**");
+    platform::clipboard::Set("before");
+    Press(Key::A, true);
+    Press(Key::C, true);
+    EXPECT_EQ(platform::clipboard::Get(), "");
+    Press(Key::X, true);
+    EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(InputField, KeepsToItsLimitAndReplacesASelection) {
+    Make({.characterLimit = 5});
+    Focus();
+    Type(u"abcde");
+    changes.clear();
+    Type(u"f");
+    EXPECT_EQ(field->text(), "abcde");
+    EXPECT_TRUE(changes.empty());
+    field->SelectAll();
+    Type(u"z");
+    EXPECT_EQ(field->text(), "z");
+}
+
+TEST_F(InputField, ASingleLineTakesNoLineBreaks) {
+    Make();
+    Focus();
+    Type(u"a\tb\nc\r");
+    EXPECT_EQ(field->text(), "abc");
+}
+
+TEST_F(InputField, ValidatesEachCharacter) {
+    using enum Field::ContentType;
+    struct Case {
+        Field::ContentType type;
+        std::string start;
+        int at;
+        std::u16string typed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {IntegerNumber, "12", 0, u"-", "-12"},  {IntegerNumber, "-12", 0, u"-5", "-12"},
+        {IntegerNumber, "", 0, u"4a2", "42"},   {EmailAddress, "a@b", 3, u"@.", "a@b."},
+        {EmailAddress, "a.", 2, u".x", "a.x"},  {Name, "", 0, u"john", "John"},
+        {Name, "", 0, u"a b", "A B"},           {Name, "", 0, u"a  b", "A B"},
+        {Alphanumeric, "", 0, u"a-1_Z", "a1Z"}, {Pin, "", 0, u"1a2", "12"},
+    };
+    for (const Case& test : cases) {
+        Make({.contentType = test.type});
+        field->SetText(test.start);
+        Focus();
+        field->SetStringPosition(test.at);
+        Type(test.typed);
+        EXPECT_EQ(field->text(), test.expected) << test.start << " + " << utf8::FromUtf16(test.typed);
+        field->Object().Destroy();
+        stage.Step();
+    }
+}
+
+TEST_F(InputField, ContentTypesAndLineTypesFixEachOther) {
+    Make({.lineType = Field::LineType::MultiLineNewline});
+    field->SetContentType(Field::ContentType::IntegerNumber);
+    EXPECT_FALSE(field->multiLine());
+    field->SetLineType(Field::LineType::MultiLineNewline);
+    EXPECT_EQ(field->contentType(), Field::ContentType::Custom);
+    EXPECT_EQ(field->characterValidation(), Field::CharacterValidation::Integer);
+    field->SetLineType(Field::LineType::SingleLine);
+    field->SetLineLimit(4);
+    EXPECT_EQ(field->lineLimit(), 1);
+}
+
+TEST_F(InputField, SettingTheSameTextRaisesNothingAndPositionsStayInside) {
+    Make();
+    field->SetText("hello");
+    Focus();
+    field->SetStringPosition(5);
+    changes.clear();
+    field->SetText("hello");
+    EXPECT_TRUE(changes.empty());
+    // A shorter text pulls positions back into it; every read is clamped.
+    field->SetText("hi");
+    EXPECT_EQ(field->stringPosition(), 2);
+    EXPECT_EQ(field->caretPosition(), 2);
+    field->SetCaretPosition(99);
+    EXPECT_EQ(field->caretPosition(), 2);
+    field->SetCaretPosition(0);
+    Press(Key::Backspace);
+    EXPECT_EQ(field->text(), "hi");
+}
+
+TEST_F(InputField, KeepsTheCaretInViewAndComesBackWhenDeleted) {
+    Make();
+    Focus();
+    Type(std::u16string(200, u'w'));
+    stage.Step();
+    EXPECT_LT(field->TextOffset(), -1000);
+    // The caret sits inside the viewport.
+    const float viewportWidth = RectOf(*field->Object().Find("TextArea")).Width();
+    EXPECT_TRUE(field->IsCaretShown());
+    const auto& caret = RectOf(*field->Object().FindBelow("CaretQuad"));
+    const float caretX = field->TextOffset() + caret.AnchoredPosition().x;
+    EXPECT_GE(caretX, 0);
+    EXPECT_LE(caretX, viewportWidth);
+    for (int i = 0; i < 200; ++i) Press(Key::Backspace);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->TextOffset(), 0);
+}
+
+TEST_F(InputField, ADoubleClickSelectsAWord) {
+    Make();
+    field->SetText("foo bar");
+    Focus();
+    const Vector2 onBar{-200 + 16 + 70, 0};  // Past "foo " in body text, in canvas units from the centre.
+    Click(onBar);
+    stage.Advance(0.1);
+    Click(onBar);
+    EXPECT_EQ(utf8::FromUtf16(field->GetSelectedString()), "bar");
+}
+
+TEST_F(InputField, EscapeFromARealKeyboardRestoresTheTextWithoutSubmitting) {
+    Make();
+    field->SetText("start");
+    Focus();
+    auto& headset = platform::Headset::Current();
+    for (const char16_t unit : std::u16string_view(u"xyz")) headset.PushKeyPress({.character = unit});
+    stage.Step();
+    EXPECT_EQ(field->text(), "xyz");
+    headset.PushKeyPress({.key = Key::Escape});
+    stage.Step();
+    EXPECT_EQ(field->text(), "start");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(submits.empty());
+
+    Focus();
+    headset.PushKeyPress({.character = u'q'});
+    headset.PushKeyPress({.key = Key::Return});
+    stage.Step();
+    EXPECT_EQ(submits, std::vector<std::string>{"q"});
+}
+
+}  // namespace
+}  // namespace RidizuZO

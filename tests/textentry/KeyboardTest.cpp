@@ -1,0 +1,186 @@
+#include "TypingPanel.h"
+#include "foundation/ActionManager.h"
+#include "foundation/helpers/SceneObjects.h"
+#include "platform/core/Utf8.h"
+#include "textentry/keyboard/ZorVixKeyboardItem.h"
+#include "textentry/keyboard/ZorVixWindowsKeyboardItem.h"
+
+namespace RidizuZO {
+namespace {
+
+using test::App;
+
+ZorVixKeyboardItem& TextKeyboard() {
+    return *ZorVixKeyboardManager::Singleton()->TextKeyboard();
+}
+
+TEST(Keyboard, CapsSymbolPagesAndATextKeyTypeOneEventForEachUnit) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        for (const char* label : {"Cap", "A", "b", "#$%", "1/2", ".com"}) app.Click(KeyLabeled(app, label));
+        EXPECT_EQ(panel.TheField().text(), "Ab.com");
+        EXPECT_EQ(keys.size(), 6u);
+        // One-shot caps went back to lower case after "A"; two presses lock it.
+        app.Click(KeyLabeled(app, "ABC"));
+        EXPECT_EQ(TextKeyboard().IsUpperCase(), 0);
+        app.Click(KeyLabeled(app, "Cap"));
+        app.Click(KeyLabeled(app, "Cap"));
+        app.Click(KeyLabeled(app, "X"));
+        app.Click(KeyLabeled(app, "Y"));
+        EXPECT_EQ(panel.TheField().text(), "Ab.comXY");
+        // The symbols key reopens the page shown last.
+        app.Click(KeyLabeled(app, "#$%"));
+        EXPECT_EQ(TextKeyboard().CurrentPanel(), KeyboardPanels::SymbolsTwo);
+
+        app.Click(KeyLabeled(app, "Return"));
+        EXPECT_EQ(panel.submitted, std::vector<std::string>{"Ab.comXY"});
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+    });
+}
+
+TEST(Keyboard, HoldingALetterOffersItsAccentsAndReleasingOnOneTypesIt) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        app.PointAt(KeyLabeled(app, "e"));
+        app.Hold();
+        app.Advance(0.65);
+        SceneObject& popup = app.Find("ReferenceCharacter");
+        std::vector<std::string> offered;
+        for (VRKeyboardButton* key : popup.GetAllInChildren<VRKeyboardButton>()) offered.push_back(key->Value());
+        EXPECT_EQ(offered, (std::vector<std::string>{"e", "è", "é", "ê", "ë", "ē", "ė", "ę"}));
+        SceneObject* acute = nullptr;
+        for (VRKeyboardButton* key : popup.GetAllInChildren<VRKeyboardButton>()) {
+            if (key->Value() == "é") acute = &key->Object();
+        }
+        ASSERT_NE(acute, nullptr);
+        app.PointAt(*acute);
+        app.Release();
+        app.Step(5);
+        EXPECT_EQ(panel.TheField().text(), "é");
+        EXPECT_EQ(keys.size(), 1u);
+        EXPECT_FALSE(App::Shows("ReferenceCharacter"));
+
+        // A key without accents opens nothing.
+        app.PointAt(KeyLabeled(app, "q"));
+        app.Hold();
+        app.Advance(0.7);
+        EXPECT_FALSE(App::Shows("ReferenceCharacter"));
+        app.Release();
+        EXPECT_EQ(panel.TheField().text(), "éq");
+    });
+}
+
+TEST(Keyboard, HoldingBackspaceRepeatsAfterHalfASecond) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        OpenTypingPanel(app, keys);
+        int backspaces = 0;
+        ZorVixKeyboardManager::Singleton()->OnBackspaceKeyClick.Subscribe(&app.Find("TypingPanel"),
+                                                                          [&] { ++backspaces; });
+        app.PointAt(KeyLabeled(app, "Back"));
+        app.Hold();
+        app.Advance(1.05);
+        app.Release();
+        app.Advance(0.5);
+        EXPECT_EQ(backspaces, 7);
+    });
+}
+
+TEST(Keyboard, AnEmojiFromTheKeyboardIsOneCharacterAndAPasswordHidesIt) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys, ZorVixInputField::ContentType::Password);
+        for (const char16_t unit : std::u16string_view(u"\U0001F600")) {
+            ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, unit));
+        }
+        ZorVixInputField& field = panel.TheField();
+        EXPECT_EQ(field.stringPosition(), 2);
+        EXPECT_EQ(field.caretPosition(), 1);
+        EXPECT_EQ(app.Find("TypingField/TextArea/Text").Require<Text>().GetText(), "**");
+        // The pre-edit line shows it as the field does.
+        EXPECT_EQ(app.Find("ZorVixKeyboardKeyBoard").FindBelow("PreEdit")->Require<Text>().GetText(), "**");
+        app.Click(KeyLabeled(app, "Back"));
+        EXPECT_EQ(field.text(), "");
+    });
+}
+
+TEST(Keyboard, BackHidesTheKeyboardFirstAndTheHideKeySaysSo) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        OpenTypingPanel(app, keys);
+        int hidden = 0;
+        ZorVixKeyboardManager::Singleton()->OnKeyboardHide.Subscribe(&app.Find("TypingPanel"), [&] { ++hidden; });
+        app.PressBack();
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+        EXPECT_TRUE(App::Shows("TypingPanel"));
+        EXPECT_EQ(hidden, 0);
+
+        const auto pose = HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
+        ZorVixKeyboardManager::Singleton()->ShowKeyboard(pose.position, pose.angles, 0.2f);
+        app.Step(30);
+        app.Click(KeyLabeled(app, ""));
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+        EXPECT_EQ(hidden, 1);
+    });
+}
+
+TEST(Keyboard, PickingALanguageShowsItsPanelAndIsKept) {
+    test::AppRig rig;
+    rig.Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        app.Click(KeyLabeled(app, "Language"));
+        app.Click("KeyboardLanguageRussian");
+        EXPECT_EQ(TextKeyboard().CurrentPanel()[0], "й");
+        app.Click(KeyLabeled(app, "ж"));
+        EXPECT_EQ(panel.TheField().text(), "ж");
+    });
+    rig.Run([](App&) { EXPECT_EQ(TextKeyboard().GetCurrentKeyboardLanguage(), Language::Russian); });
+}
+
+TEST(Keyboard, ThePcKeysSendVirtualKeysAndLatchedModifiers) {
+    test::AppRig().Run([](App& app) {
+        auto& keyboards = *ZorVixKeyboardManager::Singleton();
+        std::vector<std::string> heard;
+        SceneObject& listener = app.Find("PlayerCanvas");
+        keyboards.OnVRWinKeyboardButtonDown.Subscribe(&listener, [&](int key, bool caps, bool) {
+            heard.push_back(fmt::format("down {}{}", key, caps ? " caps" : ""));
+        });
+        keyboards.OnVRWinKeyboardButtonUp.Subscribe(
+            &listener, [&](int key, bool, bool) { heard.push_back(fmt::format("up {}", key)); });
+        keyboards.OnIrregularButtonClick.Subscribe(&listener, [&](int key, bool, bool, bool down) {
+            heard.push_back(fmt::format("{} {}", down ? "latch" : "release", key));
+        });
+        const auto pose = HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
+        keyboards.ShowWinKeyboard(pose.position, {pose.angles.x, pose.angles.y, 0}, 0.2f);
+        app.Step(30);
+        heard.clear();
+        const auto key = [&](WindowsKeyName name, int nth = 0) -> SceneObject& {
+            for (VRKeyboardButton* button :
+                 app.Find("ZorVixWinKeyboardKeyBoard").GetAllInChildren<VRKeyboardButton>()) {
+                if (button->winKeyName == name && nth-- == 0) return button->Object();
+            }
+            throw std::runtime_error("no such key");
+        };
+        app.Click(key(WindowsKeyName::SHIFT));
+        EXPECT_EQ(key(WindowsKeyName::_2).Require<VRKeyboardButton>().Value(), "@");
+        app.Click(key(WindowsKeyName::_2));
+        app.Click(key(WindowsKeyName::RMENU));
+        app.Click(key(WindowsKeyName::RWIN));
+        app.Click(key(WindowsKeyName::CAPITAL));
+        app.Click(key(WindowsKeyName::A));
+        EXPECT_EQ(key(WindowsKeyName::A).Require<VRKeyboardButton>().Value(), "A");
+        keyboards.HideWinKeyboard(0.2f);
+        EXPECT_EQ(heard, (std::vector<std::string>{"latch 16", "down 50", "up 50", "latch 164", "latch 91",
+                                                   "release 16", "down 65 caps", "up 65", "release 16", "release 17",
+                                                   "release 91", "release 164"}));
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
