@@ -96,7 +96,6 @@ private:
     void OnStatus(StreamStatus status);
     void OnTexture(TextureAction action, const std::shared_ptr<platform::Texture>& texture);
     void SetDisplay(const Display& display);
-    void sync_settings();
     void Apply();
     const Screen* ShownScreen() const;
     std::optional<std::pair<int, int>> ShownResolution() const;

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "PcPeer.h"
+#include "controls/transport/PlayLoadingImage.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcstream/PlayerAPILauncher.h"
 #include "pcstream/PlayerAPIManager.h"
 #include "pcstream/native/PAIHighStream.h"
+#include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
 #include "pcstream/pin/QuillcastEnterPinScript.h"
+#include "platform/system/Preferences.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/TipsManager.h"
 #include "support/AppRig.h"
+#include "textentry/ZorVixKeyboardManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -29,8 +33,12 @@ std::shared_ptr<QuillcastDeviceInfo> Pc(const PcPeer& peer) {
     return pc;
 }
 
+/// As the VR keyboard hands its keys to the panel that listens.
 void TypePin(App& app, const std::string& pin) {
-    for (const char digit : pin) app.Click(fmt::format("QuillcastPinUI/PinKey{}", digit));
+    for (const char digit : pin) {
+        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, digit));
+        app.Step();
+    }
 }
 
 /// A point of the flat screen, from (-1, -1) at its bottom left to (1, 1).
@@ -58,7 +66,8 @@ TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
     AppRig rig;
     rig.Run([&](App& app) {
         PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
-        app.Find("QuillcastPinUI/PinKey1");
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        EXPECT_TRUE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         TypePin(app, "1111");
         ASSERT_TRUE(app.Until([] { return TipsManager::Singleton()->ShownText() == "Incorrect PIN. Try again."; }));
         EXPECT_EQ(QuillcastEnterPinScript::Singleton()->GetInputID(), "");
@@ -66,7 +75,7 @@ TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
 
         TypePin(app, "4321");
         ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
-        EXPECT_FALSE(App::Shows("QuillcastPinUI/PinKey1"));
+        EXPECT_FALSE(App::Shows("QuillcastPinUI/Card/Body/Frames"));
         EXPECT_TRUE(PlayerAPIManager::Singleton()->CheckLockState(peer.Ip()));
         ASSERT_EQ(PlayerAPIManager::Singleton()->screens.size(), 1u);
         EXPECT_EQ(PlayerAPIManager::Singleton()->screens[0].right, 1366);
@@ -80,12 +89,74 @@ TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
     rig.Run([&](App& app) {
         PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
         ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
-        EXPECT_FALSE(App::Shows("QuillcastPinUI/PinKey1"));
+        EXPECT_FALSE(App::Shows("QuillcastPinUI/Card/Body/Frames"));
     });
     // One PIN was shown, for the first run alone.
     const std::string said = peer.Output();
     EXPECT_EQ(said.find("pin 4321"), said.rfind("pin 4321")) << said;
     EXPECT_NE(said.find("pin 4321"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(StreamPanel, DelaysLightFewerBars) {
+    for (const auto [delay, bars] : {std::pair{0, 4}, {24, 4}, {25, 3}, {49, 3}, {50, 2}, {74, 2}, {75, 1}, {999, 1}}) {
+        EXPECT_EQ(PlayerAPIInterfacePanelScript::LitBars(delay), bars) << delay;
+    }
+}
+
+TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
+    PeerScreen one(1280, 720), two(1024, 768), three(800, 600);
+    const std::string uuid = "5d6c1f0a-0b7e-4f4a-8a51-9e0c2a7d1b33";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    auto peer = std::make_unique<PcPeer>(PcPeer::Options{.monitors = {&one, &two, &three}, .paired = {uuid}});
+    const int port = peer->Port();
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(*peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        auto flowing = [&app](const char* where) {
+            const int start = PAIHighStream::instance().RenderedFrames();
+            EXPECT_TRUE(app.Until([start] { return PAIHighStream::instance().RenderedFrames() > start + 10; },
+                                  std::chrono::seconds(10)))
+                << "no pictures after " << where;
+        };
+        flowing("showing the panel");
+        std::vector<int> shown;
+        for (int i = 0; i < 3; ++i) {
+            app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
+            shown.push_back(PlayerAPILauncher::Singleton()->HighSettings().selectId);
+        }
+        EXPECT_EQ(shown, (std::vector{2, 3, 1}));
+        flowing("switching");
+        app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
+        app.Find("InterfacePlayerAPI/SettingPanel/Resolution");
+        app.SavePicture(testing::TempDir() + "pcstream-panel.png");
+
+        app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
+        app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
+        ASSERT_EQ(PlayerAPILauncher::Singleton()->HighSettings().selectId, 3);
+        peer->Command("unplug 3");
+        ASSERT_TRUE(app.Until([] { return PlayerAPILauncher::Singleton()->HighSettings().selectId == 1; }));
+        const int frames = PAIHighStream::instance().RenderedFrames();
+        ASSERT_TRUE(app.Until([frames] { return PAIHighStream::instance().RenderedFrames() > frames + 5; },
+                              std::chrono::seconds(10)))
+            << peer->Output() << PAIHighStream::instance().RenderedFrames();
+
+        peer.reset();  // The PC goes away mid-stream.
+        app.Find("ConnectErrorUIPanel/Box/ButtonBox/SureButton");
+        EXPECT_FALSE(PlayLoadingImage::Singleton()->IsShowingLoadingImage());
+        peer = std::make_unique<PcPeer>(PcPeer::Options{.monitors = {&one, &two}, .port = port, .paired = {uuid}});
+        app.Click("ConnectErrorUIPanel/Box/ButtonBox/SureButton");
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
+        ASSERT_TRUE(app.Until([] { return !PlayLoadingImage::Singleton()->IsShowingLoadingImage(); }));
+        EXPECT_FALSE(PlayerAPILauncher::Error_status);
+    });
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
     std::string SignalingUrl(const std::string& uuid) const;
     /// A line for it to obey: "unplug ID", "close".
     void Command(const std::string& line) const;
-    std::string Output() const { return _process->Output(); }
+    std::string Output() const { return _process->Output() + _process->Errors(); }
     void Kill();
 
 private:
