@@ -36,6 +36,7 @@ public:
         std::string fail;  ///< "garbage" or "silent"
         bool stamp = false;
         bool paint = false;               ///< Quarters of four colours on each desktop.
+        bool animate = false;             ///< Bands that move across the first desktop.
         std::vector<std::string> paired;  ///< Install ids that it knows already.
     };
     explicit PcPeer(const Options& options);
