@@ -317,7 +317,10 @@ PlayerAPIResolution PlayerAPILauncher::GetScreenResolution(const PlayerAPIScreen
 PlayerAPIResolution PlayerAPILauncher::GetTargetResolution(Resolution value) const {
     const auto size = ShownResolution();
     if (!size) return {_high_settings.videoWidth, _high_settings.videoHeight};
-    const auto [w, h] = *size;
+    return ScaleToBudget(value, size->first, size->second);
+}
+
+PlayerAPIResolution PlayerAPILauncher::ScaleToBudget(Resolution value, int w, int h) {
     const long long pixels = static_cast<long long>(w) * h;
     const int index = static_cast<int>(value);
     if (index >= 0 && index < 3 && pixels > 0 && GetResolutionPixels(value) < pixels) {

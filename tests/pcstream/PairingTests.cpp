@@ -161,3 +161,61 @@ TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
 
 }  // namespace
 }  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(Control, ThePointerButtonsAndStickDriveThePc) {
+    PeerScreen screen(1280, 720);
+    const std::string uuid = "0b5e8c9d-2f41-4c1a-b6d7-3e9f8a7c6b5d";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    PcPeer peer({.monitors = {&screen}, .paired = {uuid}});
+    test::Process events(fmt::format("env DISPLAY={} xev -geometry 1280x720+0+0 -event button", screen.Name()));
+    auto seen = [&events](const std::string& what) {
+        const std::string all = events.Output();
+        int count = 0;
+        for (auto at = all.find(what); at != std::string::npos; at = all.find(what, at + 1)) ++count;
+        return count;
+    };
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/SwitchControl");
+        EXPECT_TRUE(PlayerAPILauncher::Control_status);
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsPlayerAPIUIShow()) << "the pointer is for the PC now";
+        InterfaceAnimation::Singleton()->ShowOrHideSettingRoot(false);
+
+        app.PointAt(OnPlane(0, 0));
+        ASSERT_TRUE(test::Eventually([&] { return screen.Pointer() == std::pair{639, 359}; }, std::chrono::seconds(10)))
+            << screen.Pointer().first << "," << screen.Pointer().second;
+        app.Click();
+        EXPECT_TRUE(test::Eventually([&] { return seen("ButtonRelease event") == 1; })) << events.Output();
+        EXPECT_EQ(seen("(639,359)"), 2) << "pressed and released where the pointer is";
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsPlayerAPIUIShow()) << "a click for the PC opens no panel";
+
+        app.PointAt(OnPlane(-0.5f, 0.5f));  // Up and left of the centre.
+        ASSERT_TRUE(test::Eventually([&] {
+            const auto [x, y] = screen.Pointer();
+            return x < 400 && y < 250;
+        }));
+
+        // Held on the plane and let go beside it: the PC's button comes up all the same.
+        app.Hold();
+        app.Step(3);
+        app.PointAt(OnPlane(-3, 0));
+        app.Release();
+        EXPECT_TRUE(test::Eventually([&] { return seen("ButtonRelease event") == 2; })) << events.Output();
+
+        app.PointAt(OnPlane(0, 0));
+        const int before = seen("button 4,");
+        app.PushStick({0, 1}, 0.5);
+        EXPECT_TRUE(test::Eventually([&] { return seen("button 4,") - before >= 2 * 8; }))
+            << "about one notch each 0.05 s: " << (seen("button 4,") - before) / 2;
+        EXPECT_LE((seen("button 4,") - before) / 2, 12);
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
