@@ -156,6 +156,13 @@ TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
         ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
         ASSERT_TRUE(app.Until([] { return !PlayLoadingImage::Singleton()->IsShowingLoadingImage(); }));
         EXPECT_FALSE(PlayerAPILauncher::Error_status);
+
+        // Home, and back to the same PC: a second stream starts afresh and shows its picture.
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        ASSERT_TRUE(app.Until([] { return !PlayerAPIManager::IsPlaying(); }));
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(*peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
+        EXPECT_TRUE(app.Until([] { return !PlayLoadingImage::Singleton()->IsShowingLoadingImage(); }));
     });
 }
 
