@@ -226,3 +226,54 @@ TEST(Control, ThePointerButtonsAndStickDriveThePc) {
 
 }  // namespace
 }  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(PinPanel, FourDigitsFillTheFramesAndBackCloses) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        QuillcastEnterPinScript::Show();
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        QuillcastEnterPinScript& pin = *QuillcastEnterPinScript::Singleton();
+        auto type = [&app](std::u16string keys) {
+            for (const char16_t key : keys) {
+                ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
+            }
+            app.Step();
+        };
+        auto erase = [&app] {
+            ZorVixKeyboardManager::Singleton()->OnBackspaceKeyClick.Raise();
+            app.Step();
+        };
+        erase();
+        EXPECT_EQ(pin.CurrentInputIndex(), -1) << "nothing to erase";
+        type(u"12");
+        erase();
+        EXPECT_EQ(pin.GetInputID(), "1");
+        erase();
+        EXPECT_EQ(pin.GetInputID(), "");
+        EXPECT_EQ(pin.CurrentInputIndex(), -1);
+        type(u"12345");
+        EXPECT_EQ(pin.GetInputID(), "1235") << "a fifth key takes the fourth frame's place";
+        pin.ClearPin();
+        EXPECT_EQ(pin.GetInputID(), "");
+
+        // The keyboard takes the first press of Back for itself; the next closes the panel.
+        app.PressBack();
+        app.Step(30);
+        if (App::Shows("QuillcastPinUI/Card/Body/Frames")) {
+            EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+            app.PressBack();
+        }
+        EXPECT_TRUE(app.Until([] { return !App::Shows("QuillcastPinUI/Card/Body/Frames"); }, std::chrono::seconds(10)));
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow() &&
+                     ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.HasSubscribers());
+        QuillcastEnterPinScript::Show();
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        EXPECT_EQ(pin.GetInputID(), "") << "opened again, empty";
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
