@@ -450,7 +450,8 @@ void PlayerAPILauncher::SwitchControl() {
     } else {
         ReleaseHeldButtons();
         _high_connector->enable_control(false);
-        Event(fmt::format("quillcast_control {:.0f}", platform::Clock::Now() - startControlTimeStamp));
+        ZorvixEventTrackManager::UploadPlayerAPIControlEvent(
+            static_cast<float>(platform::Clock::Now() - startControlTimeStamp));
     }
 }
 

@@ -225,7 +225,7 @@ void PlayerAPIManager::StopStream() {
     currentDevice.reset();
     isPlaying = false;
     const double seconds = platform::Clock::Now() - startPlayTimeStamp;
-    ZorvixEventTrackManager::UploadEventWithoutValue(fmt::format("player_api {:.0f}", seconds));
+    ZorvixEventTrackManager::UploadPlayerAPIEvent(static_cast<float>(seconds));
 }
 
 }  // namespace RidizuZO

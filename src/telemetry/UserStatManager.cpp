@@ -44,7 +44,9 @@ void LogSystemInfo() try {
     LogHelper::Warning("System info Log Error : {}", error.what());
 }
 
-void ReadApplicationInfo(const std::string& xml) try {
+}  // namespace
+
+void UserStatManager::ReadApplicationInfo(const std::string& xml) try {
     LogHelper::Warning("--------------------ApplicationInfo--------------------");
     pugi::xml_document document;
     if (const auto parsed = document.load_buffer(xml.data(), xml.size()); !parsed) {
@@ -66,8 +68,6 @@ void ReadApplicationInfo(const std::string& xml) try {
 } catch (const std::exception& error) {
     LogHelper::Warning("Application info Log Error : {}", error.what());
 }
-
-}  // namespace
 
 void UserStatManager::SingletonAwake() {
     LogSystemInfo();

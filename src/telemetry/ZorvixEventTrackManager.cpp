@@ -9,6 +9,7 @@
 #include "library/DataBaseManager.h"
 #include "media/records/MediaFileInfo.h"
 #include "pcstream/PlayerAPIManager.h"
+#include "platform/account/UserService.h"
 #include "platform/core/Ticks.h"
 #include "platform/system/Desktop.h"
 #include "platform/ui/text/Localization.h"
@@ -18,17 +19,15 @@
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "telemetry/events/EventAddress.h"
-#include "telemetry/events/PlatformUser.h"
+#include "textentry/ZorVixKeyboardManager.h"
 
 namespace RidizuZO {
 namespace {
 
 using platform::EventProperties;
+namespace account = platform::account;
 
 constexpr double HeartbeatSeconds = 10;
-
-/// Where the panels put the text keyboard, in metres before the interface, until the keyboard keeps its own depth.
-constexpr float KeyboardDepth = 3.7f;
 
 std::string Region() {
     const std::string locale = desktop::MessageLocale();
@@ -98,23 +97,32 @@ void ZorvixEventTrackManager::SingletonAwake() {
 }
 
 Routine ZorvixEventTrackManager::InitUserInfo() {
-    using platformuser::InitStatus;
-    if (platformuser::Status() == InitStatus::NotStarted || platformuser::Status() == InitStatus::Failed) {
+    using platform::account::InitState;
+    if (account::State() == InitState::NotStarted || account::State() == InitState::Failed) {
         LogHelper::Info("Headset platform initialisation starts");
-        platformuser::Initialize();
+        account::Initialize();
     }
     while (true) {
-        const InitStatus status = platformuser::Status();
-        if (status == InitStatus::Failed) {
+        const InitState state = account::State();
+        if (state == InitState::Failed) {
             LogHelper::Error("The headset platform failed to initialise, so no usage event is sent");
             co_return;
         }
-        if (status == InitStatus::Succeeded) break;
+        if (state == InitState::Succeeded) break;
+        account::Pump();
         co_await NextFrame();
     }
-    // The platform answers on the main thread, so the reply handler is the rest of this routine.
-    _platformUserID = platformuser::LoggedInUserId().value_or("tempId");
-    InitTrackHelper();
+    Ref<ZorvixEventTrackManager> self(*this);
+    account::GetLoggedInUser([self](const account::Reply<account::User>& reply) {
+        if (!self) return;
+        self->_platformUserID = reply.IsError() ? "tempId" : std::to_string(reply.value->id);
+        self->InitTrackHelper();
+    });
+    // The answer comes in a later pump, which the rooms also run; this one does not wait for them.
+    while (_platformUserID.empty()) {
+        account::Pump();
+        co_await NextFrame();
+    }
 }
 
 void ZorvixEventTrackManager::InitTrackHelper() {
@@ -161,7 +169,8 @@ EventProperties ZorvixEventTrackManager::HeartbeatProperties() const {
     properties.emplace_back(
         "video_or_quillcast_panel_status",
         interface && (interface->IsPlayUIShow() || interface->IsPlayerAPIUIShow()) ? "Show" : "Hidden");
-    properties.emplace_back("keyboard_distance", KeyboardDepth);
+    const auto* keyboard = ZorVixKeyboardManager::Singleton();
+    properties.emplace_back("keyboard_distance", keyboard ? keyboard->KeyboardDepth : 0.0f);
     properties.emplace_back("theater_lighting", PlayerPrefsSetting::GetSceneBrightness());
     properties.emplace_back(
         "cinema_seat", std::string(EnumName(scenes ? scenes->CurrentSeatType() : PlayerPrefsSetting::GetSeatType())));

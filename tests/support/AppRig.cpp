@@ -100,9 +100,13 @@ void AppRig::Fork(const Script& script, Ending ending) {
 
     RepeatFailures(_folder / FailuresFile);
     const bool scriptEnded = std::filesystem::exists(_folder / ScriptEndedFile);
+    if (ending == Ending::Crash && scriptEnded) {
+        // AddressSanitizer reports the signal after the crash handler, and exits instead of dying of it.
+        const bool crashed = WIFSIGNALED(status) ? WTERMSIG(status) == SIGSEGV : WEXITSTATUS(status) != EXIT_SUCCESS;
+        if (crashed) return;
+    }
     if (WIFSIGNALED(status)) {
         if (ending == Ending::Kill && scriptEnded) return;
-        if (ending == Ending::Crash && scriptEnded && WTERMSIG(status) == SIGSEGV) return;
         FAIL() << "The app died: " << strsignal(WTERMSIG(status));
     }
     ASSERT_EQ(WEXITSTATUS(status), EXIT_SUCCESS) << "The app failed";

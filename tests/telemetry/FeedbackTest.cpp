@@ -89,7 +89,6 @@ TEST_F(Feedback, AReportTypedWithThePointerAndTheFormsKeyboardBecomesATicket) {
         EXPECT_EQ(Form().EmailText(), name + "@example.com") << "the 42nd character is ignored";
         app.Click("UserfeedbackContentButton");
         Type(app, "it stops");
-        app.SavePicture("/tmp/tele/feedback-form.png");
         EXPECT_FALSE(app.Find("UserfeedbackSureButton").Require<SpriteButton>().IsDisabled());
         app.Click("UserfeedbackSureButton");
         ASSERT_TRUE(app.Until([] { return App::Shows("UserfeedbackSubmitPanel"); }));
@@ -143,39 +142,72 @@ TEST_F(Feedback, WithoutTheAttachmentSwitchTheTicketGoesAlone) {
     EXPECT_TRUE(sink.Requests("/desk/uploads").empty());
 }
 
-TEST_F(Feedback, EveryFailureShowsTheTipAndKeepsWhatWasTyped) {
-    struct Case {
-        const char* path;
-        const char* mode;
-        bool attaches;
+struct Failure {
+    const char* path;
+    const char* mode;
+    bool attaches;
+};
+
+/// Sends a whole report to a help desk that fails as told, and checks that the user keeps what they typed.
+void ExpectFailureKeepsTheReport(const Failure& failure) {
+    SCOPED_TRACE(fmt::format("{} {}", failure.path, failure.mode));
+    Sink failing;
+    failing.SetMode(failure.path, failure.mode);
+    AppRig rig;
+    rig.beforeStart = [&] {
+        PlayerPrefsSetting::SetHelpDeskAddress(failing.Url("/desk/"));
+        PlayerPrefsSetting::SetIsAddAttachment(failure.attaches);
     };
-    for (const auto& [path, mode, attaches] : {Case{"/desk/tickets", "500", false},
-                                               {"/desk/uploads", "500", true},
-                                               {"/desk/tickets", "hang", false},
-                                               {"/desk/settings", "close", false}}) {
-        SCOPED_TRACE(fmt::format("{} {}", path, mode));
-        Sink failing;
-        failing.SetMode(path, mode);
-        AppRig fresh;
-        fresh.beforeStart = [&] {
-            PlayerPrefsSetting::SetHelpDeskAddress(failing.Url("/desk/"));
-            PlayerPrefsSetting::SetIsAddAttachment(attaches);
-        };
-        fresh.Run([](App& app) {
-            OpenForm(app);
-            Form().SetMenu1Type(UserFeedbackMenu1::AppCrash);
-            Form().SetMenu2String(Menu2Term(Menu2AppCrash::RandomCrash));
-            Form().SetEmailText("ann@example.org");
-            Form().SetContentText("it crashed twice");
-            Form().SubmitFeedback();
-            ASSERT_TRUE(app.Until([] { return !Form().IsSending(); }));
-            app.Step(2);
-            EXPECT_EQ(TipsManager::Singleton()->ShownText(), platform::Translate("Tips Submit Failed"_term));
-            EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::AppCrash);
-            EXPECT_EQ(Form().EmailText(), "ann@example.org");
-            EXPECT_EQ(Form().ContentText(), "it crashed twice");
-        });
+    rig.Run([](App& app) {
+        OpenForm(app);
+        Form().SetMenu1Type(UserFeedbackMenu1::AppCrash);
+        Form().SetMenu2String(Menu2Term(Menu2AppCrash::RandomCrash));
+        Form().SetEmailText("ann@example.org");
+        Form().SetContentText("it crashed twice");
+        Form().SubmitFeedback();
+        ASSERT_TRUE(app.Until([] { return !Form().IsSending(); }));
+        app.Step(2);
+        EXPECT_EQ(TipsManager::Singleton()->ShownText(), platform::Translate("Tips Submit Failed"_term));
+        EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::AppCrash);
+        EXPECT_EQ(Form().EmailText(), "ann@example.org");
+        EXPECT_EQ(Form().ContentText(), "it crashed twice");
+    });
+}
+
+TEST(FeedbackFailure, AnErrorShowsTheTipAndKeepsWhatWasTyped) {
+    for (const Failure& failure :
+         {Failure{"/desk/tickets", "500", false}, {"/desk/uploads", "500", true}, {"/desk/settings", "close", false}}) {
+        ExpectFailureKeepsTheReport(failure);
     }
+}
+
+TEST(FeedbackFailure, AHelpDeskThatHangsShowsTheTipAndKeepsWhatWasTyped) {
+    ExpectFailureKeepsTheReport({"/desk/tickets", "hang", false});
+}
+
+TEST_F(Feedback, CancelAsksFirstOnlyWhenSomethingWasEntered) {
+    rig.Run([](App& app) {
+        OpenForm(app);
+        app.Click("UserfeedbackCancelButton");
+        ASSERT_TRUE(app.Until([] { return !App::Shows("UserFeedBackUI/Panel"); }));
+        app.Advance(0.5);
+        EXPECT_FALSE(App::Shows("UserfeedbackCancelPanel")) << "an untouched form just closes";
+
+        UserFeedbackUIManager::ShowForm();
+        Form().SetMenu1Type(UserFeedbackMenu1::Others);
+        app.Advance(0.5);
+        app.PressBack();
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserfeedbackCancelPanel"); }));
+        app.PressBack();
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Panel"); })) << "Back returns to the form";
+        EXPECT_FALSE(App::Shows("UserfeedbackCancelPanel"));
+        EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::Others);
+
+        app.Click("UserfeedbackCancelButton");
+        app.Click("UserfeedbackCancelPanelYesButton");
+        EXPECT_FALSE(App::Shows("UserFeedBackUI/Panel"));
+        EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::SelectCategory) << "discarded";
+    });
 }
 
 TEST(FeedbackAttachment, OneTooLargeForTheHelpDeskFailsWithTheTip) {

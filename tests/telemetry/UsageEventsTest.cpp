@@ -118,6 +118,7 @@ TEST_F(UsageEvents, TheStartComesFirstAndEveryEventCarriesTheRunsProperties) {
     rig.beforeStart = [&] { PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events")); };
     rig.Run([&](App& app) {
         ASSERT_TRUE(app.Until(ZorvixEventTrackManager::IsIdentified));
+        app.Step(2);  // The first heartbeat waits for the next frame.
         ZorvixEventTrackManager::Flush();
         const auto beats = [&] { return Named(Events(sink), "zorvix_app_exist").size(); };
         const std::size_t before = beats();
@@ -127,6 +128,7 @@ TEST_F(UsageEvents, TheStartComesFirstAndEveryEventCarriesTheRunsProperties) {
 
         VideoPlayerCtrl::Singleton()->CurrentScrollViewType = ScrollViewType::AllFiles;
         app.Play(clip);
+        app.Advance(10.05);
         VideoPlayerCtrl::Singleton()->Stop();
         ZorvixEventTrackManager::Flush();
     });
@@ -156,6 +158,14 @@ TEST_F(UsageEvents, TheStartComesFirstAndEveryEventCarriesTheRunsProperties) {
     EXPECT_THAT(Keys(home), testing::IsSupersetOf({"sort_order", "sort_column", "passthrough", "fps_now",
                                                    "video_or_quillcast_panel_status", "keyboard_distance",
                                                    "theater_lighting", "cinema_seat", "seat_height"}));
+
+    const auto playing = std::ranges::find_if(
+        heartbeats, [](const Sink::Json& beat) { return beat["properties"].value("status", "") == "Play Video"; });
+    ASSERT_NE(playing, heartbeats.end()) << "a heartbeat while the clip plays";
+    EXPECT_NE((*playing)["properties"]["scene"], "Lobby");
+    EXPECT_TRUE((*playing)["properties"].contains("video_fps_now"));
+    EXPECT_TRUE((*playing)["properties"].contains("screen_size")) << "a flat video";
+    EXPECT_FALSE((*playing)["properties"].contains("channel"));
 
     const auto plays = Named(events, "zorvix_play_video");
     ASSERT_EQ(plays.size(), 1);

@@ -230,8 +230,6 @@ inline constexpr Getter<SignedSwitch> GetIsAddAttachment{"IsAddAttachment"};
 inline constexpr Setter SetIsAddAttachment{GetIsAddAttachment};
 
 // Where the usage events, the help desk's tickets and the logs of a crash go. Each is empty, and so off, unless set.
-inline constexpr Getter<String> GetPlatformUserId{"PlatformUserId"};  ///< Made once from the machine's identifier.
-inline constexpr Setter SetPlatformUserId{GetPlatformUserId};
 inline constexpr Getter<String> GetAnalyticsAddress{"AnalyticsAddress"};
 inline constexpr Setter SetAnalyticsAddress{GetAnalyticsAddress};
 inline constexpr Getter<String> GetAnalyticsAppId{"AnalyticsAppId"};

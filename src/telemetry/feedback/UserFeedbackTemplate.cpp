@@ -10,6 +10,7 @@ namespace {
 constexpr float FormWidth = 820;
 constexpr float FieldWidth = FormWidth - 2 * theme::PanelPadding;
 constexpr float ContentFieldHeight = 190;
+constexpr float SheetSide = 6000;
 
 struct Field {
     SpriteButton& button;
@@ -40,32 +41,35 @@ void BuildConfirmation(SceneObject& root, Caption title, Caption message) {
 
 void BuildUserFeedbackUI(SceneObject& root) {
     Locate(root, Whole);
-    SceneObject& panel = Panel(root, "Panel", {.size = {FormWidth, Fit}, .offset = {0, 250}});
+    // What appears and disappears: the form, over a sheet that dims the panels behind and keeps the pointer off them.
+    SceneObject& panel = Area(root, "Panel");
     panel.SetLocalPosition({Vector2(panel.LocalPosition()), theme::DialogOpenZ});
     panel.GetOrAdd<CanvasGroup>();
     panel.Add<PopupAnimation>();
-    AsColumn(panel, {.gap = theme::Gap, .padding = theme::PanelPadding});
+    Box(panel, "Sheet", {.size = {SheetSide, SheetSide}}, {.color = theme::Scrim, .isSolid = true})
+        .SetSprite(BoxShape{.radius = theme::Round, .blur = SheetSide / 4});
+    SceneObject& card = Panel(panel, "Card", {.size = {FormWidth, Fit}, .offset = {0, 250}});
+    AsColumn(card, {.gap = theme::Gap, .padding = theme::PanelPadding});
 
-    SceneObject& header = Row(panel, "Header", {}, {.gap = theme::Gap});
+    SceneObject& header = Row(card, "Header", {}, {.gap = theme::Gap});
     Icon(header, "Icon", "feedback"_icon);
     Label(header, "Title", "UserFeedback Title"_term, {.size = {Fill}}, {.style = theme::Title});
-    Paragraph(panel, "Intro", "UserFeedback Intro"_term, theme::Detail);
+    Paragraph(card, "Intro", "UserFeedback Intro"_term, theme::Detail);
 
-    SceneObject& menus = Row(panel, "Menus", {}, {.gap = theme::Gap});
+    SceneObject& menus = Row(card, "Menus", {}, {.gap = theme::Gap});
     const float menuWidth = (FieldWidth - theme::Gap) / 2;
     SpriteButton& menu1 = Popdown(menus, "UserfeedbackMenu1Button", {.size = {menuWidth, theme::Target}});
     auto& menu1Manager = menu1.Object().Add<UserFeedbackMenu1Manager>();
     SceneObject& menu2Slot = Area(menus, "Menu2Slot", {.size = {menuWidth, theme::Target}});
 
-    SceneObject& emailRow = Row(panel, "EmailRow", {}, {.gap = theme::Gap});
+    SceneObject& emailRow = Row(card, "EmailRow", {}, {.gap = theme::Gap});
     const Field email =
         FieldBox(emailRow, "UserfeedbackEmailButton", theme::Target + theme::GapSmall, 1, VerticalAlign::Middle);
     Image& emailIcon = Icon(*email.button.Object().Find("Face"), "Icon", "mail"_icon);
     emailIcon.Object().SetSiblingIndex(0);
-    const Field content =
-        FieldBox(panel, "UserfeedbackContentButton", ContentFieldHeight, AnyLines, VerticalAlign::Top);
+    const Field content = FieldBox(card, "UserfeedbackContentButton", ContentFieldHeight, AnyLines, VerticalAlign::Top);
 
-    SceneObject& buttons = Row(panel, "Buttons", {}, {.gap = theme::Gap, .align = Anchor::Right});
+    SceneObject& buttons = Row(card, "Buttons", {}, {.gap = theme::Gap, .align = Anchor::Right});
     SpriteButton& cancel = TextButton(buttons, "UserfeedbackCancelButton", "Cancel"_term);
     SpriteButton& sure =
         TextButton(buttons, "UserfeedbackSureButton", "UserFeedback Submit"_term, {}, {.style = ButtonStyle::Primary});

@@ -61,7 +61,7 @@ bool Pack(const fs::path& folder, const fs::path& archive, Layout layout, std::s
         }
         if (zip_close(writer.get()) != 0)
             throw std::runtime_error(std::string("the archive cannot be written: ") + zip_strerror(writer.get()));
-        (void)writer.release();
+        [[maybe_unused]] zip* const closed = writer.release();  // zip_close has freed it.
         if (entries.empty()) {
             // libzip writes no file for an empty archive.
             throw std::runtime_error("the folder holds no file");

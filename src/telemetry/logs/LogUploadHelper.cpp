@@ -10,6 +10,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/analytics/MultipartForm.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Console.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/core/Ticks.h"
@@ -79,7 +80,9 @@ void StartCrashLog() {
         files::Replace(LogUploadHelper::CrashLogFile(),
                        fmt::format("Run of process {} started {} UTC; no orderly end yet.\n", getpid(),
                                    ticks::Format(ticks::UtcNow())));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Without the mark, the next start takes a crash of this run for an orderly end; nothing else suffers.
+        console::Info(error.what());
     }
 }
 
