@@ -8,6 +8,7 @@
 #include "pcstream/native/PAIHighStream.h"
 #include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
 #include "pcstream/pin/QuillcastEnterPinScript.h"
+#include "platform/headset/Headset.h"
 #include "platform/system/Preferences.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -82,9 +83,10 @@ TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
         ExpectQuarters(app);
         app.SavePicture(testing::TempDir() + "pcstream-desktop.png");
 
-        InterfaceAnimation::Singleton()->BackToHome(false);
+        platform::Headset::Current().OnUnmounted.Raise();  // Taken off: home, and the stream ends.
         ASSERT_TRUE(app.Until([] { return !PlayerAPIManager::IsPlaying(); }));
         EXPECT_FALSE(PlayerAPILauncher::High_status);
+        EXPECT_TRUE(InterfaceAnimation::Singleton()->IsInHomeInterface());
     });
     rig.Run([&](App& app) {
         PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
