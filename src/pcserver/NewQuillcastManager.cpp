@@ -7,6 +7,7 @@
 #include "pcserver/PcBrowse.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcserver/api/PcServerApi.h"
+#include "pcserver/login/QuillcastLoginManager.h"
 #include "platform/core/ThreadPool.h"
 
 namespace RidizuZO {
@@ -23,6 +24,7 @@ Job<PcListing> BrowseJob(RecordPtr info, std::optional<std::string> pageToken) {
         isTimedOut = ticks::UtcNow() - start > BrowseTimeout;
         return isTimedOut;
     });
+    if (QuillcastLoginManager::IsShown()) UIThread::Singleton()->Enqueue(QuillcastLoginManager::HideIfShown);
     if (isTimedOut) {
         LogHelper::Error("Quillcast Browse TimeOut, Task Status\uFF1A Running");
         throw std::runtime_error("Quillcast Browse TimeOut");

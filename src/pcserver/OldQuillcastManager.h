@@ -1,24 +1,102 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
+#include "foundation/jobs/CoroutineManager.h"
+#include "media/records/RecordFwd.h"
+
+namespace platform {
+class UdpSocket;
+}
 
 namespace RidizuZO {
 
-/// The link to a PC server of the older protocol. It is connected to none, and so knows no files.
+class QuillcastServerInfo;
+class QuillcastWebScocketModel;
+
+/// Older PC servers: it searches the local network for them every 5 s, opens one session at a time to the PC that the
+/// user enters, loads its whole media list into the library, lists its folders on demand, fetches the thumbnails of
+/// its videos and keeps their subtitles for the player. Main thread, except where said.
 class OldQuillcastManager final : public SceneSingleton<OldQuillcastManager> {
 public:
+    OldQuillcastManager();
+    ~OldQuillcastManager() override;
+
+    /// Opens the session to the PC and registers the headset; nothing when it is open already.
+    void SendConnectToServer(const std::shared_ptr<QuillcastServerInfo>& server);
+    void CloseWebSocket();
+
+    /// Lists a folder of the PC into the view that shows `location`; the id "ZorvixAllFiles" shows the media list.
+    Handle DoBrowseOldQuillcastFolder(const std::string& currentDirId, const std::string& location);
+
     /// Asks for the server's thumbnail of a video that it has listed, to become the video's cover. Any thread.
-    void DownLoadThumnail(const std::string& /*path*/) {}
+    void DownLoadThumnail(const std::string& path);
 
-    /// The ids of the folders that were entered, by their path in the view. Main thread.
+    /// Every PC that answered the search, in the order they did. Any thread.
+    std::vector<std::shared_ptr<QuillcastServerInfo>> CurrentOldQuillcasts() const;
+
+    /// The ids of the folders that were entered, by their path in the view; a PC's address names its root.
     std::map<std::string, std::string> IDandPathDic;
-
-    /// The addresses of the subtitles that the server lists, by their video's address. Main thread.
+    /// The addresses of the subtitles that the server lists, by their video's address.
     std::map<std::string, std::vector<std::string>> QuillcastVideoSubtitleDic;
+    /// The last media list, in the server's order.
+    RecordList allVideos;
+
+    /// What a media list becomes, made by a job and taken over on the main thread.
+    struct MediaList {
+        RecordList videos;
+        std::map<std::string, RecordPtr> byId;
+        std::map<std::string, std::vector<std::string>> subtitles;
+        std::map<std::string, std::string> thumbnails;
+        std::optional<std::string> videoPort;
+    };
+    /// Reads a media list, the first argument of its command, a share of it at each step, and stores the videos that
+    /// are new in one statement, which runs on a thread of the pool while the job waits.
+    static Job<std::shared_ptr<MediaList>> ReadMediaList(std::string text);
+
+private:
+    struct FolderRequest;
+
+    void Start() override;
+    void SingletonDestroy() override;
+    Routine SearchRoutine();
+    void ReceiveLoop();
+    void OnMessageReceived(int type, const std::string& firstArgument);
+    void TakeMediaList(const MediaList& list);
+    Job<RecordList> FolderJob(std::string id, std::string location, std::map<std::string, RecordPtr> byId);
+    void ShowListing(const RecordList& listing, const std::string& location);
+
+    std::string _deviceIMEI;
+    std::string _deviceName;
+    std::unique_ptr<QuillcastWebScocketModel> _webSocketModel;
+    std::string _sendData;
+    std::string _searchAddress;  // From the settings when the manager starts; empty: there is no search.
+
+    std::shared_ptr<platform::UdpSocket> _udpReceiveClient;
+    std::unique_ptr<platform::UdpSocket> _udpSendClient;
+    std::thread _receiveThread;
+
+    mutable std::mutex _serversLock;
+    std::vector<std::shared_ptr<QuillcastServerInfo>> _currentOldQuillcasts;  // Guarded by _serversLock.
+
+    std::map<std::string, RecordPtr> _id2info;  // Main thread; jobs get a copy.
+    std::mutex _thumbnailLock;
+    std::map<std::string, std::string> _thumbnailDowloadpathDic;  // Guarded by _thumbnailLock.
+
+    // One folder request at a time; the reply is matched to it by time alone, as the server sends no id.
+    std::mutex _lockObj;
+    std::mutex _replyLock;
+    std::condition_variable _autoEvent;
+    std::shared_ptr<FolderRequest> _getDirData;  // Guarded by _replyLock.
 };
 
 }  // namespace RidizuZO

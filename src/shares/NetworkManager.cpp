@@ -8,6 +8,8 @@
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "media/records/DirectoryFileInfo.h"
+#include "pcserver/OldQuillcastManager.h"
+#include "pcserver/PcServerRecords.h"
 #include "platform/core/Strings.h"
 #include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
@@ -146,8 +148,12 @@ void NetworkManager::EnterQuillcastSelectPage(const DevicePtr& device) {
 }
 
 void NetworkManager::EneterQuillcastFiles() {
-    if (!_curQuillcastDevice) return;
+    const DevicePtr device = CurQuillcastDevice();
+    if (!device) return;
     _isQuillcastFilesShown = true;
+    if (const auto older = RecordCast<QuillcastServerInfo>(device)) {
+        OldQuillcastManager::Singleton()->SendConnectToServer(older);
+    }
     ScrollViewManager& views = *ScrollViewManager::Singleton();
     views.SetCurrentQuillcastFileTab(QuillcastFileTab::AllFiles);
     views.SetCurScrollViewType(ScrollViewType::QuillcastAllFiles);
@@ -156,6 +162,7 @@ void NetworkManager::EneterQuillcastFiles() {
 }
 
 void NetworkManager::BackToQuillcastScrollView() {
+    if (RecordCast<QuillcastServerInfo>(CurQuillcastDevice())) OldQuillcastManager::Singleton()->CloseWebSocket();
     {
         std::lock_guard lock(_lock);
         _curQuillcastDevice = nullptr;

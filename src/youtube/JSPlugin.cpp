@@ -118,6 +118,12 @@ Routine JSPlugin::LoadScriptAndStartNode() {
         LogHelper::Warning("The YouTube server has no port, and is not started");
         co_return;
     }
+    // Nothing is sent to the site until its address is set; canned replies need none.
+    if (PlayerPrefsSetting::GetYoutubeWebHost().empty() && PlayerPrefsSetting::GetYoutubeServerFixtures().empty()) {
+        LogHelper::Warning("YouTube is off: the setting YoutubeWebHost is empty");
+        _isSiteUnreachable = true;
+        co_return;
+    }
     const fs::path cached = fs::path(HelperScript::GetYouTubeUserPath()) / ProgramName;
     const ProgramSource source = ProgramSource::Current();
 

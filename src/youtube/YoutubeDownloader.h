@@ -14,10 +14,9 @@ namespace RidizuZO::YoutubeDownloader {
 /// Any thread.
 inline std::atomic<bool> IsYTDLPReady = false;
 
-/// Loads the runtime in a folder, and returns 0 if it did. This program embeds no interpreter, so it loads none.
-inline int InitYTDLP(const std::filesystem::path& /*folder*/) {
-    return -1;
-}
+/// Makes the tool ready, and returns 0 when it is. The tool here is the system's yt-dlp program, run as a child
+/// process with its own Python, so a folder of unpacked runtime is not needed: it is ready when the program is there.
+int InitYTDLP(const std::filesystem::path& folder);
 
 inline std::filesystem::path PythonInstallDir() {
     return folders::Private() / "python3";

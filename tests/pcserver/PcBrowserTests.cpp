@@ -1,5 +1,6 @@
 #include "pcserver/PcTestRig.h"
 #include "pcserver/api/PcServerApi.h"
+#include "pcserver/login/QuillcastLoginManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -173,6 +174,33 @@ TEST_F(PcBrowser, ThePeerKeepsToItsShare) {
     for (const char* path : {"%2Fv%2F..%2F..%2Fetc%2Fpasswd", "%2Fv%2Fescape%2Fsecret.mp4", "%2Fetc%2Fpasswd"}) {
         EXPECT_EQ(Shell("curl -s -o /dev/null -w '%{http_code}' " + Quote(file + path)), "403") << path;
     }
+}
+
+TEST(PcLogin, EveryBlankOfTheHostGoesAndANamelessPcTakesItsAddress) {
+    using Login = QuillcastLoginManager::Login;
+    for (const auto& [host, name, ip, hostname] :
+         std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+             {" 127. 0.0.1", "", "127.0.0.1", ""},
+             {"10.0.0.2 ", "  Den PC \t", "10.0.0.2", "Den PC"},
+             {"  ", "x", "", "x"}}) {
+        const Login login = QuillcastLoginManager::Tidy(host, name);
+        EXPECT_EQ(std::tie(login.ip, login.hostname), std::tie(ip, hostname)) << host;
+    }
+}
+
+TEST_F(PcBrowser, ALoginToAnAddressThatIsNoPcServerSavesNothing) {
+    std::filesystem::create_directories(share);
+    for (const int status : {200, 404}) {
+        peer.Control({{"probe_status", status}});
+        bool hasFailed = false;
+        const Handle login = CoroutineManager::StartCoroutine(QuillcastLoginManager::LoginQuillcastCoroutine2(
+            {.ip = peer.Host(), .hostname = "PC"}, [] {}, [&hasFailed] { hasFailed = true; }));
+        ASSERT_TRUE(Eventually([&] {
+            library.Frame();
+            return hasFailed;
+        })) << status;
+    }
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM DeviceTable"), "0");
 }
 
 TEST(PcServerApi, FileAddressesHoldOneParameterWhateverThePath) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "peers/samba/SambaServer.h"
+#include "platform/native/probe/MediaFile.h"
 #include "platform/native/smb/Brellon.h"
 #include "platform/native/smb/SmbStream.h"
 #include "support/Files.h"
@@ -194,6 +195,20 @@ TEST_F(SmbClient, AStreamReadsAndSeeksWithTheRememberedLogin) {
     EXPECT_EQ(platform::smb::PlayerAddress(address), "zorvixsmb://v311/" + server->Host() + "/Films/Long Film.mp4");
 }
 
+TEST_F(SmbClient, TheProberReadsAFilmOnAShareAtItsOwnRate) {
+    test::Shell("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -pix_fmt yuv420p " +
+                test::Quote((server->Share("Films") / "Clip 25.mp4").string()));
+    platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
+    platform::MediaFile file("smb://v311/" + server->Host() + "/Films/Clip 25.mp4", [] { return false; });
+    const platform::MediaInfo info = file.Info();
+    EXPECT_EQ(info.size, (platform::ImageSize{320, 240}));
+    EXPECT_NEAR(info.durationMs, 2000, 100);
+    EXPECT_FLOAT_EQ(info.frameRate, 25);
+    EXPECT_EQ(file.Frame(0.5, {32, 24}).width, 32);
+    EXPECT_THROW(platform::MediaFile("smb://" + server->Host() + "/Films/Missing.mp4", [] { return false; }),
+                 std::runtime_error);
+}
+
 TEST_F(SmbClient, ThePasswordNeverReachesTheServersLogInClear) {
     Browse(server->Host(), "alice", test::SambaServer::Password, "Films");
     Browse(server->Host(), "alice", "Wrong-Pass-42", "Films");
@@ -232,6 +247,16 @@ TEST(SmbFailures, ADeadOrSilentHostIsAConnectionErrorWithinItsDeadline) {
         EXPECT_EQ(reply["status"], 0xD0000003u) << reply.dump();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     }
+}
+
+TEST(SmbFailures, AHelperThatOutlivesItsDeadlineIsEndedAndItsRequestAnswered) {
+    const SilentServer silent;
+    platform::smb::SetRequestDeadline(1);
+    const auto start = std::chrono::steady_clock::now();
+    const Json reply = Browse(silent.Host(), "alice", "pw", "IPC$");
+    EXPECT_EQ(reply["status"], 0xD0000003u) << reply.dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    platform::smb::SetRequestDeadline(60);
 }
 
 TEST_F(SmbClient, AServerKilledMidwayFailsTheRequestsAndTheStream) {

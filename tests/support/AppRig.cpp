@@ -128,6 +128,8 @@ void AppRig::RunChild(const Script& script, Ending ending) {
         if (skipsPrompts) MarkPromptsAsShown();
         // Runs side by side start no YouTube server, unless a test gives it a port of its own.
         RidizuZO::PlayerPrefsSetting::SetYoutubeServerPort(0);
+        // Nor do they search the local network for SMB hosts.
+        RidizuZO::PlayerPrefsSetting::SetSmbDiscoveryPort(0);
         if (beforeStart) beforeStart();
         app.emplace(stage);
         if (waitsUntilStarted) app->WaitUntilStarted();

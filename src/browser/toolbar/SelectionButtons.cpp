@@ -30,4 +30,22 @@ void DeleteFileScript::RefreshPanelState(DeleteFileState state) {
         .Raise();
 }
 
+void RemoveServerScript::Awake() {
+    SpriteButtonBehaviour::Awake();
+    ActionManager::OnRemoveServerStateChanged.Subscribe(this, &RemoveServerScript::RefreshPanelState);
+}
+
+void RemoveServerScript::OnButtonClicked() {
+    _menu->SetActive(false);
+    SetSelectionState(RemoveServerState::Selecting);
+}
+
+void RemoveServerScript::RefreshPanelState(RemoveServerState state) {
+    _panel->SetActive(state == RemoveServerState::Reconfirm);
+    _bar->SetActive(state == RemoveServerState::Selecting);
+    (VideoFileManager::Singleton()->IsRemovingServer() ? ActionManager::OnFileDeleteSelecting
+                                                       : ActionManager::OnFileNormalState)
+        .Raise();
+}
+
 }  // namespace RidizuZO

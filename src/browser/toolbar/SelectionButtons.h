@@ -22,6 +22,10 @@ inline void SetSelectionState(UnShortcutState state) {
     VideoFileManager::Singleton()->SetCurrentUnShortcutState(state);
 }
 
+inline void SetSelectionState(RemoveServerState state) {
+    VideoFileManager::Singleton()->SetCurrentRemoveServerState(state);
+}
+
 /// A click moves the selection to this state.
 template <auto State>
 class SelectionStep : public SpriteButtonBehaviour {
@@ -62,6 +66,12 @@ using UnshortcutFileCancel = SelectionStepBack<UnShortcutState::Cancel>;
 using UnshortcutPanelUnshortcut = SelectionStep<UnShortcutState::Ok>;
 using UnshortcutPanelCancel = SelectionStepBack<UnShortcutState::Selecting>;
 
+using RemoveServerRemove = SelectionAction<RemoveServerState, &VideoFileManager::CurRemoveServerCount,
+                                           ActionManager::OnCurrentRemoveServerCountChanged>;
+using RemoveServerCancel = SelectionStepBack<RemoveServerState::Cancel>;
+using RemoveServerPanelRemove = SelectionStep<RemoveServerState::Ok>;
+using RemoveServerPanelCancel = SelectionStepBack<RemoveServerState::Selecting>;
+
 /// The menu entry that opens the delete selection. It shows the bar or the confirmation, as the state asks.
 class DeleteFileScript final : public SpriteButtonBehaviour {
 public:
@@ -71,6 +81,22 @@ private:
     void Awake() override;
     void OnButtonClicked() override;
     void RefreshPanelState(DeleteFileState state);
+
+    Ref<SceneObject> _bar;
+    Ref<SceneObject> _panel;
+    Ref<SceneObject> _menu;
+};
+
+/// The device page's menu entry that opens the selection of servers to remove.
+class RemoveServerScript final : public SpriteButtonBehaviour {
+public:
+    RemoveServerScript(SceneObject& bar, SceneObject& panel, SceneObject& menu)
+        : _bar(bar), _panel(panel), _menu(menu) {}
+
+private:
+    void Awake() override;
+    void OnButtonClicked() override;
+    void RefreshPanelState(RemoveServerState state);
 
     Ref<SceneObject> _bar;
     Ref<SceneObject> _panel;

@@ -144,6 +144,11 @@ void FolderMenu(SceneObject& tools, SceneObject& browser) {
                                              UnshortcutPanelCancel>(
         panel, browser, "Unshortcut", "Browser Unpin"_term, "Browser Unpin Title"_term, "Browser Unpin Text"_term);
 
+    const auto removing =
+        SelectionControls<RemoveServerRemove, RemoveServerCancel, RemoveServerPanelRemove, RemoveServerPanelCancel>(
+            panel, browser, "RemoveServer", "Browser Remove"_term, "Browser Remove Servers Title"_term,
+            "Browser Remove Servers Text"_term);
+
     const auto [button, menu] = ToolWithMenu(tools, "FolderSetting", icons::More, "Browser Folder Menu"_term);
     AsColumn(menu, MenuFlow);
     FolderSettingButton::Entries entries;
@@ -168,6 +173,8 @@ void FolderMenu(SceneObject& tools, SceneObject& browser) {
         menu.SetActive(false);
         SignOutOfServer();
     });
+    add(RemoveServers, "RemoveServers", "remove_circle_outline"_icon, "Browser Remove Servers"_term)
+        .Add<RemoveServerScript>(removing.bar, removing.panel, menu);
     add(Unpin, "UnpinFolders", "remove_circle_outline"_icon, "Browser Unpin Folders"_term)
         .Add<UnShortcutScript>(
             UnShortcutScript::Slots{.bar = unpinning.bar, .unShortcutPanel = unpinning.panel, .hiddenMask = menu});

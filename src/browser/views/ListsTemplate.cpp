@@ -20,6 +20,8 @@
 #include "shares/views/NetworkPanel.h"
 #include "shares/views/NetworkViews.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "textentry/field/InputFieldTemplate.h"
+#include "youtube/SearchContentManager.h"
 #include "youtube/views/YouTubeAccountPanels.h"
 #include "youtube/views/YouTubeButtons.h"
 #include "youtube/views/YouTubeViews.h"
@@ -62,7 +64,7 @@ public:
     /// A YouTube page, whose view also takes a sign-in prompt and, for a tree, a breadcrumb trail.
     template <class View, class... Extra>
     SceneObject& YoutubePage(SceneObject& panel, ScrollViewType type, const Reason& reason, bool hasTrail,
-                             bool hasPrompt) {
+                             bool hasPrompt, float top = 0) {
         const std::string name = EnumName(type);
         SceneObject& page = Area(panel, name, Below(HeaderHeight));
         Ref<BreadcrumbTrail> trail;
@@ -74,7 +76,7 @@ public:
                 .Object()
                 .Add<JSYouTubeRefreshScript>();
         }
-        SceneObject& area = ListArea(page, name + "ScrollView", Below(hasTrail ? SubheaderHeight : 0, 0));
+        SceneObject& area = ListArea(page, name + "ScrollView", Below(hasTrail ? SubheaderHeight : top, 0));
         FileScrollView::Slots slots = SlotsOf(area, reason);
         slots.grid = YoutubeGridTiles(ListsWidth);
         slots.bottomLoadingImage = Spinner(area, "BottomLoading").Object();
@@ -184,11 +186,63 @@ void HiddenPanel(ListsBuilder& builder) {
 void NetworkPanel(ListsBuilder& builder) {
     SceneObject& panel = builder.ChannelPanel(ChannelType::Network);
     SceneObject& devices = builder.Page<NetWorkDeviceScrollView>(
-        panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term});
+        panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term},
+        SubheaderHeight);
+    SceneObject& bar =
+        Row(devices, "SearchBar", {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
+    Spacer(bar);
+    IconButton(bar, "NetWorkDeviceRefreshButton", icons::Refresh, {.size = {TargetSmall}})
+        .Object()
+        .Add<NetWorkDeviceRefreshButton>();
     SceneObject& folders = builder.FolderPage<NetworkDirectoryScrollView>(
         panel, ScrollViewType::NetworkDirectory,
         {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
     panel.Add<NetworkPages>(devices, folders);
+}
+
+/// Above the results: the bar with its field, the filters, and the earlier searches over the list.
+void SearchBar(SceneObject& page) {
+    SceneObject& bar = Row(page, "SearchBar", {.size = {Fill, Target}, .anchor = Anchor::Top, .margin = {GapLarge, 0}},
+                           {.gap = GapSmall});
+    SceneObject& box = Area(bar, "FieldBox", {.size = {Fill, Target}});
+    SceneObject& border = Box(box, "Border", Whole, {.color = Accent, .radius = Radius}).Object();
+    ZorVixInputField& field = InputField(box, "SearchField", {.size = {Fill, Fill}, .margin = {2, 2}},
+                                         {.placeholder = "YouTube Search Placeholder"_term, .characterLimit = 200});
+    SpriteButton& clear = IconButton(bar, "SearchClear", icons::Close, {.size = {Target}});
+    clear.OnButtonClicked.Subscribe(&field, [&field] {
+        field.SetText("", true);
+        SearchContentManager::OnSelect();
+    });
+    IconButton(bar, "SearchClose", "arrow_back"_icon, {.size = {Target}}).Object().Add<SearchBarCloseButton>();
+
+    SceneObject& tags =
+        Row(page, "SearchTags",
+            {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, Target + GapSmall}}, {.gap = 0});
+    const auto tag = [&](const char* name, Caption caption, SearchTag value) {
+        TextButton(tags, name, std::move(caption), {.size = {Fit, TargetSmall}},
+                   {.style = ButtonStyle::Ghost, .selection = Selection::Keeps})
+            .Object()
+            .Add<SearchTagButton>(value);
+    };
+    tag("SearchTagRelevance", "YouTube Search Relevance"_term, SearchTag::Relevance);
+    tag("SearchTagDate", "YouTube Search Date"_term, SearchTag::Date);
+    tag("SearchTagView", "YouTube Search Views"_term, SearchTag::View);
+    tag("SearchTagVR360", "360°", SearchTag::VR360);
+    tag("SearchTagVR180", "180°", SearchTag::VR180);
+    tag("SearchTag3D", "3D", SearchTag::Video3D);
+    tag("SearchTag4K", "4K", SearchTag::Video4K);
+    tag("SearchTagHD", "HD", SearchTag::HD);
+    tag("SearchTagHDR", "HDR", SearchTag::HDR);
+
+    Image& history = Box(page, "SearchHistory",
+                         {.size = {Fill, Fit}, .anchor = Anchor::Top, .margin = {GapLarge, Target + GapSmall}},
+                         {.color = Raised, .radius = Radius, .isSolid = true});
+    AsColumn(history.Object(), {.gap = 0, .padding = {GapSmall, GapSmall}});
+    page.Add<SearchContentManager>(SearchContentManager::Slots{.field = field,
+                                                               .border = border,
+                                                               .clearButton = clear.Object(),
+                                                               .historyParent = history.Object(),
+                                                               .bar = bar});
 }
 
 void YoutubePanels(ListsBuilder& builder) {
@@ -200,12 +254,24 @@ void YoutubePanels(ListsBuilder& builder) {
     SceneObject& sphere =
         builder.YoutubePage<Youtube360ScrollView>(panel, ScrollViewType::Youtube360, empty, false, false);
     HideOnceAwake(sphere);
+    SceneObject& search = builder.YoutubePage<YoutubeSearchScrollView>(
+        panel, ScrollViewType::YoutubeSearch,
+        {"search"_icon, "YouTube Search Empty Title"_term, "YouTube Search Empty Text"_term}, false, false,
+        Target + GapSmall + TargetSmall + GapSmall);
+    SearchBar(search);
+    HideOnceAwake(search);
+    IconButton(panel, "StartSearch", "search"_icon,
+               InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 4 * (Target + GapSmall)))
+        .Object()
+        .Add<StartSearchButton>();
     SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);
     Tab(bar, "Youtube360Tab", "YouTube Tab 360"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Youtube360);
-    IconButton(panel, "YouTubeUser", "account_circle"_icon, InHeader(Anchor::TopRight, {Target, Target}))
-        .Object()
-        .Add<YouTubeUserButton>();
+    // Left of the toolbar's layout buttons.
+    SpriteButton& user = IconButton(panel, "YouTubeUser", "account_circle"_icon,
+                                    InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 3 * (Target + GapSmall)));
+    Image& round = Box(user, "Account", {.size = {IconSize, IconSize}}, {.radius = Round, .clips = true});
+    user.Object().Add<YouTubeUserButton>(Picture(round, "AccountPicture", Whole, ImageFit::Cover));
     (void)home;
 
     SceneObject& subscriptions = builder.ChannelPanel(ChannelType::YouTubeSubscription);
@@ -232,6 +298,10 @@ void QuillcastPanel(ListsBuilder& builder) {
     SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
         panel, "Quillcast",
         {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
+    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, TargetSmall}),
+               {.style = ButtonStyle::Primary, .icon = "add"_icon})
+        .Object()
+        .Add<AddQuillcastServerScript>();
     SceneObject& select = Area(panel, "QuillcastSelect", Below(HeaderHeight));
     Text& name = BuildQuillcastSelectPage(select);
 

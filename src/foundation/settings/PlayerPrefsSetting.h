@@ -136,15 +136,26 @@ inline constexpr Getter<String> GetWebDavHostAddress{"WebDavHostAddress"};
 inline constexpr Setter SetWebDavHostAddress{GetWebDavHostAddress};
 inline constexpr Getter<String> GetQuilcastHostAddress{"QuilcastHostAddress"};
 inline constexpr Setter SetQuilcastHostAddress{GetQuilcastHostAddress};
-inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://".
-inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};    ///< Empty: the packaged YouTube server program.
+/// Where the search for older PC servers is broadcast, such as "255.255.255.255"; empty: no search is made.
+inline constexpr Getter<String> GetQuillcastSearchAddress{"QuillcastSearchAddress"};
+inline constexpr Setter SetQuillcastSearchAddress{GetQuillcastSearchAddress};
+inline constexpr Getter<String> GetYoutubeWebHost{"YoutubeWebHost"};  ///< With its "https://". Empty: YouTube is off.
+inline constexpr Setter SetYoutubeWebHost{GetYoutubeWebHost};
+inline constexpr Getter<String> GetDeviceApiHost{"DeviceApiHost"};  ///< Empty: the packaged YouTube server program.
 inline constexpr Getter<Int> GetYoutubeServerPort{"YoutubeServerPort", 4007};
 inline constexpr Setter SetYoutubeServerPort{GetYoutubeServerPort};
+/// Where SMB hosts are searched for on the local network, by WS-Discovery; 0 searches nowhere.
+inline constexpr Getter<Int> GetSmbDiscoveryPort{"SmbDiscoveryPort", 3702};
+inline constexpr Setter SetSmbDiscoveryPort{GetSmbDiscoveryPort};
 /// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
 inline constexpr Getter<String> GetYoutubeServerFixtures{"YoutubeServerFixtures"};
+inline constexpr Setter SetYoutubeServerFixtures{GetYoutubeServerFixtures};
 /// The curated playlists that the Home tab shows while nobody is signed in, and the 360 tab always. Empty: none.
 inline constexpr Getter<String> GetYoutubeHomePlaylist{"YoutubeHomePlaylist"};
 inline constexpr Getter<String> GetYoutube360Playlist{"Youtube360Playlist"};
+inline constexpr Setter SetYoutubeHomePlaylist{GetYoutubeHomePlaylist};
+inline constexpr Setter SetYoutube360Playlist{GetYoutube360Playlist};
+inline constexpr Setter SetDeviceApiHost{GetDeviceApiHost};
 inline constexpr Getter<Switch> GetIsAllowDlnaCasting{"IsAllowDlnaCasting"};
 inline constexpr Setter SetIsAllowDlnaCasting{GetIsAllowDlnaCasting};
 inline constexpr Getter<String> GetDlnaCastDeviceName{"DlnaCastDeviceName"};

@@ -4,14 +4,23 @@
 #include "browser/history/FavOrRecentMananger.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
+#include "foundation/helpers/SceneObjects.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcserver/api/PcServerApi.h"
+#include "pcserver/login/QuillcastLoginTemplate.h"
 #include "shares/NetworkManager.h"
+#include "shares/NetworkUIManager.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/widgets/PopupAnimation.h"
+#include "shell/widgets/SpriteButton.h"
+#include "shell/widgets/SpriteButtonBehaviour.h"
 #include "shell/widgets/TipsManager.h"
+#include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
 namespace {
@@ -21,7 +30,8 @@ bool IsBlank(char c) {
 }
 
 void ShowNetworkError() {
-    TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term, TipsManager::TipLevel::Error);
+    if (TipsManager* tips = TipsManager::Singleton())
+        tips->ShowTips("Channel Network Login Network Error"_term, TipsManager::TipLevel::Error);
 }
 
 }  // namespace
@@ -35,10 +45,159 @@ QuillcastLoginManager::Login QuillcastLoginManager::Tidy(const std::string& type
     return login;
 }
 
+namespace {
+
+constexpr float KeyboardSeconds = 0.2f;
+constexpr float SpinDegreesPerFrame = -2;
+
+void ShowKeyboard() {
+    const auto pose = HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
+    ZorVixKeyboardManager::Singleton()->ShowKeyboard(pose.position, pose.angles, KeyboardSeconds);
+}
+
+}  // namespace
+
+void QuillcastLoginManager::ShowQuilcastLoginUI() {
+    if (!Singleton()) {
+        // Made hidden; it wakes, and becomes the singleton, as it is first shown.
+        SceneObject& canvas = *InterfaceAnimation::Singleton()->Object().Parent();
+        canvas.AddChild("QuillcastLoginUI", BuildQuillcastLoginPanel).SetActive(true);
+    }
+    Singleton()->ShowQuillcastLoginUI();
+}
+
+void QuillcastLoginManager::HideIfShown() {
+    if (Singleton() && _isShown) Singleton()->HideQuilcastLoginUI();
+}
+
+void QuillcastLoginManager::SingletonAwake() {
+    OnClick(*_slots.sureButton, [this] { StartLogin(); });
+    OnClick(*_slots.cancelButton, [this] { Cancel(); });
+    for (const auto& [field, type] :
+         {std::pair{_slots.host, InputFieldType::Host}, std::pair{_slots.serverName, InputFieldType::ServerName}}) {
+        field->onSelect.Subscribe(this, [this, type](const std::string&) { SetInputField(type); });
+        field->onValueChanged.Subscribe(this, &QuillcastLoginManager::SetSureButtonStatus);
+    }
+}
+
+void QuillcastLoginManager::ShowQuillcastLoginUI() {
+    _isShown = true;
+    Object().SetActive(true);
+    AddKeyboardEvent();
+    SetSureButtonStatus();
+    SetInputField(InputFieldType::Host);
+    _slots.host->SetText("");
+    // Typed again key by key, so that the field's own rules apply.
+    for (const char c : PlayerPrefsSetting::GetQuilcastHostAddress()) OnVRKeyboardButtonDown(std::u16string(1, c));
+    ShowLoadingImage(false);
+    Object().Require<PopupAnimation>().PopAnimation();
+    ShowKeyboard();
+}
+
+void QuillcastLoginManager::HideQuilcastLoginUI() {
+    Object().Require<PopupAnimation>().UnPopAnimation();
+    _isShown = false;
+    ShowLoadingImage(false);
+    ZorVixKeyboardManager::Singleton()->HideKeyboard(KeyboardSeconds);
+}
+
+void QuillcastLoginManager::Cancel() {
+    if (ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Network) {
+        NetworkUIManager::BackToDeviceInterface();
+    }
+    HideQuilcastLoginUI();
+}
+
+void QuillcastLoginManager::OnDisable() {
+    _isShown = false;
+    RemoveKeyboardEvent();
+}
+
+void QuillcastLoginManager::Update() {
+    if (_slots.loadingImage->IsActiveSelf()) {
+        SceneObject& spinner = *_slots.loadingImage;
+        spinner.SetLocalRotation(spinner.LocalRotation() * Euler(0, 0, SpinDegreesPerFrame));
+    }
+}
+
+void QuillcastLoginManager::AddKeyboardEvent() {
+    ZorVixKeyboardManager& keyboards = *ZorVixKeyboardManager::Singleton();
+    keyboards.RemoveAllEvent();
+    keyboards.OnVRKeyboardButtonClick.Subscribe(this, &QuillcastLoginManager::OnVRKeyboardButtonDown);
+    keyboards.OnBackspaceKeyClick.Subscribe(this, &QuillcastLoginManager::OnBackspaceKeyClick);
+    keyboards.OnEnterKeyClick.Subscribe(this, &QuillcastLoginManager::OnEnterKeyClick);
+}
+
+void QuillcastLoginManager::RemoveKeyboardEvent() {
+    if (ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton()) {
+        keyboards->OnVRKeyboardButtonClick.Unsubscribe(this, &QuillcastLoginManager::OnVRKeyboardButtonDown);
+        keyboards->OnBackspaceKeyClick.Unsubscribe(this, &QuillcastLoginManager::OnBackspaceKeyClick);
+        keyboards->OnEnterKeyClick.Unsubscribe(this, &QuillcastLoginManager::OnEnterKeyClick);
+    }
+}
+
+ZorVixInputField& QuillcastLoginManager::Selected() const {
+    return _curInputFieldType == InputFieldType::Host ? *_slots.host : *_slots.serverName;
+}
+
+void QuillcastLoginManager::SetInputField(InputFieldType type) {
+    _curInputFieldType = type;
+    _slots.hostBorder->SetActive(type == InputFieldType::Host);
+    _slots.serverNameBorder->SetActive(type == InputFieldType::ServerName);
+    (type == InputFieldType::Host ? *_slots.serverName : *_slots.host).DeactivateInputField();
+    Selected().ActivateInputField();
+    if (!ZorVixKeyboardManager::Singleton()->IsKeyBoardShow()) ShowKeyboard();
+}
+
+void QuillcastLoginManager::OnVRKeyboardButtonDown(const std::u16string& key) {
+    if (_isLoading || key.size() != 1) return;
+    Selected().ProcessEvent({.character = key[0]});
+    SetSureButtonStatus();
+}
+
+void QuillcastLoginManager::OnBackspaceKeyClick() {
+    if (_isLoading) return;
+    Selected().ProcessEvent({.key = platform::Key::Backspace});
+    SetSureButtonStatus();
+}
+
+void QuillcastLoginManager::OnEnterKeyClick() {
+    if (_isLoading) return;
+    if (_curInputFieldType == InputFieldType::Host) return SetInputField(InputFieldType::ServerName);
+    if (!_slots.host->text().empty()) StartLogin();
+}
+
+void QuillcastLoginManager::SetSureButtonStatus() {
+    _slots.sureButton->SetDisabled(_isLoading || _slots.host->text().empty(), false);
+}
+
+void QuillcastLoginManager::ShowLoadingImage(bool show) {
+    _slots.sureText->SetActive(!show);
+    _slots.loadingImage->SetActive(show);
+    _isLoading = show;
+    SetSureButtonStatus();
+}
+
+void QuillcastLoginManager::StartLogin() {
+    if (_isLoading) return;
+    LoginQuillcast(_slots.host->text(), _slots.serverName->text());
+}
+
 void QuillcastLoginManager::LoginQuillcast(const std::string& typedHost, const std::string& typedName) {
     const Login login = Tidy(typedHost, typedName);
     CoroutineManager::StopCoroutine(_loginCoroutine2);
-    _loginCoroutine2 = CoroutineManager::StartCoroutine(LoginQuillcastCoroutine2(login, {}, {}));
+    if (!login.ip.empty()) ShowLoadingImage(true);
+    const Ref<QuillcastLoginManager> self(*this);
+    _loginCoroutine2 = CoroutineManager::StartCoroutine(LoginQuillcastCoroutine2(
+        login,
+        [self] {
+            if (self && ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Quillcast) {
+                self->Cancel();
+            }
+        },
+        [self] {
+            if (self) self->ShowLoadingImage(false);
+        }));
     PlayerPrefsSetting::SetQuilcastHostAddress(login.ip);
 }
 

@@ -6,13 +6,37 @@
 
 #include "foundation/SceneSingleton.h"
 #include "foundation/jobs/CoroutineManager.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Text;
+}
 
 namespace RidizuZO {
+
+class PopupAnimation;
+class SpriteButton;
+class ZorVixInputField;
 
 /// Adds a PC by its address: the panel that takes the address and a name, and the login that probes the address and
 /// saves the PC once it answers. The panel is made on first use and kept. Main thread, except where said.
 class QuillcastLoginManager final : public SceneSingleton<QuillcastLoginManager> {
 public:
+    enum class InputFieldType { Host, ServerName };
+
+    struct Slots {
+        Ref<ZorVixInputField> host;
+        Ref<ZorVixInputField> serverName;
+        Ref<SceneObject> hostBorder;  ///< Shown while its field is selected.
+        Ref<SceneObject> serverNameBorder;
+        Ref<SpriteButton> sureButton;
+        Ref<SceneObject> sureText;
+        Ref<SceneObject> loadingImage;
+        Ref<SpriteButton> cancelButton;
+    };
+
+    explicit QuillcastLoginManager(Slots slots) : _slots(std::move(slots)) {}
+
     /// Opens the panel, with the host that was last confirmed typed in again.
     static void ShowQuilcastLoginUI();
     /// Closes the panel, if it is open. A login that runs goes on, and still enters the PC.
@@ -35,8 +59,31 @@ public:
     /// `onFailed` there otherwise, after the tip.
     static Job<> LoginQuillcastCoroutine2(Login login, std::function<void()> onEntered, std::function<void()> onFailed);
 
+    void ShowQuillcastLoginUI();
+    void HideQuilcastLoginUI();
+    /// Closes the panel; opened from the network channel, that also returns to its list of servers.
+    void Cancel();
+    void SetInputField(InputFieldType type);
+
 private:
+    void SingletonAwake() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void AddKeyboardEvent();
+    void RemoveKeyboardEvent();
+    void OnVRKeyboardButtonDown(const std::u16string& key);
+    void OnBackspaceKeyClick();
+    void OnEnterKeyClick();
+    ZorVixInputField& Selected() const;
+    void SetSureButtonStatus();
+    void ShowLoadingImage(bool show);
+    void StartLogin();
+
     static inline std::atomic<bool> _isShown = false;
+    Slots _slots;
+    InputFieldType _curInputFieldType = InputFieldType::Host;
+    bool _isLoading = false;
     Handle _loginCoroutine2;
 };
 

@@ -3,8 +3,10 @@
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "pcserver/NewQuillcastManager.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "shares/NetworkManager.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 
@@ -23,8 +25,15 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
     ShowImageBackGround(false);
     ClearCurrentFileList();
     SetAllViewDataDirty();
-    const auto device = RecordCast<QuillcastDeviceInfo>(NetworkManager::Singleton()->CurQuillcastDevice());
+    const DevicePtr current = NetworkManager::Singleton()->CurQuillcastDevice();
+    ++_reads;  // A browse that is stopped now reports nothing.
     StopBrowseCoroutine();
+    if (RecordCast<QuillcastServerInfo>(current)) {
+        // An older PC sends its whole media list once the session is open, and the list comes to this view.
+        _browseHandle = OldQuillcastManager::Singleton()->DoBrowseOldQuillcastFolder("ZorvixAllFiles", "");
+        return;
+    }
+    const auto device = RecordCast<QuillcastDeviceInfo>(current);
     if (!device) return;
     const Ref<QuillcastAllFileScrollView> self(*this);
     const int read = ++_reads;
@@ -37,10 +46,13 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
                  });
              },
          .onException =
-             [self](const std::exception& error) {
+             [self, read](const std::exception& error) {
                  LogHelper::Warning("The files of the PC were not listed: {}", error.what());
-                 UIThread::Singleton()->Enqueue([self] {
-                     if (self) self->ShowImageBackGroundIfEmpty();
+                 UIThread::Singleton()->Enqueue([self, read] {
+                     if (!self || self->_reads != read) return;
+                     self->ShowImageBackGroundIfEmpty();
+                     TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
+                                                        TipsManager::TipLevel::Error);
                  });
              },
          .priority = CoroutinePriority::Browse});

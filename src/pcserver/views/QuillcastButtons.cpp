@@ -3,16 +3,25 @@
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "pcserver/PcServerRecords.h"
+#include "pcserver/login/QuillcastLoginManager.h"
+#include "pcstream/PlayerAPIManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shell/widgets/SpriteButton.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 namespace {
 
 NetworkManager& Network() {
     return *NetworkManager::Singleton();
+}
+
+bool ShowsPcList() {
+    return ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Quillcast &&
+           !Network().CurQuillcastDevice();
 }
 
 }  // namespace
@@ -29,6 +38,21 @@ void QuillcastPages::Apply() {
     _slots.select->SetActive(device && !showsFiles);
     _slots.files->SetActive(showsFiles);
     if (device) _slots.pcName->SetText(device->FormatedName.empty() ? device->FileName() : device->FormatedName);
+}
+
+void AddQuillcastServerScript::Awake() {
+    SpriteButtonBehaviour::Awake();
+    ActionManager::OnChannelTypeChanged.Subscribe(this, &AddQuillcastServerScript::NeedShowButton);
+    ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &AddQuillcastServerScript::NeedShowButton);
+    NeedShowButton();
+}
+
+void AddQuillcastServerScript::NeedShowButton() {
+    Object().SetActive(ShowsPcList());
+}
+
+void AddQuillcastServerScript::OnButtonClicked() {
+    QuillcastLoginManager::ShowQuilcastLoginUI();
 }
 
 void QuillcastFileTabButton::Awake() {
@@ -49,6 +73,14 @@ QuillcastFileTab QuillcastFileTabButton::GetCurrentType() {
 void QuillcastFileTabButton::SetCurrentType() {
     ScrollViewManager::Singleton()->SetCurrentQuillcastFileTab(Value());
     FileScrollViewManager::Singleton()->HandleScrollViewDisplay(ScrollViewManager::Singleton()->CurScrollViewType());
+}
+
+void QuillcastDesktopButton::OnButtonClicked() {
+    const DevicePtr device = Network().CurQuillcastDevice();
+    if (!device) return;
+    if (const auto pc = RecordCast<QuillcastDeviceInfo>(device)) return PlayerAPIManager::Singleton()->CheckAuth(pc);
+    TipsManager::Singleton()->ShowTips("The device is temporarily unable to mirror screen."_term,
+                                       TipsManager::TipLevel::Error);
 }
 
 void QuillcastFilesButton::OnButtonClicked() {

@@ -26,6 +26,13 @@ private:
     Slots _slots;
 };
 
+/// Opens the login panel for a PC that is not found by itself. Shown on the list of PCs only.
+class AddQuillcastServerScript final : public SpriteButtonBehaviour {
+    void Awake() override;
+    void OnButtonClicked() override;
+    void NeedShowButton();
+};
+
 /// "All files" or "Folders" of a PC, with the page that it shows.
 class QuillcastFileTabButton final : public GroupSpriteButtonBehaviour<QuillcastFileTab> {
 public:
@@ -39,6 +46,11 @@ private:
     void SetCurrentType() override;
 
     Ref<SceneObject> _currentRoot;
+};
+
+/// Streams the PC's screen, after the pairing client has checked that the PC knows the headset.
+class QuillcastDesktopButton final : public SpriteButtonBehaviour {
+    void OnButtonClicked() override;
 };
 
 class QuillcastFilesButton final : public SpriteButtonBehaviour {

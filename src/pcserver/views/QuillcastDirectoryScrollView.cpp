@@ -8,6 +8,7 @@
 #include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
 #include "pcserver/NewQuillcastManager.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "shares/NetworkManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
@@ -68,6 +69,14 @@ void QuillcastDirectoryScrollView::SetFileListFromDBAndUpdate() {
     ShowImageBackGround(false);
     StopBrowseCoroutine();
     _pageToken.reset();
+    if (RecordCast<QuillcastServerInfo>(NetworkManager::Singleton()->CurQuillcastDevice())) {
+        OldQuillcastManager& older = *OldQuillcastManager::Singleton();
+        const auto id = older.IDandPathDic.find(_currentFilePath);
+        if (id == older.IDandPathDic.end())
+            return LogHelper::Warning("_IDandPathDic get value failed:{}", _currentFilePath);
+        _browseHandle = older.DoBrowseOldQuillcastFolder(id->second, _currentFilePath);
+        return;
+    }
     if (const RecordPtr folder = CurrentFolder()) StartBrowse(folder, false);
 }
 
@@ -100,6 +109,20 @@ void QuillcastDirectoryScrollView::StartBrowse(const RecordPtr& folder, bool isN
          .priority = CoroutinePriority::Browse});
 }
 
+void QuillcastDirectoryScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
+    const RecordList all = _list.All();
+    const bool isYoutube = std::ranges::any_of(all, [](const RecordPtr& record) {
+        const auto* folder = record->As<QuillcastNewDirectoryInfo>();
+        const auto* video = record->As<VideoFileInfo>();
+        return (folder && folder->quillcastType == "youtube_data_node") ||
+               (video && video->VideoType == VideoType::QuillcastYoutube);
+    });
+    if (!isYoutube) return FileScrollView::SetNeedShowList(isNeedShowImageBackGround);
+    _list.Show(all);
+    SetAllViewDataDirty();
+    if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+}
+
 void QuillcastDirectoryScrollView::Update() {
     FileScrollView::Update();
     if (_list.ShownCount() == 0 || !IsScrollOnBottom()) {
@@ -125,9 +148,10 @@ void QuillcastDirectoryScrollView::SetBreadcrumb() {
     _breadcrumbTrail->AddBreadcrumb({.DisplayName = "Home", .DisplayTerm = "Breadcrumb Home"_term});
     if (_currentFilePath.empty()) return;
     const DevicePtr& device = NetworkManager::Singleton()->CurQuillcastDevice();
+    const char separator = RecordCast<QuillcastServerInfo>(device) ? '/' : '\\';
     std::size_t start = 0;
     for (int level = 0;; ++level) {
-        const std::size_t end = std::min(_currentFilePath.find('\\', start), _currentFilePath.size());
+        const std::size_t end = std::min(_currentFilePath.find(separator, start), _currentFilePath.size());
         const std::string segment = _currentFilePath.substr(start, end - start);
         const std::string name = level > 0 ? segment : device ? device->FileName() : "UnKnowDevice";
         _breadcrumbTrail->AddBreadcrumb({.Path = _currentFilePath.substr(0, end), .DisplayName = name});

@@ -23,6 +23,8 @@ public:
     void SetFileListFromDB() override { SetFileListFromDBAndUpdate(); }
 
     bool HasNextPage() const { return _pageToken.has_value(); }
+    /// A YouTube folder of the PC keeps the order in which the PC lists it; the others are sorted as the user says.
+    void SetNeedShowList(bool isNeedShowImageBackGround) override;
 
 private:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "pcserver/views/QuillcastMirrorScrollView.h"
 
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "foundation/helpers/Paths.h"
@@ -9,6 +10,7 @@
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
 #include "pcserver/NewQuillcastManager.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 
 namespace RidizuZO {
@@ -60,8 +62,30 @@ bool IsPcKind(const BaseFileInfo& device) {
 
 }  // namespace
 
+void QuillcastMirrorScrollView::Awake() {
+    FileScrollView::Awake();
+    // Older PCs are not stored: they join the list as the search finds them.
+    const Ref<QuillcastMirrorScrollView> self(*this);
+    ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
+        UIThread::Singleton()->Enqueue([self, pc] {
+            if (self) self->TakeDevice(pc);
+        });
+    });
+    if (const OldQuillcastManager* older = OldQuillcastManager::Singleton()) {
+        for (const auto& pc : older->CurrentOldQuillcasts()) TakeDevice(pc);
+    }
+}
+
 void QuillcastMirrorScrollView::SetFileListFromDBAndUpdate() {
-    CoroutineManager::StartCoroutine(Refresh(), {.priority = CoroutinePriority::ReadDB});
+    // The probes' answers fill the list; without a saved PC none comes, and the list says so at once.
+    const Ref<QuillcastMirrorScrollView> self(*this);
+    CoroutineManager::StartCoroutine(Refresh(), {.onSucceed =
+                                                     [self] {
+                                                         UIThread::Singleton()->Enqueue([self] {
+                                                             if (self) self->ShowImageBackGroundIfEmpty();
+                                                         });
+                                                     },
+                                                 .priority = CoroutinePriority::ReadDB});
 }
 
 void QuillcastMirrorScrollView::SetFileListFromDB() {
@@ -129,16 +153,16 @@ void QuillcastMirrorScrollView::DealUpdateInfo(const UpdateInfo& change) {
     if (change.Table != DeviceTableName || !change.Info) return;
     if (ChannelScrollViewManager::Singleton()->CurChannelType() != ChannelType::Quillcast) return;
     try {
-        if (change.Event == UpdateEventType::Delete) {
-            DeleteFromCurrentList(change.Info->PathOrUrl);
-        } else if (!change.Info->Is<NetworkDeviceInfo>()) {
-            return;
-        } else if (change.Event == UpdateEventType::Insert) {
+        const std::string& id = change.Info->PathOrUrl;
+        if (change.Event != UpdateEventType::Delete && !change.Info->Is<NetworkDeviceInfo>()) return;
+        // An inserted row joins; an updated one joins while it is on line, and leaves once it is not.
+        const bool joins =
+            change.Event == UpdateEventType::Insert ||
+            (change.Event == UpdateEventType::Update && DataBaseManager::Singleton()->IsDeviceOnline(id));
+        if (joins) {
             TakeDevice(change.Info);
-        } else if (DataBaseManager::Singleton()->IsDeviceOnline(change.Info->PathOrUrl)) {
-            TakeDevice(change.Info);
-        } else if (_list.Find(change.Info->PathOrUrl)) {
-            DeleteFromCurrentList(change.Info->PathOrUrl);
+        } else if (_list.Find(id)) {
+            DeleteFromCurrentList(id);
         }
         ShowImageBackGroundIfEmpty();
     } catch (const std::exception& failure) {

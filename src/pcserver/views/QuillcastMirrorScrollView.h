@@ -22,6 +22,7 @@ public:
     static RecordList NeedShowDevices(const RecordList& known);
 
 private:
+    void Awake() override;
     bool AcceptsInsert(const UpdateInfo& change) const override;
     void TakeDevice(const RecordPtr& device);
 };

@@ -17,6 +17,9 @@ Text& BuildQuillcastSelectPage(SceneObject& page) {
     Text& name = Label(column, "PcName", {}, {.size = {Fill, Fit}}, {.style = Title, .align = TextAlign::Center});
 
     SceneObject& choices = Row(column, "Choices", {.size = {Fit, Fit}}, {.gap = Gap});
+    ChoiceCard(choices, "QuillcastDesktopButton", "desktop_windows"_icon, "Quillcast Select Desktop"_term)
+        .Object()
+        .Add<QuillcastDesktopButton>();
     ChoiceCard(choices, "QuillcastFilesButton", "folder_open"_icon, "Quillcast Select Files"_term)
         .Object()
         .Add<QuillcastFilesButton>();

@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
+#include <array>
 #include <memory>
+#include <mutex>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -27,6 +29,35 @@ bool BreaksLine(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+/// The connections and name lookups that every exchange of the process shares, so that requests to one server reuse
+/// a kept-alive connection instead of opening one each.
+class SharedConnections {
+public:
+    SharedConnections() {
+        curl_share_setopt(_share.get(), CURLSHOPT_LOCKFUNC, &SharedConnections::Lock);
+        curl_share_setopt(_share.get(), CURLSHOPT_UNLOCKFUNC, &SharedConnections::Unlock);
+        curl_share_setopt(_share.get(), CURLSHOPT_USERDATA, this);
+        curl_share_setopt(_share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(_share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+
+    static CURLSH* Handle() {
+        static SharedConnections shared;
+        return shared._share.get();
+    }
+
+private:
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) noexcept {
+        static_cast<SharedConnections*>(self)->_locks.at(data).lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* self) noexcept {
+        static_cast<SharedConnections*>(self)->_locks.at(data).unlock();
+    }
+
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> _locks;
+    std::unique_ptr<CURLSH, Releaser<curl_share_cleanup>> _share{curl_share_init()};
+};
+
 /// One exchange. It is driven through a multi handle because only the wait of that can be woken from outside.
 class Transfer {
 public:
@@ -43,6 +74,7 @@ public:
         Set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
         Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
         Set(CURLOPT_WRITEDATA, this);
+        Set(CURLOPT_SHARE, SharedConnections::Handle());
         SetMethod();
         SetHeaders();
         curl_multi_add_handle(_multi.get(), _easy.get());

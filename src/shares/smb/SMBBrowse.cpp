@@ -138,7 +138,7 @@ Listing Sort(const BrowseSMBArgs& args, const Response<BrowseSMBResult>& reply, 
 std::vector<std::string> EarlierAddresses(const BrowseSMBArgs& args, const MediaFileInfo& media) {
     const auto& fields = dynamic_cast<const ShareFields&>(media);
     const std::string folder = args.path;
-    const std::string name = media.FileName();
+    const std::string& name = media.FileName();
     std::vector<std::string> addresses;
     for (const SMBVersionCode dialect : EnumValues<SMBVersionCode>()) {
         if (args.username != "anonymous" || fields.User) {
@@ -150,15 +150,17 @@ std::vector<std::string> EarlierAddresses(const BrowseSMBArgs& args, const Media
     return addresses;
 }
 
-/// Brings over what the library knew of the video, and writes its row when that is new.
-void CompareVideo(const BrowseSMBArgs& args, SMBVideoFileInfo& video) {
+/// Brings over what the library knew of the video; true when its row is to be written. `known` holds the addresses
+/// that the library lists at this folder, so that a new file costs no look-up.
+bool CompareVideo(const BrowseSMBArgs& args, SMBVideoFileInfo& video, const std::set<std::string>& known) {
     DataBaseManager& library = *DataBaseManager::Singleton();
-    const VideoPtr stored = library.GetVideoMeta(video.PathOrUrl);
+    const VideoPtr stored = known.contains(video.PathOrUrl) ? library.GetVideoMeta(video.PathOrUrl) : nullptr;
     if (stored && stored->FileSize == video.FileSize) {
         video.Set(*stored);
-        return;
+        return false;
     }
     for (const std::string& earlier : EarlierAddresses(args, video)) {
+        if (!known.contains(earlier)) continue;
         const VideoPtr old = library.GetVideoMeta(earlier);
         if (!old || old->FileSize != video.FileSize) continue;
         const std::string address = video.PathOrUrl;
@@ -166,20 +168,20 @@ void CompareVideo(const BrowseSMBArgs& args, SMBVideoFileInfo& video) {
         video.Set(*old);
         video.PathOrUrl = address;
         video.Location = location;
-        library.InsertVideoMeta(video);
-        return;
+        return true;
     }
     video.RcgTypeFileName = ImageTool::PredictByName(video.PathOrUrl);
     video.FullScreenSBS = ImageTool::NamePredictFullSBSorTB(video.PathOrUrl);
-    library.InsertVideoMeta(video);
+    return true;
 }
 
 /// True when the picture's row must be written.
-bool ComparePicture(const BrowseSMBArgs& args, SMBPictureFileInfo& picture) {
+bool ComparePicture(const BrowseSMBArgs& args, SMBPictureFileInfo& picture, const std::set<std::string>& known) {
     DataBaseManager& library = *DataBaseManager::Singleton();
-    const PicturePtr stored = library.GetPictureMeta(picture.PathOrUrl);
+    const PicturePtr stored = known.contains(picture.PathOrUrl) ? library.GetPictureMeta(picture.PathOrUrl) : nullptr;
     if (stored && stored->FileSize == picture.FileSize) return false;
     for (const std::string& earlier : EarlierAddresses(args, picture)) {
+        if (!known.contains(earlier)) continue;
         const PicturePtr old = library.GetPictureMeta(earlier);
         if (!old || old->FileSize != picture.FileSize) continue;
         const std::string address = picture.PathOrUrl;
@@ -245,6 +247,13 @@ Job<> BrowseJob(BrowseRequestPtr request) {
     LogHelper::Info("Total item counts in {}: {}", location, reply->results.size());
     Listing listing = Sort(args, *reply, location);
 
+    // An earlier row of a file was listed at the same place, under whatever address it had then.
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    const UrlList videoRows = library.GetVideoUrlByPath(location, VideoType::SMB);
+    const UrlList pictureRows = library.GetPictureUrlByPath(location, VideoType::SMB);
+    const std::set<std::string> knownVideos(videoRows.begin(), videoRows.end());
+    const std::set<std::string> knownPictures(pictureRows.begin(), pictureRows.end());
+    std::vector<VideoPtr> newVideos;  // Written in one statement: a large folder is mostly new at its first listing.
     int counter = 0;
     const bool mayFetchCovers =
         VideoInfoToolManager::Singleton() && VideoInfoToolManager::Singleton()->IsAllowGetTumbnail;
@@ -253,9 +262,13 @@ Job<> BrowseJob(BrowseRequestPtr request) {
         const std::string stem = StemOf(video->FileName());
         const auto cover = std::ranges::find_if(listing.covers, [&](const auto& name) { return StemOf(name) == stem; });
         if (cover != listing.covers.end()) video->Thumbnail = *cover;
-        CompareVideo(args, *video);
-        if (!video->Thumbnail.value_or("").empty() &&
-            !DataBaseManager::Singleton()->GetVideoHasCustomThumbnail(video->PathOrUrl) && mayFetchCovers) {
+        if (CompareVideo(args, *video, knownVideos)) newVideos.push_back(video);
+    }
+    if (!newVideos.empty()) library.InsertVideoMeta(newVideos);
+    // The covers are fetched once their videos have rows to keep them.
+    for (const auto& video : listing.videos) {
+        if (!video->Thumbnail.value_or("").empty() && mayFetchCovers &&
+            !library.GetVideoHasCustomThumbnail(video->PathOrUrl)) {
             StartCoverDownload({.host = args.host,
                                 .username = args.username,
                                 .password = args.password,
@@ -266,7 +279,7 @@ Job<> BrowseJob(BrowseRequestPtr request) {
     std::vector<PicturePtr> toWrite;
     for (const auto& picture : listing.pictures) {
         if (++counter % PassEvery == 0) co_await CM::NextStep();
-        if (ComparePicture(args, *picture)) toWrite.push_back(picture);
+        if (ComparePicture(args, *picture, knownPictures)) toWrite.push_back(picture);
     }
     if (!toWrite.empty()) DataBaseManager::Singleton()->InsertPictureMeta(toWrite);
 

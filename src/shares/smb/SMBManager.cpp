@@ -6,11 +6,13 @@
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "foundation/enums/SmbErrorCode.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "platform/core/Strings.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/native/smb/Brellon.h"
+#include "platform/native/smb/Discovery.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkUIManager.h"
 #include "shares/smb/SMBJobs.h"
@@ -251,6 +253,9 @@ std::future<std::optional<std::string>> DownloadPicture(const DownloadSMBArgs& f
 void Startup(JsonRPC::OnAddSMBDevice onAdd, JsonRPC::OnRemoveDevice onRemove) {
     SetAddSambaDeviceCallback(onAdd);
     SetRemoveSambaDeviceCallback(onRemove);
+    const int port = PlayerPrefsSetting::GetSmbDiscoveryPort();
+    if (port <= 0 || port > 65535) return;
+    platform::smb::Discovery::Instance().SetPort(static_cast<uint16_t>(port));
     ZORVIXStartupSamba();
 }
 

@@ -188,6 +188,8 @@ Routine MainProcedure::StartProcedure() {
 Routine MainProcedure::UnpackRuntimeData(std::function<void(float)> advance) {
     WriteDefaultPicture();
     co_await InstallPythonRuntime(YoutubeDownloader::InitYTDLP, advance);
+    // The system's yt-dlp needs no packaged runtime, and is ready without one.
+    if (!YoutubeDownloader::IsYTDLPReady) YoutubeDownloader::IsYTDLPReady = YoutubeDownloader::InitYTDLP({}) == 0;
     co_await NextFrame();
 
     InstallRendererFiles();

@@ -1,12 +1,10 @@
 #include "youtube/views/YouTubeAccountPanels.h"
 
+#include "browser/TemplateParts.h"
 #include "foundation/LogHelper.h"
-#include "platform/scene/SceneObject.h"
-#if __has_include("platform/system/Clipboard.h")
-#include "platform/system/Clipboard.h"
-#define ZORVIX_HAS_CLIPBOARD 1
-#endif
 #include "platform/core/Strings.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Desktop.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
@@ -66,9 +64,7 @@ void YouTubeLoginMananger::Refresh() {
 
 void YouTubeLoginMananger::Copy() {
     _currentCode = _slots.codeText->GetText();
-#ifdef ZORVIX_HAS_CLIPBOARD
     platform::clipboard::Set(_currentCode);
-#endif
     TipsManager::Singleton()->ShowTips("YouTube Login Copied"_term, TipLevel::Succeed);
 }
 
@@ -120,7 +116,7 @@ void BuildYouTubeAccountPanels(SceneObject& browser) {
     slots.browserButton =
         TextButton(dialog.buttons, "YouTubeLoginOpen", "YouTube Login Open"_term, {}, {.style = ButtonStyle::Primary});
     login.Add<YouTubeLoginMananger>(std::move(slots));
-    login.SetActive(false);
+    browser::HideOnceAwake(login);  // It wakes with the browser, to follow the sign-in from the start.
 
     SceneObject& signOut = Area(browser, "YouTubeSignOut");
     const DialogParts confirm = AsDialog(signOut, "YouTube Sign Out Title"_term);
@@ -129,7 +125,7 @@ void BuildYouTubeAccountPanels(SceneObject& browser) {
     SpriteButton& sure =
         TextButton(confirm.buttons, "YouTubeSignOutSure", "YouTube Sign Out"_term, {}, {.style = ButtonStyle::Danger});
     signOut.Add<YouTubeSignOutMananger>(cancel, sure);
-    signOut.SetActive(false);
+    browser::HideOnceAwake(signOut);
 }
 
 }  // namespace RidizuZO

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/scene/Routine.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
+#include "youtube/YouTubeAccount.h"
+
+namespace platform {
+class Image;
+}
 
 namespace RidizuZO {
 
@@ -32,8 +38,44 @@ private:
     Ref<SceneObject> _currentRoot;
 };
 
-/// The account button: signed out it opens the sign-in panel, signed in the sign-out confirmation.
+/// The account button: signed out it opens the sign-in panel, signed in the sign-out confirmation. While signed in
+/// it shows the account's picture in place of its icon, once that has been downloaded.
 class YouTubeUserButton final : public SpriteButtonBehaviour {
+public:
+    explicit YouTubeUserButton(Image& picture) : _picture(picture) {}
+
+private:
+    void Awake() override;
+    void OnButtonClicked() override;
+    void ChangeThumbnial(YouTubeLoginState old, YouTubeLoginState now);
+    platform::Routine DownloadPicture();
+
+    Ref<Image> _picture;
+};
+
+/// Opens the search tab and selects its bar. It rests, with its tip, where YouTube is not available.
+class StartSearchButton final : public SpriteButtonBehaviour {
+    void OnEnable() override;
+    void OnButtonClicked() override;
+};
+
+/// One filter of the search: an order, of which one is always chosen, or a feature, which toggles.
+class SearchTagButton final : public SpriteButtonBehaviour {
+public:
+    explicit SearchTagButton(SearchTag tag) : _tag(tag) {}
+
+private:
+    void Awake() override;
+    void OnEnable() override;
+    void OnButtonClicked() override;
+    void Refresh();
+    platform::Routine RefreshNextFrame();
+
+    SearchTag _tag;
+};
+
+/// Closes the search bar and goes back to the Home tab.
+class SearchBarCloseButton final : public SpriteButtonBehaviour {
     void OnButtonClicked() override;
 };
 

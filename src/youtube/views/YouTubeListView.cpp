@@ -103,7 +103,11 @@ void YouTubeListView::SetNeedShowList(bool isNeedShowImageBackGround) {
 
 void YouTubeListView::StartPage(const Request& request, bool isFirst) {
     std::string url = JSPlugin::ServerAddress() + request.command;
-    if (!request.id.empty()) url += "?id=" + strings::PercentEncode(request.id);
+    if (!request.query.empty()) {
+        url += "?" + request.query;
+    } else if (!request.id.empty()) {
+        url += "?id=" + strings::PercentEncode(request.id);
+    }
     const std::string cookie = LocationKey();
     const bool replaces = request.kind == TaskType::GetChannelStatus;
     ++_requestCount;

@@ -24,11 +24,12 @@ NAMED_ENUM(TaskType, GetVideoList, GetPlayLists, GetChannels, GetChannelStatus);
 /// has left the bottom and come back. Main thread.
 class YouTubeListView : public FileScrollView {
 public:
-    /// One command to the server: "command", or "command?id=" and the encoded id.
+    /// One command to the server: "command", "command?id=" and the encoded id, or "command?" and a whole query.
     struct Request {
         std::string command;
         std::string id;
         TaskType kind = TaskType::GetVideoList;
+        std::string query;  ///< Already encoded.
     };
 
     void HandleScrollViewDisplay() override;

@@ -1,11 +1,13 @@
 #include "youtube/views/YouTubeViews.h"
 
+#include "browser/FileScrollViewManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/YoutubeRecords.h"
 #include "platform/core/Strings.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "youtube/JSPlugin.h"
+#include "youtube/SearchContentManager.h"
 #include "youtube/YoutubeManager.h"
 
 namespace RidizuZO {
@@ -57,6 +59,29 @@ std::optional<Request> Youtube360ScrollView::FirstPage() const {
 
 std::optional<Request> Youtube360ScrollView::NextPage() const {
     return Curated("getPlaylistNext", PlayerPrefsSetting::GetYoutube360Playlist());
+}
+
+std::string YoutubeSearchScrollView::Query(const std::string& text) {
+    FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
+    std::string query = fmt::format("query={}&upload_date=all&type=all&duration=all&sort_by={}",
+                                    strings::PercentEncode(text), lists.GetCurrentSortType());
+    if (const std::string features = lists.GetCurrentFeatures(); !features.empty()) query += "&features=" + features;
+    return query;
+}
+
+std::optional<Request> YoutubeSearchScrollView::FirstPage() const {
+    if (SearchContentManager::SearchText.empty()) return std::nullopt;
+    return Request{.command = "searchYouTube", .query = Query(SearchContentManager::SearchText)};
+}
+
+std::optional<Request> YoutubeSearchScrollView::NextPage() const {
+    if (SearchContentManager::SearchText.empty()) return std::nullopt;
+    return Request{.command = "searchNext", .query = Query(SearchContentManager::SearchText)};
+}
+
+std::string YoutubeSearchScrollView::LocationKey() const {
+    // The tags are part of it, so that a page of the same text in another order is dropped.
+    return fmt::format("{}#{}", SearchContentManager::SearchText, static_cast<int>(SearchContentManager::SearchTags));
 }
 
 YouTubePathScrollView::YouTubePathScrollView(ScrollViewType type, Slots slots, Ref<SceneObject> signInPrompt,

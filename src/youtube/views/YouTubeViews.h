@@ -46,6 +46,21 @@ private:
     std::string LocationKey() const override { return "SubscriptionVideo"; }
 };
 
+/// The results of the search that the search bar ran, with its order and features.
+class YoutubeSearchScrollView final : public YouTubeListView {
+public:
+    explicit YoutubeSearchScrollView(Slots slots)
+        : YouTubeListView(ScrollViewType::YoutubeSearch, std::move(slots), {}, Gate::None) {}
+
+    /// The query of a search: the text encoded, the fixed values, the order and, when there are any, the features.
+    static std::string Query(const std::string& text);
+
+private:
+    std::optional<Request> FirstPage() const override;
+    std::optional<Request> NextPage() const override;
+    std::string LocationKey() const override;
+};
+
 /// A YouTube list browsed as a folder tree under a breadcrumb trail: levels joined by "&&" in its path. Signing out
 /// takes it back to its root.
 class YouTubePathScrollView : public YouTubeListView {

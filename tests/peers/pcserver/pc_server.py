@@ -41,9 +41,11 @@ class Shares:
     def __init__(self, shares):
         # PC path -> real folder, e.g. "/v" -> "/tmp/films".
         self.roots = {}
+        self.ids = {}
         for share in shares:
             pc, real = share.split("=", 1)
             self.roots[pc.rstrip("/") or "/"] = os.path.realpath(real)
+        self.ids = {self.node_id(pc): pc for pc in self.roots}
 
     @staticmethod
     def node_id(pc_path):
@@ -72,9 +74,9 @@ class Shares:
 
     def by_id(self, node_id):
         """The PC path of a folder node, found among the shares and their folders."""
+        if node_id in self.ids:
+            return self.ids[node_id]
         for pc_root, real_root in self.roots.items():
-            if self.node_id(pc_root) == node_id:
-                return pc_root
             for folder, dirs, _ in os.walk(real_root):
                 for name in dirs:
                     pc = pc_root + "/" + os.path.relpath(os.path.join(folder, name), real_root)
@@ -119,11 +121,11 @@ class State:
         self.probe_status = 400
         self.failures = []
 
-    def record(self, method, path, body):
+    def record(self, method, path, body, port):
         if not self.log:
             return
         with self.lock, open(self.log, "a", encoding="utf-8") as f:
-            f.write(json.dumps({"method": method, "path": path, "body": body}, ensure_ascii=False) + "\n")
+            f.write(json.dumps({"method": method, "path": path, "body": body, "port": port}, ensure_ascii=False) + "\n")
 
     def planned_failure(self, path, body):
         with self.lock:
@@ -143,6 +145,11 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, *_):
         pass
+
+    def setup(self):
+        super().setup()
+        # Headers and body go in two writes; without this a kept-alive connection waits for a delayed ACK each time.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     # Replies
 
@@ -191,7 +198,7 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
-        self.state.record("GET", self.path, "")
+        self.state.record("GET", self.path, "", self.client_address[1])
         if self.misbehave(url.path, ""):
             return
         if url.path == "/file":
@@ -205,7 +212,7 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         url = urllib.parse.urlsplit(self.path)
         body = self.read_body()
-        self.state.record("POST", self.path, body)
+        self.state.record("POST", self.path, body, self.client_address[1])
         if self.misbehave(url.path, body):
             return
         try:
@@ -420,12 +427,16 @@ def listen(args):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--share", action="append", default=[])
+    parser.add_argument("--shares-file", help="one share a line, as for --share")
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8018)
     parser.add_argument("--youtube")
     parser.add_argument("--log")
     parser.add_argument("--ready")
     args = parser.parse_args()
+    if args.shares_file:
+        with open(args.shares_file, encoding="utf-8") as f:
+            args.share += [line.strip() for line in f if line.strip()]
     Handler.state = State(args)
     server = listen(args)
     server.daemon_threads = True

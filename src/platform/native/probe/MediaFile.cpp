@@ -16,6 +16,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/native/smb/SmbStream.h"
+
 namespace platform {
 namespace {
 
@@ -190,7 +192,49 @@ MediaFile::MediaFile(const std::string& url, std::function<bool()> shouldStop) :
     if (!_video || Info().size.IsEmpty()) throw std::runtime_error("no video stream");
 }
 
+void MediaFile::FreeIo::operator()(AVIOContext* io) const {
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+}
+
+void MediaFile::EndStream::operator()(smb::SmbStream* stream) const {
+    delete stream;
+}
+
+void MediaFile::OpenShared(const std::string& url) {
+    constexpr int BufferBytes = 1 << 16;
+    _stream.reset(smb::SmbStream::Open(url).release());
+    if (!_stream) throw std::runtime_error("the share's file cannot be opened");
+    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
+    if (!buffer) throw std::bad_alloc();
+    const auto read = [](void* self, std::uint8_t* bytes, int count) -> int {
+        auto& file = *static_cast<MediaFile*>(self);
+        if (file._shouldStop()) return AVERROR_EXIT;
+        const std::int64_t got = file._stream->Read(reinterpret_cast<char*>(bytes), count);
+        return got > 0 ? static_cast<int>(got) : got == 0 ? AVERROR_EOF : AVERROR(EIO);
+    };
+    const auto seek = [](void* self, std::int64_t offset, int whence) -> std::int64_t {
+        smb::SmbStream& stream = *static_cast<MediaFile*>(self)->_stream;
+        if (whence & AVSEEK_SIZE) return stream.Size();
+        return stream.Seek(offset) ? offset : -1;
+    };
+    _io.reset(avio_alloc_context(buffer, BufferBytes, 0, this, read, nullptr, seek));
+    if (!_io) {
+        av_free(buffer);
+        throw std::bad_alloc();
+    }
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format) throw std::bad_alloc();
+    format->interrupt_callback = {[](void* self) -> int { return static_cast<MediaFile*>(self)->_shouldStop(); }, this};
+    format->pb = _io.get();
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // The address is reported as it was given; the format only names it.
+    Check(avformat_open_input(&format, url.c_str(), nullptr, nullptr), "opening");
+    _format.reset(format);
+}
+
 void MediaFile::Open(const std::string& url) {
+    if (url.starts_with("smb://")) return OpenShared(url);
     const bool isRemote = url.starts_with("http://") || url.starts_with("https://");
     std::error_code ignored;
     // Opening a pipe would block where the interrupt cannot reach.

@@ -10,9 +10,14 @@
 #include "platform/native/image/layout/Layout.h"
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVStream;
 
 namespace platform {
+
+namespace smb {
+class SmbStream;
+}
 
 /// What a file's main video stream says of itself. A value that it does not give is 0.
 struct MediaInfo {
@@ -29,7 +34,8 @@ struct MediaInfo {
 /// is missing, damaged or no video, or once `shouldStop` has answered true. One thread at a time.
 class MediaFile {
 public:
-    /// `url` is a path or an HTTP address. A file cannot lead us to the network, nor a server to our files.
+    /// `url` is a path, an HTTP address or the smb:// address of a file on a share, which is read through a stream of
+    /// its own. A file cannot lead us to the network, nor a server to our files.
     MediaFile(const std::string& url, std::function<bool()> shouldStop);
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
@@ -43,11 +49,21 @@ private:
     struct Close {
         void operator()(AVFormatContext* format) const;
     };
+    struct FreeIo {
+        void operator()(AVIOContext* io) const;
+    };
+    struct EndStream {
+        void operator()(smb::SmbStream* stream) const;
+    };
 
     void Open(const std::string& url);
+    void OpenShared(const std::string& url);
     void FindVideo();
 
     std::function<bool()> _shouldStop;
+    // An SMB file is read through these, which the format context uses and so outlive it.
+    std::unique_ptr<smb::SmbStream, EndStream> _stream;
+    std::unique_ptr<AVIOContext, FreeIo> _io;
     std::unique_ptr<AVFormatContext, Close> _format;
     AVStream* _video = nullptr;
 };

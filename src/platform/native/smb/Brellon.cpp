@@ -1,6 +1,7 @@
 #include "platform/native/smb/Brellon.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -120,7 +121,7 @@ void Serve(Json request, BrellonJsonCallback callback, bool isDownload) {
                 reply = FailureReply(request, StatusConnection, "The SMB helper ended without an answer.");
             } else if (isDownload && answer.value("status", StatusUnknown) == 0 && !answer["results"].empty()) {
                 Json& result = answer["results"][0];
-                const auto got = helper->ReadBytes(result.value("length", size_t{0}), deadline);
+                auto got = helper->ReadBytes(result.value("length", size_t{0}), deadline);
                 if (!got) {
                     reply = FailureReply(request, StatusConnection, "The download broke off.");
                 } else {
@@ -141,6 +142,7 @@ void Serve(Json request, BrellonJsonCallback callback, bool isDownload) {
         callback(reply.data(), static_cast<std::int32_t>(reply.size()));
     } catch (...) {
         // The app's callback must not throw; if it does, the request is still over.
+        std::fputs("An SMB reply callback threw\n", stderr);
     }
 }
 

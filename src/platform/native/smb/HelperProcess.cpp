@@ -79,17 +79,26 @@ bool HelperProcess::Fill(Deadline deadline) {
 }
 
 std::optional<std::string> HelperProcess::Exchange(std::string_view line, Deadline deadline) {
-    if (!_usable) return std::nullopt;
+    if (!Send(line)) return std::nullopt;
+    return ReadLine(deadline);
+}
+
+bool HelperProcess::Send(std::string_view line) {
+    if (!_usable) return false;
     std::string message(line);
     message += '\n';
     for (size_t sent = 0; sent < message.size();) {
         const ssize_t n = write(_input, message.data() + sent, message.size() - sent);
         if (n <= 0) {
             _usable = false;
-            return std::nullopt;
+            return false;
         }
         sent += n;
     }
+    return true;
+}
+
+std::optional<std::string> HelperProcess::ReadLine(Deadline deadline) {
     for (;;) {
         if (const auto end = _buffer.find('\n'); end != std::string::npos) {
             std::string reply = _buffer.substr(0, end);

@@ -26,6 +26,9 @@ public:
     /// Sends one line, which must hold no line break, and reads the reply line. None when the helper ended, broke the
     /// protocol or the deadline passed; the helper is unusable from then on.
     std::optional<std::string> Exchange(std::string_view line, Deadline deadline);
+    /// The two halves of an exchange, for a caller that asks ahead of its need.
+    bool Send(std::string_view line);
+    std::optional<std::string> ReadLine(Deadline deadline);
     /// The raw bytes that follow some replies.
     std::optional<std::string> ReadBytes(size_t count, Deadline deadline);
 

@@ -227,11 +227,21 @@ private:
     /// A configuration of our own, so that the system's cannot send name look-ups or broadcasts anywhere.
     static const std::string& ConfigurationFile() {
         static const std::string path = [] {
-            char folder[] = "/tmp/zorvix-smb-XXXXXX";
-            if (!mkdtemp(folder)) return std::string("/dev/null");
-            const std::string dir = folder;
+            // One folder for every helper of this user, so that none is left behind by a helper that is killed.
+            std::string dir = "/tmp/zorvix-smb-" + std::to_string(getuid());
+            mkdir(dir.c_str(), 0700);
+            struct stat info{};
+            const bool isOurs = lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+                                (info.st_mode & 077) == 0;
+            if (!isOurs) {
+                char folder[] = "/tmp/zorvix-smb-XXXXXX";
+                if (!mkdtemp(folder)) return std::string("/dev/null");
+                dir = folder;
+            }
             const std::string file = dir + "/smb.conf";
-            if (FILE* out = std::fopen(file.c_str(), "w")) {
+            // Written aside and renamed, since other helpers may be reading it.
+            const std::string written = file + "." + std::to_string(getpid());
+            if (FILE* out = std::fopen(written.c_str(), "w")) {
                 std::fprintf(out,
                              "[global]\n"
                              "  name resolve order = host\n"
@@ -242,6 +252,7 @@ private:
                              "  private dir = %1$s\n  ncalrpc dir = %1$s\n",
                              dir.c_str());
                 std::fclose(out);
+                std::rename(written.c_str(), file.c_str());
             }
             return file;
         }();

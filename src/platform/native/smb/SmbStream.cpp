@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t BlockBytes = 1 << 20;
+constexpr std::int64_t BlockBytes = 2 << 20;
 constexpr auto OpenDeadline = std::chrono::seconds(20);
 constexpr auto ReadDeadline = std::chrono::seconds(30);
 
@@ -96,20 +96,40 @@ bool SmbStream::Seek(std::int64_t position) {
     return true;
 }
 
+bool SmbStream::RequestBlock(std::int64_t offset) {
+    const Json command{{"op", "read"}, {"offset", offset}, {"length", BlockBytes}};
+    if (!_helper->Send(command.dump())) return false;
+    _requested = offset;
+    return true;
+}
+
+bool SmbStream::TakeBlock() {
+    const auto deadline = Clock::now() + ReadDeadline;
+    const std::int64_t offset = *std::exchange(_requested, std::nullopt);
+    const auto line = _helper->ReadLine(deadline);
+    const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
+    if (!reply.is_object() || reply.value("status", 1u) != 0) return false;
+    auto bytes = _helper->ReadBytes(reply.value("length", size_t{0}), deadline);
+    if (!bytes) return false;
+    _block = std::move(*bytes);
+    _blockStart = offset;
+    return true;
+}
+
 std::int64_t SmbStream::Read(char* buffer, std::int64_t count) {
     if (_position >= _size) return 0;
-    const bool inBlock = _position >= _blockStart && _position < _blockStart + static_cast<std::int64_t>(_block.size());
-    if (!inBlock) {
-        const Json command{{"op", "read"}, {"offset", _position}, {"length", BlockBytes}};
-        const auto deadline = Clock::now() + ReadDeadline;
-        const auto line = _helper->Exchange(command.dump(), deadline);
-        const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
-        if (!reply.is_object() || reply.value("status", 1u) != 0) return -1;
-        auto bytes = _helper->ReadBytes(reply.value("length", size_t{0}), deadline);
-        if (!bytes) return -1;
-        if (bytes->empty()) return 0;
-        _block = std::move(*bytes);
-        _blockStart = _position;
+    const auto inBlock = [&] {
+        return _position >= _blockStart && _position < _blockStart + static_cast<std::int64_t>(_block.size());
+    };
+    if (!inBlock()) {
+        // The block asked ahead is the one wanted when reading goes straight on; after a seek it is dropped.
+        if (_requested && *_requested != _position && !TakeBlock()) return -1;
+        if (!_requested && !RequestBlock(_position)) return -1;
+        if (!TakeBlock()) return -1;
+        if (_block.empty()) return 0;
+        const std::int64_t next = _blockStart + static_cast<std::int64_t>(_block.size());
+        if (next < _size && !RequestBlock(next)) return -1;
+        if (!inBlock()) return -1;
     }
     const std::int64_t offset = _position - _blockStart;
     const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(_block.size()) - offset);

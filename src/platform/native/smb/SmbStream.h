@@ -34,8 +34,13 @@ private:
     std::unique_ptr<HelperProcess> _helper;
     std::int64_t _size;
     std::int64_t _position = 0;
+    /// Asks for the block at `offset`; its answer is read by `TakeBlock`.
+    bool RequestBlock(std::int64_t offset);
+    bool TakeBlock();
+
     std::string _block;  // What was read ahead, from _blockStart.
     std::int64_t _blockStart = 0;
+    std::optional<std::int64_t> _requested;  // The block that the helper reads while this one is used.
 };
 
 /// The login with which streams of a host are opened. Kept in memory only. Any thread.

@@ -51,6 +51,7 @@ class FixtureProvider {
 
     async startUp(folder) {
         if (!folder) throw new Failure('No user folder', 400);
+        await this.before('startUpJs');
         this.startPolls += 1;
         return this.startPolls > (this.replies.readyAfter ?? 0) ? 'Innertube initialized' : 'Innertube initializing';
     }

@@ -1,0 +1,178 @@
+#include "pcserver/legacy/LegacyCommands.h"
+
+#include <array>
+#include <charconv>
+
+#include "foundation/LogHelper.h"
+#include "pcserver/api/PcServerApi.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/Strings.h"
+
+namespace RidizuZO::LegacyCommands {
+namespace {
+
+constexpr std::array<std::string_view, 27> CommandNames{"error",
+                                                        "addDeviceResult",
+                                                        "getMediaListResult",
+                                                        "updatePlaylist",
+                                                        "updateItemListFromTree",
+                                                        "activeDisconnect",
+                                                        "activePlay",
+                                                        "activePause",
+                                                        "activeResume",
+                                                        "activeStop",
+                                                        "activeSetTime",
+                                                        "activeSetMirrorScreen",
+                                                        "activeSetVRSetting",
+                                                        "deleteMedia",
+                                                        "deleteMedias",
+                                                        "deleteAllMedias",
+                                                        "updatePlayerState",
+                                                        "updatePlayerSpeed",
+                                                        "updatePlayerRandomAndLoopMode",
+                                                        "updatePlayerAbLoop",
+                                                        "updateRandomPlaylist",
+                                                        "startBlocking",
+                                                        "stopBlocking",
+                                                        "updateNewMediasToClients",
+                                                        "updateReadyMediaToClients",
+                                                        "activeSetRotationFor2DScreen",
+                                                        "activeSetRatioTypeFor2DScreen"};
+
+constexpr std::array<std::string_view, 6> AspectNames{"default", "4x3", "3x2", "16x9", "2x1", "2.35x1"};
+
+template <class T>
+T Get(const Json& record, std::string_view key, T fallback = {}) {
+    const Json* value = Find(record, key);
+    if (!value || value->is_null()) return fallback;
+    return value->get<T>();
+}
+
+/// Milliseconds counted from 0001-01-01 00:00, as the server counts time.
+Ticks FromServerTime(std::int64_t milliseconds) {
+    return milliseconds * ticks::PerMillisecond;
+}
+
+}  // namespace
+
+const Json* Find(const Json& record, std::string_view key) {
+    if (!record.is_object()) return nullptr;
+    if (const auto exact = record.find(key); exact != record.end()) return &*exact;
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (strings::EqualsIgnoreCase(it.key(), key)) return &it.value();
+    }
+    return nullptr;
+}
+
+ServerCammandType ParseCommand(const std::string& command) {
+    for (std::size_t i = 0; i < CommandNames.size(); ++i) {
+        if (CommandNames[i] == command) return static_cast<ServerCammandType>(i);
+    }
+    int number = -1;
+    const auto [end, error] = std::from_chars(command.data(), command.data() + command.size(), number);
+    if (error == std::errc() && end == command.data() + command.size() && number >= 0 &&
+        number < static_cast<int>(CommandNames.size())) {
+        return static_cast<ServerCammandType>(number);
+    }
+    LogHelper::Debug("Enum parse ServerCammandType Error, cmdObj.command: {}, ex.Message:{} ", command,
+                     "no such command");
+    return ServerCammandType::error;
+}
+
+std::string CmdSearch(const std::string& deviceId) {
+    Json search;
+    search["command"] = "search";
+    search["project"] = "ashhound";
+    search["deviceId"] = deviceId;
+    search["deviceType"] = "vr";
+    search["udpPort"] = std::to_string(UdpReceivePort);
+    return search.dump();
+}
+
+Json CmdAddDevice(const std::string& deviceId, const std::string& deviceName) {
+    Json command;
+    command["command"] = "addDevice";
+    command["deviceId"] = deviceId;
+    command["deviceName"] = deviceName;
+    command["deviceType"] = "vr";
+    command["showLoginCode"] = true;
+    return command;
+}
+
+Json CmdGetVideoList(const std::string& deviceId) {
+    Json command;
+    command["command"] = "getMediaList";
+    command["deviceId"] = deviceId;
+    return command;
+}
+
+Json CmdItemList(const std::string& itemId, const std::string& deviceId) {
+    Json command;
+    command["command"] = "getItemListFromTree";
+    command["itemId"] = itemId;
+    command["deviceId"] = deviceId;
+    command["dir"] = "";
+    return command;
+}
+
+std::shared_ptr<QuillcastServerInfo> CmdSearchResult(const std::string& datagram, std::string& error) {
+    try {
+        const Json reply = Json::parse(datagram);
+        const std::string computerId = reply.at("computerId").get<std::string>();
+        if (computerId.empty()) throw std::invalid_argument("no computerId");
+        std::vector<std::string> ips;
+        if (const auto found = reply.find("ips"); found != reply.end() && found->is_array()) {
+            for (const Json& ip : *found) ips.push_back(ip.get<std::string>());
+        }
+        return std::make_shared<QuillcastServerInfo>(computerId, reply.value("ip", ""), reply.value("port", ""),
+                                                     reply.value("computerName", ""), std::move(ips));
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return nullptr;
+    }
+}
+
+std::optional<MediaItem> CmdVideonfo(const Json& item) {
+    if (!Get<bool>(item, "exists", false) || Get<bool>(item, "isBadMedia", false)) return std::nullopt;
+    const std::string url = Get<std::string>(item, "url");
+    // The player opens whatever it is given, so a PC may hand over web addresses only.
+    if (!PcServerApi::IsPlayableAddress(url)) {
+        LogHelper::Warning("A media item of the PC is left out: its address is not http: {}", url);
+        return std::nullopt;
+    }
+    MediaItem media;
+    auto video = std::make_shared<QuillcastVideoFileInfo>();
+    video->PathOrUrl = url;
+    video->VideoID = Get<std::string>(item, "id");
+    video->SetFileName(Get<std::string>(item, "name"));
+    video->FileSize = Get<std::int64_t>(item, "size");
+    video->SortTime = FromServerTime(Get<std::int64_t>(item, "addedTime"));
+    video->Duration = Get<std::int64_t>(item, "duration") / 1000;
+    media.thumbnail = Get<std::string>(item, "thumbnail");
+    if (!media.thumbnail.empty() && PcServerApi::IsPlayableAddress(media.thumbnail)) {
+        video->ThumbnailDownloadUrl = media.thumbnail;
+    } else {
+        media.thumbnail.clear();
+    }
+    video->ThumbnailWidth = Get<int>(item, "thumbnailWidth");
+    video->ThumbnailHeight = Get<int>(item, "thumbnailHeight");
+    video->RcgTypeDefault = Get<int>(item, "defaultVRSetting", -1);
+    video->Width = Get<int>(item, "width");
+    video->Height = Get<int>(item, "height");
+    video->ScreenRotate = static_cast<float>(Get<int>(item, "rotationFor2DScreen"));
+    const std::string aspect = Get<std::string>(item, "ratioTypeFor2DScreen");
+    const auto named = std::ranges::find(AspectNames, aspect);
+    video->AspectRatio = named == AspectNames.end() ? 0 : static_cast<int>(named - AspectNames.begin());
+    video->Location = "";
+    if (const Json* subtitles = Find(item, "subtitles"); subtitles && subtitles->is_array()) {
+        for (const Json& subtitle : *subtitles) {
+            const std::string address = Get<std::string>(subtitle, "url");
+            if (PcServerApi::IsPlayableAddress(address)) media.subtitles.push_back(address);
+        }
+    }
+    media.mediaId = *video->VideoID;
+    media.video = std::move(video);
+    return media;
+}
+
+}  // namespace RidizuZO::LegacyCommands

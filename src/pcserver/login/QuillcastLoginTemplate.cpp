@@ -1,0 +1,49 @@
+#include "pcserver/login/QuillcastLoginTemplate.h"
+
+#include "pcserver/login/QuillcastLoginManager.h"
+#include "shell/interface/Layout.h"
+#include "shell/theme/Controls.h"
+#include "textentry/field/InputFieldTemplate.h"
+
+namespace RidizuZO {
+
+using namespace theme;
+
+namespace {
+
+/// A label over a field, with a ring around the field while it takes the keys.
+ZorVixInputField& LabelledField(SceneObject& body, const std::string& name, Caption label, Caption placeholder,
+                                Ref<SceneObject>& border) {
+    Label(body, name + "Label", std::move(label), {.size = {Fill}}, {.style = Detail});
+    SceneObject& row = Area(body, name, {.size = {Fill, Target}});
+    Image& ring = Box(row, "Border", {.size = {Fill, Fill}, .margin = {-3, -3}}, {.color = Accent, .radius = 14});
+    border = ring.Object();
+    return InputField(row, "Field", Whole, {.placeholder = std::move(placeholder), .characterLimit = 253});
+}
+
+}  // namespace
+
+void BuildQuillcastLoginPanel(SceneObject& root) {
+    root.SetActive(false);
+    const DialogParts dialog = AsDialog(root, "Quillcast Login Title"_term, 640);
+    Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
+    Paragraph(dialog.body, "Text", "Quillcast Login Text"_term, Small);
+
+    QuillcastLoginManager::Slots slots;
+    slots.host = LabelledField(dialog.body, "IP", "Quillcast Login Host"_term, "Quillcast Login Host Hint"_term,
+                               slots.hostBorder);
+    slots.serverName = LabelledField(dialog.body, "SeverName", "Quillcast Login Name"_term,
+                                     "Quillcast Login Name Hint"_term, slots.serverNameBorder);
+
+    slots.cancelButton = TextButton(dialog.buttons, "QuillcastLoginCancel", "Quillcast Login Cancel"_term, {},
+                                    {.audio = ButtonAudioType::Close});
+    SceneObject& confirm = Area(dialog.buttons, "Confirm", {.size = {160, Target}});
+    SpriteButton& sure =
+        TextButton(confirm, "QuillcastLoginSure", "Quillcast Login Add"_term, Whole, {.style = ButtonStyle::Primary});
+    slots.sureButton = sure;
+    slots.sureText = CaptionOf(sure).Object();
+    slots.loadingImage = Spinner(confirm, "Loading", {.size = {IconSmall}}).Object();
+    root.Add<QuillcastLoginManager>(std::move(slots));
+}
+
+}  // namespace RidizuZO

@@ -1,0 +1,156 @@
+#include "youtube/SearchContentManager.h"
+
+#include "browser/FileScrollViewManager.h"
+#include "foundation/LogHelper.h"
+#include "foundation/helpers/SceneObjects.h"
+#include "library/DataBaseManager.h"
+#include "shell/theme/Controls.h"
+#include "shell/widgets/SpriteButton.h"
+#include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/field/ZorVixInputField.h"
+
+namespace RidizuZO {
+namespace {
+
+constexpr SearchTag Orders = SearchTag::Relevance | SearchTag::Date | SearchTag::View;
+constexpr float KeyboardSeconds = 0.2f;
+
+Ref<SearchContentManager> _current;  // The bar of the interface. Main thread.
+
+}  // namespace
+
+SearchContentManager* SearchContentManager::Current() {
+    return _current ? &*_current : nullptr;
+}
+
+void SearchContentManager::Awake() {
+    _current = *this;
+    _slots.field->onValueChanged.Subscribe(this, [this] {
+        _slots.clearButton->SetActive(!_slots.field->text().empty());
+        if (IsSelected) UpdateRelatedSearchHistory();
+    });
+    _slots.field->onSelect.Subscribe(this, [] { OnSelect(); });
+    _slots.clearButton->SetActive(false);
+    _slots.border->SetActive(false);
+    _slots.historyParent->SetActive(false);
+}
+
+void SearchContentManager::OnDisable() {
+    DeSelect();
+}
+
+void SearchContentManager::OnSelect() {
+    if (SearchContentManager* bar = Current()) bar->Select();
+}
+
+void SearchContentManager::OnDeSelect() {
+    if (SearchContentManager* bar = Current()) bar->DeSelect();
+}
+
+void SearchContentManager::OnSubmit() {
+    if (SearchContentManager* bar = Current()) bar->Submit();
+}
+
+void SearchContentManager::Select() {
+    if (!std::exchange(IsSelected, true)) {
+        // The search bar listens beside whatever else does, unlike the panels that take the keyboard for themselves.
+        ZorVixKeyboardManager& keyboards = *ZorVixKeyboardManager::Singleton();
+        keyboards.OnVRKeyboardButtonClick.Subscribe(this, [this](const std::u16string& value) {
+            for (const char16_t unit : value) _slots.field->ProcessEvent({.character = unit});
+        });
+        keyboards.OnBackspaceKeyClick.Subscribe(
+            this, [this] { _slots.field->ProcessEvent({.key = platform::Key::Backspace}); });
+        keyboards.OnEnterKeyClick.Subscribe(this, [] { OnSubmit(); });
+        LogHelper::Info("Add YouTube SearchInputFiled Keyboard Event");
+    }
+    _slots.border->SetActive(true);
+    const HelperScript::KeyboardPose pose =
+        HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
+    ZorVixKeyboardManager::Singleton()->ShowKeyboard(pose.position, pose.angles, KeyboardSeconds);
+    _slots.field->ActivateInputField();
+    UpdateRelatedSearchHistory();
+    ActionManager::OnSearchBarSelect.Raise(true);
+}
+
+void SearchContentManager::DeSelect() {
+    if (!std::exchange(IsSelected, false)) return;
+    if (ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton()) {
+        keyboards->OnVRKeyboardButtonClick.Unsubscribe(this);
+        keyboards->OnBackspaceKeyClick.Unsubscribe(this);
+        keyboards->OnEnterKeyClick.Unsubscribe(this);
+        keyboards->HideKeyboard(KeyboardSeconds);
+    }
+    LogHelper::Info("Remove YouTube SearchInputFiled Keyboard Event");
+    _slots.border->SetActive(false);
+    _slots.historyParent->SetActive(false);
+    _slots.field->DeactivateInputField();
+    ActionManager::OnSearchBarSelect.Raise(false);
+}
+
+void SearchContentManager::Submit() {
+    const std::string text = _slots.field->text();
+    if (text.empty()) return;
+    if (text != SearchText) {
+        SearchText = text;
+        SetTags(SearchTag::Relevance);
+    }
+    YouTubeSearchSubmit.Raise();
+    DeSelect();
+    FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
+    lists.MoveToPos(ScrollViewType::YoutubeSearch, 0);
+    lists.SetFileListFromDBAndUpdate(ScrollViewType::YoutubeSearch);
+    DataBaseManager::Singleton()->InsertSearchStr(SearchText);
+}
+
+void SearchContentManager::SetSearchContent(const std::string& text) {
+    _slots.field->SetText(text, true);
+}
+
+void SearchContentManager::SetTags(SearchTag tags) {
+    if (SearchTags == tags) return;
+    SearchTags = tags;
+    LogHelper::Info("CurrentSearchTag :{}", static_cast<int>(tags));
+    ActionManager::NotifyFolderSettingButtonRefresh.Raise();
+}
+
+void SearchContentManager::SetCurrentSearchTag(SearchTag tag, bool isOn) {
+    const bool isOrder = HasFlag(Orders, tag);
+    if (isOrder && !isOn) return;  // One order is always chosen.
+    SearchTag tags = isOn ? (isOrder ? (SearchTags & ~Orders) : SearchTags) | tag : SearchTags & ~tag;
+    if (tags == SearchTags) return;
+    SearchContentManager* bar = Current();
+    if (!bar) {
+        SearchTags = tags;
+        return;
+    }
+    bar->SetTags(tags);
+    bar->SetSearchContent(SearchText);
+    bar->Submit();
+}
+
+void SearchContentManager::OnSearchScrollViewClose() {
+    SearchContentManager* bar = Current();
+    if (!bar) return;
+    bar->SetSearchContent("");
+    bar->DeSelect();
+    FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
+    lists.StopBrowseCoroutine(ScrollViewType::YoutubeSearch);
+    lists.ClearFileList(ScrollViewType::YoutubeSearch);
+}
+
+void SearchContentManager::UpdateRelatedSearchHistory() {
+    _related = DataBaseManager::Singleton()->GetRelatedSearchHistory(_slots.field->text(), MaxRelatedSearchNum);
+    SceneObject& parent = *_slots.historyParent;
+    parent.DestroyChildren();
+    for (std::size_t index = 0; index < _related.size(); ++index) {
+        SpriteButton& row = TextButton(parent, "SearchHistory" + std::to_string(index), _related[index],
+                                       {.size = {Fill, theme::Target}}, {.style = ButtonStyle::Ghost});
+        row.OnButtonClicked.Subscribe(this, [this, text = _related[index]] {
+            SetSearchContent(text);
+            Submit();
+        });
+    }
+    parent.SetActive(!_related.empty());
+}
+
+}  // namespace RidizuZO

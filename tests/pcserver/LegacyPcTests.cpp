@@ -1,0 +1,238 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include "foundation/ActionManager.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "pcserver/OldQuillcastManager.h"
+#include "pcserver/legacy/LegacyCommands.h"
+#include "pcserver/legacy/QuillcastWebScocketModel.h"
+#include "pcserver/socketio/SocketIOClient.h"
+#include "support/Process.h"
+#include "support/TestLibrary.h"
+
+namespace RidizuZO {
+namespace {
+
+using namespace test;
+using namespace SocketIO;
+using LegacyCommands::ServerCammandType;
+using testing::ElementsAre;
+
+TEST(SocketIOPackets, FramesReadAndWriteAsTheServerSpeaksThem) {
+    const SocketIOPacket event = SocketIOPacket::Parse(R"(42["serverMessage",{"command":"x"}])");
+    EXPECT_EQ(std::tuple(event.EnginePacketType, event.SocketPacketType, event.ID),
+              std::tuple(EngineIOPacketType::MESSAGE, SocketIOPacketType::EVENT, -1));
+    EXPECT_EQ(event.Data()->dump(), R"(["serverMessage",{"command":"x"}])");
+
+    const SocketIOPacket ack = SocketIOPacket::Parse("437[1]");
+    EXPECT_EQ(std::tuple(ack.SocketPacketType, ack.ID), std::tuple(SocketIOPacketType::ACK, 7));
+    const SocketIOPacket chat = SocketIOPacket::Parse("42/chat,12[\"a\"]");
+    EXPECT_EQ(std::tuple(chat.Nsp, chat.ID), std::tuple("/chat", 12));
+    EXPECT_EQ(SocketIOPacket::Parse("0{\"sid\":\"s\",\"pingInterval\":300}")._data["pingInterval"], 300);
+    EXPECT_THAT([] { SocketIOPacket::Parse("4x"); }, testing::Throws<SocketIOException>());
+
+    // A binary frame completes an event that announced it; its placeholder reads as the bytes after the byte 4.
+    SocketIOPacket binary = SocketIOPacket::Parse(R"(451-["file",{"_placeholder":true,"num":0}])");
+    EXPECT_FALSE(binary.Data());
+    binary.Attachments.push_back(std::string("\x04") + "abc");
+    const std::vector<std::uint8_t> bytes = (*binary.Data())[1].get_binary();
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>({0x61, 0x62, 0x63}));
+
+    EXPECT_EQ(SocketIOPacket::Ping().Encode(), "2");
+    EXPECT_EQ(SocketIOPacket::Event("hello", Json::array(), -1).Encode(), "42[\n  \"hello\"\n]");
+    EXPECT_EQ(SocketIOPacket::Ack(7, Json::array({1})).Encode(), "437[\n  1\n]");
+    SocketIOPacket withName = SocketIOPacket::Event("a", Json::array(), 3);
+    withName.Nsp = "/chat";
+    EXPECT_EQ(withName.Encode(), "42/chat,3[\n  \"a\"\n]");
+    const SocketIOPacket upload = SocketIOPacket::Event("up", Json::array({Json::binary({1, 2})}));
+    EXPECT_EQ(upload.Encode(), "451-[\n  \"up\",\n  {\n    \"_placeholder\": true,\n    \"num\": 0\n  }\n]");
+    EXPECT_EQ(SocketIOPacket::BinaryPacket(upload.Attachments.at(0)), std::string("\x04\x01\x02", 3));
+}
+
+TEST(LegacyCommands, RecordsKeepTheirKeysInOrderAndBadItemsAreLeftOut) {
+    EXPECT_EQ(LegacyCommands::CmdSearch("hs1"),
+              R"({"command":"search","project":"ashhound","deviceId":"hs1","deviceType":"vr","udpPort":"6881"})");
+    EXPECT_EQ(LegacyCommands::CmdItemList("f1", "hs1").dump(),
+              R"({"command":"getItemListFromTree","itemId":"f1","deviceId":"hs1","dir":""})");
+    EXPECT_EQ(LegacyCommands::ParseCommand("getMediaListResult"), ServerCammandType::getMediaListResult);
+    EXPECT_EQ(LegacyCommands::ParseCommand("4"), ServerCammandType::updateItemListFromTree);
+    EXPECT_EQ(LegacyCommands::ParseCommand("activeplay"), ServerCammandType::error);
+
+    const auto item = [](const char* extra) {
+        return Json::parse(std::string(R"({"id":"m1","name":"Film","url":"http://10.0.0.2:8080/m1","exists":true)") +
+                           extra + "}");
+    };
+    const auto film = LegacyCommands::CmdVideonfo(item(R"(,"duration":5999,"ratioTypeFor2DScreen":"2.35x1",
+        "ADDEDTIME":1000,"subtitles":[{"url":"http://10.0.0.2:8080/s.srt"},{"url":"file:///etc/passwd"}])"));
+    ASSERT_TRUE(film);
+    EXPECT_EQ(std::tuple(film->video->Duration, film->video->AspectRatio, film->video->SortTime),
+              std::tuple(5, 5, 1000 * ticks::PerMillisecond));
+    EXPECT_THAT(film->subtitles, ElementsAre("http://10.0.0.2:8080/s.srt"));
+    EXPECT_EQ(LegacyCommands::CmdVideonfo(item(R"(,"ratioTypeFor2DScreen":"5x4")"))->video->AspectRatio, 0);
+    EXPECT_FALSE(LegacyCommands::CmdVideonfo(item(R"(,"isBadMedia":true)")));
+    EXPECT_FALSE(LegacyCommands::CmdVideonfo(Json::parse(R"({"id":"m2","url":"http://a/b"})")));
+    EXPECT_FALSE(LegacyCommands::CmdVideonfo(Json::parse(R"({"id":"m3","url":"/etc/passwd","exists":true})")));
+
+    std::string error;
+    EXPECT_FALSE(LegacyCommands::CmdSearchResult("{\"ip\":\"1.2.3.4\"}", error));
+    EXPECT_FALSE(LegacyCommands::CmdSearchResult("not json", error));
+    EXPECT_EQ(LegacyCommands::CmdSearchResult(R"({"computerId":"c","ip":"1.2.3.4","port":"9"})", error)->Ip, "1.2.3.4");
+}
+
+/// The real socket.io 2 server of older PC programs, started by the test.
+class LegacyPeer {
+public:
+    explicit LegacyPeer(const std::string& options = {})
+        : _process("node " + Quote(std::string(PC_PEERS) + "/legacy/legacy_pc.js") + " --ready " +
+                   Quote((_folder / "ready").string()) + " --log " + Quote((_folder / "log").string()) + " " +
+                   options) {
+        if (!Eventually([&] { return std::filesystem::exists(_folder / "ready") || !_process.IsRunning(); },
+                        std::chrono::seconds(30)) ||
+            !std::filesystem::exists(_folder / "ready")) {
+            throw std::runtime_error("the older PC did not start: " + _process.Errors());
+        }
+        port = ReadFile(_folder / "ready");
+    }
+
+    std::vector<Json> Log() const {
+        std::vector<Json> lines;
+        std::istringstream text(ReadFile(_folder / "log"));
+        for (std::string line; std::getline(text, line);) lines.push_back(Json::parse(line));
+        return lines;
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const Json& line : Log()) {
+            if (line.contains("clientMessage"))
+                commands.push_back(Json::parse(line["clientMessage"].get<std::string>())["command"]);
+        }
+        return commands;
+    }
+    bool WasDisconnected() const {
+        return std::ranges::any_of(Log(), [](const Json& line) { return line.contains("disconnected"); });
+    }
+    void Stop() { _process.Signal(SIGKILL); }
+
+    std::string port;
+
+private:
+    TempFolder _folder;
+    Process _process;
+};
+
+/// A scene whose frames pump the socket's events, as the app's do.
+class LegacySession : public testing::Test {
+protected:
+    bool Frames(const std::function<bool()>& condition, std::chrono::seconds patience = std::chrono::seconds(20)) {
+        return Eventually(
+            [&] {
+                library.Frame();
+                return condition();
+            },
+            patience);
+    }
+
+    TestLibrary library;
+    Subscriber subscriber;
+    std::vector<std::pair<ServerCammandType, Json>> received;
+};
+
+TEST_F(LegacySession, TheHeadsetRegistersBeforeAskingForTheMediaList) {
+    LegacyPeer peer;
+    QuillcastWebScocketModel model;
+    model.InitWebSocket("ws://127.0.0.1:" + peer.port, [&](ServerCammandType type, const Json& data) {
+        received.emplace_back(type, data);
+        if (type == ServerCammandType::addDeviceResult) {
+            model.SendMessageToServer(LegacyCommands::CmdGetVideoList("hs1"));
+        }
+    });
+    model.SendMessageToServer(LegacyCommands::CmdAddDevice("hs1", "Headset"));
+    ASSERT_TRUE(Frames([&] { return received.size() >= 3; }));
+    std::vector<ServerCammandType> types;
+    for (const auto& [type, data] : received) types.push_back(type);
+    EXPECT_THAT(types, ElementsAre(ServerCammandType::addDeviceResult, ServerCammandType::activePlay,
+                                   ServerCammandType::getMediaListResult));
+    EXPECT_THAT(peer.Commands(), ElementsAre("addDevice", "getMediaList"));
+    EXPECT_TRUE(model.IsSocketAlive());
+}
+
+TEST_F(LegacySession, TheClientPingsAServerThatNeverDoesAndSoStaysConnected) {
+    LegacyPeer peer("--ping-interval 500 --ping-timeout 500");
+    bool isClosed = false;
+    SocketIOClient client("ws://127.0.0.1:" + peer.port, 30000, 300000);
+    client.OnClose.Subscribe(&subscriber, [&] { isClosed = true; });
+    bool isOpen = false;
+    client.OnOpen.Subscribe(&subscriber, [&] { isOpen = true; });
+    client.Connect();
+    ASSERT_TRUE(Frames([&] { return isOpen; }));
+    // Four times what the server allows between two pings.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    ASSERT_TRUE(Frames([&] { return std::chrono::steady_clock::now() > until; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(isClosed);
+    EXPECT_FALSE(peer.WasDisconnected());
+
+    peer.Stop();
+    EXPECT_TRUE(Frames([&] { return isClosed; }));
+}
+
+TEST_F(LegacySession, AServerThatNeverSaysConnectFailsTheConnection) {
+    // A WebSocket server that accepts and then says nothing.
+    Process silent("python3 -c " + Quote("import socket,time\ns=socket.socket();s.bind(('127.0.0.1',0));s.listen();"
+                                         "print(s.getsockname()[1],flush=True)\nc,_=s.accept();time.sleep(60)"));
+    ASSERT_TRUE(Eventually([&] { return silent.Output().ends_with('\n'); }));
+    const std::string port = silent.Output().substr(0, silent.Output().size() - 1);
+    SocketIOClient client("ws://127.0.0.1:" + port, 1000, 300000);
+    bool hasFailed = false;
+    client.OnConnectFailed.Subscribe(&subscriber, [&] { hasFailed = true; });
+    client.Connect();
+    EXPECT_TRUE(Frames([&] { return hasFailed; }, std::chrono::seconds(30)));
+}
+
+/// The search is a broadcast on fixed ports, so it runs in a network namespace of its own: the test runs itself again
+/// inside one, with a loopback that carries broadcasts.
+TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
+    if (!std::getenv("ZORVIX_IN_PC_NAMESPACE")) {
+        if (std::system("unshare -rn true 2>/dev/null") != 0)
+            GTEST_SKIP() << "no permission to make a network namespace";
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+        const std::string inside =
+            "ip link set lo up && ip route add broadcast 255.255.255.255 dev lo && "
+            "ZORVIX_IN_PC_NAMESPACE=1 exec " +
+            Quote(self) + " --gtest_filter=LegacySession.AnOlderPcAnswersTheSearchAndIsListedOnce";
+        const int status = std::system(("unshare -rn sh -c " + Quote(inside) + " >/dev/null 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run inside the namespace failed";
+        return;
+    }
+    LegacyPeer peer("--udp --name 'Old PC'");
+    PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255");
+    std::vector<std::shared_ptr<QuillcastServerInfo>> found;
+    std::mutex lock;
+    ActionManager::OnQuillcastServerInfoUpdate.Subscribe(&subscriber, [&](std::shared_ptr<QuillcastServerInfo> pc) {
+        std::lock_guard guard(lock);
+        found.push_back(std::move(pc));
+    });
+    SceneObject::Create("Legacy").Add<OldQuillcastManager>();
+    ASSERT_TRUE(Frames([&] {
+        std::lock_guard guard(lock);
+        return !found.empty();
+    }));
+    // A second search a few seconds later finds the same PC, which is not listed again.
+    ASSERT_TRUE(Frames(
+        [&] {
+            return std::ranges::count_if(peer.Log(), [](const Json& line) { return line.contains("datagram"); }) >= 2;
+        },
+        std::chrono::seconds(15)));
+    library.Frame();
+    std::lock_guard guard(lock);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(std::tuple(found[0]->FileName(), found[0]->Ip, found[0]->Port),
+              std::tuple("Old PC", "127.0.0.1", peer.port));
+    const std::string datagram = peer.Log().at(0)["datagram"];
+    EXPECT_THAT(
+        datagram,
+        testing::MatchesRegex(
+            R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
+}
+
+}  // namespace
+}  // namespace RidizuZO

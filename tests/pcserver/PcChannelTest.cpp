@@ -1,0 +1,67 @@
+#include "browser/BrowserRig.h"
+#include "pcserver/PcPeer.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "shell/widgets/SpriteButton.h"
+#include "textentry/ZorVixKeyboardManager.h"
+
+namespace test {
+namespace {
+
+/// Types on the VR keyboard, one key at a time, as its buttons do.
+void TypeOnTheKeyboard(const std::string& text) {
+    for (const char key : text)
+        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
+}
+
+/// The whole road in the real program: a PC added by its typed address opens, its folders page and its film plays
+/// from the PC, which hands over its subtitle too; a second visit stores no new rows.
+TEST(PcChannel, APcAddedByItsAddressOpensAndItsFilmPlaysFromThePc) {
+    TempFolder files;
+    Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -t 30 -pix_fmt yuv420p", files / "v" / "a b#\xC3\xA9.mp4");
+    WriteFile(files / "v" / "a b#\xC3\xA9.srt", "1\n00:00:00,000 --> 00:00:30,000\nFrom the PC\n");
+    WriteFile(files / "v" / "Trips" / "sunset.jpg",
+              ReadFile(Ffmpeg("-f lavfi -i color=red:64x36 -frames:v 1", files / "sample.jpg")));
+    PcPeer peer({.shares = {{"/v", files / "v"}}});
+    const std::string& host = peer.Host();
+    const std::string film = "http://" + host + ":8018/file?path=%2Fv%2Fa%20b%23%C3%A9.mp4";
+
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypeOnTheKeyboard(" " + host.substr(0, 4) + " " + host.substr(4));
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        EXPECT_EQ(Library().GetDeviceWithDeviceID(host + "&&zorvix&&dir_node&&")->FileName(), host);
+
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(ComesToShow(app, {"a b#\xC3\xA9", "sunset.jpg"}) ||
+                    ComesToShow(app, {"sunset.jpg", "a b#\xC3\xA9"}));
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "v");
+        ClickTile(app, "a b#\xC3\xA9");
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        ASSERT_TRUE(app.Until([&] {
+            return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == film &&
+                   player.CurrentState() == VideoplayerState::PLAYING;
+        }));
+    });
+    // The player found the subtitle through the PC's search, and read it from the PC.
+    ASSERT_FALSE(peer.BodiesTo("/scan_subtitle").empty());
+    EXPECT_THAT(peer.BodiesTo("/scan_subtitle").back(), testing::HasSubstr(R"("dir_path":"/v/")"));
+    EXPECT_THAT(peer.BodiesTo("/file?path=%2Fv%2Fa%20b%23%C3%A9.srt"), testing::SizeIs(testing::Ge(1)));
+    const auto bodies = peer.BodiesTo("/node_info");
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_EQ(bodies[0], R"({"base_parameters":{"id":"zorvix","query_type":"children"},"parameters":null})");
+    const std::string rows = TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest");
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        ClickTile(app, host);
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(app.Until([] { return CurrentList().GetNeedShowMediaCount() == 2; }));
+    });
+    EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), rows);
+}
+
+}  // namespace
+}  // namespace test

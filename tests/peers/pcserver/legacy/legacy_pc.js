@@ -1,0 +1,85 @@
+// A stand-in for older PC programs: it answers the search on UDP port 6879 and speaks their messages over socket.io 2.
+//
+//   node legacy_pc.js --ready FILE --log FILE [--media media.json] [--folders folders.json] [--udp]
+//                     [--ping-interval MS] [--ping-timeout MS] [--silent-folders] [--name NAME] [--id COMPUTER_ID]
+//
+// Every datagram and every "clientMessage" is appended to the log as one JSON line. The ready file gets the port of
+// the socket.io server once it listens.
+'use strict';
+
+const dgram = require('dgram');
+const fs = require('fs');
+const http = require('http');
+
+function option(name, fallback) {
+  const at = process.argv.indexOf('--' + name);
+  return at < 0 ? fallback : process.argv[at + 1];
+}
+const flag = (name) => process.argv.includes('--' + name);
+const readJson = (file, fallback) => (file ? JSON.parse(fs.readFileSync(file, 'utf8')) : fallback);
+
+const log = option('log');
+const media = readJson(option('media'), []);
+const folders = readJson(option('folders'), {});
+const record = (entry) => log && fs.appendFileSync(log, JSON.stringify(entry) + '\n');
+
+const server = http.createServer();
+const io = require('socket.io')(server, {
+  pingInterval: Number(option('ping-interval', 25000)),
+  pingTimeout: Number(option('ping-timeout', 60000)),
+});
+
+io.on('connection', (socket) => {
+  record({ connected: true });
+  socket.on('disconnect', (reason) => record({ disconnected: reason }));
+  socket.on('clientMessage', (text) => {
+    record({ clientMessage: text });
+    let command;
+    try {
+      command = JSON.parse(text);
+    } catch (error) {
+      return;
+    }
+    const answer = (message) => socket.emit('serverMessage', message);
+    switch (command.command) {
+      case 'addDevice':
+        answer({ command: 'addDeviceResult', success: true, isLoggedIn: true, version: '2.0', os: 'Windows' });
+        answer({ command: 'activePlay', id: 'ignored' });
+        break;
+      case 'getMediaList':
+        answer({ command: 'getMediaListResult', list: media, reason: '' });
+        break;
+      case 'getItemListFromTree':
+        if (!flag('silent-folders')) {
+          answer({ command: 'updateItemListFromTree', deviceId: command.deviceId, path: '',
+                   list: folders[command.itemId] || [] });
+        }
+        break;
+    }
+  });
+});
+
+server.listen(0, '127.0.0.1', () => {
+  const port = server.address().port;
+  if (flag('udp')) {
+    const udp = dgram.createSocket('udp4');
+    udp.on('message', (message, from) => {
+      const text = message.toString('utf8');
+      record({ datagram: text });
+      let search;
+      try {
+        search = JSON.parse(text);
+      } catch (error) {
+        return;
+      }
+      const reply = JSON.stringify({ command: 'searchResult', deviceId: search.deviceId,
+                                     computerId: option('id', 'computer-1'), computerName: option('name', 'Old PC'),
+                                     ip: '127.0.0.1', ips: ['127.0.0.1'], port: String(port) });
+      udp.send(reply, Number(search.udpPort), from.address === '0.0.0.0' ? '127.0.0.1' : from.address);
+    });
+    udp.bind(6879);
+  }
+  const ready = option('ready');
+  fs.writeFileSync(ready + '.part', String(port));
+  fs.renameSync(ready + '.part', ready);
+});

@@ -1,0 +1,205 @@
+#include "platform/ui/graphics/Text.h"
+#include "shell/MainProcedure.h"
+#include "shell/widgets/BreadcrumbTrail.h"
+#include "textentry/ZorVixKeyboardManager.h"
+#include "youtube/SearchContentManager.h"
+#include "youtube/YoutubeManager.h"
+#include "youtube/YoutubeRig.h"
+
+namespace test {
+namespace {
+
+using nlohmann::json;
+using State = YouTubeLoginState;
+
+json SignedInAtOnce() {
+    return {{"userCode", "ABCD-EFGH"}, {"verificationUrl", "https://www.google.com/device"}, {"signedInAfter", 0}};
+}
+
+TEST(YoutubeLists, PagesOf20And10And0Give29TilesInThreeRequests) {
+    YoutubeRig rig;
+    json first = YoutubeFixture::Videos(0, 20);
+    first[0]["view_count"] = "1,234,567 views";
+    first.push_back(YoutubeFixture::Video("live"));
+    first.back()["is_live"] = true;
+    json second = YoutubeFixture::Videos(20, 9);
+    second.push_back(YoutubeFixture::Video("v0"));  // Repeats the first page.
+    rig.fixture.replies = {{"login", SignedInAtOnce()}, {"lists", {{"getHomeFeeds", {first, second, json::array()}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        app.Click("ChannelYoutube");
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 20; }));
+        const auto video = RecordCast<YoutubeVideoFileInfo>(list.GetFileInfoFromCurrentFileList("v0"));
+        EXPECT_EQ(video->viewCount, 1234567);
+        EXPECT_EQ(video->Duration, 90);
+        EXPECT_EQ(list.GetFileInfoFromCurrentFileList("live"), nullptr);
+
+        const auto isAtTheEnd = [&] {
+            return list.GetNeedShowListCount() == 29 && rig.fixture.RequestsOf("/getHomeFeedsNext").size() == 2 &&
+                   !list.IsLoading();
+        };
+        ASSERT_TRUE(ScrollDownUntil(app, list, isAtTheEnd)) << list.GetNeedShowListCount();
+        app.PushStick({0, 1}, 0.5);
+        app.PushStick({0, -1}, 1.5);
+        app.Advance(1);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeeds").size(), 1u);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeedsNext").size(), 2u);
+        EXPECT_EQ(list.GetNeedShowListCount(), 29);
+    });
+}
+
+TEST(YoutubeLists, AFailedPageIsAskedAgainOnlyAfterLeavingTheBottom) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login", SignedInAtOnce()},
+        {"fail", {{"getHomeFeedsNext", {1}}}},
+        {"lists", {{"getHomeFeeds", {YoutubeFixture::Videos(0, 20), YoutubeFixture::Videos(20, 5)}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        app.Click("ChannelYoutube");
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 20; }));
+        ASSERT_TRUE(ScrollDownUntil(
+            app, list, [&] { return rig.fixture.RequestsOf("/getHomeFeedsNext").size() == 1 && !list.IsLoading(); }));
+        app.PushStick({0, -1}, 1);
+        app.Advance(2);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeedsNext").size(), 1u);
+        EXPECT_EQ(list.GetNeedShowListCount(), 20);
+
+        app.PushStick({0, 1}, 1);
+        ASSERT_TRUE(ScrollDownUntil(app, list, [&] { return list.GetNeedShowListCount() == 25; }));
+        EXPECT_GE(rig.fixture.RequestsOf("/getHomeFeedsNext").size(), 2u);
+    });
+}
+
+/// A subscribed channel with two tabs, a playlist of two videos, and videos that come late.
+json ChannelReplies(const std::string& picture = "") {
+    return {{"login", SignedInAtOnce()},
+            {"delays", {{"getChannelVideos", 5000}}},
+            {"channelStatus",
+             {{"UC1", {{"has_home", false}, {"has_playlists", true}, {"has_videos", true}, {"has_podcasts", false}}}}},
+            {"lists",
+             {{"getChannels",
+               {{{{"channelId", "UC1"},
+                  {"authorName", "One"},
+                  {"subscriberCount", "5 subscribers"},
+                  {"authorThumbnails", {{{"url", picture}}}}}}}},
+              {"getChannelPlaylists?id=UC1", {{{{"content_id", "PL1"}, {"text", "List One"}}}}},
+              {"getPlaylist?id=PL1", {YoutubeFixture::Videos(0, 2)}},
+              {"getChannelVideos?id=UC1", {YoutubeFixture::Videos(9, 1)}}}}};
+}
+
+void OpenSubscribedChannels(App& app) {
+    WaitForLoginState(app, State::SUCCESS);
+    app.Click("ChannelYoutube");
+    app.Click("ChannelYouTubeSubscription");
+    app.Click("YoutubeChannelsTab");
+}
+
+TEST(YoutubeLists, AChannelItsTabsAndAPlaylistMakeFourCrumbsAndALatePageOfALeftLevelIsDropped) {
+    YoutubeRig rig;
+    rig.fixture.replies = ChannelReplies(rig.fixture.Clip("account.png"));
+    rig.Run([&](App& app) {
+        OpenSubscribedChannels(app);
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeSubscriptionChannels);
+        Tile(app, "One", list.Object());
+        EXPECT_TRUE(app.Until([] { return !YoutubeManager::GetDirectoryPicture("UC1").empty(); }))
+            << "the channel's picture";
+        EXPECT_EQ(YoutubeManager::DirectoryPictureCount(), 1u);
+        ClickTile(app, "One");
+        EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
+
+        ClickTile(app, "Videos");
+        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getChannelVideos").size() == 1; }));
+        app.PressBack();
+        EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
+        (void)app.Until([] { return false; }, std::chrono::seconds(7));  // Past the late answer, in real time.
+        EXPECT_TRUE(ComesToShow(app, {"Playlists", "Videos"}, list.Object()));
+
+        ClickTile(app, "Playlists");
+        ClickTile(app, "List One");
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1"}, list.Object()));
+        EXPECT_EQ(*list.GetCurrentPath(), "UC1&&Playlists&&PL1");
+        const auto& trail = *list.Object().Parent()->GetInChildren<BreadcrumbTrail>();
+        EXPECT_EQ(trail.getCurrentPath(), "/One/Playlists/List One");
+    });
+}
+
+TEST(YoutubeLists, SigningOutDuringALoadEmptiesTheListAndShowsThePrompt) {
+    YoutubeRig rig;
+    rig.fixture.replies = ChannelReplies();
+    rig.Run([&](App& app) {
+        OpenSubscribedChannels(app);
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeSubscriptionChannels);
+        ClickTile(app, "One");
+        ClickTile(app, "Videos");
+        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getChannelVideos").size() == 1; }));
+        ASSERT_TRUE(list.IsLoading());
+        JSPlugin::Singleton()->SignOut();
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSubscriptionChannelsScrollView/SignInBackGround"); }));
+        EXPECT_EQ(*list.GetCurrentPath(), "");
+        (void)app.Until([] { return false; }, std::chrono::seconds(7));  // Past the late answer, in real time.
+        EXPECT_EQ(list.GetNeedShowListCount(), 0);
+        EXPECT_TRUE(App::Shows("YoutubeSubscriptionChannelsScrollView/SignInBackGround"));
+    });
+}
+
+void Type(App& app, const std::u16string& text) {
+    for (const char16_t unit : text) {
+        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, unit));
+        app.Step();
+    }
+}
+
+void Search(App& app, const std::u16string& text) {
+    app.Click(App::Shows("SearchClear") ? "SearchClear" : "SearchField");
+    Type(app, text);
+    ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();
+    app.Step(2);
+}
+
+TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFourNewestSearches) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"lists", {{"searchYouTube", {YoutubeFixture::Videos(0, 3)}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::NotLogin);
+        // Casting, which that flag also needs, has files that this build does not package.
+        MainProcedure::Singleton()->IsSubAccount = false;
+        app.Click("ChannelYoutube");
+        app.Click("StartSearch");
+        ASSERT_TRUE(SearchContentManager::IsSelected);
+        Search(app, u"a b&\u00e9");
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        FileScrollView& results = ListOf(ScrollViewType::YoutubeSearch);
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1", "Video v2"}, results.Object()));
+
+        for (const char* tag : {"SearchTagDate", "SearchTagVR360", "SearchTagVR180"}) {
+            app.Click(tag);
+            ASSERT_TRUE(app.Until([&] { return !results.IsLoading(); }));
+        }
+        const auto searches = [&] { return rig.fixture.RequestsOf("/searchYouTube"); };
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 4; }));
+        EXPECT_EQ(searches().back(),
+                  "/searchYouTube?query=a%20b%26%C3%A9&upload_date=all&type=all&duration=all&sort_by=upload_date"
+                  "&features=vr180,360");
+
+        Search(app, u"x");
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 5; }));
+        EXPECT_EQ(searches().back(), "/searchYouTube?query=x&upload_date=all&type=all&duration=all&sort_by=relevance");
+
+        for (const char16_t* text : {u"s1", u"s2", u"s3", u"s4", u"s5"}) Search(app, text);
+        app.Click("SearchClear");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SearchHistory/SearchHistory3"); }));
+        EXPECT_FALSE(App::Shows("SearchHistory/SearchHistory4"));
+        std::vector<std::string> shown;
+        for (int row = 0; row < 4; ++row) {
+            shown.push_back(
+                app.Find(fmt::format("SearchHistory/SearchHistory{}", row)).GetInChildren<Text>()->GetText());
+        }
+        EXPECT_THAT(shown, testing::ElementsAre("s5", "s4", "s3", "s2"));
+    });
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,91 @@
+#include "youtube/YoutubeReplies.h"
+
+#include <gmock/gmock.h>
+
+#include "youtube/YoutubeManager.h"
+
+namespace test {
+namespace {
+
+using namespace RidizuZO;
+using namespace RidizuZO::YoutubeReplies;
+using testing::ElementsAre;
+using testing::Optional;
+
+TEST(YoutubeReplies, EntriesWithoutOptionalKeysStillReadAndEachRecordReadsOnlyItsOwnKeys) {
+    const auto videos = ParseVideos(R"([{"id": "a"}, {"id": "b", "title": "B", "view_count": "12 views",
+        "thumbnails": [{"url": "https://p/1.jpg", "width": 120}], "is_live": true, "viewCount": "99"}])");
+    ASSERT_EQ(videos.size(), 2u);
+    EXPECT_EQ(videos[0].Title, std::nullopt);
+    EXPECT_FALSE(videos[0].IsLive);
+    EXPECT_TRUE(videos[0].Thumbnails.empty());
+    EXPECT_EQ(videos[1].ViewCount, "12 views");
+    EXPECT_EQ(videos[1].Thumbnails[0].Width, 120);
+    EXPECT_EQ(videos[1].Thumbnails[0].Height, 0);
+    EXPECT_TRUE(videos[1].IsLive);
+
+    const auto channels = ParseChannels(R"([{"channelId": "UC1", "authorName": "One", "channel_id": "x"}])");
+    EXPECT_EQ(channels[0].ChannelId, "UC1");
+    const auto playlists = ParsePlaylists(R"([{"content_id": "PL1", "text": "List", "contentId": "x"}])");
+    EXPECT_EQ(playlists[0].ContentId, "PL1");
+
+    for (const char* body : {"", "{}", "[1]", "not json"}) EXPECT_THROW(ParseVideos(body), std::runtime_error) << body;
+}
+
+TEST(YoutubeReplies, FormatSizesAreKeptOnlyWhereTheyReadAsIntegers) {
+    const BasicInfo info = ParseBasicInfo(R"({"playability_status": {"status": "OK"}, "format_details": [
+        {"url": "https://s/1", "mime_type": "video/mp4", "width": "1920", "height": 1080, "qualityLabel": "1080p"},
+        {"url": "https://s/2", "mime_type": "video/mp4", "width": "19x", "height": 4.5},
+        {"url": "https://s/3", "mime_type": "audio/mp4", "width": 99999999999}]})");
+    ASSERT_EQ(info.formats.size(), 3u);
+    EXPECT_EQ(info.status, "OK");
+    EXPECT_THAT(info.formats[0].Width, Optional(1920));
+    EXPECT_THAT(info.formats[0].Height, Optional(1080));
+    EXPECT_EQ(info.formats[1].Width, std::nullopt);
+    EXPECT_EQ(info.formats[1].Height, std::nullopt);
+    EXPECT_EQ(info.formats[2].Width, std::nullopt);
+
+    EXPECT_THROW(ParseBasicInfo(R"({"format_details": []})"), std::runtime_error);
+    EXPECT_THROW(ParseBasicInfo(R"({"playability_status": {}, "format_details": {}})"), std::runtime_error);
+}
+
+TEST(YoutubeReplies, TheSignInStatusNeedsItsThreeKeysAndReadsNullAsEmpty) {
+    const LoginStatus status = ParseLoginStatus(R"({"userCode": null, "verificationUrl": "u", "loginStatus": "X"})");
+    EXPECT_EQ(status.userCode, "");
+    EXPECT_EQ(status.verificationUrl, "u");
+    EXPECT_THROW(ParseLoginStatus(R"({"userCode": "a", "loginStatus": "X"})"), std::runtime_error);
+    EXPECT_THROW(ParseLoginStatus("Poll dropped on purpose"), std::runtime_error);
+
+    EXPECT_THAT(ParseChannelStatus(R"({"has_home": true, "has_videos": false, "has_podcasts": "True"})"),
+                ElementsAre("True", std::nullopt, "False", "True"));
+}
+
+TEST(YoutubeReplies, TheAccountPictureIsTheFirstOfTheFirstAccount) {
+    EXPECT_EQ(ParseAccountPicture(R"({"contents": {"contents": [{"account_photo": [{"url": "https://a/1"},
+        {"url": "https://a/2"}]}]}})")
+                  ->Url,
+              "https://a/1");
+    EXPECT_EQ(ParseAccountPicture(R"({"contents": {"contents": []}})"), std::nullopt);
+    EXPECT_EQ(ParseAccountPicture(R"({"contents": {}})"), std::nullopt);
+    EXPECT_EQ(ParseAccountPicture(R"({"contents": {"contents": [{"accountPhoto": [{"url": "x"}]}]}})"), std::nullopt);
+}
+
+TEST(YoutubeReplies, ViewCountsKeepTheirDigitsAndShowShortened) {
+    EXPECT_THAT(YoutubeManager::ParseViewCount("1,234,567 views"), Optional(1234567));
+    EXPECT_EQ(YoutubeManager::ParseViewCount("No views"), std::nullopt);
+
+    const std::vector<std::pair<std::int64_t, std::string>> shown{
+        {0, "0"},          {999, "999"},        {1'000, "1K"},        {12'345, "12.3K"},     {999'999, "1000K"},
+        {1'000'000, "1M"}, {1'234'567, "1.2M"}, {99'999'999, "100M"}, {100'000'000, "100M"}, {123'456'789, "123M"}};
+    for (const auto& [count, text] : shown) EXPECT_EQ(YoutubeManager::ShortViewCount(count), text) << count;
+}
+
+TEST(YoutubeReplies, OnlyWebAddressesCount) {
+    for (const char* address : {"https://r.example/v", "HTTP://r.example/v"})
+        EXPECT_TRUE(YoutubeManager::IsWebAddress(address)) << address;
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x/y", "", "httpx://a"})
+        EXPECT_FALSE(YoutubeManager::IsWebAddress(address)) << address;
+}
+
+}  // namespace
+}  // namespace test

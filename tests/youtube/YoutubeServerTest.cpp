@@ -1,0 +1,213 @@
+#include <cstring>
+
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "foundation/helpers/Digests.h"
+#include "platform/core/Strings.h"
+#include "platform/net/FileServer.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/graphics/Text.h"
+#include "shell/widgets/SpriteButton.h"
+#include "support/Process.h"
+#include "youtube/YoutubeManager.h"
+#include "youtube/YoutubeRig.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using State = YouTubeLoginState;
+
+struct Listener : platform::Trackable {};
+
+bool IsListening(std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    const bool isOpen = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return isOpen;
+}
+
+std::string Log(const AppRig& rig) {
+    std::string text;
+    for (const auto& file : std::filesystem::directory_iterator(rig.Data() / "Log"))
+        if (file.is_regular_file()) text += ReadFile(file.path());
+    return text;
+}
+
+TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login",
+         {{"userCode", "ABCD-EFGH"},
+          {"verificationUrl", "https://www.google.com/device"},
+          {"signedInAfter", 5},
+          {"dropPolls", {2}}}},
+        {"channel", "\"UCmine\""},
+        {"account",
+         {{"contents", {{"contents", {{{"account_photo", {{{"url", rig.fixture.Clip("account.png")}}}}}}}}}}},
+        {"lists",
+         {{"getHomeFeeds", {YoutubeFixture::Videos(0, 3)}},
+          {"getPlaylist?id=PLhome", {YoutubeFixture::Videos(100, 2)}}}}};
+    rig.extraSettings = [] { PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome"); };
+    rig.Run([&](App& app) {
+        Listener listener;
+        std::vector<State> seen;
+        YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(&listener, [&](State old, State now) {
+            if (old != now) seen.push_back(now);
+        });
+        app.Click("ChannelYoutube");
+        EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
+
+        WaitForLoginState(app, State::Logining);
+        app.Click("YouTubeUser");
+        EXPECT_TRUE(app.Until(
+            [&] { return app.Find("YouTubeLogin").FindBelow("Code")->Require<Text>().GetText() == "ABCD-EFGH"; }));
+        EXPECT_EQ(app.Find("YouTubeLogin").FindBelow("BrowserUrl")->Require<Text>().GetText(),
+                  "https://www.google.com/device");
+        app.Click("YouTubeLoginCopy");
+
+        WaitForLoginState(app, State::SUCCESS);
+        EXPECT_TRUE(app.Until([] { return !App::Shows("YouTubeLogin"); }));
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1", "Video v2"}));
+        EXPECT_TRUE(app.Until([] { return JSPlugin::ChannelId() == "UCmine"; }));
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeUser/Account"); })) << "the account's picture";
+        EXPECT_THAT(seen, ElementsAre(State::NotLogin, State::Logining, State::SUCCESS));
+        EXPECT_THAT(Log(rig), HasSubstr("The YouTube sign-in poll failed, and asks again in a second"));
+
+        app.Click("YouTubeUser");
+        app.Click("YouTubeSignOutSure");
+        WaitForLoginState(app, State::NotLogin);
+        EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
+        EXPECT_EQ(JSPlugin::ChannelId(), "");
+        EXPECT_FALSE(App::Shows("YouTubeUser/Account"));
+    });
+}
+
+TEST(YoutubeServer, AReadinessAnswerThatNeverComesInTimeIsNotTakenForReadiness) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"delays", {{"startUpJs", 16000}}}};
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until([&] { return IsListening(rig.fixture.ServerPort()); }));
+        // One request runs into its 15 s time-out in this time, and the next is on its way.
+        EXPECT_FALSE(app.Until([] { return LoginState() != State::NotInit; }, std::chrono::seconds(20)));
+        EXPECT_FALSE(JSPlugin::IsServerStopped());
+    });
+}
+
+TEST(YoutubeServer, AVerificationAddressThatIsNotHttpsIsNotOffered) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login",
+         {{"userCode", "WXYZ-1234"}, {"verificationUrl", "http://example.test/device"}, {"signedInAfter", 1000}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::Logining);
+        app.Click("ChannelYoutube");
+        app.Click("YouTubeUser");
+        EXPECT_TRUE(app.Until(
+            [&] { return app.Find("YouTubeLogin").FindBelow("Code")->Require<Text>().GetText() == "WXYZ-1234"; }));
+        EXPECT_TRUE(app.Find("YouTubeLoginOpen").Require<SpriteButton>().IsDisabled());
+    });
+}
+
+/// The device API host, serving a program and a digest as given.
+struct ApiHost {
+    ApiHost(const std::string& program, const std::string& digest) {
+        if (!program.empty()) WriteFile(folder / "s3/node/YoutubeQuestServer.cjs", program);
+        WriteFile(folder / "s3/node/sha256.txt", digest);
+    }
+    /// In the app's process.
+    void Serve() {
+        server = std::make_unique<platform::FileServer>(folder.Path(), port);
+        PlayerPrefsSetting::SetDeviceApiHost(fmt::format("http://127.0.0.1:{}", port));
+    }
+
+    TempFolder folder;
+    std::uint16_t port = FreePort();
+    std::unique_ptr<platform::FileServer> server;
+};
+
+TEST(YoutubeServer, ATamperedDownloadIsNeitherStoredNorRun) {
+    const std::string packaged = ReadFile(std::filesystem::path(ZORVIX_BUILD_DIR) / "assets/YoutubeQuestServer.cjs");
+    ApiHost host(packaged + "\n// changed on the way\n", HelperScript::ComputeSHA256OfString(packaged));
+    YoutubeRig rig;
+    rig.extraSettings = [&] { host.Serve(); };
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(
+            app.Until([&] { return Log(rig).find("does not match its published SHA-256") != std::string::npos; }));
+        app.Advance(1);
+        EXPECT_EQ(LoginState(), State::NotInit);
+        EXPECT_FALSE(std::filesystem::exists(rig.Data() / "YouTubeUser/YoutubeQuestServer.cjs"));
+        EXPECT_FALSE(IsListening(rig.fixture.ServerPort()));
+    });
+}
+
+TEST(YoutubeServer, AMatchingCachedProgramRunsWithoutADownloadAndDiesWithTheApp) {
+    const std::string packaged = ReadFile(std::filesystem::path(ZORVIX_BUILD_DIR) / "assets/YoutubeQuestServer.cjs");
+    // Only the digest is there to be fetched, in lower case: a download would fail, and the start with it.
+    ApiHost host("", platform::strings::ToLower(HelperScript::ComputeSHA256OfString(packaged)));
+    YoutubeRig rig;
+    WriteFile(rig.Data() / "YouTubeUser/YoutubeQuestServer.cjs", packaged);
+    rig.extraSettings = [&] { host.Serve(); };
+    rig.RunAndKill([&](App& app) {
+        WaitForLoginState(app, State::NotLogin);
+        EXPECT_TRUE(IsListening(rig.fixture.ServerPort()));
+    });
+    bool isFree = false;
+    for (int attempt = 0; attempt < 100 && !isFree; ++attempt) {
+        isFree = !IsListening(rig.fixture.ServerPort());
+        if (!isFree) usleep(50'000);
+    }
+    EXPECT_TRUE(isFree) << "The YouTube server outlived the app";
+}
+
+/// Leaves this process, which must have one thread, alone in a network namespace of its own with loopback up.
+bool IsolateNetwork() {
+    if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return false;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool isUp = ioctl(fd, SIOCGIFFLAGS, &loopback) == 0 && (loopback.ifr_flags |= IFF_UP) &&
+                      ioctl(fd, SIOCSIFFLAGS, &loopback) == 0;
+    close(fd);
+    return isUp;
+}
+
+bool CanIsolateNetwork() {
+    const pid_t child = fork();
+    if (child == 0) _exit(IsolateNetwork() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(YoutubeServer, WithoutANetworkTheLiveServerStartsAndSaysThatTheSiteCannotBeReached) {
+    if (!CanIsolateNetwork()) GTEST_SKIP() << "No permission to make a network namespace";
+    AppRig rig;
+    const std::uint16_t port = FreePort();
+    rig.beforeStart = [port] {
+        if (!IsolateNetwork()) throw std::runtime_error("The network namespace could not be made");
+        PlayerPrefsSetting::SetYoutubeServerPort(port);
+        PlayerPrefsSetting::SetYoutubeWebHost("https://www.youtube.com");
+    };
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until([] { return JSPlugin::Singleton()->IsSiteUnreachable(); }, std::chrono::seconds(45)));
+        app.Click("ChannelYoutube");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeHomeScrollView/Unreachable"); }));
+        EXPECT_EQ(LoginState(), State::NotInit);
+        EXPECT_TRUE(IsListening(port));
+        app.Click("ChannelYouTubeSubscription");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSubscriptionVideosScrollView/Unreachable"); }));
+        EXPECT_FALSE(App::Shows("YoutubeSubscriptionVideosScrollView/SignInBackGround"));
+    });
+}
+
+}  // namespace
+}  // namespace test
