@@ -7,6 +7,7 @@
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Formatting.h"
+#include "foundation/helpers/SceneObjects.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "input/Context.h"
 #include "input/module/SourceInputManager.h"
@@ -244,16 +245,15 @@ std::optional<std::pair<int, int>> PlayerAPILauncher::ShownResolution() const {
 void PlayerAPILauncher::SetDisplay(const Display& display) {
     const int count = static_cast<int>(display.screens.size());
     _display_info = display;
-    // A monitor taken away may be the one shown: the index is made good before anything reads it.
+    // A monitor taken away may be the one shown: the index is made good before anything reads it, and the PC is
+    // told to show the first monitor, since the one it captured may be gone.
+    const bool changed = count != _screen_count && _screen_count != 0;
     if (count != _screen_count) {
-        if (_screen_count != 0) {
-            _settings_monitor_index = 0;
-            _high_settings.selectId = count > 0 ? display.screens.front().id : 1;
-            sync_settings();
-        }
+        if (changed) _settings_monitor_index = 0;
         _screen_count = count;
     }
     if (_settings_monitor_index >= count) _settings_monitor_index = 0;
+    if (changed && count > 0) _high_settings.selectId = display.screens.front().id;
     const Screen* shown = ShownScreen();
     if (!shown) return;
     _settings_resolution = shown->resolutionIndex;
@@ -263,23 +263,6 @@ void PlayerAPILauncher::SetDisplay(const Display& display) {
     _high_settings.videoWidth = target.Width;
     _high_settings.videoHeight = target.Height;
     Apply();
-}
-
-void PlayerAPILauncher::sync_settings() {
-    if (!High_status) return;
-    const Screen* shown = ShownScreen();
-    if (!shown || shown->resolutions.empty()) return;
-    auto at = [shown](int index) {
-        return shown->resolutions[std::clamp(index, 0, static_cast<int>(shown->resolutions.size()) - 1)];
-    };
-    _high_settings.videoWidth = at(_settings_video_resolution).width;
-    _high_settings.videoHeight = at(_settings_video_resolution).height;
-    _high_settings.id = shown->id;
-    _high_settings.width = at(_settings_resolution).width;
-    _high_settings.height = at(_settings_resolution).height;
-    _high_settings.multiCapture = 1 - _settings_multi_screen;
-    _high_settings.selectId = shown->id;
-    _high_connector->sync_settings(_high_settings);
 }
 
 void PlayerAPILauncher::Apply() {
@@ -334,7 +317,10 @@ PlayerAPIResolution PlayerAPILauncher::GetScreenResolution(const PlayerAPIScreen
 PlayerAPIResolution PlayerAPILauncher::GetTargetResolution(Resolution value) const {
     const auto size = ShownResolution();
     if (!size) return {_high_settings.videoWidth, _high_settings.videoHeight};
-    const auto [w, h] = *size;
+    return ScaleToBudget(value, size->first, size->second);
+}
+
+PlayerAPIResolution PlayerAPILauncher::ScaleToBudget(Resolution value, int w, int h) {
     const long long pixels = static_cast<long long>(w) * h;
     const int index = static_cast<int>(value);
     if (index >= 0 && index < 3 && pixels > 0 && GetResolutionPixels(value) < pixels) {
@@ -552,7 +538,18 @@ void PlayerAPILauncher::SendKeyEvent(int code, bool isCapsLock, bool isScrollLoc
 }
 
 void PlayerAPILauncher::ShowZorvixKeyBoard() {
-    // The PC-key keyboard shows its keys through SendKeyEvent once the keyboard's manager offers it.
+    ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
+    if (!keyboards) return;
+    const auto pose = HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
+    keyboards->ShowWinKeyboard({pose.position.x, -0.5f, pose.position.z}, pose.angles, 0.2f);
+    keyboards->RemoveAllEvent();
+    keyboards->OnVRWinKeyboardButtonDown.Subscribe(
+        this, [this](int code, bool caps, bool scroll) { SendKeyEvent(code, caps, scroll, true); });
+    keyboards->OnVRWinKeyboardButtonUp.Subscribe(
+        this, [this](int code, bool caps, bool scroll) { SendKeyEvent(code, caps, scroll, false); });
+    // A latched modifier stays down on the PC until it is released on the keyboard.
+    keyboards->OnIrregularButtonClick.Subscribe(
+        this, [this](int code, bool caps, bool scroll, bool down) { SendKeyEvent(code, caps, scroll, down); });
     Event("quillcast_keyboard");
 }
 

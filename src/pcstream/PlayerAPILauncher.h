@@ -73,6 +73,8 @@ public:
     static PlayerAPIResolution GetScreenResolution(const PlayerAPIScreen& screen);
     PlayerAPIResolution GetTargetResolution(Resolution value) const;
     static std::pair<int, int> AdjustResolutionFor16(int targetWidth, int targetHeight);
+    /// A monitor's size brought within the budget of a resolution.
+    static PlayerAPIResolution ScaleToBudget(Resolution value, int width, int height);
     /// The plane's width and height, in multiples of its base size, for a monitor of this size.
     static std::pair<float, float> GetPlaneAspectRatio(int width, int height, float maxPlaneWidth,
                                                        float maxPlaneHeight);
@@ -96,7 +98,6 @@ private:
     void OnStatus(StreamStatus status);
     void OnTexture(TextureAction action, const std::shared_ptr<platform::Texture>& texture);
     void SetDisplay(const Display& display);
-    void sync_settings();
     void Apply();
     const Screen* ShownScreen() const;
     std::optional<std::pair<int, int>> ShownResolution() const;

@@ -9,6 +9,7 @@
 #include "pcstream/pin/QuillcastEnterPinScript.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
+#include "platform/headset/Headset.h"
 #include "platform/net/HttpClient.h"
 #include "playback/environment/SceneManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -101,6 +102,15 @@ Routine SendRequest(std::string url, std::string body, std::function<void(const 
 
 void PlayerAPIManager::SingletonAwake() {
     uuid = PlayerPrefsSetting::GetPlayerAPIUUID();
+}
+
+void PlayerAPIManager::Start() {
+    // Taking the headset off ends a PC's stream the way home does.
+    platform::Headset::Current().OnUnmounted.Subscribe(this, [this] {
+        if (!isPlaying || !InterfaceAnimation::Singleton()) return;
+        const bool passthrough = SceneManager::Singleton() && SceneManager::Singleton()->IsPassthrough();
+        InterfaceAnimation::Singleton()->BackToHome(!passthrough);
+    });
 }
 
 void PlayerAPIManager::Post(const QuillcastDeviceInfo& device, const std::string& path,

@@ -60,6 +60,7 @@ public:
 
 private:
     void SingletonAwake() override;
+    void Start() override;
 
     void StopStream();
     void CheckAuthSuccess(const std::string& body);

@@ -13,6 +13,7 @@
 #include "media/VideoFileManager.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
 #include "pcstream/PlayerAPIManager.h"
+#include "pcstream/panel/StreamPanelTemplate.h"
 #include "platform/headset/Headset.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/graphics/CanvasGroup.h"
@@ -117,7 +118,7 @@ void InterfaceAnimation::CreatePlayInterface() {
     InterfacePlayTrans = _playRoot->AddChild("InterfacePlay", BuildInterfacePlay);
     ManipulatorRoot = InterfacePlayTrans->Find("ManipulatorRoot");
     MainButtonRootPlay = InterfacePlayTrans->Find("MainButtonRootPlay");
-    InterfacePlayerAPITrans = _playerAPIRoot->AddChild("InterfacePlayerAPI");
+    InterfacePlayerAPITrans = _playerAPIRoot->AddChild("InterfacePlayerAPI", BuildPlayerAPIInterface);
 }
 
 void InterfaceAnimation::BackToHome(bool needFade) {

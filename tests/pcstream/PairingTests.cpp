@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "PcPeer.h"
+#include "controls/transport/PlayLoadingImage.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcstream/PlayerAPILauncher.h"
 #include "pcstream/PlayerAPIManager.h"
 #include "pcstream/native/PAIHighStream.h"
+#include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
 #include "pcstream/pin/QuillcastEnterPinScript.h"
+#include "platform/headset/Headset.h"
+#include "platform/system/Preferences.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/TipsManager.h"
 #include "support/AppRig.h"
+#include "textentry/ZorVixKeyboardManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -29,8 +34,12 @@ std::shared_ptr<QuillcastDeviceInfo> Pc(const PcPeer& peer) {
     return pc;
 }
 
+/// As the VR keyboard hands its keys to the panel that listens.
 void TypePin(App& app, const std::string& pin) {
-    for (const char digit : pin) app.Click(fmt::format("QuillcastPinUI/PinKey{}", digit));
+    for (const char digit : pin) {
+        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, digit));
+        app.Step();
+    }
 }
 
 /// A point of the flat screen, from (-1, -1) at its bottom left to (1, 1).
@@ -58,7 +67,8 @@ TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
     AppRig rig;
     rig.Run([&](App& app) {
         PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
-        app.Find("QuillcastPinUI/PinKey1");
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        EXPECT_TRUE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         TypePin(app, "1111");
         ASSERT_TRUE(app.Until([] { return TipsManager::Singleton()->ShownText() == "Incorrect PIN. Try again."; }));
         EXPECT_EQ(QuillcastEnterPinScript::Singleton()->GetInputID(), "");
@@ -66,26 +76,205 @@ TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
 
         TypePin(app, "4321");
         ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
-        EXPECT_FALSE(App::Shows("QuillcastPinUI/PinKey1"));
+        EXPECT_FALSE(App::Shows("QuillcastPinUI/Card/Body/Frames"));
         EXPECT_TRUE(PlayerAPIManager::Singleton()->CheckLockState(peer.Ip()));
         ASSERT_EQ(PlayerAPIManager::Singleton()->screens.size(), 1u);
         EXPECT_EQ(PlayerAPIManager::Singleton()->screens[0].right, 1366);
         ExpectQuarters(app);
         app.SavePicture(testing::TempDir() + "pcstream-desktop.png");
 
-        InterfaceAnimation::Singleton()->BackToHome(false);
+        platform::Headset::Current().OnUnmounted.Raise();  // Taken off: home, and the stream ends.
         ASSERT_TRUE(app.Until([] { return !PlayerAPIManager::IsPlaying(); }));
         EXPECT_FALSE(PlayerAPILauncher::High_status);
+        EXPECT_TRUE(InterfaceAnimation::Singleton()->IsInHomeInterface());
     });
     rig.Run([&](App& app) {
         PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
         ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
-        EXPECT_FALSE(App::Shows("QuillcastPinUI/PinKey1"));
+        EXPECT_FALSE(App::Shows("QuillcastPinUI/Card/Body/Frames"));
     });
     // One PIN was shown, for the first run alone.
     const std::string said = peer.Output();
     EXPECT_EQ(said.find("pin 4321"), said.rfind("pin 4321")) << said;
     EXPECT_NE(said.find("pin 4321"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(StreamPanel, DelaysLightFewerBars) {
+    for (const auto [delay, bars] : {std::pair{0, 4}, {24, 4}, {25, 3}, {49, 3}, {50, 2}, {74, 2}, {75, 1}, {999, 1}}) {
+        EXPECT_EQ(PlayerAPIInterfacePanelScript::LitBars(delay), bars) << delay;
+    }
+}
+
+TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
+    PeerScreen one(1280, 720), two(1024, 768), three(800, 600);
+    const std::string uuid = "5d6c1f0a-0b7e-4f4a-8a51-9e0c2a7d1b33";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    auto peer = std::make_unique<PcPeer>(PcPeer::Options{.monitors = {&one, &two, &three}, .paired = {uuid}});
+    const int port = peer->Port();
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(*peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        auto flowing = [&app](const char* where) {
+            const int start = PAIHighStream::instance().RenderedFrames();
+            EXPECT_TRUE(app.Until([start] { return PAIHighStream::instance().RenderedFrames() > start + 10; },
+                                  std::chrono::seconds(10)))
+                << "no pictures after " << where;
+        };
+        flowing("showing the panel");
+        std::vector<int> shown;
+        for (int i = 0; i < 3; ++i) {
+            app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
+            shown.push_back(PlayerAPILauncher::Singleton()->HighSettings().selectId);
+        }
+        EXPECT_EQ(shown, (std::vector{2, 3, 1}));
+        flowing("switching");
+        app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
+        app.Find("InterfacePlayerAPI/SettingPanel/Resolution");
+        app.SavePicture(testing::TempDir() + "pcstream-panel.png");
+
+        app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
+        app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
+        ASSERT_EQ(PlayerAPILauncher::Singleton()->HighSettings().selectId, 3);
+        peer->Command("unplug 3");
+        ASSERT_TRUE(app.Until([] { return PlayerAPILauncher::Singleton()->HighSettings().selectId == 1; }));
+        const int frames = PAIHighStream::instance().RenderedFrames();
+        ASSERT_TRUE(app.Until([frames] { return PAIHighStream::instance().RenderedFrames() > frames + 5; },
+                              std::chrono::seconds(10)))
+            << peer->Output() << PAIHighStream::instance().RenderedFrames();
+
+        peer.reset();  // The PC goes away mid-stream.
+        app.Find("ConnectErrorUIPanel/Box/ButtonBox/SureButton");
+        EXPECT_FALSE(PlayLoadingImage::Singleton()->IsShowingLoadingImage());
+        peer = std::make_unique<PcPeer>(PcPeer::Options{.monitors = {&one, &two}, .port = port, .paired = {uuid}});
+        app.Click("ConnectErrorUIPanel/Box/ButtonBox/SureButton");
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
+        ASSERT_TRUE(app.Until([] { return !PlayLoadingImage::Singleton()->IsShowingLoadingImage(); }));
+        EXPECT_FALSE(PlayerAPILauncher::Error_status);
+
+        // Home, and back to the same PC: a second stream starts afresh and shows its picture.
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        ASSERT_TRUE(app.Until([] { return !PlayerAPIManager::IsPlaying(); }));
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(*peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer->Output();
+        EXPECT_TRUE(app.Until([] { return !PlayLoadingImage::Singleton()->IsShowingLoadingImage(); }));
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(Control, ThePointerButtonsAndStickDriveThePc) {
+    PeerScreen screen(1280, 720);
+    const std::string uuid = "0b5e8c9d-2f41-4c1a-b6d7-3e9f8a7c6b5d";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    PcPeer peer({.monitors = {&screen}, .paired = {uuid}});
+    test::Process events(fmt::format("env DISPLAY={} xev -geometry 1280x720+0+0 -event button", screen.Name()));
+    auto seen = [&events](const std::string& what) {
+        const std::string all = events.Output();
+        int count = 0;
+        for (auto at = all.find(what); at != std::string::npos; at = all.find(what, at + 1)) ++count;
+        return count;
+    };
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/SwitchControl");
+        EXPECT_TRUE(PlayerAPILauncher::Control_status);
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsPlayerAPIUIShow()) << "the pointer is for the PC now";
+        InterfaceAnimation::Singleton()->ShowOrHideSettingRoot(false);
+
+        app.PointAt(OnPlane(0, 0));
+        ASSERT_TRUE(test::Eventually([&] { return screen.Pointer() == std::pair{639, 359}; }, std::chrono::seconds(10)))
+            << screen.Pointer().first << "," << screen.Pointer().second;
+        app.Click();
+        EXPECT_TRUE(test::Eventually([&] { return seen("ButtonRelease event") == 1; })) << events.Output();
+        EXPECT_EQ(seen("(639,359)"), 2) << "pressed and released where the pointer is";
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsPlayerAPIUIShow()) << "a click for the PC opens no panel";
+
+        app.PointAt(OnPlane(-0.5f, 0.5f));  // Up and left of the centre.
+        ASSERT_TRUE(test::Eventually([&] {
+            const auto [x, y] = screen.Pointer();
+            return x < 400 && y < 250;
+        }));
+
+        // Held on the plane and let go beside it: the PC's button comes up all the same.
+        app.Hold();
+        app.Step(3);
+        app.PointAt(OnPlane(-3, 0));
+        app.Release();
+        EXPECT_TRUE(test::Eventually([&] { return seen("ButtonRelease event") == 2; })) << events.Output();
+
+        app.PointAt(OnPlane(0, 0));
+        const int before = seen("button 4,");
+        app.PushStick({0, 1}, 0.5);
+        EXPECT_TRUE(test::Eventually([&] { return seen("button 4,") - before >= 2 * 8; }))
+            << "about one notch each 0.05 s: " << (seen("button 4,") - before) / 2;
+        EXPECT_LE((seen("button 4,") - before) / 2, 12);
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(PinPanel, FourDigitsFillTheFramesAndBackCloses) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        QuillcastEnterPinScript::Show();
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        QuillcastEnterPinScript& pin = *QuillcastEnterPinScript::Singleton();
+        auto type = [&app](std::u16string keys) {
+            for (const char16_t key : keys) {
+                ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
+            }
+            app.Step();
+        };
+        auto erase = [&app] {
+            ZorVixKeyboardManager::Singleton()->OnBackspaceKeyClick.Raise();
+            app.Step();
+        };
+        erase();
+        EXPECT_EQ(pin.CurrentInputIndex(), -1) << "nothing to erase";
+        type(u"12");
+        erase();
+        EXPECT_EQ(pin.GetInputID(), "1");
+        erase();
+        EXPECT_EQ(pin.GetInputID(), "");
+        EXPECT_EQ(pin.CurrentInputIndex(), -1);
+        type(u"12345");
+        EXPECT_EQ(pin.GetInputID(), "1235") << "a fifth key takes the fourth frame's place";
+        pin.ClearPin();
+        EXPECT_EQ(pin.GetInputID(), "");
+
+        // The keyboard takes the first press of Back for itself; the next closes the panel.
+        app.PressBack();
+        app.Step(30);
+        if (App::Shows("QuillcastPinUI/Card/Body/Frames")) {
+            EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+            app.PressBack();
+        }
+        EXPECT_TRUE(app.Until([] { return !App::Shows("QuillcastPinUI/Card/Body/Frames"); }, std::chrono::seconds(10)));
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow() &&
+                     ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.HasSubscribers());
+        QuillcastEnterPinScript::Show();
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        EXPECT_EQ(pin.GetInputID(), "") << "opened again, empty";
+    });
 }
 
 }  // namespace

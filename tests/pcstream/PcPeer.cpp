@@ -56,6 +56,7 @@ PcPeer::PcPeer(const Options& options, const std::filesystem::path& kept) {
     if (!options.fail.empty()) command += " --fail " + options.fail;
     if (options.stamp) command += " --stamp";
     if (options.paint) command += " --paint";
+    if (options.animate) command += " --animate";
     if (options.port) command += fmt::format(" --port {}", options.port);
     _process = std::make_unique<Process>(command);
     if (!Eventually([this] {

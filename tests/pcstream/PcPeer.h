@@ -36,6 +36,7 @@ public:
         std::string fail;  ///< "garbage" or "silent"
         bool stamp = false;
         bool paint = false;               ///< Quarters of four colours on each desktop.
+        bool animate = false;             ///< Bands that move across the first desktop.
         std::vector<std::string> paired;  ///< Install ids that it knows already.
     };
     explicit PcPeer(const Options& options);
@@ -47,7 +48,7 @@ public:
     std::string SignalingUrl(const std::string& uuid) const;
     /// A line for it to obey: "unplug ID", "close".
     void Command(const std::string& line) const;
-    std::string Output() const { return _process->Output(); }
+    std::string Output() const { return _process->Output() + _process->Errors(); }
     void Kill();
 
 private:

@@ -243,3 +243,28 @@ TEST_F(Stream, ManyStreamsLeaveNoThreadsNorFilesBehind) {
 
 }  // namespace
 }  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST_F(Stream, AnotherMonitorAtAnotherSizeKeepsThePicturesComing) {
+    PeerScreen one(640, 480), two(800, 600), three(1024, 768);
+    PcPeer peer({.monitors = {&one, &two, &three}, .paired = {Uuid}});
+    Connect(peer, Uuid, 640, 480);
+    ASSERT_TRUE(Pump([&] { return Count(TextureAction::Update) >= 3; }));
+    // Quickly round all three, as clicks on the panel do, and back to the second.
+    for (const auto [id, width, height] : {std::tuple{2, 800, 600}, {3, 1024, 768}, {1, 640, 480}, {2, 800, 600}}) {
+        PAIHighStreamSettings next = PAIHighStream::instance().CurrentSettings();
+        next.selectId = id;
+        next.videoWidth = width;
+        next.videoHeight = height;
+        _connector->apply_settings(next);
+        PumpFor(0.05);
+    }
+    ASSERT_TRUE(Pump([&] { return texture->Width() == 800; })) << peer.Output();
+    const int before = Count(TextureAction::Update);
+    EXPECT_TRUE(Pump([&] { return Count(TextureAction::Update) > before + 10; })) << peer.Output();
+}
+
+}  // namespace
+}  // namespace RidizuZO

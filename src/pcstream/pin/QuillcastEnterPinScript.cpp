@@ -1,13 +1,16 @@
 #include "pcstream/pin/QuillcastEnterPinScript.h"
 
 #include "foundation/ActionManager.h"
+#include "foundation/helpers/SceneObjects.h"
 #include "pcstream/PlayerAPIManager.h"
 #include "pcstream/pin/FindFriendFrameItem.h"
 #include "pcstream/pin/QuillcastPinTemplate.h"
+#include "platform/core/Utf8.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/PopupAnimation.h"
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
+#include "textentry/ZorVixKeyboardManager.h"
 
 namespace RidizuZO {
 
@@ -27,6 +30,40 @@ void QuillcastEnterPinScript::SingletonAwake() {
     _popupAnimation = Object().Require<PopupAnimation>();
     if (_slots.sureButton) OnClick(*_slots.sureButton, [this] { ResendCode(); });
     if (_slots.cancelButton) OnClick(*_slots.cancelButton, [this] { OnCancel(); });
+    if (_slots.spriteButton) OnClick(*_slots.spriteButton, [this] { ShowKeyboard(); });
+}
+
+void QuillcastEnterPinScript::ShowKeyboard() {
+    ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
+    if (!keyboards) return;
+    const auto pose = HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
+    keyboards->ShowKeyboard(pose.position, pose.angles, 0.2f);
+}
+
+void QuillcastEnterPinScript::AddKeyboardEvent() {
+    _hasKeyboard = true;
+    ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
+    if (!keyboards) return;
+    keyboards->RemoveAllEvent();
+    keyboards->OnVRKeyboardButtonClick.Subscribe(this, &QuillcastEnterPinScript::OnKey);
+    keyboards->OnBackspaceKeyClick.Subscribe(this, &QuillcastEnterPinScript::OnBackspaceKeyClick);
+}
+
+void QuillcastEnterPinScript::RemoveKeyboardEvent() {
+    _hasKeyboard = false;
+    ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
+    if (!keyboards) return;
+    keyboards->OnVRKeyboardButtonClick.Unsubscribe(this, &QuillcastEnterPinScript::OnKey);
+    keyboards->OnBackspaceKeyClick.Unsubscribe(this, &QuillcastEnterPinScript::OnBackspaceKeyClick);
+}
+
+void QuillcastEnterPinScript::DeactivateInputMode() {
+    if (ZorVixKeyboardManager::Singleton()) ZorVixKeyboardManager::Singleton()->HideKeyboard(0.2f);
+    RemoveKeyboardEvent();
+}
+
+void QuillcastEnterPinScript::OnKey(std::u16string key) {
+    OnVRKeyboardButtonDown(platform::utf8::FromUtf16(key));
 }
 
 void QuillcastEnterPinScript::Update() {
@@ -43,6 +80,7 @@ void QuillcastEnterPinScript::ShowQuillcastPinUI() {
         ActionManager::OnBackButtonDown.Subscribe(this, &QuillcastEnterPinScript::OnBackButtonDown);
         _holdsBack = true;
     }
+    ShowKeyboard();
     AddKeyboardEvent();
     ShowLoadingImage(false);
 }

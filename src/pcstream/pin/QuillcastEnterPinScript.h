@@ -11,14 +11,15 @@ class FindFriendFrameItem;
 class PopupAnimation;
 class SpriteButton;
 
-/// The pop-up in which the user types the four-digit PIN that a PC shows while it pairs with this headset. Typing
-/// the fourth digit sends the code at once; a wrong code empties the frames. Its keys are "PinKey0" to "PinKey9" and
-/// "PinBackSpace"; its buttons "QuillcastPinResend" (a new PIN) and "QuillcastPinCancel". Main thread.
+/// The pop-up in which the user types, on the VR keyboard, the four-digit PIN that a PC shows while it pairs with this
+/// headset. Typing the fourth digit sends the code at once; a wrong code empties the frames. Its buttons are
+/// "QuillcastPinResend" (a new PIN, which also brings the keyboard back) and "QuillcastPinCancel". Main thread.
 class QuillcastEnterPinScript final : public SceneSingleton<QuillcastEnterPinScript> {
 public:
     struct Slots {
         Ref<SpriteButton> sureButton;
         Ref<SpriteButton> cancelButton;
+        Ref<SpriteButton> spriteButton;  ///< The panel's own surface.
         Ref<SceneObject> sureText;
         Ref<SceneObject> loadingImage;
         std::vector<Ref<FindFriendFrameItem>> enterPinFrameItemList;
@@ -46,9 +47,11 @@ private:
     void Update() override;
 
     void ActivateInputField(int index);
-    void AddKeyboardEvent() { _hasKeyboard = true; }
-    void RemoveKeyboardEvent() { _hasKeyboard = false; }
-    void DeactivateInputMode() { RemoveKeyboardEvent(); }
+    void ShowKeyboard();
+    void AddKeyboardEvent();
+    void RemoveKeyboardEvent();
+    void DeactivateInputMode();
+    void OnKey(std::u16string key);
     void OnSubmit();
     void ResendCode();
     void SetSureButtonStatus();

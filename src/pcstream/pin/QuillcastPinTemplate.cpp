@@ -4,7 +4,7 @@
 #include "pcstream/pin/QuillcastEnterPinScript.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
-#include "shell/widgets/SpriteButtonBehaviour.h"
+#include "shell/widgets/SpriteButton.h"
 
 namespace RidizuZO {
 namespace {
@@ -13,13 +13,6 @@ using Pin = QuillcastEnterPinScript;
 
 constexpr float PanelWidth = 520;
 constexpr int Digits = 4;
-const Place KeyPlace{.size = {Fill, theme::RowHeight}};
-
-void DigitKey(SceneObject& row, int digit) {
-    SpriteButton& key = TextButton(row, fmt::format("PinKey{}", digit), std::to_string(digit), KeyPlace,
-                                   {.repeats = true, .audio = ButtonAudioType::Keyboard});
-    OnClick(key, [digit] { Pin::Singleton()->OnVRKeyboardButtonDown(std::to_string(digit)); });
-}
 
 void BuildFrames(SceneObject& body, Pin::Slots& slots) {
     SceneObject& row = Row(body, "Frames", {}, {.align = Anchor::Center});
@@ -35,22 +28,6 @@ void BuildFrames(SceneObject& body, Pin::Slots& slots) {
     }
 }
 
-void BuildKeys(SceneObject& body) {
-    const Flow tight{.gap = theme::GapSmall};
-    SceneObject& keys = Column(body, "Keys", {}, tight);
-    for (int first : {1, 4, 7}) {
-        SceneObject& row = Row(keys, "Row", {}, tight);
-        for (int digit = first; digit < first + 3; ++digit) DigitKey(row, digit);
-    }
-    SceneObject& last = Row(keys, "Row", {}, tight);
-    Area(last, "Blank", KeyPlace);
-    DigitKey(last, 0);
-    SpriteButton& erase = TextButton(
-        last, "PinBackSpace", {}, KeyPlace,
-        {.style = ButtonStyle::Ghost, .icon = "backspace"_icon, .repeats = true, .audio = ButtonAudioType::Backspace});
-    OnClick(erase, [] { Pin::Singleton()->OnBackspaceKeyClick(); });
-}
-
 }  // namespace
 
 void BuildQuillcastPinUI(SceneObject& root) {
@@ -61,7 +38,6 @@ void BuildQuillcastPinUI(SceneObject& root) {
     Pin::Slots slots;
     Paragraph(dialog.body, "Hint", "Quillcast Pin UI Hint"_term, theme::Detail);
     BuildFrames(dialog.body, slots);
-    BuildKeys(dialog.body);
 
     slots.cancelButton = TextButton(dialog.buttons, "QuillcastPinCancel", "Quillcast Pin UI Cancel"_term,
                                     {.size = {Fill}}, {.audio = ButtonAudioType::Close});

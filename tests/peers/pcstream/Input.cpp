@@ -98,6 +98,24 @@ void Injector::PaintQuarters(int width, int height) {
     XSync(x, False);
 }
 
+void Injector::Sweep(int width, int height, int step) {
+    std::lock_guard hold(_lock);
+    if (!_display) return;
+    Display* x = Dpy(_display);
+    const Window root = DefaultRootWindow(x);
+    GC gc = XCreateGC(x, root, 0, nullptr);
+    constexpr int Band = 40;
+    for (int left = -Band; left < width; left += Band) {
+        const int band = (left / Band + step) & 7;
+        XSetForeground(x, gc,
+                       static_cast<unsigned long>(((band * 37) & 0xFF) << 16 | ((band * 91) & 0xFF) << 8 |
+                                                  ((step * 3 + band * 53) & 0xFF)));
+        XFillRectangle(x, root, gc, left + step % Band, 0, Band, static_cast<unsigned>(height));
+    }
+    XFreeGC(x, gc);
+    XSync(x, False);
+}
+
 bool Injector::Cursor(int& x, int& y, int& hotX, int& hotY, int& width, int& height, std::vector<std::uint8_t>& rgba) {
     std::lock_guard hold(_lock);
     if (!_display) return false;

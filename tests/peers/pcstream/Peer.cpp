@@ -2,7 +2,7 @@
 // src/platform/native/tarnwire/Tarnwire.h. Prints "port N" once it listens, and "pin NNNN" whenever it shows a PIN.
 //
 //   pcstream_peer --monitors :141,:142 [--port N] [--pin NNNN] [--state FILE] [--fail garbage|silent] [--stamp]
-//                 [--paint] [--commands FILE]
+//                 [--paint] [--animate] [--commands FILE]
 //
 // Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
 // "close" ends the streams cleanly, "quit" ends the program.
@@ -45,6 +45,7 @@ struct Options {
     std::string commands;
     Failure failure = Failure::Nothing;
     bool paint = false;
+    bool animate = false;
 };
 
 class Peer;
@@ -521,6 +522,7 @@ Options Parse(int argc, char** argv) {
     }
     if (std::find(argv, argv + argc, std::string("--stamp")) != argv + argc) stampFrames = true;
     if (std::find(argv, argv + argc, std::string("--paint")) != argv + argc) options.paint = true;
+    if (std::find(argv, argv + argc, std::string("--animate")) != argv + argc) options.animate = true;
     return options;
 }
 
@@ -536,8 +538,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string commands = options.commands;
+    const bool animate = options.animate;
+    const auto monitors = options.monitors;
     Peer peer(std::move(options));
     peer.Listen();
+    // Bands that sweep across the first desktop, so that every picture differs, as a film's would.
+    std::jthread sweep;
+    if (animate) {
+        sweep = std::jthread([monitor = monitors.front(), &peer](std::stop_token stop) {
+            for (int step = 0; !stop.stop_requested(); ++step) {
+                peer.InjectorOf(monitor.id)->Sweep(monitor.width, monitor.height, step);
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            }
+        });
+    }
     auto work = boost::asio::make_work_guard(peer.io);
     std::jthread server([&peer] { peer.io.run(); });
     auto obey = [&peer](const std::string& line) {

@@ -53,6 +53,8 @@ public:
     /// Paints the desktop's quarters red, green, blue and white, from the top left, so that a picture that is
     /// mirrored or upside down shows.
     void PaintQuarters(int width, int height);
+    /// One step of coloured bands that move across the desktop.
+    void Sweep(int width, int height, int step);
     /// The pointer's place and the cursor's image, top row first; false when the display is gone.
     bool Cursor(int& x, int& y, int& hotX, int& hotY, int& width, int& height, std::vector<std::uint8_t>& rgba);
 

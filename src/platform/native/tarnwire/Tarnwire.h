@@ -7,11 +7,11 @@
 /// may be freed when it returns: the library copies what it keeps.
 ///
 /// Threads. Every entry point returns at once and may be called from the main thread only. Callbacks come from the
-/// library's own threads (network, decoder, metrics), never from inside an entry point, except that `pa_finalize`
-/// reports `PA_S_FINALIZED` on the calling thread. The function that `pa_render_device` returns must be called on
-/// the thread that owns the OpenGL context, with the event that the library asked for through
-/// `callbackRenderDeviceEvent`; it makes and fills the video texture there. Once `pa_high_finalize` has returned no
-/// high callback runs any more.
+/// library's own threads (network, decoder, metrics), and also from inside `pa_initialize`, `pa_finalize` and
+/// `pa_low_create` (their status) and the render function (the texture's), so each callback must only copy and queue.
+/// The function that `pa_render_device` returns must be called on the thread that owns the OpenGL context, with the
+/// event that the library asked for through `callbackRenderDeviceEvent`; it makes and fills the video texture there.
+/// Once `pa_high_finalize` has returned no high callback runs any more.
 ///
 /// The wire. The headset connects to the signalling address, a ws:// URL whose query names the install that paired
 /// ("?uuid=..."); the PC refuses the handshake of any other. Then, on that connection:

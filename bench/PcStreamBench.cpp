@@ -1,0 +1,189 @@
+// A PC's desktop at 1080p60, through the stream's front and library, against the same stream decoded by a bare
+// libavcodec loop in the same run.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <sys/resource.h>
+
+#include "Verdict.h"
+#include "pcstream/PcPeer.h"
+#include "pcstream/native/PlayerAPIInterface.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/net/WebSocketClient.h"
+#include "platform/render/Texture.h"
+#include "support/Stage.h"
+
+namespace {
+
+using namespace RidizuZO;
+
+constexpr const char* Uuid = "8f1d2c3b-4a5e-4f60-9b7a-0c1d2e3f4a5b";
+constexpr double WarmUp = 1.5;
+constexpr double Measured = 5;
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ResidentMegabytes() {
+    return std::stod(test::Shell(fmt::format("awk '/VmRSS/ {{print $2}}' /proc/{}/status", getpid()))) / 1024;
+}
+
+std::string StreamSettings() {
+    return R"({"type":"stream","bitrate":20766720,"fps":60,"preset":1,"width":1920,"height":1080,"mute":0,"pacing":2})";
+}
+
+struct Figures {
+    double cpuRatio = 0;
+    double droppedPercent = 0;
+    double delayMs = 0;
+    double stallGrowthMb = 0;
+};
+
+/// Decodes whatever the PC sends, and nothing more: the reference.
+double BareDecoderCpu(const test::PcPeer& peer) {
+    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* codec = avcodec_alloc_context3(h264);
+    avcodec_open2(codec, h264, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::atomic<int> frames = 0;
+    std::mutex lock;
+    platform::WebSocketClient socket({.url = peer.SignalingUrl(Uuid)},
+                                     {.onMessage = [&](std::string_view message, bool binary) {
+                                         if (!binary || message.empty() || message[0] != 1 || message.size() < 13)
+                                             return;
+                                         std::lock_guard hold(lock);
+                                         av_new_packet(packet, static_cast<int>(message.size() - 13));
+                                         std::memcpy(packet->data, message.data() + 13, message.size() - 13);
+                                         avcodec_send_packet(codec, packet);
+                                         av_packet_unref(packet);
+                                         while (avcodec_receive_frame(codec, frame) >= 0) ++frames;
+                                     }});
+    socket.Send(StreamSettings());
+    socket.Send(R"({"type":"display","id":-1,"width":-1,"height":-1,"selectId":1,"multiCapture":0})");
+    socket.Send(R"({"type":"start"})");
+    std::this_thread::sleep_for(std::chrono::duration<double>(WarmUp));
+    const double start = CpuSeconds();
+    const int first = frames;
+    std::this_thread::sleep_for(std::chrono::duration<double>(Measured));
+    const double used = CpuSeconds() - start;
+    std::printf("reference: %d frames decoded in %.0f s\n", frames - first, Measured);
+    socket.Close();
+    std::lock_guard hold(lock);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    return used;
+}
+
+Figures Measure() {
+    test::PeerScreen screen(1920, 1080);
+    test::PcPeer peer({.monitors = {&screen}, .animate = true, .paired = {Uuid}});
+    const double reference = BareDecoderCpu(peer);
+
+    test::Stage stage;
+    PlayerAPIInterface::instance().initialize({.logInfo = [](const std::string&) {}});
+    auto& audio = platform::SceneObject::Create("Sound").Add<platform::AudioSource>();
+    auto connector = PlayerAPIInterface::instance().create_high(&audio);
+    int updates = 0;
+    std::vector<Metrics> reports;
+    PAIHighStreamSettings settings;
+    settings.videoBitrate = 20;
+    settings.videoFps = 60;
+    settings.videoPreset = 1;
+    settings.videoWidth = 1920;
+    settings.videoHeight = 1080;
+    settings.volume = 100;
+    settings.mouse = MouseMode::Absolute;
+    settings.selectId = 1;
+    settings.mute = 0;
+    settings.framePacing = 2;
+    // The app's frames, at 72 a second.
+    auto run = [&](double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto next = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            stage.Step();
+            PlayerAPIInterface::instance().update();
+            std::vector<float> samples(1024);
+            PlayerAPIInterface::instance().on_audio_filter_read(samples, 2);
+            next += std::chrono::microseconds(13889);
+            std::this_thread::sleep_until(next);
+        }
+    };
+    // What the frames cost without a stream, which is not the stream's to pay.
+    const double idleStart = CpuSeconds();
+    run(Measured);
+    const double idle = CpuSeconds() - idleStart;
+    connector->connect({.server = {.signalServer = peer.SignalingUrl(Uuid)},
+                        .settings = settings,
+                        .callback = {.callbackTextureAction =
+                                         [&](TextureAction a, const auto&) { updates += a == TextureAction::Update; },
+                                     .callbackMetrics = [&](const Metrics& m) { reports.push_back(m); }}});
+    run(WarmUp);
+    const double start = CpuSeconds();
+    const int firstUpdate = updates;
+    const std::size_t firstReport = reports.size();
+    run(Measured);
+    const double ours = CpuSeconds() - start - idle;
+
+    Figures figures;
+    figures.cpuRatio = ours / reference;
+    int decoded = 0, dropped = 0, delay = 0, delays = 0;
+    for (std::size_t i = firstReport; i < reports.size(); ++i) {
+        decoded += reports[i].numbers.fps;
+        dropped += reports[i].numbers.jumpFrame;
+        if (reports[i].numbers.allDelay > 0) delay += reports[i].numbers.allDelay, ++delays;
+    }
+    figures.droppedPercent = decoded > 0 ? 100.0 * dropped / decoded : 100;
+    figures.delayMs = delays > 0 ? static_cast<double>(delay) / delays : 0;
+    std::printf("frames alone: %.2f s of CPU; with the stream %.2f s more; the reference %.2f s\n", idle, ours,
+                reference);
+    std::printf("ours: %d pictures drawn, %d decoded, %d dropped, capture to texture %.0f ms\n", updates - firstUpdate,
+                decoded, dropped, figures.delayMs);
+
+    // The main thread stalls for two seconds: the library keeps one picture, and the sound buffer its limit.
+    const double before = ResidentMegabytes();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    run(0.5);
+    figures.stallGrowthMb = std::max(0.0, ResidentMegabytes() - before);
+    connector->disconnect();
+    return figures;
+}
+
+const Figures& Results() {
+    static const Figures figures = Measure();
+    return figures;
+}
+
+void CpuAgainstABareDecoder(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Results());
+    bench::Verdict(state, "CPU of a 1080p60 desktop, to a bare libavcodec loop", Results().cpuRatio, 1.5);
+}
+
+void DroppedPictures(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Results());
+    bench::Verdict(state, "percent of decoded pictures dropped", Results().droppedPercent, 1);
+}
+
+void CaptureToTexture(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Results());
+    bench::Verdict(state, "ms from the PC's capture to our texture", Results().delayMs, 100);
+}
+
+void StallOfTheMainThread(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Results());
+    bench::Verdict(state, "MB gained over a 2 s stall of the main thread", Results().stallGrowthMb, 8);
+}
+
+BENCHMARK(CpuAgainstABareDecoder)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DroppedPictures)->Iterations(1);
+BENCHMARK(CaptureToTexture)->Iterations(1);
+BENCHMARK(StallOfTheMainThread)->Iterations(1);
+
+}  // namespace
