@@ -6,6 +6,7 @@
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
+#include "shares/webdav/WebDavLoginScript.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 
@@ -41,6 +42,7 @@ void BuildNetworkDialogs(SceneObject& browser) {
             [] { NetworkUIManager::SwitchAccount(); });
     root.SetActive(false);
     browser.Add<NetworkAccessDenied>(root);
+    BuildWebDavLoginPanel(browser);
 }
 
 void SwitchSmbAccount() {
