@@ -9,6 +9,7 @@
 #include "library/TableNames.h"
 #include "media/records/ShareRecords.h"
 #include "shares/NetworkDeviceInfo.h"
+#include "shares/webdav/WebDavLoginScript.h"
 #include "shares/webdav/WebDavManager.h"
 #include "support/Files.h"
 #include "support/Process.h"
@@ -100,6 +101,29 @@ TEST(WebDavAddresses, DropOnlyTheSchemesOwnPortAndEscapeOnlyTheRequest) {
     EXPECT_EQ(WebDavManager::SplitViewPath("http://h:1/dav/My Films"),
               (std::pair<std::string, std::string>{"http://h:1", "dav/My Films"}));
     EXPECT_EQ(WebDavManager::SplitViewPath("http://h:1"), (std::pair<std::string, std::string>{"http://h:1", ""}));
+}
+
+TEST(WebDavAddresses, ATypedAddressLosesBlanksTrailingSlashesAndAnyLoginWrittenInIt) {
+    using Address = RidizuZO::WebDavLoginScript::Address;
+    struct Case {
+        const char* typed;
+        Address expected;
+    };
+    for (const auto& [typed, expected] : {
+             Case{" http://10.0.0.1:8080/My Films// ", {"http://10.0.0.1:8080/MyFilms", "", ""}},
+             Case{"HTTPS://nas/dav/", {"HTTPS://nas/dav", "", ""}},
+             Case{"http://alice:s%40cret@nas:81/dav", {"http://nas:81/dav", "alice", "s@cret"}},
+             Case{"http://bob@nas/a@b", {"http://nas/a@b", "bob", ""}},
+             Case{"file:///etc/passwd", {}},
+             Case{"ftp://nas/dav", {}},
+             Case{"nas/dav", {}},
+             Case{"http://", {}},
+         }) {
+        const Address tidy = RidizuZO::WebDavLoginScript::TidyAddress(typed);
+        EXPECT_EQ(tidy.id, expected.id) << typed;
+        EXPECT_EQ(tidy.user, expected.user) << typed;
+        EXPECT_EQ(tidy.password, expected.password) << typed;
+    }
 }
 
 /// A folder tree that both servers share.
@@ -220,6 +244,17 @@ TEST_P(WebDavListing, StoresTheFolderItsDeviceAndLogin) {
     const auto login = library->GetCredential(serverAddress);
     EXPECT_EQ(login.Username, "alice");
     EXPECT_EQ(login.Password, "alice-pw");
+    // The stored row carries no login; the address that the player opens takes the device's, and the server serves
+    // ranges of it.
+    EXPECT_EQ(video->GetPlayUrl(),
+              "http://alice:alice-pw@127.0.0.1:" + std::to_string(peer->port) + "/dav/My%20Films/a%20film.mp4");
+    platform::HttpClient client;
+    const auto range = client.Send({.url = Url("dav/My%20Films/a%20film.mp4"),
+                                    .headers = {{"Range", "bytes=10-19"}},
+                                    .credentials = platform::HttpCredentials{"alice", "alice-pw"},
+                                    .sendCredentialsFirst = false});
+    EXPECT_EQ(range.status, 206);
+    EXPECT_EQ(range.body, std::string(10, 'v'));
     // The password is nowhere in the clear: not in an address, not in the device row.
     EXPECT_EQ(library.Sql("SELECT count(*) FROM VideosDataTable WHERE Url LIKE '%alice%'"), "0");
     for (const char* suffix : {"", "-wal"}) {

@@ -33,6 +33,34 @@ std::string Trim(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+/// Hands the requests for the panel to it. It lives on the browser, which is active while the panel may not be and has
+/// not woken.
+class WebDavLoginListener final : public Component {
+public:
+    explicit WebDavLoginListener(WebDavLoginScript& panel) : _panel(panel) {}
+
+private:
+    void Awake() override {
+        NetworkUIManager::OnShowLoginUI.Subscribe(this, [this](ServerKind kind, bool advanced) {
+            if (kind == ServerKind::WebDav && _panel) _panel->ShowWebDavLoginUI(advanced);
+        });
+        WebDavLoginEvents::OnShow.Subscribe(this, [this](bool advanced) {
+            if (_panel) _panel->ShowWebDavLoginUI(advanced);
+        });
+        WebDavLoginEvents::OnHide.Subscribe(this, [this] {
+            if (_panel) _panel->HideWebDavLoginUI();
+        });
+        WebDavLoginEvents::OnPasswordAnimation.Subscribe(this, [this](bool show) {
+            if (_panel) _panel->PasswordAnimation(show);
+        });
+        WebDavLoginEvents::OnLoading.Subscribe(this, [this](bool show) {
+            if (_panel) _panel->ShowLoadingImage(show);
+        });
+    }
+
+    Ref<WebDavLoginScript> _panel;
+};
+
 }  // namespace
 
 WebDavLoginScript::Address WebDavLoginScript::TidyAddress(const std::string& typed) {
@@ -59,7 +87,6 @@ WebDavLoginScript::Address WebDavLoginScript::TidyAddress(const std::string& typ
 }
 
 void WebDavLoginScript::Awake() {
-    _popupAnimation = Object().Require<PopupAnimation>();
     _slots.okButton->OnButtonClicked.Subscribe(this, [this] { LoginWebDav(); });
     _slots.cancelButton->OnButtonClicked.Subscribe(this, [this] { OnCancel(); });
     _slots.showPasswordToggle->OnButtonClicked.Subscribe(this, [this] {
@@ -76,15 +103,11 @@ void WebDavLoginScript::Awake() {
         {_slots.password.Get(), InputFieldType::Password}};
     for (const auto& [field, type] : fields) {
         field->onSelect.Subscribe(this, [this, type](const std::string&) { Select(type); });
-        field->onValueChanged.Subscribe(this, [this](const std::string&) { RefreshOkButton(); });
+        field->onValueChanged.Subscribe(this, [this, field](const std::string&) {
+            field->ForceLabelUpdate();
+            RefreshOkButton();
+        });
     }
-    NetworkUIManager::OnShowLoginUI.Subscribe(this, [this](ServerKind kind, bool advanced) {
-        if (kind == ServerKind::WebDav) ShowWebDavLoginUI(advanced);
-    });
-    WebDavLoginEvents::OnShow.Subscribe(this, [this](bool advanced) { ShowWebDavLoginUI(advanced); });
-    WebDavLoginEvents::OnHide.Subscribe(this, [this] { HideWebDavLoginUI(); });
-    WebDavLoginEvents::OnPasswordAnimation.Subscribe(this, [this](bool show) { PasswordAnimation(show); });
-    WebDavLoginEvents::OnLoading.Subscribe(this, [this](bool show) { ShowLoadingImage(show); });
 }
 
 void WebDavLoginScript::OnDisable() {
@@ -98,7 +121,7 @@ void WebDavLoginScript::OnDisable() {
 
 void WebDavLoginScript::ShowWebDavLoginUI(bool advanced) {
     if (Object().IsActive()) return;
-    _popupAnimation->PopAnimation();
+    Object().Require<PopupAnimation>().PopAnimation();
     SubscribeKeyboard();
     LogHelper::Debug("WebDavLoginScript ShowWebDavLoginUI advanced : {}", advanced);
     WebDavLoginEvents::isWebDavLoginUIShow = true;
@@ -114,7 +137,7 @@ void WebDavLoginScript::ShowWebDavLoginUI(bool advanced) {
 }
 
 void WebDavLoginScript::HideWebDavLoginUI() {
-    if (Object().IsActive()) _popupAnimation->UnPopAnimation();
+    if (Object().IsActive()) Object().Require<PopupAnimation>().UnPopAnimation();
     if (auto* keyboards = ZorVixKeyboardManager::Singleton()) keyboards->HideKeyboard(KeyboardSeconds);
     ShowLoadingImage(false);
     WebDavLoginEvents::isWebDavLoginUIShow = false;
@@ -282,8 +305,9 @@ void BuildWebDavLoginPanel(SceneObject& browser) {
     slots.spinner = &Spinner(dialog.buttons, "Loading").Object();
     slots.cancelButton = &TextButton(dialog.buttons, "Cancel", "Browser Cancel"_term);
     slots.okButton = &TextButton(dialog.buttons, "OK", "WebDav Login OK"_term, {}, {.style = ButtonStyle::Primary});
-    root.Add<WebDavLoginScript>(std::move(slots));
+    auto& panel = root.Add<WebDavLoginScript>(std::move(slots));
     root.SetActive(false);
+    browser.Add<WebDavLoginListener>(panel);
 }
 
 }  // namespace RidizuZO

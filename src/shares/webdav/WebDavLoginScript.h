@@ -58,7 +58,6 @@ private:
     void SubscribeKeyboard();
 
     Slots _slots;
-    Ref<PopupAnimation> _popupAnimation;
     InputFieldType _selected = InputFieldType::Host;
     bool _isLoading = false;
 };
