@@ -135,6 +135,50 @@ double Memory(const Comparison& result) {
     return result.ours.peakMegabytes / result.mpv.peakMegabytes;
 }
 
+/// The app left alone at its home, or the same window with no scene at all, from the time that it stands ready.
+[[noreturn]] void StandStill(const test::TempFolder& folder, bool withHome) {
+    std::filesystem::create_directories(folder / "storage");
+    const LaunchOptions options{
+        .folders = {folder / "storage", folder / "data"}, .headset = HeadsetKind::Window, .audio = "null"};
+    folders::Open(options.folders);
+    PlayerPrefsSetting::SetControllerTutorialShow();
+    PlayerPrefsSetting::SetMenuTutorialsHasShow(true);
+    Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
+    if (withHome) {
+        BuildFirstScene();
+        while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
+    }
+    test::WriteFile(folder / "begun", "");
+    for (;;) engine.RunFrame();
+}
+
+/// CPU seconds over the measured time, after the warm-up.
+double StillCpu(bool withHome) {
+    const test::TempFolder folder;
+    const test::VirtualDisplay display;
+    const pid_t process = fork();
+    if (process == 0) StandStill(folder, withHome);
+    const bool hasBegun = test::Eventually([&] { return exists(folder / "begun"); });
+    std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
+    const double seconds = hasBegun ? Usage::Measure(process).cpuSeconds : 0;
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+    if (!hasBegun) throw std::runtime_error("The window did not open");
+    return seconds;
+}
+
+/// A home that nothing moves draws nothing, so it costs about what its window costs.
+void StillHome(benchmark::State& state) {
+    for (auto _ : state) {
+        const double home = StillCpu(true), empty = StillCpu(false);
+        state.counters["cpu s"] = home;
+        state.counters["window cpu s"] = empty;
+        bench::Verdict(state, "CPU of a still home / of its window with nothing drawn", home / std::max(empty, 0.01),
+                       1.5);
+    }
+}
+BENCHMARK(StillHome)->Iterations(1);
+
 BENCHMARK_CAPTURE(Play4K, Dropped, "percent of a 4K sphere's frames dropped", Dropped, 1)->Iterations(1);
 BENCHMARK_CAPTURE(Play4K, Cpu, "CPU time for a 4K sphere / mpv's", Cpu, 1.5)->Iterations(1);
 BENCHMARK_CAPTURE(Play4K, Memory, "memory for a 4K sphere / mpv's", Memory, 1.5)->Iterations(1);

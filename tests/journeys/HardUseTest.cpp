@@ -429,6 +429,17 @@ Use Settled(App& app) {
     return last;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIX_UNDER_ASAN 1
+#endif
+#endif
+#ifdef ZORVIX_UNDER_ASAN
+constexpr bool IsUnderAddressSanitizer = true;
+#else
+constexpr bool IsUnderAddressSanitizer = false;
+#endif
+
 TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
     BrowserRig rig;
     const fs::path first = rig.AddClip("first.mp4");
@@ -463,7 +474,8 @@ TEST(HardUse, NothingGrowsOverTwoHundredOpenings) {
                     after.memoryKb, before.textures, after.textures, before.threads, after.threads, before.descriptors,
                     after.descriptors);
         EXPECT_TRUE(isBack) << "Textures before:" << before.textureSizes << "\nafter:" << after.textureSizes;
-        EXPECT_LE(after.memoryKb, before.memoryKb + 40 * 1024);
+        // AddressSanitizer holds freed memory back in its quarantine, so there only the counts say anything.
+        if (!IsUnderAddressSanitizer) EXPECT_LE(after.memoryKb, before.memoryKb + 40 * 1024);
     });
 }
 

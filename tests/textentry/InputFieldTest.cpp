@@ -91,6 +91,20 @@ TEST_F(InputField, APasswordShowsAsterisksAndCopiesNothing) {
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(InputField, PastesThePrintableUnitsOfTheClipboardAtTheCaret) {
+    Make();
+    field->SetText("ad");
+    Focus();
+    field->SetStringPosition(1);
+    platform::clipboard::Set("b\u0007c");
+    Press(Key::V, true);
+    EXPECT_EQ(field->text(), "abcd");
+    EXPECT_EQ(field->stringPosition(), 3);
+    // With Shift as well it is no shortcut: it types a "v".
+    field->ProcessEvent({.key = Key::V, .character = u'v', .shift = true, .control = true});
+    EXPECT_EQ(field->text(), "abcvd");
+}
+
 TEST_F(InputField, KeepsToItsLimitAndReplacesASelection) {
     Make({.characterLimit = 5});
     Focus();
@@ -186,6 +200,65 @@ TEST_F(InputField, KeepsTheCaretInViewAndComesBackWhenDeleted) {
     for (int i = 0; i < 200; ++i) Press(Key::Backspace);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(field->TextOffset(), 0);
+}
+
+TEST_F(InputField, AMultiLineTextScrollsOnlyWhenItIsTallerThanItsViewport) {
+    Make({.lineType = Field::LineType::MultiLineNewline}, 400);
+    Focus();
+    Type(u"short");
+    // Text and viewport of one height: no division by nothing.
+    Point({0, 0}, FramePressState::NotChanged, {0, -3});
+    EXPECT_EQ(field->ScrollPosition(), 0);
+    for (int i = 0; i < 6; ++i) Press(Key::Return);
+    Type(u"last");
+    stage.Step();
+    // The caret went down with the text, which slid up to keep it in view.
+    EXPECT_GT(RectOf(*field->Object().Find("TextArea/Text")).AnchoredPosition().y, 0);
+    EXPECT_GT(field->ScrollPosition(), 0.9f);
+    Point({0, 0}, FramePressState::NotChanged, {0, 30});
+    EXPECT_EQ(field->ScrollPosition(), 0);
+
+    // A page is more than the viewport's height: from the last line, past the line above, which is still in view.
+    const int lineAbove = static_cast<int>(field->Text16().size()) - 5;
+    Press(Key::PageUp);
+    const int afterPage = field->stringPosition();
+    EXPECT_GT(afterPage, 0);
+    EXPECT_LT(afterPage, lineAbove);
+    Press(Key::PageUp);
+    EXPECT_LT(field->stringPosition(), afterPage);
+    Press(Key::PageDown);
+    EXPECT_EQ(field->stringPosition(), afterPage);
+}
+
+TEST_F(InputField, ALineLimitCutsWhatGoesOnPastItsLastLine) {
+    Make({.lineType = Field::LineType::MultiLineNewline});
+    field->SetLineLimit(2);
+    Focus();
+    Type(u"one\ntwo\nthree");
+    // The third line break goes; what follows stays on the last line.
+    EXPECT_EQ(field->text(), "one\ntwothree");
+}
+
+TEST_F(InputField, DraggingPastTheRightEdgeKeepsExtendingTheSelection) {
+    Make();
+    field->SetText(std::string(80, 'm'));
+    Focus();
+    field->SetStringPosition(0);
+    stage.Step();
+    CanvasStage::Press({-150, 0});
+    const int anchor = field->selectionStringAnchorPosition();
+    for (float x = -150; x <= 260; x += 20) Point({x, 0});
+    const int atEdge = field->selectionStringFocusPosition();
+    stage.Advance(0.5);
+    // About one character every 0.05 s while the pointer stays outside.
+    const int later = field->selectionStringFocusPosition();
+    EXPECT_GE(later - atEdge, 8);
+    EXPECT_LE(later - atEdge, 12);
+    Release({260, 0});
+    const int released = field->selectionStringFocusPosition();
+    stage.Advance(0.3);
+    EXPECT_EQ(field->selectionStringFocusPosition(), released) << later;
+    EXPECT_EQ(field->selectionStringAnchorPosition(), anchor);
 }
 
 TEST_F(InputField, ADoubleClickSelectsAWord) {

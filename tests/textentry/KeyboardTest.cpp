@@ -21,6 +21,8 @@ TEST(Keyboard, CapsSymbolPagesAndATextKeyTypeOneEventForEachUnit) {
         for (const char* label : {"Cap", "A", "b", "#$%", "1/2", ".com"}) app.Click(KeyLabeled(app, label));
         EXPECT_EQ(panel.TheField().text(), "Ab.com");
         EXPECT_EQ(keys.size(), 6u);
+        // From here on English is typed plainly, as in a login panel.
+        KeyboardRouting::isSMBLoginUIShow = true;
         // One-shot caps went back to lower case after "A"; two presses lock it.
         app.Click(KeyLabeled(app, "ABC"));
         EXPECT_EQ(TextKeyboard().IsUpperCase(), 0);
@@ -42,6 +44,7 @@ TEST(Keyboard, CapsSymbolPagesAndATextKeyTypeOneEventForEachUnit) {
 
 TEST(Keyboard, HoldingALetterOffersItsAccentsAndReleasingOnOneTypesIt) {
     test::AppRig().Run([](App& app) {
+        KeyboardRouting::isSMBLoginUIShow = true;
         std::vector<std::u16string> keys;
         TypingPanel& panel = OpenTypingPanel(app, keys);
         app.PointAt(KeyLabeled(app, "e"));
@@ -82,7 +85,10 @@ TEST(Keyboard, HoldingBackspaceRepeatsAfterHalfASecond) {
                                                                           [&] { ++backspaces; });
         app.PointAt(KeyLabeled(app, "Back"));
         app.Hold();
+        // Each key is felt, for a frame.
+        EXPECT_GT(app.Headset().Vibration(Side::Right), 0);
         app.Advance(1.05);
+        EXPECT_EQ(app.Headset().Vibration(Side::Right), 0);
         app.Release();
         app.Advance(0.5);
         EXPECT_EQ(backspaces, 7);
@@ -179,6 +185,92 @@ TEST(Keyboard, ThePcKeysSendVirtualKeysAndLatchedModifiers) {
         EXPECT_EQ(heard, (std::vector<std::string>{"latch 16", "down 50", "up 50", "latch 164", "latch 91",
                                                    "release 16", "down 65 caps", "up 65", "release 16", "release 17",
                                                    "release 91", "release 164"}));
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(KeyboardHandle, DragsTheKeyboardAlongTheRayAndTheStickPushesIt) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        OpenTypingPanel(app, keys);
+        SceneObject& body = *app.Find("ZorVixKeyboardKeyBoard").Find("Body");
+        const Vector3 before = body.Position();
+        SceneObject& handle = app.Find("ZorVixKeyboardKeyBoard/Body/Canvas/DragHandle");
+        app.PointAt(handle);
+        app.Hold();
+        const Vector3 aim = App::PointOf(handle) + Vector3(0.3f, 0.25f, 0);
+        app.SweepTo(aim);
+        app.Step(60);
+        // The body sits on the ray, as far away as the handle was when it was taken.
+        const Vector3 eye = app.Input().controllers.right.pose.position;
+        const Vector3 along = glm::normalize(aim - eye);
+        const Vector3 offset = body.Position() - eye;
+        EXPECT_LT(glm::length(offset - along * glm::dot(offset, along)), 0.02f);
+        EXPECT_GT(body.Position().x, before.x + 0.15f);
+        // Held, the stick pushes it away to 3 m at most, and pulls it back.
+        const float grabbed = ZorVixKeyboardManager::Singleton()->KeyboardDepth;
+        app.PushStick({0, 1}, 1.0);
+        const float pushed = ZorVixKeyboardManager::Singleton()->KeyboardDepth;
+        EXPECT_GT(pushed, grabbed + 0.3f);
+        EXPECT_LE(pushed, 3.f);
+        app.PushStick({0, -1}, 0.5);
+        EXPECT_LT(ZorVixKeyboardManager::Singleton()->KeyboardDepth, pushed);
+        app.Release();
+
+        // Recentring puts it back where it was shown.
+        ZorVixKeyboardManager::Singleton()->SetAxisGeneratedPos();
+        EXPECT_NEAR(app.Find("ZorVixKeyboardKeyBoard").Position().y, before.y, 0.01f);
+    });
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST(InputPanel, TheNewestPanelAloneHearsTheKeysAndAStartingValueIsReplacedByTheFirstKey) {
+    test::AppRig().Run([](App& app) {
+        KeyboardRouting::isSMBLoginUIShow = true;
+        std::vector<std::u16string> keys;
+        TypingPanel& first = OpenTypingPanel(app, keys);
+        SceneObject& second = app.Find("PlayerCanvas").AddChild("SecondPanel");
+        Locate(second, {.size = {720, 200}, .offset = {0, -200}});
+        ZorVixInputField& field = InputField(second, "SecondField", {.size = {640, 72}});
+        field.isActiveInputFiledWhenOnEnable = true;
+        field.Object().SetActive(false);
+        auto& panel = second.Add<TypingPanel>(InputPanelUIScript::Parts{.inputField = &field});
+        // A starting value is typed key by key when the field is enabled, and then the field is activated.
+        int enabled = 0;
+        field.OnInputFiledEnabled.Subscribe(&second, [&] {
+            ++enabled;
+            field.SetText("");
+            for (const char16_t unit : std::u16string_view(u"start"))
+                panel.OnVRKeyboardButtonDown(std::u16string(1, unit));
+        });
+        field.Object().SetActive(true);
+        EXPECT_EQ(enabled, 1);
+        EXPECT_EQ(field.text(), "start");
+        panel.ShowKeyboardForField();
+        app.Step(20);
+
+        app.Click(KeyLabeled(app, "k"));
+        EXPECT_EQ(field.text(), "k");
+        EXPECT_EQ(first.TheField().text(), "");
+        // The first panel's leaving changes nothing for the second.
+        first.RemoveKeyboardEvent();
+        app.Click(KeyLabeled(app, "o"));
+        EXPECT_EQ(field.text(), "ko");
+
+        panel.OnCancel();
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+        EXPECT_FALSE(field.isFocused());
     });
 }
 

@@ -208,9 +208,10 @@ View AnyLookalike(const Scenes& scenes, Dice& dice, float aspect) {
 }
 
 View AnyStereoFilm(const Scenes& scenes, Dice& dice, float aspect) {
-    return dice.Draw<Maker>(
-        {{AnyPhoto, 14}, {Letterboxed, 4}, {Subject, 1}, {Horizon, 0.5f}, {Spotlit, 1.5f}, {Ball, 1}})(scenes, dice,
-                                                                                                       aspect);
+    // Discs and spotlights in both eyes must not pass for two fisheye lenses.
+    const Maker make =
+        dice.Draw<Maker>({{AnyPhoto, 14}, {Letterboxed, 4}, {Subject, 1}, {Horizon, 0.5f}, {Spotlit, 1.5f}, {Ball, 1}});
+    return make(scenes, dice, aspect);
 }
 
 }  // namespace training

@@ -219,10 +219,10 @@ ZorVixInputField::EditState ZorVixInputField::KeyPressed(const KeyEvent& event) 
         case Key::End: MoveToLineEdge(true, event.shift, event.control); return EditState::Continue;
         case Key::Left: MoveLeft(event.shift, event.control); return EditState::Continue;
         case Key::Right: MoveRight(event.shift, event.control); return EditState::Continue;
-        case Key::Up:
-        case Key::PageUp: MoveUp(event.shift); return EditState::Continue;
-        case Key::Down:
-        case Key::PageDown: MoveDown(event.shift); return EditState::Continue;
+        case Key::Up: MoveUp(event.shift); return EditState::Continue;
+        case Key::PageUp: MoveUp(event.shift, true); return EditState::Continue;
+        case Key::Down: MoveDown(event.shift); return EditState::Continue;
+        case Key::PageDown: MoveDown(event.shift, true); return EditState::Continue;
         case Key::Return:
         case Key::KeypadEnter:
             if (_lineType != LineType::MultiLineNewline) {
@@ -477,7 +477,10 @@ void ZorVixInputField::UpdateLabel() {
     LayOut();
     if (_lineLimit > 0 && multiLine() && std::ssize(_lines) > _lineLimit) {
         const LaidOutCharacter& last = _characters[_lines[_lineLimit - 1].last];
-        const std::u16string cut = _text.substr(0, last.stringIndex + last.stringLength);
+        int end = std::min(static_cast<int>(_text.size()), last.stringIndex + last.stringLength);
+        // The line break that ends the last line allowed would open one more.
+        if (end > 0 && (_text[end - 1] == u'\n' || _text[end - 1] == u'\r')) --end;
+        const std::u16string cut = _text.substr(0, end);
         _preventCallback = false;
         SetText(utf8::FromUtf16(cut), true);
         _preventCallback = true;

@@ -195,7 +195,8 @@ private:
         float top = 0;      ///< Of its line, from the text's top, y up.
         float bottom = 0;
         bool isVisible = true;
-        bool isSeparator = false;
+        /// Its first character in the text component's layout; -1 for the space after the text.
+        int engineIndex = -1;
     };
     struct LaidOutLine {
         int first = 0;
@@ -242,15 +243,16 @@ private:
     void ResolveDirtyPositions();
     void MoveLeft(bool shift, bool word);
     void MoveRight(bool shift, bool word);
-    void MoveUp(bool shift);
-    void MoveDown(bool shift);
+    void MoveUp(bool shift, bool page = false);
+    void MoveDown(bool shift, bool page = false);
     void MoveToLineEdge(bool end, bool shift, bool wholeText);
-    int LineUpDown(int caret, bool up) const;
+    int LineUpDown(int caret, bool up, bool page) const;
     int PreviousWordBegin(int focus) const;
     int NextWordBegin(int focus) const;
     bool HitCharacter(const PointerEvent& event, int& caret, Side& side) const;
     int PointerStringIndex(int caret, Side side) const;
     int WordAt(int caret, int& first, int& last) const;
+    int FieldIndexOf(int engineIndex) const;
 
     // Focus and drawing (ZorVixInputFieldDisplay.cpp).
     void ActivateInputFieldInternal();

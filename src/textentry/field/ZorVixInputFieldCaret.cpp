@@ -1,7 +1,5 @@
 #include "textentry/field/ZorVixInputField.h"
 
-#include <unicode/uchar.h>
-
 #include "platform/core/Utf8.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/text/TextLayout.h"
@@ -73,18 +71,15 @@ void ZorVixInputField::LayOut() const {
         const int end =
             unitOfByte[std::clamp(character.offset + character.length, 0, static_cast<int>(utf8Text.size()))];
         const auto& line = layout.lines[character.line];
-        _characters.push_back(
-            {.stringIndex = first,
-             .stringLength = std::max(1, end - first),
-             .line = character.line,
-             .origin = character.left,
-             .advance = character.right,
-             .top = line.top,
-             .bottom = line.bottom,
-             .isVisible = true,
-             .isSeparator = Separators.find(static_cast<char16_t>(character.value)) != std::u16string_view::npos ||
-                            u_isspace(static_cast<UChar32>(character.value)) ||
-                            u_ispunct(static_cast<UChar32>(character.value))});
+        _characters.push_back({.stringIndex = first,
+                               .stringLength = std::max(1, end - first),
+                               .line = character.line,
+                               .origin = character.left,
+                               .advance = character.right,
+                               .top = line.top,
+                               .bottom = line.bottom,
+                               .isVisible = true,
+                               .engineIndex = static_cast<int>(_characters.size())});
     }
     // A masked surrogate pair shows two asterisks, one for each unit, but is one character: the caret never stands
     // between them, and a Backspace takes both.
@@ -113,8 +108,7 @@ void ZorVixInputField::LayOut() const {
                            .origin = endX,
                            .advance = endX,
                            .top = lastLine.top,
-                           .bottom = lastLine.bottom,
-                           .isSeparator = true});
+                           .bottom = lastLine.bottom});
     for (int i = 0; i < std::ssize(layout.lines); ++i) {
         const auto& line = layout.lines[i];
         const int first = line.firstCharacter;
@@ -277,16 +271,30 @@ void ZorVixInputField::MoveRight(bool shift, bool word) {
     UpdateLabel();
 }
 
-int ZorVixInputField::LineUpDown(int caret, bool up) const {
+int ZorVixInputField::LineUpDown(int caret, bool up, bool page) const {
     LayOut();
     const int count = CharacterCount();
     if (!up && caret >= count) return count - 1;
     const LaidOutCharacter& origin = CharacterAt(caret);
-    const int targetLine = origin.line + (up ? -1 : 1);
+    int targetLine = origin.line + (up ? -1 : 1);
+    if (page && targetLine >= 0 && targetLine < std::ssize(_lines)) {
+        // The first line, going that way, that lies more than the viewport's height away; else the first or last.
+        const float height = _parts.textViewport ? _parts.textViewport->Height() : 0;
+        const float baseline = _lines[origin.line].baseline;
+        const int last = static_cast<int>(_lines.size()) - 1;
+        int found = up ? 0 : last;
+        for (int line = targetLine; up ? line >= 1 : line < last; line += up ? -1 : 1) {
+            if (std::abs(_lines[line].baseline - baseline) > height) {
+                found = line;
+                break;
+            }
+        }
+        targetLine = found;
+    }
     if (targetLine < 0 || targetLine >= std::ssize(_lines)) return up ? 0 : count - 1;
     const LaidOutLine& line = _lines[targetLine];
     float best = 32767;
-    int bestIndex = up ? line.last : line.last;
+    int bestIndex = line.last;
     for (int i = line.first; i <= line.last; ++i) {
         const float d = std::abs(origin.origin - _characters[i].origin);
         if (d < best) {
@@ -297,12 +305,12 @@ int ZorVixInputField::LineUpDown(int caret, bool up) const {
     return bestIndex;
 }
 
-void ZorVixInputField::MoveUp(bool shift) {
+void ZorVixInputField::MoveUp(bool shift, bool page) {
     ResolveDirtyPositions();
     if (HasSelection() && !shift) {
         _caretPosition = _caretSelectPosition = std::min(CaretPositionInternal(), CaretSelectPositionInternal());
     }
-    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), true) : 0;
+    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), true, page) : 0;
     _caretSelectPosition = target;
     if (!shift) _caretPosition = target;
     _stringSelectPosition = StringFromCaret(target);
@@ -311,12 +319,12 @@ void ZorVixInputField::MoveUp(bool shift) {
     UpdateLabel();
 }
 
-void ZorVixInputField::MoveDown(bool shift) {
+void ZorVixInputField::MoveDown(bool shift, bool page) {
     ResolveDirtyPositions();
     if (HasSelection() && !shift) {
         _caretPosition = _caretSelectPosition = std::max(CaretPositionInternal(), CaretSelectPositionInternal());
     }
-    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), false) : CharacterCount() - 1;
+    const int target = multiLine() ? LineUpDown(CaretSelectPositionInternal(), false, page) : CharacterCount() - 1;
     _caretSelectPosition = target;
     if (!shift) _caretPosition = target;
     _stringSelectPosition = StringFromCaret(target);
@@ -366,25 +374,26 @@ bool ZorVixInputField::HitCharacter(const PointerEvent& event, int& caret, Side&
     if (!local) return false;
     LayOut();
     const Rect rect = RectOf(*label).LocalRect();
-    const Vector2 point{local->x - rect.x, local->y - (rect.y + rect.height)};
-    // The line is the one nearest the point; then the character on it.
-    int lineIndex = 0;
-    for (int i = 0; i < std::ssize(_lines); ++i) {
-        if (point.y <= _lines[i].top) lineIndex = i;
+    const platform::TextLayout::Hit hit =
+        label->Layout().CharacterAt({local->x - rect.x, local->y - (rect.y + rect.height)});
+    // An empty text has only the space after it.
+    if (hit.character < 0) {
+        caret = CharacterCount() - 1;
+        side = Side::Left;
+        return true;
     }
-    const LaidOutLine& line = _lines[lineIndex];
-    caret = line.last;
-    for (int i = line.first; i <= line.last; ++i) {
-        const LaidOutCharacter& character = _characters[i];
-        if (point.x < character.advance || i == line.last) {
-            caret = i;
-            break;
-        }
-    }
-    const LaidOutCharacter& character = _characters[caret];
-    side = point.x < (character.origin + character.advance) / 2 ? Side::Left : Side::Right;
-    if (caret == CharacterCount() - 1) side = Side::Left;
+    caret = FieldIndexOf(hit.character);
+    side = hit.side == platform::TextLayout::Side::Left ? Side::Left : Side::Right;
     return true;
+}
+
+int ZorVixInputField::FieldIndexOf(int engineIndex) const {
+    LayOut();
+    int found = 0;
+    for (int i = 0; i < std::ssize(_characters); ++i) {
+        if (_characters[i].engineIndex >= 0 && _characters[i].engineIndex <= engineIndex) found = i;
+    }
+    return found;
 }
 
 int ZorVixInputField::PointerStringIndex(int caret, Side side) const {
@@ -395,13 +404,15 @@ int ZorVixInputField::PointerStringIndex(int caret, Side side) const {
 }
 
 int ZorVixInputField::WordAt(int caret, int& first, int& last) const {
-    LayOut();
-    caret = ClampCaret(caret);
-    if (_characters[caret].isSeparator) return -1;
-    first = last = caret;
-    while (first > 0 && !_characters[first - 1].isSeparator) --first;
-    while (last + 1 < std::ssize(_characters) && !_characters[last + 1].isSeparator) ++last;
-    return first;
+    const int engineIndex = CharacterAt(caret).engineIndex;
+    if (engineIndex < 0 || !_parts.textComponent) return -1;
+    for (const auto& [wordFirst, wordLast] : _parts.textComponent->Layout().Words()) {
+        if (engineIndex < wordFirst || engineIndex > wordLast) continue;
+        first = FieldIndexOf(wordFirst);
+        last = FieldIndexOf(wordLast);
+        return first;
+    }
+    return -1;
 }
 
 }  // namespace RidizuZO

@@ -4,6 +4,7 @@
 
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "textentry/ime/RawFirstFilter.h"
 #include "textentry/ime/RimeContext.h"
 
 namespace RidizuZO::RimePlugin {
@@ -76,6 +77,7 @@ bool RimeStartUp(const std::filesystem::path& folder) {
     traits.log_dir = "";
     ::RimeSetup(&traits);
     ::RimeInitialize(&traits);
+    RegisterRawFirstFilter();
     session = ::RimeCreateSession();
     if (!session) {
         LogHelper::Error("The input method did not start on {}", shared);

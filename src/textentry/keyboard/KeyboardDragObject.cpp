@@ -55,6 +55,7 @@ void KeyboardDragObject::OnButtonUp() {
 }
 
 void KeyboardDragObject::ReleaseFocus() {
+    _isDragging = false;
     OnButtonUp();
     StopScroll();
     ActionManager::OnEndDrag.Raise();
@@ -73,14 +74,20 @@ void KeyboardDragObject::OnBeginDrag(const PointerEvent&) {
     ZorvixInputMoudule* input = procedure ? procedure->InputModule() : nullptr;
     if (input && input->IsIgnoreInputEvent()) return;
     if (VrControllerManager* controllers = VrControllerManager::Singleton()) controllers->SetSelected(&Object(), {});
+    _isDragging = true;
     ActionManager::OnBeginDrag.Raise();
 }
 
-void KeyboardDragObject::OnDrag(const PointerEvent&) {
-    RotateObjectAndMoveObject();
+void KeyboardDragObject::OnDrag(const PointerEvent&) {}
+
+void KeyboardDragObject::LateUpdate() {
+    // Every frame of the drag, and not only those in which the ray moved, so that the body catches up with a ray
+    // that has come to rest.
+    if (_isDragging) RotateObjectAndMoveObject();
 }
 
 void KeyboardDragObject::OnEndDrag(const PointerEvent&) {
+    _isDragging = false;
     ActionManager::OnEndDrag.Raise();
 }
 

@@ -33,6 +33,7 @@ private:
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     void OnButtonDown();
     void OnButtonUp();
@@ -47,6 +48,7 @@ private:
     float _depth = 1;
     float targetDepth = 1;
     Push _push = Push::None;
+    bool _isDragging = false;
     platform::RoutineHandle _scrollCoroutine;
     Tween _depthTween;
 };

@@ -69,9 +69,8 @@ SceneObject& KeyboardBody(SceneObject& root, Vector2 size, std::string panelName
     canvas.SetLocalScale(Vector3(KeyboardScale));
     SceneObject& panel = Panel(canvas, std::move(panelName), {.size = size}, PanelKind::Floating);
 
-    // Under the panel, the grip that the laser drags it by.
-    SceneObject& grip =
-        AddPlaced(canvas, "DragHandle", {.size = {220, 44}, .offset = {0, -size.y / 2 - 36}}, {220, 44});
+    // Over the panel, where a window still shows it, the grip that the laser drags it by.
+    SceneObject& grip = AddPlaced(canvas, "DragHandle", {.size = {220, 44}, .offset = {0, size.y / 2 + 36}}, {220, 44});
     grip.Add<Image>(BoxShape{.radius = theme::Round}).SetColor(theme::Raised);
     grip.Add<SpriteButton>(theme::FilledColors, SpriteButtonOptions{.audioType = ButtonAudioType::Silent});
     Icon(grip, "Icon", "drag_handle"_icon, {.size = {theme::IconSize}}, theme::TextMuted);

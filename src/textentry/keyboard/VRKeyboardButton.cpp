@@ -1,7 +1,10 @@
 #include "textentry/keyboard/VRKeyboardButton.h"
 
+#include "input/module/ZorvixInputMoudule.h"
+#include "platform/headset/Headset.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/widgets/Gaze.h"
 
 namespace RidizuZO {
 
@@ -34,7 +37,18 @@ void VRKeyboardButton::OnButtonUp() {
 }
 
 void VRKeyboardButton::OnButtonDown() {
+    if (!_tick.IsRunning()) _tick = StartRoutine(Tick());
     if (OnVRKeyboardButtonDown.HasSubscribers()) OnVRKeyboardButtonDown.Raise(Value(), this);
+}
+
+platform::Routine VRKeyboardButton::Tick() {
+    // A key is felt as a tick lighter than a button's pulse, in the hand that points.
+    if (!Headset::IsPresent()) co_return;
+    const ZorvixInputMoudule* input = CurrentInputModule();
+    const Side side = input ? input->LaserSide() : Side::Right;
+    Headset::Current().SetVibration(side, 0, 0.35f);
+    co_await platform::NextFrame();
+    Headset::Current().SetVibration(side, 0, 0);
 }
 
 void VRKeyboardButton::OnButtonExited() {

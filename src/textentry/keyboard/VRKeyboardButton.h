@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/scene/Routine.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 #include "textentry/keyboard/WindowsKeyName.h"
 
@@ -42,9 +43,11 @@ private:
     void OnButtonEntered() override;
     void OnButtonClicked() override;
     void FindParts();
+    platform::Routine Tick();
 
     Ref<Text> _label;
     Ref<Image> _icon;
+    platform::RoutineHandle _tick;
 };
 
 }  // namespace RidizuZO

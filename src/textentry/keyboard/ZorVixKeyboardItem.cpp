@@ -111,8 +111,8 @@ void ZorVixKeyboardItem::HideKeyboard(float seconds) {
     ActionManager::OnBackButtonDown.Unsubscribe(this, &ZorVixKeyboardItem::OnBackButtonClick);
     ResetRimeKeysUI();
     DestroyReferCharacterItems();
+    // At once, it keeps its opacity, so that a show at a new pose right after fades from where it was.
     if (seconds <= 0 || !_keyboardCanvas) {
-        if (_keyboardCanvas) _keyboardCanvas->SetAlpha(0);
         Object().SetActive(false);
         return;
     }
@@ -141,9 +141,9 @@ void ZorVixKeyboardItem::SetAxisGeneratedPos() {
 
 void ZorVixKeyboardItem::SetCurrentKeyboardLanguage(Language language) {
     _currentKeyboardLanguage = language;
-    // Whenever the engine is to type the new language, it gets that language's schema, also after a login panel
-    // typed English plainly: otherwise the schema chosen last would stay and type English through pinyin.
-    if (IsRimeInput()) {
+    // Whenever the engine runs, a language that it types gets its schema, also while a login panel has English typed
+    // plainly: otherwise the schema chosen before would stay, and English would later be typed through pinyin.
+    if (RimePlugin::RimeStartUpSuccess && IsEngineLanguage(language)) {
         ChangeRimeSchemaByLanguage();
         RimePlugin::RimeSetOption("emoji", false);
     }
@@ -418,7 +418,8 @@ void ZorVixKeyboardItem::ResetRimeKeysUI() {
 void ZorVixKeyboardItem::OnRimeKeyboardUpdate(const RimeContext& context) {
     ResetRimeKeysUI();
     _commitPreview = context.commitTextPreview;
-    SetPreEdit(context.composition.preedit);
+    // What a space would type, rather than the keys as the engine groups them ("gks rmf" for 한글).
+    SetPreEdit(context.commitTextPreview.empty() ? context.composition.preedit : context.commitTextPreview);
     const auto& candidates = context.menu.candidates;
     if (candidates.empty()) return;
     const int count = std::min<int>(static_cast<int>(candidates.size()), static_cast<int>(_candidateKeys.size()));

@@ -7,6 +7,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Collider.h"
+#include "platform/system/Clipboard.h"
 #include "support/Process.h"
 
 namespace platform {
@@ -119,6 +120,30 @@ TEST_F(Window, KeysTurnTheHeadUnlessATextFieldHasTheFocus) {
     EXPECT_LT(Angle(pressKeys("d d d a w"), Euler(-15, 30, 0)), 0.1f);
     Headset::Current().SetTextFieldFocused(true);
     EXPECT_LT(Angle(pressKeys("d s r"), Euler(-15, 30, 0)), 0.1f);
+}
+
+TEST_F(Window, AFocusedTextFieldTakesWhatTheKeyboardTypesAndTheDesktopsClipboard) {
+    Open();
+    display.Do("search --sync --onlyvisible --class . windowfocus --sync");
+    Headset::Current().SetTextFieldFocused(true);
+    display.Do("type --delay 30 A~");
+    display.Do("key --delay 30 ctrl+a BackSpace Escape");
+    std::vector<KeyPress> presses;
+    EXPECT_TRUE(Until([&] {
+        for (const KeyPress& press : Headset::Current().TakeKeyPresses()) presses.push_back(press);
+        return presses.size() >= 5;
+    }));
+    ASSERT_EQ(presses.size(), 5u);
+    EXPECT_EQ(presses[0].character, u'A');
+    EXPECT_EQ(presses[1].character, u'~');
+    EXPECT_TRUE(presses[2].key == Key::A && presses[2].control);
+    EXPECT_EQ(presses[3].key, Key::Backspace);
+    EXPECT_EQ(presses[4].key, Key::Escape);
+    // Escape went to the field, not to Back.
+    EXPECT_FALSE(Controller().buttons.Held(ControllerButton::Back));
+
+    clipboard::Set("copié");
+    EXPECT_EQ(clipboard::Get(), "copié");
 }
 
 TEST_F(Window, FramesComeNoFasterThanSixtyASecond) {

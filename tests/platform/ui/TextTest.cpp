@@ -85,6 +85,20 @@ TEST(TextLayout, GivesEveryCharacterItsPlace) {
     EXPECT_EQ(layout.CaretAt({900, -900}), 7);
 }
 
+TEST(TextLayout, TellsTheCharacterUnderAPointAndTheWords) {
+    const TextLayout layout = Set("foo bar,\nbaz", {.size = 20, .verticalAlign = VerticalAlign::Top});
+    const TextLayout::Character& b = layout.characters[4];
+    using Side = TextLayout::Side;
+    EXPECT_EQ(layout.CharacterAt({b.left + 1, -10}).character, 4);
+    EXPECT_EQ(layout.CharacterAt({b.left + 1, -10}).side, Side::Left);
+    EXPECT_EQ(layout.CharacterAt({b.right - 1, -10}).side, Side::Right);
+    // Beside a line, its nearest character; below the last, that line.
+    EXPECT_EQ(layout.CharacterAt({-50, -10}).character, 0);
+    EXPECT_EQ(layout.CharacterAt({layout.characters[9].left + 1, -900}).character, 9);
+    EXPECT_EQ(Set("").CharacterAt({0, 0}).character, -1);
+    EXPECT_EQ(layout.Words(), (std::vector<std::pair<int, int>>{{0, 2}, {4, 6}, {9, 11}}));
+}
+
 TEST(DistanceField, OfARingIsTheDistanceToTheNearerCircle) {
     std::vector<Contour> ring(2);
     for (int i = 0; i < 360; ++i) {

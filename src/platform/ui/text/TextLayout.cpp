@@ -1,6 +1,7 @@
 #include "platform/ui/text/TextLayout.h"
 
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 
 #include "platform/ui/text/ShapedText.h"
 
@@ -184,6 +185,48 @@ int TextLayout::CaretAt(Vector2 point) const {
         if (point.x < (characters[i].left + characters[i].right) / 2 || characters[i].value == U'\n') return i;
     }
     return end;
+}
+
+TextLayout::Hit TextLayout::CharacterAt(Vector2 point) const {
+    if (characters.empty()) return {};
+    const auto line = std::find_if(lines.begin(), lines.end() - 1, [&](const Line& l) { return point.y >= l.bottom; });
+    const int first = std::min(line->firstCharacter, static_cast<int>(characters.size()) - 1);
+    const int end = std::max(first + 1, line->firstCharacter + line->characterCount);
+    int nearest = first;
+    float distance = std::numeric_limits<float>::infinity();
+    for (int i = first; i < end && i < std::ssize(characters); ++i) {
+        const Character& character = characters[i];
+        if (point.x >= character.left && point.x < character.right) {
+            nearest = i;
+            break;
+        }
+        const float away = std::min(std::abs(point.x - character.left), std::abs(point.x - character.right));
+        if (away < distance) {
+            distance = away;
+            nearest = i;
+        }
+    }
+    const Character& hit = characters[nearest];
+    return {nearest, point.x < (hit.left + hit.right) / 2 ? Side::Left : Side::Right};
+}
+
+std::vector<std::pair<int, int>> TextLayout::Words() const {
+    const auto isWordCharacter = [](char32_t value) {
+        const auto code = static_cast<UChar32>(value);
+        return u_isalnum(code) || (U_GET_GC_MASK(code) & U_GC_M_MASK) != 0;
+    };
+    std::vector<std::pair<int, int>> words;
+    for (int i = 0; i < std::ssize(characters);) {
+        if (!isWordCharacter(characters[i].value)) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i + 1 < std::ssize(characters) && isWordCharacter(characters[i + 1].value)) ++i;
+        words.emplace_back(first, i);
+        ++i;
+    }
+    return words;
 }
 
 }  // namespace platform

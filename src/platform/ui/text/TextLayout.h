@@ -46,6 +46,18 @@ struct TextLayout {
 
     /// The place between two characters that is nearest to a point, from 0 to the number of characters.
     int CaretAt(Vector2 point) const;
+
+    enum class Side { None, Left, Right };
+    struct Hit {
+        int character = -1;
+        Side side = Side::None;  ///< Which half of the character the point is over.
+    };
+    /// The character under a point, on the line nearest to it: the first or last of that line beside it, and
+    /// nothing for an empty text.
+    Hit CharacterAt(Vector2 point) const;
+
+    /// The first and last character of each word, a run of letters, digits and marks, in reading order.
+    std::vector<std::pair<int, int>> Words() const;
 };
 
 /// Either side of the box may be infinite; the text is then not aligned along it.
