@@ -171,10 +171,14 @@ void NetworkDirectoryScrollView::SetBreadcrumb(const std::string& path) {
     if (path.empty()) return;
     const auto* hub = NetworkManager::Singleton();
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
+    // A WebDAV path goes on from the server's address with '/', which the address itself holds.
+    const bool isWebDav = device && device->Is<WebDavDeviceInfo>() && path.starts_with(device->PathOrUrl);
+    const char separator = isWebDav ? '/' : '\\';
     std::string prefix;
     bool isFirst = true;
     for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
+        size_t end = std::min(path.find(separator, start), path.size());
+        if (isFirst && isWebDav) end = device->PathOrUrl.size();
         const std::string segment = path.substr(start, end - start);
         start = end + 1;
         if (segment.empty()) continue;
@@ -183,7 +187,7 @@ void NetworkDirectoryScrollView::SetBreadcrumb(const std::string& path) {
         if (isFirst) name = device ? device->FileName() : "UnKnowDevice";
         if (name.empty()) name = segment;
         _breadcrumbTrail->AddBreadcrumb({.Path = crumbPath, .DisplayName = name});
-        prefix = crumbPath + "\\";
+        prefix = crumbPath + separator;
         isFirst = false;
     }
 }

@@ -291,11 +291,10 @@ void BuildWebDavLoginPanel(SceneObject& browser) {
                    InputFieldLook look) {
         SceneObject& line = Column(menu, name);
         Label(line, "Label", Caption(label), {.size = {Fill}}, {.style = theme::Detail});
-        look.placeholder = Caption(label);
         fieldSlot = &InputField(line, "Field", {}, look);
         rowSlot = &line;
     };
-    row("IP", "WebDav Login Address"_term, slots.hostRow, slots.host, {});
+    row("IP", "WebDav Login Address"_term, slots.hostRow, slots.host, {.placeholder = "https://192.168.1.10:8080/dav"});
     row("SeverName", "WebDav Login Server Name"_term, slots.serverNameRow, slots.serverName, {});
     row("UserName", "WebDav Login User Name"_term, slots.userNameRow, slots.userName, {});
     row("Password", "WebDav Login Password"_term, slots.passwordRow, slots.password,
