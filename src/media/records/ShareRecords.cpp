@@ -2,6 +2,7 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
+#include "library/DataBaseManager.h"
 #include "media/records/QuillcastRecords.h"
 #include "media/records/YoutubeRecords.h"
 #include "platform/core/Strings.h"
@@ -25,7 +26,23 @@ std::string WebDavVideoFileInfo::GetPlayUrl() const {
         LogHelper::Error("Get WebDav Play URL Failed: ${}", PathOrUrl);
         return PathOrUrl;
     }
-    return PathOrUrl.substr(0, PathOrUrl.size() - address->path.size()) + strings::PercentEncode(address->path, "/");
+    std::string url =
+        PathOrUrl.substr(0, PathOrUrl.size() - address->path.size()) + strings::PercentEncode(address->path, "/");
+    if (address->credentials) return url;  // An address of an earlier version, used as it is.
+    // The login goes into the address that the player opens, and nowhere else.
+    OptionalText user = User, password = Password;
+    if (user.value_or("").empty()) {
+        auto* library = DataBaseManager::Singleton();
+        if (const auto server =
+                RecordCast<WebDavDeviceInfo>(library ? library->GetDeviceWithWebDavUrl(PathOrUrl) : nullptr)) {
+            user = server->Username;
+            password = server->Password;
+        }
+    }
+    if (user.value_or("").empty()) return url;
+    const auto hostStart = url.find("://") + 3;
+    return url.insert(hostStart,
+                      strings::PercentEncode(*user) + ":" + strings::PercentEncode(password.value_or("")) + "@");
 }
 
 bool DLNAVideoFileInfo::IsYoutube() const {

@@ -69,7 +69,7 @@ public:
         Set(CURLOPT_MAXREDIRS, MaxRedirects);
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_QUICK_EXIT, 1L);  // A cancellation does not wait for a name to resolve.
-        Set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        Set(CURLOPT_NOPROXY, request.useProxy ? "localhost,127.0.0.1,::1" : "*");
         Set(CURLOPT_ACCEPT_ENCODING, "gzip");
         Set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
         Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -120,6 +120,8 @@ private:
         if (_request.credentials) {
             Set(CURLOPT_USERNAME, _request.credentials->user.c_str());
             Set(CURLOPT_PASSWORD, _request.credentials->password.c_str());
+            // With two methods allowed, curl waits for the challenge and answers in the one that it names.
+            Set(CURLOPT_HTTPAUTH, _request.sendCredentialsFirst ? CURLAUTH_BASIC : CURLAUTH_BASIC | CURLAUTH_DIGEST);
         }
     }
 

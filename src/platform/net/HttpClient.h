@@ -23,7 +23,11 @@ struct HttpRequest {
     std::string method = "GET";
     HttpHeaders headers;
     std::string body;
-    std::optional<HttpCredentials> credentials;        ///< Sent as Basic, and never to another host.
+    std::optional<HttpCredentials> credentials;  ///< Never sent to another host.
+    /// Basic is sent with the first request. Otherwise the request goes without them, and they answer the server's
+    /// challenge, in Basic or Digest, as it asks.
+    bool sendCredentialsFirst = true;
+    bool useProxy = true;                              ///< The system's proxy, for any host but this one.
     std::optional<std::chrono::milliseconds> timeout;  ///< For the whole exchange. The client's when absent.
     std::size_t maxBodySize = std::size_t{1} << 30;    ///< A longer answer, once inflated, fails the request.
 };

@@ -8,6 +8,7 @@
 #include "browser/history/FavOrRecentMananger.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "foundation/ShareAddress.h"
 #include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
@@ -28,6 +29,12 @@
 
 namespace RidizuZO {
 namespace {
+
+/// A play address with a login in it is logged without the login.
+std::string Loggable(const std::string& url) {
+    const auto address = ShareAddress::Parse(url);
+    return address && address->credentials ? address->WithoutCredentials() : url;
+}
 
 using namespace PlayerSurroundings;
 
@@ -130,11 +137,11 @@ void VideoPlayerCtrl::OpenAsync(std::string url, double fromPosition, Action the
 }
 
 Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Action then, ControlFlags flags) {
-    LogHelper::Info("VideoPlayerCtrl OpenInternal Start: {}", url);
+    LogHelper::Info("VideoPlayerCtrl OpenInternal Start: {}", Loggable(url));
     while (IsNeedBlockOpen()) co_await NextFrame();
     if (!_currentMediaFileInfo) co_return;
     if (IsRefusedCast(*_currentMediaFileInfo)) {
-        LogHelper::Warning("VideoPlayerCtrl refuses to play a cast of {}", url);
+        LogHelper::Warning("VideoPlayerCtrl refuses to play a cast of {}", Loggable(url));
         ShowCannotPlay();
         co_return HandleVideoLooping(true);
     }
@@ -154,7 +161,7 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
 
     if (then) then();
     OpenVideoEvent.Raise(_currentMediaFileInfo);
-    LogHelper::Info("VideoPlayerCtrl OpenInternal Success ：{}", url);
+    LogHelper::Info("VideoPlayerCtrl OpenInternal Success ：{}", Loggable(url));
 }
 
 Routine VideoPlayerCtrl::UpdateBufferStrip() {

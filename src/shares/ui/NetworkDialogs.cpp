@@ -7,6 +7,7 @@
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
 #include "shares/ui/SMBLoginManager.h"
+#include "shares/webdav/WebDavLoginScript.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 
@@ -43,6 +44,7 @@ void BuildNetworkDialogs(SceneObject& browser) {
     root.SetActive(false);
     browser.Add<NetworkAccessDenied>(root);
     BuildSMBLoginHost(browser);
+    BuildWebDavLoginPanel(browser);
 }
 
 void SwitchSmbAccount() {

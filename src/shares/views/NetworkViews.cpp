@@ -15,6 +15,7 @@
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
 #include "shares/smb/SMBManager.h"
+#include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 
 namespace RidizuZO {
@@ -39,6 +40,9 @@ void ProbeSavedServers() {
     DataBaseManager& library = *DataBaseManager::Singleton();
     for (const RecordPtr& record : library.GetDevicesByType(DeviceType_SMB_User_Customized)) {
         if (const auto smb = RecordCast<SMBDeviceInfo>(record)) SMBManager::DoDetectDevice(*smb);
+    }
+    for (const RecordPtr& record : library.GetDevicesByType(DeviceType_WebDav)) {
+        if (const auto webdav = RecordCast<WebDavDeviceInfo>(record)) WebDavManager::DoDetectDevice(*webdav);
     }
 }
 
@@ -167,10 +171,14 @@ void NetworkDirectoryScrollView::SetBreadcrumb(const std::string& path) {
     if (path.empty()) return;
     const auto* hub = NetworkManager::Singleton();
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
+    // A WebDAV path goes on from the server's address with '/', which the address itself holds.
+    const bool isWebDav = device && device->Is<WebDavDeviceInfo>() && path.starts_with(device->PathOrUrl);
+    const char separator = isWebDav ? '/' : '\\';
     std::string prefix;
     bool isFirst = true;
     for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
+        size_t end = std::min(path.find(separator, start), path.size());
+        if (isFirst && isWebDav) end = device->PathOrUrl.size();
         const std::string segment = path.substr(start, end - start);
         start = end + 1;
         if (segment.empty()) continue;
@@ -179,7 +187,7 @@ void NetworkDirectoryScrollView::SetBreadcrumb(const std::string& path) {
         if (isFirst) name = device ? device->FileName() : "UnKnowDevice";
         if (name.empty()) name = segment;
         _breadcrumbTrail->AddBreadcrumb({.Path = crumbPath, .DisplayName = name});
-        prefix = crumbPath + "\\";
+        prefix = crumbPath + separator;
         isFirst = false;
     }
 }
@@ -208,6 +216,11 @@ void NetworkDirectoryScrollView::ReadFolder(bool thenBrowse) {
             if (const auto smb = RecordCast<SMBDeviceInfo>(device)) {
                 _browseHandle = SMBManager::DoBrowseSMBFolder(smb->PathOrUrl, smb->Username, smb->Password,
                                                               NetworkManager::GetSMBNetworkPath(), smb->IsNeedToSave);
+            } else if (const auto webdav = RecordCast<WebDavDeviceInfo>(device)) {
+                const auto [address, folderName] = WebDavManager::SplitViewPath(folder);
+                WebDavManager::BrowseWebDavServer(webdav->FileName(), webdav->PathOrUrl, address, folderName,
+                                                  webdav->IsNeedToSave, webdav->Username.value_or(""),
+                                                  webdav->Password.value_or(""));
             }
         };
     }
@@ -221,7 +234,7 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     const auto* hub = NetworkManager::Singleton();
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
     if (!device) return;
-    if (!device->Is<SMBDeviceInfo>()) {
+    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
         LogHelper::Warning("Unexpected Type: {}", typeid(kind).name());

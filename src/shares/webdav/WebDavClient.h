@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/HttpClient.h"
+
+/// The WebDAV side of the HTTP client: one PROPFIND of a folder, and its multi-status answer read into resources.
+/// Any thread.
+namespace RidizuZO::WebDav {
+
+/// One entry of a folder listing, as the server gave it.
+struct Resource {
+    std::string href;  ///< Percent-escaped, as sent; a full URL is cut to its path.
+    std::string displayName;
+    bool isCollection = false;
+    std::optional<std::int64_t> length;
+    std::optional<std::int64_t> modified;  ///< Unix seconds.
+};
+
+struct PropfindResponse {
+    bool success = false;  ///< 207 Multi-Status, or another 2xx.
+    int status = 0;
+    std::string description;
+    std::vector<Resource> resources;
+};
+
+struct ClientParams {
+    std::string baseAddress;
+    std::optional<platform::HttpCredentials> credentials;
+    bool preAuthenticate = true;  ///< False: the credentials wait for the server's challenge, Basic or Digest.
+    bool useProxy = true;
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+/// The server could not be asked, or its answer could not be read.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A PROPFIND of `url` with depth 1, for all properties. An answer of any status returns; a failed exchange or an
+/// unreadable multi-status throws `Error`.
+PropfindResponse Propfind(platform::HttpClient& client, const ClientParams& params, const std::string& url,
+                          std::stop_token cancel = {});
+
+/// Reads a multi-status body. Elements count by their local name, whatever prefix stands for the DAV namespace; of
+/// each response only the properties of its 200 propstats are taken. Throws `Error` when it is no multi-status.
+std::vector<Resource> ParseMultiStatus(std::string_view xml);
+
+/// An RFC 1123 date, as in "Sun, 06 Nov 1994 08:49:37 GMT", in Unix seconds.
+std::optional<std::int64_t> ParseHttpDate(std::string_view text);
+
+/// Percent-escapes everything but the unreserved characters.
+std::string EscapeDataString(std::string_view text);
+/// Undoes percent-escapes; a malformed one stays as it is.
+std::string UnescapeDataString(std::string_view text);
+
+}  // namespace RidizuZO::WebDav
