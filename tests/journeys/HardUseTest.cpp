@@ -172,7 +172,12 @@ TEST(HardUse, ThousandsOfRandomPointerActionsLeaveTheAppWhole) {
                 app.Play(clip);
                 app.ClickBeside();
             } else if (round == 2) {
-                app.Click("GlobalSettingButton");
+                // A pop-up that the clicks opened and left, such as the panel that adds a PC by its address, may
+                // stand before the settings button; the round then starts there.
+                try {
+                    app.Click("GlobalSettingButton");
+                } catch (const std::runtime_error&) {
+                }
             }
             for (int action = 0; action < ActionsPerRound; ++action) monkey.Act();
             if (!input::IsAtHome()) InterfaceAnimation::Singleton()->BackToHome(false);
