@@ -71,7 +71,8 @@ TEST_F(FriendsAndRooms, ARequestFromAnotherIsListedAndDeclinedWithItsTimeStamp) 
     ada.RefreshFriendRequests();
     ASSERT_TRUE(stage.Until([&] { return !requests.empty(); }));
     ASSERT_EQ(requests.size(), 1u);
-    const auto* request = dynamic_cast<const RequestFriendPlayerInfo*>(requests[0].get());
+    // The list that follows the refusal replaces this one, so the request is held here.
+    const auto request = std::dynamic_pointer_cast<const RequestFriendPlayerInfo>(requests[0]);
     ASSERT_NE(request, nullptr);
     ASSERT_TRUE(request->ts);
 

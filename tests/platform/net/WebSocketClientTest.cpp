@@ -1,5 +1,6 @@
 #include "platform/net/WebSocketClient.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -24,6 +25,13 @@ public:
             .onError = [this](const std::string&) { Note("error"); },
             .onClose = [this](int code, const std::string& reason) { Note(fmt::format("close {} {}", code, reason)); },
         };
+    }
+
+    bool Saw(const std::string& line) {
+        return test::Eventually([&] {
+            const std::scoped_lock guard(_lock);
+            return std::ranges::find(_lines, line) != _lines.end();
+        });
     }
 
     std::vector<std::string> WhenClosed() {
@@ -105,7 +113,8 @@ TEST(WebSocketClient, ClosesWithItsOwnCodeAndStaysQuietAfterwards) {
     Journal journal;
     WebSocketClient client({.url = fmt::format("ws://localhost:{}/Echo", server.Port())}, journal.Handlers());
     client.Send("ping");
-    ASSERT_TRUE(test::Eventually([&] { return client.IsOpen(); }));
+    ASSERT_TRUE(journal.Saw("text ping"));
+    EXPECT_TRUE(client.IsOpen());
     client.Close(4001, "leaving");
     EXPECT_THAT(journal.WhenClosed(), ElementsAre("open ", "text ping", "close 4001 leaving"));
     EXPECT_FALSE(client.IsOpen());
