@@ -6,24 +6,19 @@
 
 namespace test {
 
-PeerScreen::PeerScreen(int width, int height) {
-    for (int display = 141; display <= 149 && !_server; ++display) {
-        if (std::filesystem::exists(fmt::format("/tmp/.X{}-lock", display))) continue;  // Another's.
-        auto server = std::make_unique<Process>(
-            fmt::format("Xvfb :{} -screen 0 {}x{}x24 -nolisten tcp -noreset -nocursor", display, width, height));
-        const std::string name = fmt::format(":{}", display);
-        if (Eventually(
-                [&] {
-                    return !server->IsRunning() ||
-                           Shell("xdpyinfo -display " + name + " >/dev/null 2>&1; echo $?") == "0\n";
-                },
-                std::chrono::seconds(10)) &&
-            (std::this_thread::sleep_for(std::chrono::milliseconds(50)), server->IsRunning())) {
-            _server = std::move(server);
-            _name = name;
-        }
+PeerScreen::PeerScreen(int width, int height)
+    : _server(std::make_unique<Process>(
+          fmt::format("Xvfb -displayfd 1 -screen 0 {}x{}x24 -nolisten tcp -noreset -nocursor", width, height))) {
+    // The server takes a free display itself and names it, so that tests side by side never meet.
+    if (!Eventually([this] { return _server->Output().ends_with('\n') || !_server->IsRunning(); }) ||
+        !_server->IsRunning()) {
+        throw std::runtime_error("Xvfb does not start: " + _server->Errors());
     }
-    if (!_server) throw std::runtime_error("no free display from :141 to :149");
+    _name = fmt::format(":{}", std::stoi(_server->Output()));
+    if (!Eventually([this] { return Shell("xdpyinfo -display " + _name + " >/dev/null 2>&1; echo $?") == "0\n"; },
+                    std::chrono::seconds(10))) {
+        throw std::runtime_error("Xvfb does not answer on " + _name);
+    }
 }
 
 PeerScreen::~PeerScreen() {

@@ -10,7 +10,7 @@
 
 namespace test {
 
-/// An X server of our own for one monitor of the test PC, on the first free display from :141 to :149.
+/// An X server of our own for one monitor of the test PC, on a free display that the server picks itself.
 class PeerScreen {
 public:
     PeerScreen(int width, int height);

@@ -1,7 +1,7 @@
 // A stand-in for the PC program that streams its desktop to the headset. See Peer.h, and the wire in
 // src/platform/native/tarnwire/Tarnwire.h. Prints "port N" once it listens, and "pin NNNN" whenever it shows a PIN.
 //
-//   pcstream_peer --monitors :141,:142 [--port N] [--pin NNNN] [--state FILE] [--fail garbage|silent] [--stamp]
+//   pcstream_peer --monitors :1,:2 [--port N] [--pin NNNN] [--state FILE] [--fail garbage|silent] [--stamp]
 //                 [--paint] [--animate] [--commands FILE]
 //
 // Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
@@ -534,7 +534,7 @@ int main(int argc, char** argv) {
     XInitThreads();
     Options options = Parse(argc, argv);
     if (options.monitors.empty()) {
-        std::cerr << "usage: pcstream_peer --monitors :141[,:142...] [--port N] [--pin NNNN] [--state FILE]\n";
+        std::cerr << "usage: pcstream_peer --monitors :1[,:2...] [--port N] [--pin NNNN] [--state FILE]\n";
         return 2;
     }
     const std::string commands = options.commands;
