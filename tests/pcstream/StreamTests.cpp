@@ -147,6 +147,8 @@ TEST_F(Stream, PointerButtonsWheelAndKeysReachThePc) {
     PcPeer peer({.monitors = {&screen}, .paired = {Uuid}});
     test::Process events(
         fmt::format("env DISPLAY={} xev -geometry 1024x768+0+0 -event keyboard -event button", screen.Name()));
+    // What reaches the display before the window shows goes to nobody.
+    screen.Run("timeout 30 xdotool search --sync --onlyvisible --name 'Event Tester' >/dev/null");
     Connect(peer, Uuid, 1024, 768);
     ASSERT_TRUE(Pump([&] { return Has(StreamStatus::Connected); })) << peer.Output();
     PAIHighStream& stream = PAIHighStream::instance();

@@ -27,6 +27,7 @@ TEST(YoutubeLists, PagesOf20And10And0Give29TilesInThreeRequests) {
     rig.fixture.replies = {{"login", SignedInAtOnce()}, {"lists", {{"getHomeFeeds", {first, second, json::array()}}}}};
     rig.Run([&](App& app) {
         WaitForLoginState(app, State::SUCCESS);
+        app.Advance(1);  // The change of state reaches the lists on the main thread, and reloads a list that shows.
         app.Click("ChannelYoutube");
         FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
         ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 20; }));
