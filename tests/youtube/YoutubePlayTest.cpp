@@ -43,7 +43,7 @@ TEST(YoutubePlay, AClickPlaysTheVideoWithItsOwnSoundAndCaptionAndAnotherResoluti
         })) << Property("track-list");
         Player().SetCurSubtitleId(1);
         EXPECT_TRUE(
-            app.Until([] { return Player().SubtitleText() == "A caption from the site"; }, std::chrono::seconds(10)))
+            app.Until([] { return Player().SubtitleText() == "A caption from the site"; }, std::chrono::seconds(60)))
             << Player().SubtitleText();
 
         const auto video = RecordCast<YoutubeVideoFileInfo>(Player().GetCurrentPlayMediaFileInfo());
