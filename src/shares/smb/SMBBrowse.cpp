@@ -19,6 +19,7 @@
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
+#include "shares/ShareListing.h"
 #include "shares/smb/SMBJobs.h"
 #include "shell/widgets/TipsManager.h"
 
@@ -283,41 +284,10 @@ Job<> BrowseJob(BrowseRequestPtr request) {
     }
     if (!toWrite.empty()) DataBaseManager::Singleton()->InsertPictureMeta(toWrite);
 
-    for (const auto& [subtitle, name] : listing.subtitles) {
-        for (const auto& video : listing.videos) {
-            if (HelperScript::IsVideoNameMatch(name, video->FileName())) {
-                DataBaseManager::Singleton()->InsertVideoSubtitleTrack(video->PathOrUrl, {subtitle});
-            }
-        }
-    }
-
-    RecordList all;
-    std::vector<std::string> videoAddresses, pictureAddresses;
-    std::vector<DirectoryPtr> folders;
-    for (const auto& video : listing.videos) {
-        all.push_back(video);
-        videoAddresses.push_back(video->PathOrUrl);
-    }
-    for (const auto& folder : listing.folders) {
-        all.push_back(folder);
-        folders.push_back(folder);
-    }
-    for (const auto& picture : listing.pictures) {
-        all.push_back(picture);
-        pictureAddresses.push_back(picture->PathOrUrl);
-    }
     const std::string listingPath = args.path == "IPC$" ? args.host : location;
-    auto* views = ScrollViewManager::Singleton();
-    auto* lists = FileScrollViewManager::Singleton();
-    if (views && lists && views->CurScrollViewType() == ScrollViewType::NetworkDirectory &&
-        lists->GetCurrentPath(ScrollViewType::NetworkDirectory) == listingPath) {
-        lists->SetCurrentFileList(ScrollViewType::NetworkDirectory, all, false, true);
-    }
-    // A listing that the server broke off says so in its message; only a whole one may remove rows.
-    if (!reply->message) {
-        NetworkManager::DealNetworkFileToDB2(all, videoAddresses, pictureAddresses, folders, listingPath,
-                                             VideoType::SMB, FileFolderType::SMB);
-    } else {
+    // A listing that the server broke off says so in its message.
+    TakeShareListing(ShareListing::Of(listing), listingPath, VideoType::SMB, FileFolderType::SMB, !reply->message);
+    if (reply->message) {
         LogHelper::Warning("SMB listing of {} is incomplete, the library keeps its rows: {}", listingPath,
                            *reply->message);
     }

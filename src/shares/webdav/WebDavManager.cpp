@@ -16,6 +16,7 @@
 #include "platform/core/Ticks.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
+#include "shares/ShareListing.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/TipsManager.h"
 
@@ -356,37 +357,7 @@ void WebDavManager::HandleResult(const std::string& serverName, const WebDav::Pr
         if (ComparePicture(*picture, userName, password)) toWrite.push_back(picture);
     }
     if (!toWrite.empty()) library.InsertPictureMeta(toWrite);
-    for (const auto& [subtitle, name] : listing.subtitles) {
-        for (const auto& video : listing.videos) {
-            if (HelperScript::IsVideoNameMatch(name, video->FileName())) {
-                library.InsertVideoSubtitleTrack(video->PathOrUrl, {subtitle});
-            }
-        }
-    }
-
-    RecordList all;
-    std::vector<std::string> videoAddresses, pictureAddresses;
-    std::vector<DirectoryPtr> folders;
-    for (const auto& video : listing.videos) {
-        all.push_back(video);
-        videoAddresses.push_back(video->PathOrUrl);
-    }
-    for (const auto& folder : listing.folders) {
-        all.push_back(folder);
-        folders.push_back(folder);
-    }
-    for (const auto& picture : listing.pictures) {
-        all.push_back(picture);
-        pictureAddresses.push_back(picture->PathOrUrl);
-    }
-    auto* views = ScrollViewManager::Singleton();
-    auto* lists = FileScrollViewManager::Singleton();
-    if (views && lists && views->CurScrollViewType() == ScrollViewType::NetworkDirectory &&
-        lists->GetCurrentPath(ScrollViewType::NetworkDirectory) == location) {
-        lists->SetCurrentFileList(ScrollViewType::NetworkDirectory, all, false, true);
-    }
-    NetworkManager::DealNetworkFileToDB2(all, videoAddresses, pictureAddresses, folders, location, VideoType::WebDav,
-                                         FileFolderType::WebDav);
+    TakeShareListing(ShareListing::Of(listing), location, VideoType::WebDav, FileFolderType::WebDav, true);
 }
 
 void WebDavManager::DoDetectDevice(const WebDavDeviceInfo& device) {

@@ -1,0 +1,34 @@
+#include "shares/ShareListing.h"
+
+#include "browser/FileScrollViewManager.h"
+#include "browser/ScrollViewManager.h"
+#include "foundation/helpers/MediaNames.h"
+#include "library/DataBaseManager.h"
+#include "media/records/BaseFileInfo.h"
+#include "shares/NetworkManager.h"
+
+namespace RidizuZO {
+
+void TakeShareListing(const ShareListing& listing, const std::string& location, VideoType videoType,
+                      FileFolderType folderType, bool isWhole) {
+    for (const auto& [subtitle, name] : listing.subtitles) {
+        for (const auto& video : listing.videos) {
+            if (HelperScript::IsVideoNameMatch(name, video->FileName())) {
+                DataBaseManager::Singleton()->InsertVideoSubtitleTrack(video->PathOrUrl, {subtitle});
+            }
+        }
+    }
+    auto* views = ScrollViewManager::Singleton();
+    auto* lists = FileScrollViewManager::Singleton();
+    if (views && lists && views->CurScrollViewType() == ScrollViewType::NetworkDirectory &&
+        lists->GetCurrentPath(ScrollViewType::NetworkDirectory) == location) {
+        lists->SetCurrentFileList(ScrollViewType::NetworkDirectory, listing.all, false, true);
+    }
+    // Only a whole listing may remove rows.
+    if (isWhole) {
+        NetworkManager::DealNetworkFileToDB2(listing.all, listing.videoAddresses, listing.pictureAddresses,
+                                             listing.folders, location, videoType, folderType);
+    }
+}
+
+}  // namespace RidizuZO
