@@ -243,6 +243,8 @@ private:
     void ResolveDirtyPositions();
     void MoveLeft(bool shift, bool word);
     void MoveRight(bool shift, bool word);
+    /// Puts the selection's moving end there, and with it the other end unless `shift` holds.
+    void MoveCaretTo(int position, bool shift);
     void MoveUp(bool shift, bool page = false);
     void MoveDown(bool shift, bool page = false);
     void MoveToLineEdge(bool end, bool shift, bool wholeText);

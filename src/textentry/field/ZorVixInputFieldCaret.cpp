@@ -214,58 +214,35 @@ int ZorVixInputField::NextWordBegin(int focus) const {
 
 void ZorVixInputField::MoveLeft(bool shift, bool word) {
     ResolveDirtyPositions();
-    if (HasSelection() && !shift) {
-        const int low = std::min(StringPositionInternal(), StringSelectPositionInternal());
-        _stringPosition = _stringSelectPosition = low;
-        _caretPosition = _caretSelectPosition = CaretFromString(low);
-    } else {
-        const int focus = StringSelectPositionInternal();
-        int target = 0;
-        if (word) {
-            target = PreviousWordBegin(focus);
-        } else if (_isRichTextEditingAllowed) {
-            target = focus - (focus >= 2 && IsLowSurrogate(_text[focus - 1]) ? 2 : 1);
-        } else {
-            target = StringFromCaret(std::max(0, CaretSelectPositionInternal() - 1));
-        }
-        target = ClampString(target);
-        _stringSelectPosition = target;
-        if (shift) {
-            _caretSelectPosition = CaretFromString(target);
-        } else {
-            _stringPosition = target;
-            _caretPosition = _caretSelectPosition = CaretFromString(target);
-        }
+    const int focus = StringSelectPositionInternal();
+    if (HasSelection() && !shift) return MoveCaretTo(std::min(StringPositionInternal(), focus), false);
+    if (word) return MoveCaretTo(PreviousWordBegin(focus), shift);
+    if (_isRichTextEditingAllowed) {
+        return MoveCaretTo(focus - (focus >= 2 && IsLowSurrogate(_text[focus - 1]) ? 2 : 1), shift);
     }
-    _isSelectAll = false;
-    UpdateLabel();
+    MoveCaretTo(StringFromCaret(std::max(0, CaretSelectPositionInternal() - 1)), shift);
 }
 
 void ZorVixInputField::MoveRight(bool shift, bool word) {
     ResolveDirtyPositions();
-    if (HasSelection() && !shift) {
-        const int high = std::max(StringPositionInternal(), StringSelectPositionInternal());
-        _stringPosition = _stringSelectPosition = high;
-        _caretPosition = _caretSelectPosition = CaretFromString(high);
+    const int focus = StringSelectPositionInternal();
+    if (HasSelection() && !shift) return MoveCaretTo(std::max(StringPositionInternal(), focus), false);
+    if (word) return MoveCaretTo(NextWordBegin(focus), shift);
+    if (_isRichTextEditingAllowed) {
+        return MoveCaretTo(focus + (focus < std::ssize(_text) && IsHighSurrogate(_text[focus]) ? 2 : 1), shift);
+    }
+    const int caret = CaretSelectPositionInternal();
+    MoveCaretTo(caret >= CharacterCount() - 1 ? focus : EndOf(caret), shift);
+}
+
+void ZorVixInputField::MoveCaretTo(int position, bool shift) {
+    const int target = ClampString(position);
+    _stringSelectPosition = target;
+    if (shift) {
+        _caretSelectPosition = CaretFromString(target);
     } else {
-        const int focus = StringSelectPositionInternal();
-        int target = 0;
-        if (word) {
-            target = NextWordBegin(focus);
-        } else if (_isRichTextEditingAllowed) {
-            target = focus + (focus < std::ssize(_text) && IsHighSurrogate(_text[focus]) ? 2 : 1);
-        } else {
-            target =
-                CaretSelectPositionInternal() >= CharacterCount() - 1 ? focus : EndOf(CaretSelectPositionInternal());
-        }
-        target = ClampString(target);
-        _stringSelectPosition = target;
-        if (shift) {
-            _caretSelectPosition = CaretFromString(target);
-        } else {
-            _stringPosition = target;
-            _caretPosition = _caretSelectPosition = CaretFromString(target);
-        }
+        _stringPosition = target;
+        _caretPosition = _caretSelectPosition = CaretFromString(target);
     }
     _isSelectAll = false;
     UpdateLabel();
