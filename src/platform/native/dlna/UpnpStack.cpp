@@ -1,0 +1,66 @@
+#include "platform/native/dlna/UpnpStack.h"
+
+#include <upnp/upnp.h>
+#include <upnp/upnptools.h>
+
+#include "platform/native/log/Slog.h"
+
+namespace platform::dlna {
+namespace {
+
+const slog::Logger Log("Dorvane");
+
+}  // namespace
+
+UpnpStack& UpnpStack::Instance() {
+    static UpnpStack stack;
+    return stack;
+}
+
+void UpnpStack::SetInterface(std::string name) {
+    const std::scoped_lock guard(_lock);
+    if (!_started) _interface = std::move(name);
+}
+
+int UpnpStack::Start() {
+    const std::scoped_lock guard(_lock);
+    if (_finished) return UPNP_E_FINISH;
+    if (_started) return _result;
+    _started = true;
+    _result = UpnpInit2(_interface.empty() ? nullptr : _interface.c_str(), 0);
+    if (_result == UPNP_E_SUCCESS) {
+        Log.Write(3, "UPnP stack on " + Address() + ":" + std::to_string(Port()));
+    } else {
+        Log.Write(1, "UPnP stack failed to start: " + std::string(UpnpGetErrorMessage(_result)));
+    }
+    return _result;
+}
+
+bool UpnpStack::IsRunning() const {
+    const std::scoped_lock guard(_lock);
+    return _started && !_finished && _result == UPNP_E_SUCCESS;
+}
+
+std::string UpnpStack::Address() const {
+    const char* address = UpnpGetServerIpAddress();
+    return address != nullptr ? address : "";
+}
+
+std::uint16_t UpnpStack::Port() const {
+    return UpnpGetServerPort();
+}
+
+void UpnpStack::Finish() {
+    const std::scoped_lock guard(_lock);
+    if (_started && !_finished && _result == UPNP_E_SUCCESS) UpnpFinish();
+    _finished = true;
+}
+
+void LogCallbackFailure(const char* where, const char* what) noexcept {
+    try {
+        Log.Write(1, std::string(where) + " failed: " + what);
+    } catch (...) {
+    }
+}
+
+}  // namespace platform::dlna
