@@ -1,4 +1,5 @@
 #include "browser/BrowserRig.h"
+#include "browser/channels/ChannelScrollViewManager.h"
 #include "pcserver/PcPeer.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/widgets/SpriteButton.h"
@@ -61,6 +62,36 @@ TEST(PcChannel, APcAddedByItsAddressOpensAndItsFilmPlaysFromThePc) {
         EXPECT_TRUE(app.Until([] { return CurrentList().GetNeedShowMediaCount() == 2; }));
     });
     EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), rows);
+}
+
+/// The first Back puts the keyboard away, the second closes the panel.
+void CloseWithBack(App& app) {
+    app.PressBack();
+    ASSERT_TRUE(app.Until([] { return !ZorVixKeyboardManager::Singleton()->IsKeyBoardShow(); }));
+    EXPECT_TRUE(App::Shows("QuillcastLoginUI/Card"));
+    app.PressBack();
+    ASSERT_TRUE(app.Until([] { return !App::Shows("QuillcastLoginUI"); }));
+}
+
+/// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
+/// leaves the channel as it was.
+TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
+    BrowserRig rig;
+    rig.Run([](App& app) {
+        app.Click("ChannelNetwork");
+        app.Click("AddServer");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        CloseWithBack(app);
+        EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Network);
+
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        CloseWithBack(app);
+        EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
+        EXPECT_TRUE(App::Shows("AddQuillcastServer"));
+    });
 }
 
 }  // namespace

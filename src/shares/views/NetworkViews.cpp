@@ -5,10 +5,12 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
 #include "media/records/FileNameOrder.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "platform/core/Clock.h"
 #include "shares/NetworkDeviceInfo.h"
@@ -69,11 +71,29 @@ RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
     return ordered;
 }
 
+void NetWorkDeviceScrollView::Awake() {
+    FileScrollView::Awake();
+    // Older PCs are not stored: they join as the search finds them, and leave only when the list is read again.
+    const Ref<NetWorkDeviceScrollView> self(*this);
+    ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
+        UIThread::Singleton()->Enqueue([self, pc] {
+            if (self && !self->_list.Find(pc->PathOrUrl)) {
+                self->_list.Add(pc);
+                self->SetNeedShowList(true);
+            }
+        });
+    });
+}
+
 void NetWorkDeviceScrollView::SetFileListFromDB() {
     ReadFromLibrary(
         [](bool) {
             ProbeSavedServers();
-            return DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+            RecordList devices = DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+            if (const OldQuillcastManager* older = OldQuillcastManager::Singleton()) {
+                for (auto& pc : older->CurrentOldQuillcasts()) devices.push_back(std::move(pc));
+            }
+            return devices;
         },
         true, [this] { SetNeedShowList(true); });
 }
