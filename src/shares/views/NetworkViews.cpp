@@ -19,6 +19,7 @@
 #include "shares/smb/SMBManager.h"
 #include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 
@@ -46,6 +47,24 @@ void ProbeSavedServers() {
     for (const RecordPtr& record : library.GetDevicesByType(DeviceType_WebDav)) {
         if (const auto webdav = RecordCast<WebDavDeviceInfo>(record)) WebDavManager::DoDetectDevice(*webdav);
     }
+}
+
+/// The usage event of a folder that is opened: the kind of server, and for SMB its dialect, for DLNA its maker.
+void ReportVisit(const BaseFileInfo& device, const std::string& folder) {
+    std::string type;
+    std::string category;
+    if (const auto* smb = device.As<SMBDeviceInfo>()) {
+        type = EnumName(smb->VersionCode), category = "smb";
+    } else if (const auto* dlna = device.As<DLNADeviceInfo>()) {
+        type = dlna->Manufacturer.value_or(""), category = "dlna";
+    } else if (device.Is<WebDavDeviceInfo>()) {
+        type = category = "webdav";
+    } else if (device.Is<QuillcastDeviceInfo>() || device.Is<QuillcastServerInfo>()) {
+        type = category = "quillcast";
+    } else {
+        return;
+    }
+    ZorvixEventTrackManager::UploadAccessServerEvent(type, device.PathOrUrl, category, folder);
 }
 
 Job<> ProbeSavedServersJob() {
@@ -254,6 +273,7 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     const auto* hub = NetworkManager::Singleton();
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
     if (!device) return;
+    ReportVisit(*device, *GetCurrentPath());
     if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
