@@ -5,10 +5,12 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
 #include "media/records/FileNameOrder.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "platform/core/Clock.h"
 #include "shares/NetworkDeviceInfo.h"
@@ -18,6 +20,7 @@
 #include "shares/smb/SMBManager.h"
 #include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 
@@ -50,6 +53,24 @@ void ProbeSavedServers() {
     }
 }
 
+/// The usage event of a folder that is opened: the kind of server, and for SMB its dialect, for DLNA its maker.
+void ReportVisit(const BaseFileInfo& device, const std::string& folder) {
+    std::string type;
+    std::string category;
+    if (const auto* smb = device.As<SMBDeviceInfo>()) {
+        type = EnumName(smb->VersionCode), category = "smb";
+    } else if (const auto* dlna = device.As<DLNADeviceInfo>()) {
+        type = dlna->Manufacturer.value_or(""), category = "dlna";
+    } else if (device.Is<WebDavDeviceInfo>()) {
+        type = category = "webdav";
+    } else if (device.Is<QuillcastDeviceInfo>() || device.Is<QuillcastServerInfo>()) {
+        type = category = "quillcast";
+    } else {
+        return;
+    }
+    ZorvixEventTrackManager::UploadAccessServerEvent(type, device.PathOrUrl, category, folder);
+}
+
 Job<> ProbeSavedServersJob() {
     ProbeSavedServers();
     co_return;
@@ -73,11 +94,29 @@ RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
     return ordered;
 }
 
+void NetWorkDeviceScrollView::Awake() {
+    FileScrollView::Awake();
+    // Older PCs are not stored: they join as the search finds them, and leave only when the list is read again.
+    const Ref<NetWorkDeviceScrollView> self(*this);
+    ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
+        UIThread::Singleton()->Enqueue([self, pc] {
+            if (self && !self->_list.Find(pc->PathOrUrl)) {
+                self->_list.Add(pc);
+                self->SetNeedShowList(true);
+            }
+        });
+    });
+}
+
 void NetWorkDeviceScrollView::SetFileListFromDB() {
     ReadFromLibrary(
         [](bool) {
             ProbeSavedServers();
-            return DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+            RecordList devices = DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+            if (const OldQuillcastManager* older = OldQuillcastManager::Singleton()) {
+                for (auto& pc : older->CurrentOldQuillcasts()) devices.push_back(std::move(pc));
+            }
+            return devices;
         },
         true, [this] { SetNeedShowList(true); });
 }
@@ -245,6 +284,7 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     const auto* hub = NetworkManager::Singleton();
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
     if (!device) return;
+    ReportVisit(*device, *GetCurrentPath());
     if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>() && !device->Is<DLNADeviceInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
