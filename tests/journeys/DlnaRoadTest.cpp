@@ -52,7 +52,7 @@ protected:
     std::optional<MediaServer> server;
 };
 
-TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineWhenItStops) {
+TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItStartsAgain) {
     ASSERT_TRUE(Eventually([&] { return Status() == "Online\n"; })) << program->Errors();
     // The device list, then the server's root, its folder view and the folder of films, each the first or fourth
     // tile in minidlna's order: Video, Pictures, Music, Browse Folders.
@@ -84,6 +84,10 @@ TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineWhenItStop
 
     server->Stop();  // It says goodbye, and the row goes offline.
     EXPECT_TRUE(Eventually([&] { return Status() == "Offline\n"; }));
+    // Started again, it announces itself and is found again.
+    server.reset();
+    server.emplace(MediaServer::Kind::Minidlna, *network, media.Path(), "Living Room", Uuid, 1);
+    EXPECT_TRUE(Eventually([&] { return Status() == "Online\n"; }));
 }
 
 }  // namespace
