@@ -5,11 +5,14 @@
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "media/records/DirectoryFileInfo.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "pcserver/cast/CastReceivers.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/core/Strings.h"
 #include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
@@ -99,6 +102,12 @@ DevicePtr NetworkManager::CurQuillcastDevice() const {
 }
 
 void NetworkManager::Update() {
+    // The receivers need the renderer's description files, which start-up puts in place a few frames from now.
+    if (!_isCastingChecked && MediaRenderer::IsReady) {
+        _isCastingChecked = true;
+        if (PlayerPrefsSetting::GetIsAllowDlnaCasting())
+            CastReceivers::Start(PlayerPrefsSetting::GetDlnaCastDeviceName());
+    }
     if (_isNetworkRegistered) return;
     _isNetworkRegistered = true;
     platform::smb::SetLoginLookup(SavedLogin);
@@ -107,6 +116,7 @@ void NetworkManager::Update() {
 
 void NetworkManager::SingletonDestroy() {
     if (_isNetworkRegistered) SMBManager::Shutdown();
+    if (_isCastingChecked) CastReceivers::Stop();
 }
 
 void NetworkManager::EnterNetworkDevice(const DevicePtr& device) {

@@ -13,9 +13,9 @@ namespace RidizuZO {
 class SMBDeviceInfo;
 class WebDavDeviceInfo;
 
-/// The hub of the network shares. It starts the native SMB library on its first frame and writes what discovery
-/// finds into the device table; it knows which server, and which PC server, is being browsed, and keeps every listed
-/// folder's library rows in step with the server.
+/// The hub of the network shares. It starts the native SMB library on its first frame, and the cast receivers when
+/// casting is allowed, and writes what discovery finds into the device table; it knows which server, and which PC
+/// server, is being browsed, and keeps every listed folder's library rows in step with the server.
 ///
 /// A folder view's path is the device id and then each folder behind a backslash. Main thread, except where a
 /// function says otherwise; the current devices are locked, since browse jobs read them on the worker thread.
@@ -83,6 +83,7 @@ private:
     DevicePtr _curQuillcastDevice;
     bool _isDeviceInterface = true;
     bool _isNetworkRegistered = false;
+    bool _isCastingChecked = false;  // Whether the cast receivers were started, if casting is allowed.
     bool _isLoginFromKeyboard = false;
     bool _isQuillcastFilesShown = false;
 };
