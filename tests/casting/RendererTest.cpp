@@ -7,6 +7,7 @@
 #include "media/records/CastRecords.h"
 #include "pcserver/cast/MediaRenderer.h"
 #include "playback/player/VideoPlayerCtrl.h"
+#include "shares/dlna/DLNAManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "support/Files.h"
@@ -133,6 +134,11 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
             Call(app, network, location, "AVTransport", action, {"Speed=1"});
             EXPECT_TRUE(app.Until([&] { return IsCastPlaying(film); })) << action;
         }
+
+        // The watchdog that restarts the search for media servers leaves the renderer and its cast alone.
+        DLNAManager::Restart();
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
+        EXPECT_TRUE(IsCastPlaying(film));
 
         // Anyone on the network may cast: a local path opens nothing.
         Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=file:///etc/passwd"});
