@@ -82,9 +82,7 @@ void CastingPanelScript::OnSubmit() {
     const CastReceivers::Started started = CastReceivers::Start(name);
     // A switch that shows on while nothing can be cast to would mislead: it stays off, and says why.
     if (!started.Any()) {
-        TipsManager::Singleton()->ShowTips(
-            started.airplay == -2 ? "Tips Casting AirPlay Unavailable"_term : "Tips Casting Failed"_term,
-            TipLevel::Error);
+        TipsManager::Singleton()->ShowTips("Tips Casting Failed"_term, TipLevel::Error);
     } else {
         PlayerPrefsSetting::SetDlnaCastDeviceName(name);
         ActionManager::OnIsCastingChanged.Raise();

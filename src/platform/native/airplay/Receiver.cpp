@@ -96,6 +96,7 @@ private:
     std::uint16_t _videoPort = 0;
     std::thread _watcher;
     bool _isConnected = false;  // The watcher's.
+    bool _isReaped = false;     // The watcher's while it runs, then Stop's.
 };
 
 bool Receiver::Spawn(const std::string& name) {
@@ -133,6 +134,7 @@ bool Receiver::Spawn(const std::string& name) {
         return false;
     }
     _pid = pid;
+    _isReaped = false;
     _output = pipe[0];
     _pending.clear();
     return true;
@@ -190,9 +192,17 @@ int Receiver::Start(const std::string& name) {
 
 void Receiver::Watch() {
     while (true) {
-        const auto line = ReadLine(Clock::now() + 1h);
+        const auto line = ReadLine(Clock::now() + 500ms);
         if (!line) break;
-        if (!line->empty()) Log.Write(4, "uxplay: " + *line);
+        // Its output may outlive it, in a child of its own: so its end is also looked for.
+        if (line->empty()) {
+            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+                _isReaped = true;
+                break;
+            }
+            continue;
+        }
+        Log.Write(4, "uxplay: " + *line);
         const Said said = Meaning(*line);
         if (said == Said::Begun && !_isConnected) {
             _isConnected = true;
@@ -224,7 +234,7 @@ int Receiver::Stop() {
 }
 
 void Receiver::Reap() {
-    if (_pid > 0) {
+    if (_pid > 0 && !_isReaped) {
         for (int tries = 0; tries < 50 && waitpid(_pid, nullptr, WNOHANG) == 0; ++tries) {
             std::this_thread::sleep_for(20ms);
             if (tries == 25) kill(_pid, SIGKILL);
