@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <unistd.h>
+
+#include "support/Files.h"
 
 namespace test {
 namespace {
@@ -38,6 +41,14 @@ CastNetwork::CastNetwork() {
               Run(fmt::format("ip -n {} link set lo up", Sender())) &&
               Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Headset(), a)) &&
               Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Sender(), b));
+    // The UPnP stack binds the interface's IPv6 address too, which cannot be bound while it is still tentative.
+    for (int tries = 0; _isMade && tries < 100; ++tries) {
+        if (Shell(fmt::format("ip -n {} -6 addr show tentative; ip -n {} -6 addr show tentative", Headset(), Sender()))
+                .empty()) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 CastNetwork::~CastNetwork() {

@@ -74,6 +74,8 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
     const std::string film = fixture.film;
 
     AppRig rig;
+    // uxplay starts too, and must not reach a responder of the machine's, which would announce it beyond the test.
+    rig.beforeStart = [] { setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1); };
     rig.Run([&](App& app) {
         MainProcedure::Singleton()->IsSubAccount = false;
         app.Click("GlobalSettingButton");

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Slider.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
+#include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/PopupAnimation.h"
 #include "shell/widgets/SpriteButton.h"
@@ -62,10 +63,16 @@ void CastingSwitcher::OnButtonClicked() {
         SceneObject* shell = InterfaceAnimation::Singleton() ? &InterfaceAnimation::Singleton()->Object() : nullptr;
         SceneObject& parent = shell && shell->Parent() ? *shell->Parent() : Object();
         _castingPannelRootGo = parent.AddChild("CastingPannel", BuildCastingPanel);
-        _popupAnimation = _castingPannelRootGo->Get<PopupAnimation>();
+        _castingPanel = _castingPannelRootGo->Get<CastingPanelScript>();
     }
-    _castingPannelRootGo->SetActive(true);
+    if (_castingPanel) _castingPanel->Open();
+}
+
+void CastingPanelScript::Open() {
+    Object().SetActive(true);
     if (_popupAnimation) _popupAnimation->PopAnimation();
+    OnInputFiledEnabled();
+    ShowKeyboardForField();
 }
 
 void CastingPanelScript::OnInputFiledEnabled() {
@@ -95,7 +102,8 @@ void CastingPanelScript::OnSubmit() {
 
 void BuildCastingPanel(SceneObject& root) {
     const DialogParts dialog = AsDialog(root, "Casting Name Title"_term, 640);
-    Locate(root, Whole);
+    // Over the settings, and clear of the keyboard that shows below it.
+    Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
     Paragraph(dialog.body, "Text", "Casting Name Text"_term, Small);
     SceneObject& row = Area(dialog.body, "Name", {.size = {Fill, Target}});
     Image& ring = Box(row, "Border", {.size = {Fill, Fill}, .margin = {-3, -3}}, {.color = Accent, .radius = 14});

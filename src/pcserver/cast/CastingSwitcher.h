@@ -5,7 +5,7 @@
 
 namespace RidizuZO {
 
-class PopupAnimation;
+class CastingPanelScript;
 class SpriteButton;
 
 /// The settings switch that allows casting. Turning it on opens the name panel, and only a name submitted there
@@ -27,7 +27,7 @@ private:
     void FlipOn();
 
     Ref<SceneObject> _castingPannelRootGo;
-    Ref<PopupAnimation> _popupAnimation;
+    Ref<CastingPanelScript> _castingPanel;
     Ref<SpriteButton> _IconSpriteButton;
     Ref<SceneObject> _disableTip;
 };
@@ -39,12 +39,12 @@ class CastingPanelScript final : public InputPanelUIScript {
 public:
     using InputPanelUIScript::InputPanelUIScript;
 
+    /// Pops up with the stored name in the field, and the keyboard below.
+    void Open();
+
     void OnInputFiledEnabled() override;
     void OnEnterKeyClick() override { OnSubmit(); }
     void OnSubmit() override;
-
-protected:
-    void OnEnable() override { ShowKeyboardForField(); }
 };
 
 /// The name panel, made once as "CastingPannel".
