@@ -67,5 +67,19 @@ TEST(CastingSwitch, OnlyANamedStartTurnsItOnAndItSaysWhatCouldNotStart) {
     });
 }
 
+TEST(CastingSwitch, InRestrictedModeItIsDisabledAndSaysSo) {
+    AppRig rig;
+    rig.Run([&](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = true;
+        app.Click("GlobalSettingButton");
+        app.Click("GeneralPageButton");
+        EXPECT_TRUE(App::Shows("CastingRow/DisableTip"));
+        app.Click("GlobalSetting/Casting");
+        app.Step(10);
+        EXPECT_FALSE(App::Shows("CastingPannel"));
+        EXPECT_FALSE(PlayerPrefsSetting::GetIsAllowDlnaCasting());
+    });
+}
+
 }  // namespace
 }  // namespace test

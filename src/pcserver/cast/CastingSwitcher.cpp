@@ -25,7 +25,7 @@ using TipLevel = TipsManager::TipLevel;
 void CastingSwitcher::Awake() {
     GlobalSliderSwitcher::Awake();
     if (SceneObject* row = Object().Parent()) {
-        if (SceneObject* icon = row->Find("Icon")) _IconSpriteButton = icon->Get<SpriteButton>();
+        if (SceneObject* icon = row->Find("Icon")) _iconSpriteButton = icon->Get<SpriteButton>();
     }
     ActionManager::OnIsCastingChanged.Subscribe(this, &CastingSwitcher::FlipOn);
     const auto* start = MainProcedure::Singleton();
@@ -38,7 +38,7 @@ void CastingSwitcher::FlipOn() {
 
 void CastingSwitcher::SetEnable(bool isEnable) {
     GlobalSliderSwitcher::SetEnable(isEnable);
-    if (_IconSpriteButton) _IconSpriteButton->SetDisabled(!isEnable);
+    if (_iconSpriteButton) _iconSpriteButton->SetDisabled(!isEnable);
     if (_disableTip) _disableTip->SetActive(!isEnable);
 }
 

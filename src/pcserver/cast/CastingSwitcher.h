@@ -28,7 +28,7 @@ private:
 
     Ref<SceneObject> _castingPannelRootGo;
     Ref<CastingPanelScript> _castingPanel;
-    Ref<SpriteButton> _IconSpriteButton;
+    Ref<SpriteButton> _iconSpriteButton;
     Ref<SceneObject> _disableTip;
 };
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -248,16 +249,23 @@ void Receiver::Reap() {
     audio.Close();
 }
 
+void LogFailure(const char* where, const char* what) noexcept {
+    try {
+        Log.Write(1, std::string(where) + " failed: " + what);
+    } catch (...) {
+        std::fputs("airplay: a failure could not be logged\n", stderr);
+    }
+}
+
+/// Runs an entry's body: whatever it throws is logged and turned into -1, since nothing may unwind into the caller.
 template <typename Body>
 std::int32_t Guarded(const char* where, Body&& body) noexcept {
     try {
         return body();
     } catch (const std::exception& error) {
-        try {
-            Log.Write(1, std::string(where) + " failed: " + error.what());
-        } catch (...) {
-        }
+        LogFailure(where, error.what());
     } catch (...) {
+        LogFailure(where, "unknown exception");
     }
     return -1;
 }
