@@ -7,6 +7,7 @@
 
 #include "browser/BrowserRig.h"
 #include "foundation/ActionManager.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "peers/youtube/YoutubeFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Scene.h"
@@ -16,6 +17,7 @@
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/RoomMember.h"
 #include "rooms/room/RoomBehaviour.h"
+#include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
 #include "youtube/JSPlugin.h"
@@ -35,7 +37,10 @@ VideoPlayerCtrl& Player() {
 class Steps {
 public:
     explicit Steps(std::filesystem::path folder) : _folder(std::move(folder)) {}
-    void Mark(const std::string& step) const { std::ofstream(_folder / step) << step; }
+    void Mark(const std::string& step) const {
+        if (!Reached(step)) std::ofstream(_folder / step) << step;
+    }
+    const std::filesystem::path& Path() const { return _folder; }
     bool Reached(const std::string& step) const { return std::filesystem::exists(_folder / step); }
     /// For a process that runs no frames.
     bool WaitFor(const std::string& step, std::chrono::seconds patience = std::chrono::seconds(120)) const {
@@ -227,6 +232,114 @@ TEST_F(WatchTogether, AGuestFollowsTheOwnersFilmWithinASecond) {
     owner = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(server.Program().Wait(), 0);
+}
+
+/// A guest as its headset speaks, in a process of its own, that notes what the room shows it.
+[[noreturn]] void RunGuest(const DeviceApiPeer& peer, const Steps& steps) {
+    Json room;
+    for (int i = 0; i < 2000 && room.is_null(); ++i) {
+        const Json servers = peer.Control("servers");
+        if (!servers.empty()) room = servers[0];
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (room.is_null() || !steps.WaitFor("owner in room")) _exit(2);
+    platform::Scene scene;
+    RoomMember guest("200");
+    guest.Connect("kcp:\\\\" + room["pod_ip"].get<std::string>(), room["room_token"]);
+    const auto frames = [&](const std::function<bool()>& until) {
+        return RunUntil({&guest}, until, std::chrono::seconds(120));
+    };
+    if (!frames([&] { return guest.auth.has_value(); })) _exit(3);
+    guest.AddPlayer();
+    if (!frames([&] { return guest.Room() != nullptr; })) _exit(4);
+    steps.Mark("guest in");
+    const RoomBehaviour& seen = *guest.Room();
+    frames([&] {
+        if (seen.VideoInfo().videoUrl == "v0" && seen.CurrentPlayVideoList.size() == 2) steps.Mark("guest saw v0");
+        if (seen.CurrentPos() >= 2) steps.Mark("guest saw it move");
+        if (seen.CurrentState() == VideoplayerState::PAUSED) steps.Mark("guest saw a pause");
+        if (seen.CurrentPlaybackSpeedIndex() == 5) steps.Mark("guest saw the speed");
+        return !guest.errors.empty();
+    });
+    std::ofstream(steps.Path() / "guest was told") << guest.errors.front();
+    _exit(0);
+}
+
+TEST_F(WatchTogether, AnOwnerCreatesARoomFromThePanelAndTheGuestsFollowItsPlayer) {
+    DeviceApiPeer rooms(ZORVIX_PROGRAM);
+    // Signed in to YouTube or not, the home list holds the two videos.
+    fixture.replies = {{"lists",
+                        {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(0, 2)}},
+                         {"getHomeFeeds", {YoutubeFixture::Videos(0, 2), Json::array()}}}},
+                       {"basicInfo", {{"v0", fixture.PlayableInfo()}, {"v1", fixture.PlayableInfo()}}}};
+    rig.beforeStart = [&] {
+        fixture.Apply();
+        PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome");
+        preferences::SetString("DeviceApiBaseUrl", rooms.BaseUrl());
+        preferences::SetString("PlatformUserId", "7001");
+        preferences::SetString("PlatformUserName", "Ada");
+    };
+    owner = fork();  // Here, the guest.
+    if (owner == 0) RunGuest(rooms, steps);
+
+    rig.Run([&](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ASSERT_TRUE(app.Until([] { return JSPlugin::CurrentYouTubeLoginState() != YouTubeLoginState::NotInit; },
+                              std::chrono::seconds(40)));
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        app.Click("CreateRoomButton");
+        app.Click("CreateRoomOK");
+        MultiPlayerManager& manager = *MultiPlayerManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return manager.IsInRoom(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(manager.IsOwner);
+        EXPECT_TRUE(app.Until([&] { return !rooms.Requests("POST", "/api/v1/room/finish").empty(); }));
+        steps.Mark("owner in room");
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("guest in"); }, std::chrono::seconds(30)));
+
+        // The owner picks a video from YouTube: the room takes it and the list it came from.
+        ASSERT_TRUE(app.Until(
+            [] {
+                const auto state = JSPlugin::CurrentYouTubeLoginState();
+                return state == YouTubeLoginState::NotLogin || state == YouTubeLoginState::SUCCESS;
+            },
+            std::chrono::seconds(40)));
+        app.Click("ChannelYoutube");
+        ClickTile(app, "Video v0");
+        ASSERT_TRUE(
+            app.Until([] { return Player().CurrentState() == VideoplayerState::PLAYING && Player().Width() > 0; }));
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw v0"); }));
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw it move"); }, std::chrono::seconds(10)));
+        Player().PlayPause();
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw a pause"); }, std::chrono::seconds(5)));
+        Player().SetPlaybackSpeed(5);
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw the speed"); }, std::chrono::seconds(5)));
+
+        // The room server has told the device API who is in and what plays.
+        EXPECT_TRUE(app.Until(
+            [&] {
+                const Json reports = rooms.Requests("POST", "/api/v1/room/sync");
+                if (reports.empty()) return false;
+                const Json last = Json::parse(reports.back()["body"].get<std::string>());
+                return last["title"] == "Video v0" && last["uids"].size() == 2;
+            },
+            std::chrono::seconds(10)));
+
+        // Going home asks first, and then closes the room for everyone.
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        ASSERT_TRUE(app.Until([] { return App::Shows("ExitRoomPanel"); }));
+        app.Click("ExitRoomPanelOK");
+        EXPECT_TRUE(app.Until([&] { return !rooms.Requests("DELETE", "/api/v1/room").empty(); }));
+        EXPECT_TRUE(app.Until([&] { return std::filesystem::exists(steps.Path() / "guest was told"); }));
+        EXPECT_TRUE(
+            app.Until([&] { return rooms.Control("servers")[0]["returncode"] == 0; }, std::chrono::seconds(10)));
+    });
+    int status = 0;
+    waitpid(owner, &status, 0);
+    owner = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(shared / "guest was told"), "房主掉线，房间已解散");
 }
 
 }  // namespace

@@ -234,8 +234,12 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {})
         if what == "servers":
             with state.lock:
-                return self.reply(200, [{"room_id": room, "pid": process.pid, "returncode": process.poll()}
-                                        for room, process, _ in state.servers])
+                servers = [{"room_id": room, "pid": process.pid, "returncode": process.poll()}
+                           for room, process, _ in state.servers]
+            for server in servers:
+                row = state.one("SELECT pod_ip, room_token FROM rooms WHERE room_id = ?", server["room_id"])
+                server.update(zip(["pod_ip", "room_token"], row or [None, None]))
+            return self.reply(200, servers)
         if what == "subscribers":
             with state.lock:
                 return self.reply(200, {name: len(v) for name, v in state.channels.items()})
