@@ -328,5 +328,43 @@ TEST_F(RoomServer, BrokenAndVanishedMembersLeaveTheRoomToTheOthers) {
     EXPECT_TRUE(Until([&] { return owner.disconnects == 1 && guest.disconnects == 1; }, std::chrono::seconds(15)));
 }
 
+/// Runs the test again in a network namespace of its own, whose loopback loses one UDP packet in five each way.
+/// Absent inside it, where the test goes on; otherwise the outcome of that run, or -1 where no namespace may be made.
+std::optional<int> RunInLossyNamespace(const std::string& test) {
+    if (std::getenv("ZORVIX_LOSSY_LOOPBACK")) return std::nullopt;
+    if (std::system("unshare -Urn true 2>/dev/null") != 0) return -1;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string lossy =
+        "ip link set lo up && nft add table inet loss && "
+        "nft add chain inet loss out '{ type filter hook output priority 0; }' && "
+        "nft add rule inet loss out meta l4proto udp numgen random mod 5 0 drop && "
+        "exec env ZORVIX_LOSSY_LOOPBACK=1 " +
+        self + " --gtest_filter=" + test;
+    return std::system(("unshare -Urn sh -c \"" + lossy + "\"").c_str());
+}
+
+TEST_F(RoomServer, ALinkThatLosesPacketsDelaysTheRoomButLosesNothing) {
+    if (const auto outcome = RunInLossyNamespace("RoomServer.ALinkThatLosesPacketsDelaysTheRoomButLosesNothing")) {
+        if (*outcome == -1) GTEST_SKIP() << "no network namespace may be made here";
+        EXPECT_EQ(*outcome, 0);
+        return;
+    }
+    RoomMember& owner = Join("100", "owner-secret");
+    RoomMember& guest = Join("200", "guest-secret");
+    ASSERT_TRUE(AllSee(2));
+    ASSERT_TRUE(Until([&] { return owner.Room() && guest.Room() != nullptr; }));
+    std::vector<SyncVideoInfo> list;
+    for (int i = 0; i < 200; ++i) list.push_back({"v" + std::to_string(i), "Video " + std::to_string(i)});
+    owner.Room()->SendCommand(&RoomBehaviour::CmdSetCurrentVideoList, list);
+    for (int second = 1; second <= 60; ++second) {
+        owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, double(second));
+    }
+    owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, Paused);
+    ASSERT_TRUE(Until([&] { return guest.Room()->CurrentState() == VideoplayerState::PAUSED; }));
+    EXPECT_EQ(guest.Room()->CurrentPos(), 60);
+    EXPECT_EQ(guest.Room()->CurrentPlayVideoList.Items(), list);
+    EXPECT_EQ(owner.disconnects + guest.disconnects, 0);
+}
+
 }  // namespace
 }  // namespace test
