@@ -46,7 +46,9 @@ std::string MultiPlayerManager::HttpMethodToString(MyHttpMethod method) {
     throw std::invalid_argument("Unsupported HTTP method");
 }
 
-void MultiPlayerManager::SingletonAwake() {}
+void MultiPlayerManager::SingletonAwake() {
+    InitPlaybackBridge();
+}
 
 void MultiPlayerManager::SingletonDestroy() {
     EventLoopUtil::StopEventLoop();
