@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "foundation/ActionManager.h"
+#include "platform/core/FileIo.h"
+#include "platform/net/FileServer.h"
+#include "platform/render/Texture.h"
 #include "platform/system/Preferences.h"
 #include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
@@ -11,6 +15,7 @@
 #include "rooms/friends/PlayerItemEvent.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
+#include "support/Files.h"
 #include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
@@ -215,6 +220,35 @@ TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) 
         EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
         EXPECT_EQ(rooms.RoomID, "r7");
         EXPECT_EQ(rooms.Client().clientToken, "room-secret");
+    });
+}
+
+TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStart) {
+    const TempFolder pictures;
+    Ffmpeg("-f lavfi -i color=c=green:s=48x48 -frames:v 1", pictures / "me.png");
+    platform::FileServer server(pictures.Path());
+    const std::string address = fmt::format("http://127.0.0.1:{}/me.png", server.Port());
+    const auto shownPicture = [] {
+        const Image& image =
+            *FriendsAndAddFriendsPanel::Singleton()->Object().Find("Head/Avatar/AvatarImage")->Get<Image>();
+        const auto* region = std::get_if<TextureRegion>(&image.GetSprite());
+        return image.Object().IsActive() && region && region->texture ? region->texture->Size() : Vector2Int();
+    };
+    rig.beforeStart = [&, first = rig.beforeStart] {
+        first();
+        preferences::SetString("PlatformUserImage", address);
+    };
+    rig.Run([&](App& app) {
+        OpenRooms(app);
+        ASSERT_TRUE(app.Until([&] { return shownPicture() == Vector2Int(48, 48); }));
+        ASSERT_TRUE(app.Until([&] { return files::IsFile(rig.Data() / "Avatar.png"); }));
+        app.SavePicture(testing::TempDir() + "friends-head.png");
+    });
+    // Without the picture's server, the one saved last time shows.
+    rig.beforeStart = [] { preferences::SetString("PlatformUserImage", "http://127.0.0.1:1/gone.png"); };
+    rig.Run([&](App& app) {
+        OpenRooms(app);
+        EXPECT_EQ(shownPicture(), Vector2Int(48, 48));
     });
 }
 

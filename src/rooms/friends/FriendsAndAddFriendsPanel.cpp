@@ -2,7 +2,11 @@
 
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
+#include "foundation/helpers/Paths.h"
+#include "foundation/helpers/Textures.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/core/FileIo.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
@@ -45,8 +49,23 @@ void FriendsAndAddFriendsPanel::SingletonAwake() {
     ActionManager::OnGetUserInfo.Subscribe(this, &FriendsAndAddFriendsPanel::ShowUser);
     ShowUser(PlayerPrefsSetting::GetPlayerName(), PlayerPrefsSetting::GetPlayerID());
     SetUserOnlineStatusIcon(Rooms().visibleState == VisibleState::Online);
-    _slots.inRoomIcon->SetActive(false);
-    _slots.roomName->Object().SetActive(false);
+    Rooms().OnLocalUserImage.Subscribe(this, &FriendsAndAddFriendsPanel::SetLocalUserImage);
+    // The picture of the last sign-in shows until this one's comes.
+    const std::string saved = HelperScript::GetPersistentDataPath() + "/Avatar.png";
+    if (Rooms().AvatarImageTexture) {
+        SetLocalUserImage(Rooms().AvatarImageTexture);
+    } else if (files::IsFile(saved)) {
+        if (const auto sprite = HelperScript::GetSpriteFromImageFile(saved)) {
+            _slots.avatarImage->SetSprite(*sprite);
+            _slots.avatarImage->Object().SetActive(true);
+        }
+    }
+    OnPlayerEnterRoom(Rooms().EnterRoomStatus());
+}
+
+void FriendsAndAddFriendsPanel::SetLocalUserImage(const std::shared_ptr<Texture>& texture) {
+    _slots.avatarImage->SetTexture(texture);
+    _slots.avatarImage->Object().SetActive(texture != nullptr);
 }
 
 void FriendsAndAddFriendsPanel::Start() {
@@ -60,9 +79,15 @@ void FriendsAndAddFriendsPanel::FollowChannel(ChannelType channel) {
 void FriendsAndAddFriendsPanel::OnPlayerEnterRoom(PlayerEnterRoomStatus status) {
     const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
     if (isInRoom) _slots.roomName->SetText(Rooms().RoomName);
-    _slots.inRoomIcon->SetActive(isInRoom);
-    _slots.roomName->Object().SetActive(isInRoom);
-    _slots.userName->Object().SetActive(!isInRoom);
+    for (SceneObject* inRoom :
+         {_slots.inRoomIcon.Get(), &_slots.roomName->Object(), _slots.localSpeakingButton.Get()}) {
+        inRoom->SetActive(isInRoom);
+    }
+    for (SceneObject* outside :
+         {_slots.avatarImage->Object().Parent(), &_slots.userName->Object(), &_slots.userId->Object(),
+          _slots.setUserInfoButton.Get(), &_slots.onlineStatusIcon->Object()}) {
+        outside->SetActive(!isInRoom);
+    }
     Object().SetActive(status != PlayerEnterRoomStatus::OutRoom || IsRoomsChannel());
 }
 

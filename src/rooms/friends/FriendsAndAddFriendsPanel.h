@@ -9,6 +9,7 @@
 namespace platform {
 class Text;
 class Image;
+class Texture;
 }  // namespace platform
 
 namespace RidizuZO {
@@ -29,6 +30,9 @@ public:
         Ref<Image> onlineStatusIcon;
         Ref<SceneObject> inRoomIcon;
         Ref<Text> roomName;
+        Ref<Image> avatarImage;  ///< Its parent is the avatar's frame.
+        Ref<SceneObject> localSpeakingButton;
+        Ref<SceneObject> setUserInfoButton;
         Ref<FriendMenuScript> friendMenu;
     };
     explicit FriendsAndAddFriendsPanel(Slots slots) : _slots(std::move(slots)) {}
@@ -39,6 +43,8 @@ public:
     void RemarkFriend(const std::shared_ptr<PlayerInfo>& player);
     void ReportPlayer(const std::shared_ptr<PlayerInfo>& player);
     void SetUserOnlineStatusIcon(bool online);
+    /// The user's own picture, once downloaded.
+    void SetLocalUserImage(const std::shared_ptr<Texture>& texture);
     void ShowSetUserInfo();
 
 private:

@@ -7,6 +7,7 @@
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/FriendsSearchScript.h"
+#include "rooms/voice/MicButtonScript.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/UIAnimations.h"
@@ -29,17 +30,25 @@ FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
     SceneObject& head =
         Row(panel, "Head", {.size = {Fill, HeadHeight}, .anchor = Anchor::Top, .margin = {GapLarge, HeaderHeight}},
             {.gap = Gap});
-    Image& frame = Box(head, "Avatar", {.size = {64, 64}}, {.color = Accent, .radius = Round});
+    Image& frame = Box(head, "Avatar", {.size = {64, 64}}, {.color = Accent, .radius = Round, .clips = true});
     Icon(frame, "Icon", "person"_icon, {.size = {IconLarge}});
+    Image& avatar = Picture(frame, "AvatarImage", Whole, ImageFit::Cover);
+    avatar.Object().SetActive(false);
+    // In a room the microphone takes the avatar's place.
+    SpriteButton& speaking = IconButton(head, "LocalSpeakingButton", "mic"_icon, {.size = {64}});
+    speaking.Object().Add<MicButtonScript>(*speaking.Object().Find("Icon")->Get<Image>());
     SceneObject& texts = Column(head, "Texts", {.size = {Fill}}, {.gap = 0});
     FriendsAndAddFriendsPanel::Slots slots{
         .userName = Label(texts, "UserName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true}),
         .userId = Label(texts, "UserId", {}, {.size = {Fill}}, {.style = Detail}),
         .onlineStatusIcon = Box(head, "OnlineStatus", {.size = {16, 16}}, {.color = Success, .radius = Round}),
         .inRoomIcon = Icon(head, "InRoomIcon", "meeting_room"_icon, {.size = {IconSize}}, AccentLight).Object(),
-        .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true})};
-    OnClick(IconButton(head, "SetUserInfoButton", "edit"_icon, {.size = {TargetSmall}}),
-            [] { FriendsAndAddFriendsPanel::Singleton()->ShowSetUserInfo(); });
+        .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true}),
+        .avatarImage = avatar,
+        .localSpeakingButton = speaking.Object()};
+    SpriteButton& edit = IconButton(head, "SetUserInfoButton", "edit"_icon, {.size = {TargetSmall}});
+    OnClick(edit, [] { FriendsAndAddFriendsPanel::Singleton()->ShowSetUserInfo(); });
+    slots.setUserInfoButton = edit.Object();
     return slots;
 }
 
