@@ -20,6 +20,8 @@
 
 namespace RidizuZO {
 
+class VoicePlayer;
+
 NAMED_ENUM(PlayerEnterRoomStatus, OutRoom, Entering, InRoom, Exiting);
 NAMED_ENUM(MyHttpMethod, Get, Post, Put, Delete);
 NAMED_ENUM(VisibleState, Online, Away);
@@ -194,6 +196,12 @@ public:
     void GetRoomThumbnailAndSet(const std::string& roomId, Image& image);
     /// Puts the player's platform picture into the image, now or once it has come.
     void GetUserImageAndSet(const PlayerInfo& player, Image& image);
+
+    // Voice.
+    /// A member was muted or unmuted on this headset: the voice player's name.
+    Event<const std::string&> OnPlayerMuteStatusChanged;
+    /// Flips the member's mute on this headset alone.
+    void MuteOrUnMutePlayer(const std::shared_ptr<VoicePlayer>& player);
 
     /// Push messages, as the push channel delivers them.
     void HandleMessage(const std::string& payload);

@@ -35,7 +35,8 @@ FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
     Image& avatar = Picture(frame, "AvatarImage", Whole, ImageFit::Cover);
     avatar.Object().SetActive(false);
     // In a room the microphone takes the avatar's place.
-    SpriteButton& speaking = IconButton(head, "LocalSpeakingButton", "mic"_icon, {.size = {64}});
+    SpriteButton& speaking =
+        IconButton(head, "LocalSpeakingButton", "mic"_icon, {.size = {64}}, {.selection = Selection::Keeps});
     speaking.Object().Add<MicButtonScript>(*speaking.Object().Find("Icon")->Get<Image>());
     SceneObject& texts = Column(head, "Texts", {.size = {Fill}}, {.gap = 0});
     FriendsAndAddFriendsPanel::Slots slots{
