@@ -13,7 +13,9 @@
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/PlayerItemEvent.h"
+#include "rooms/player/PlayerScript.h"
 #include "shell/MainProcedure.h"
+#include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
 #include "support/Files.h"
 #include "textentry/field/ZorVixInputField.h"
@@ -249,6 +251,61 @@ TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStar
     rig.Run([&](App& app) {
         OpenRooms(app);
         EXPECT_EQ(shownPicture(), Vector2Int(48, 48));
+    });
+}
+
+TEST_F(FriendsPanel, InARoomTheAudienceTabListsTheMembersAndTheOwnerMayRemoveOne) {
+    rig.Run([](App& app) {
+        OpenRooms(app);
+        auto& rooms = *MultiPlayerManager::Singleton();
+        const std::string me = std::to_string(rooms.ZorvixUserID);
+        // The members as the room's player objects would hold them.
+        const auto member = [](const std::string& uid, const std::string& name, bool host) {
+            auto& player = Instantiate(PlayerTemplate()).Require<PlayerScript>();
+            player.zorvixUserID = uid;
+            player.oculusDisplayName = name;
+            player.zorvixDisplayID = "D" + uid;
+            player.isHost = host;
+            PlayerScript::AllPlayers[uid] = &player;
+        };
+        member(me, "Ada", true);
+        member("900", "Zed", false);
+        std::string removed;
+        AudienceMenuScript::SendRemovePlayerMessage = [&removed](const std::string& uid) { removed = uid; };
+        rooms.RoomName = "Movie night";
+        rooms.IsOwner = true;
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
+        PlayerScript::OnAllPlayerChanged.Raise();
+
+        ASSERT_TRUE(App::Shows("AudiencePage"));
+        EXPECT_FALSE(App::Shows("AddFriendsTab"));
+        EXPECT_FALSE(App::Shows("FriendsSearch"));
+        EXPECT_TRUE(App::Shows("LocalSpeakingButton"));
+        EXPECT_EQ(app.Find("FriendsTab").GetInChildren<Text>()->GetText(), "Invite");
+        EXPECT_LT(app.Find("AudienceTab").SiblingIndex(), app.Find("FriendsTab").SiblingIndex());
+        EXPECT_EQ(app.Find("Head/Texts/RoomName").Require<Text>().GetText(), "Movie night");
+        app.Step(2);
+        const auto tiles = app.Find("AudiencePage").GetAllInChildren<PlayerItemEvent>();
+        ASSERT_EQ(tiles.size(), 2u);
+        PlayerItemEvent* zed = nullptr;
+        for (PlayerItemEvent* tile : tiles) {
+            if (tile->Player()->uid == "900") zed = tile;
+            // The owner is marked, and only the others' voices can be muted.
+            EXPECT_EQ(tile->Parts().hostIcon->IsActive(), tile->Player()->uid == me);
+            EXPECT_EQ(tile->Parts().speakingIcon->IsDisabled(), tile->Player()->uid == me);
+        }
+        ASSERT_TRUE(zed);
+        app.SavePicture(testing::TempDir() + "friends-audience.png");
+        app.Click(zed->Object());
+        ASSERT_TRUE(app.Until([] { return App::Shows("ManageAudiencePanel"); }));
+        EXPECT_TRUE(App::Shows("AudienceAddFriend"));
+        app.Click("AudienceRemove");
+        EXPECT_EQ(removed, "900");
+
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
+        EXPECT_FALSE(App::Shows("AudiencePage"));
+        EXPECT_EQ(app.Find("FriendsTab").GetInChildren<Text>()->GetText(), "Friends");
+        AudienceMenuScript::SendRemovePlayerMessage = nullptr;
     });
 }
 

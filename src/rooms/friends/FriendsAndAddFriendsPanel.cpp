@@ -2,6 +2,7 @@
 
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
+#include "foundation/LogHelper.h"
 #include "foundation/helpers/Paths.h"
 #include "foundation/helpers/Textures.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/text/Localization.h"
 #include "playback/environment/SceneManager.h"
 #include "rooms/Tips.h"
+#include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/FriendsTemplates.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/theme/Controls.h"
@@ -85,10 +87,23 @@ void FriendsAndAddFriendsPanel::OnPlayerEnterRoom(PlayerEnterRoomStatus status) 
     }
     for (SceneObject* outside :
          {_slots.avatarImage->Object().Parent(), &_slots.userName->Object(), &_slots.userId->Object(),
-          _slots.setUserInfoButton.Get(), &_slots.onlineStatusIcon->Object()}) {
-        outside->SetActive(!isInRoom);
+          _slots.setUserInfoButton.Get(), &_slots.onlineStatusIcon->Object(), _slots.friendSearchBar.Get()}) {
+        if (outside) outside->SetActive(!isInRoom);
     }
+    SwitchTabPosition();
     Object().SetActive(status != PlayerEnterRoomStatus::OutRoom || IsRoomsChannel());
+}
+
+void FriendsAndAddFriendsPanel::SwitchTabPosition() {
+    if (!_slots.friendsTab || !_slots.audienceTab) return;
+    const PlayerEnterRoomStatus status = Rooms().EnterRoomStatus();
+    if (status != PlayerEnterRoomStatus::InRoom && status != PlayerEnterRoomStatus::OutRoom) return;
+    // The tabs stand in a row that lays them out, so they swap places in its order.
+    const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
+    const int first = std::min(_slots.friendsTab->SiblingIndex(), _slots.audienceTab->SiblingIndex());
+    const int second = std::max(_slots.friendsTab->SiblingIndex(), _slots.audienceTab->SiblingIndex());
+    _slots.friendsTab->SetSiblingIndex(isInRoom ? second : first);
+    _slots.audienceTab->SetSiblingIndex(isInRoom ? first : second);
 }
 
 void FriendsAndAddFriendsPanel::ShowUser(const std::string& name, const std::string& displayId) {
@@ -100,16 +115,31 @@ void FriendsAndAddFriendsPanel::SetUserOnlineStatusIcon(bool online) {
     _slots.onlineStatusIcon->SetColor(online ? theme::Success : theme::TextDisabled);
 }
 
+void FriendsAndAddFriendsPanel::PlaceMenu(SceneObject& menu, SceneObject& tile) {
+    // Beside the tile that was clicked, in the panel's own plane.
+    const RectTransform& tileRect = RectOf(tile);
+    RectTransform& menuRect = RectOf(menu);
+    menu.SetPosition(tile.Position());
+    menuRect.SetAnchoredPosition(menuRect.AnchoredPosition() + Vector2{-tileRect.LocalRect().width / 2 - 150, 0});
+}
+
 void FriendsAndAddFriendsPanel::ClickPlayerOnFriendPanel(const std::shared_ptr<PlayerInfo>& player, SceneObject& tile) {
     FriendMenuScript& menu = *_slots.friendMenu;
     if (menu.Object().IsActive() && menu.CurrentPlayerInfo() && *menu.CurrentPlayerInfo() == *player) {
         return menu.Hide();
     }
-    // Beside the tile that was clicked, in the panel's own plane.
-    const RectTransform& tileRect = RectOf(tile);
-    RectTransform& menuRect = RectOf(menu.Object());
-    menu.Object().SetPosition(tile.Position());
-    menuRect.SetAnchoredPosition(menuRect.AnchoredPosition() + Vector2{-tileRect.LocalRect().width / 2 - 150, 0});
+    PlaceMenu(menu.Object(), tile);
+    menu.SetMenuStatus(player);
+    menu.Object().Require<UIAnimations>().AppearAnimation();
+}
+
+void FriendsAndAddFriendsPanel::ClickPlayerOnAudiencePanel(const std::shared_ptr<PlayerInfo>& player,
+                                                           SceneObject& tile) {
+    AudienceMenuScript& menu = *_slots.audienceMenu;
+    if (menu.Object().IsActive() && menu.CurrentPlayerInfo() && menu.CurrentPlayerInfo()->uid == player->uid) {
+        return menu.DeactivateAndReset();
+    }
+    PlaceMenu(menu.Object(), tile);
     menu.SetMenuStatus(player);
     menu.Object().Require<UIAnimations>().AppearAnimation();
 }
@@ -257,7 +287,26 @@ void FriendsAndAddFriendsTabButton::Awake() {
     CurrentTab = PlayerPrefsSetting::GetFriendsAudienceTabType();
     if (CurrentTab == FriendsAudienceTab::Audience) CurrentTab = FriendsAudienceTab::Friends;
     OnFriendsAudienceTabChanged.Subscribe(this, &FriendsAndAddFriendsTabButton::OnTypeChanged);
+    Rooms().OnEnterRoomStatusChanged.Subscribe(this, &FriendsAndAddFriendsTabButton::OnEnterOrExitRoom);
     OnTypeChanged();
+    if (_currentButtonType == FriendsAudienceTab::Audience) Object().SetActive(Rooms().IsInRoom());
+}
+
+void FriendsAndAddFriendsTabButton::OnEnterOrExitRoom(PlayerEnterRoomStatus status) {
+    const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
+    switch (_currentButtonType) {
+        case FriendsAudienceTab::Friends:
+            if (auto* label = Object().GetInChildren<Text>()) {
+                label->SetText(isInRoom ? "Channel Invite Title"_term : "Channel Friends Title"_term);
+            }
+            if (!isInRoom) ChangeCurrentType();
+            break;
+        case FriendsAudienceTab::AddFriends: Object().SetActive(!isInRoom); break;
+        case FriendsAudienceTab::Audience:
+            Object().SetActive(isInRoom);
+            if (isInRoom) ChangeCurrentType();
+            break;
+    }
 }
 
 void FriendsAndAddFriendsTabButton::SetCurrentType() {
@@ -270,6 +319,48 @@ void FriendsAndAddFriendsTabButton::OnTypeChanged() {
     const bool isCurrent = CurrentTab == _currentButtonType;
     _currentRoot->SetActive(isCurrent);
     SetButtonStatus();
+}
+
+// The audience menu.
+
+void AudienceMenuScript::Awake() {
+    _slots.addFriend->OnButtonClicked.Subscribe(this, &AudienceMenuScript::AddFriend);
+    _slots.report->OnButtonClicked.Subscribe(this, [this] {
+        if (_player) FriendsAndAddFriendsPanel::Singleton()->ReportPlayer(_player);
+        DeactivateAndReset();
+    });
+    _slots.removeRoom->OnButtonClicked.Subscribe(this, &AudienceMenuScript::RemoveAudienceFromRoom);
+}
+
+void AudienceMenuScript::SetMenuStatus(std::shared_ptr<PlayerInfo> player) {
+    _player = std::move(player);
+    _slots.title->SetText(_player->ShownName());
+    _slots.addFriend->Object().SetActive(!FriendsScrollView::CheckIsFriend(_player->uid.value_or("")));
+    _slots.removeRoom->Object().SetActive(Rooms().IsOwner);
+}
+
+bool AudienceMenuScript::OnTriggerOtherObject() {
+    DeactivateAndReset();
+    return true;
+}
+
+void AudienceMenuScript::DeactivateAndReset() {
+    _player = nullptr;
+    if (Object().IsActive()) Object().Require<UIAnimations>().DisAppearAnimation();
+}
+
+void AudienceMenuScript::AddFriend() {
+    if (!_player) return;
+    Rooms().RequestAddFriend(*_player, [] { rooms::ShowTip("请求发送成功"_term, TipsManager::TipLevel::Succeed); });
+    DeactivateAndReset();
+}
+
+void AudienceMenuScript::RemoveAudienceFromRoom() {
+    if (!_player) return;
+    const std::string uid = _player->uid.value_or("");
+    if (SendRemovePlayerMessage) SendRemovePlayerMessage(uid);
+    LogHelper::Info("Remove player from home, id：{}", uid);
+    DeactivateAndReset();
 }
 
 // The friend menu.

@@ -3,6 +3,7 @@
 #include "browser/TemplateParts.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "rooms/friends/AddFriendsScrollView.h"
+#include "rooms/friends/AudienceScrollView.h"
 #include "rooms/friends/FindFriendScript.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
@@ -82,6 +83,17 @@ SceneObject& FriendsTab(SceneObject& panel, SceneObject& tabs) {
     return page;
 }
 
+/// The members of the room, shown only while the user is in one.
+void AudienceTab(SceneObject& panel, SceneObject& tabs) {
+    SceneObject& page = Area(panel, "AudiencePage", Below(TabsTop + Target + Gap));
+    SceneObject& view = Area(page, "AudienceScrollView");
+    ZorvixScrollRect& scroll = AsScrollView(view);
+    page.Add<AudienceScrollView>(FriendsOrAddFriendScrollView::Slots{.scrollRect = scroll});
+    Tab(tabs, "AudienceTab", "Channel Audience Title"_term, {.size = {Fill}})
+        .Object()
+        .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Audience, page);
+}
+
 SceneObject& Section(SceneObject& column, const std::string& name, Term title) {
     SceneObject& box = Column(column, name, {.size = {Fill}}, {.gap = GapSmall});
     Label(box, "Title", std::move(title), {.size = {Fill}}, {.style = Detail});
@@ -128,6 +140,21 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
                                                                 .dotImage = dot});
 }
 
+AudienceMenuScript& AudienceMenu(SceneObject& panel) {
+    SceneObject& menu =
+        Panel(panel, "ManageAudiencePanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
+    AsColumn(menu, {.gap = 4, .padding = 12});
+    Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
+    AudienceMenuScript::Slots slots{
+        .addFriend = MenuItem(menu, "AudienceAddFriend", "Player Add Friend"_term, {}, {.icon = "person_add"_icon}),
+        .report = MenuItem(menu, "AudienceReport", "Player Report"_term, {}, {.icon = "report"_icon}),
+        .removeRoom = MenuItem(menu, "AudienceRemove", "Player Remove From Room"_term, {}, {.icon = "logout"_icon}),
+        .title = title};
+    menu.Add<UIAnimations>();
+    menu.SetActive(false);
+    return menu.Add<AudienceMenuScript>(std::move(slots));
+}
+
 FriendMenuScript& FriendMenu(SceneObject& panel) {
     SceneObject& menu =
         Panel(panel, "ManageFriendPanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
@@ -150,9 +177,14 @@ void BuildFriendsPanel(SceneObject& panel) {
     FriendsAndAddFriendsPanel::Slots slots = BuildHead(panel);
     SceneObject& tabs =
         TabBar(panel, "FriendTabs", {.size = {Fill, Target}, .anchor = Anchor::Top, .margin = {GapLarge, TabsTop}});
-    FriendsTab(panel, tabs);
+    SceneObject& friendsPage = FriendsTab(panel, tabs);
     AddFriendsTab(panel, tabs);
+    AudienceTab(panel, tabs);
+    slots.friendsTab = tabs.Find("FriendsTab");
+    slots.audienceTab = tabs.Find("AudienceTab");
+    slots.friendSearchBar = friendsPage.Find("FriendsSearch");
     slots.friendMenu = FriendMenu(panel);
+    slots.audienceMenu = AudienceMenu(panel);
     panel.Add<FriendsAndAddFriendsPanel>(std::move(slots));
 }
 
