@@ -9,6 +9,7 @@
 #include "rooms/Tips.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
+#include "rooms/friends/ShowPlayerName.h"
 #include "rooms/player/PlayerScript.h"
 #include "rooms/voice/SpeakingButtonScript.h"
 #include "shell/theme/Controls.h"
@@ -218,6 +219,7 @@ void BuildPlayerItem(SceneObject& tile) {
     sent.SetActive(false);
     host.SetActive(false);
     PlayerItemEvent& tileEvent = row.Add<PlayerItemEvent>(std::move(slots));
+    row.Add<ShowPlayerName>(tileEvent);
     speaking.Object().Add<SpeakingButtonScript>(tileEvent, *speaking.Object().Find("Icon")->Get<Image>());
 }
 
