@@ -14,6 +14,7 @@
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/PlayerItemEvent.h"
 #include "rooms/player/PlayerScript.h"
+#include "rooms/player/PlayerTemplate.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
@@ -261,7 +262,7 @@ TEST_F(FriendsPanel, InARoomTheAudienceTabListsTheMembersAndTheOwnerMayRemoveOne
         const std::string me = std::to_string(rooms.ZorvixUserID);
         // The members as the room's player objects would hold them.
         const auto member = [](const std::string& uid, const std::string& name, bool host) {
-            auto& player = Instantiate(PlayerTemplate()).Require<PlayerScript>();
+            auto& player = Instantiate(PlayerPrefab).Require<PlayerScript>();
             player.zorvixUserID = uid;
             player.oculusDisplayName = name;
             player.zorvixDisplayID = "D" + uid;

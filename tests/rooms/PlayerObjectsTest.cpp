@@ -12,6 +12,7 @@
 #include "rooms/avatar/PlayerTag.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/player/PlayerScript.h"
+#include "rooms/player/PlayerTemplate.h"
 #include "rooms/voice/VoiceComms.h"
 #include "shell/widgets/SpriteButton.h"
 #include "support/Files.h"
@@ -29,7 +30,7 @@ MATCHER_P2(IsNearPoint, expected, tolerance, "") {
 
 class Node final : public platform::net::NetworkManager {
 public:
-    Node() { playerPrefab = PlayerTemplate(); }
+    Node() { playerPrefab = PlayerPrefab; }
 };
 
 /// A room server and one headset in one process: the headset's own player, and members that the server spawns
@@ -59,7 +60,7 @@ protected:
 
     /// A member spawned by the server, for the headset's connection or for none.
     PlayerScript& Spawn(const std::string& uid, Vector3 seat, platform::net::NetworkConnection* owner = nullptr) {
-        SceneObject& object = Instantiate(PlayerTemplate());
+        SceneObject& object = Instantiate(PlayerPrefab);
         object.SetPosition(seat);
         auto& player = object.Require<PlayerScript>();
         player.ServerInitPlayer(uid, 1000 + std::stoull(uid), "D" + uid, "Member " + uid, owner != nullptr);

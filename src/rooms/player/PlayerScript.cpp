@@ -9,7 +9,6 @@
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/avatar/PlayerTag.h"
 #include "rooms/friends/FriendsScrollView.h"
-#include "rooms/player/MyOvrAvatarEntity.h"
 #include "rooms/voice/VoiceComms.h"
 #include "shell/widgets/SpriteButton.h"
 
@@ -201,16 +200,6 @@ void PlayerScript::CmdSendVoice(Bytes packet) {
 void PlayerScript::RpcReceiveVoice(Bytes packet) {
     if (isLocalPlayer() || !_voicePlayer) return;
     _voicePlayer->Receive(packet);
-}
-
-const Template& PlayerTemplate() {
-    static const Template player{"Player", [](SceneObject& object) {
-                                     object.Add<platform::net::NetworkIdentity>("Player");
-                                     object.AddChild("Tip").SetActive(false);
-                                     object.Add<PlayerScript>();
-                                     object.Add<MyOvrAvatarEntity>();
-                                 }};
-    return player;
 }
 
 }  // namespace RidizuZO

@@ -99,7 +99,4 @@ private:
     bool _isOnClient = false;
 };
 
-/// The template of every member's player object, as both ends build it.
-const Template& PlayerTemplate();
-
 }  // namespace RidizuZO
