@@ -49,6 +49,7 @@ std::string MultiPlayerManager::HttpMethodToString(MyHttpMethod method) {
 
 void MultiPlayerManager::SingletonAwake() {
     Object().GetOrAdd<VoiceComms>();
+    InitPlaybackBridge();
 }
 
 void MultiPlayerManager::MuteOrUnMutePlayer(const std::shared_ptr<VoicePlayer>& player) {

@@ -16,6 +16,7 @@
 #include "rooms/Tips.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/FriendsTemplates.h"
+#include "rooms/room/ZorvixNetworkManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/PopupAnimation.h"
@@ -358,7 +359,7 @@ void AudienceMenuScript::AddFriend() {
 void AudienceMenuScript::RemoveAudienceFromRoom() {
     if (!_player) return;
     const std::string uid = _player->uid.value_or("");
-    if (SendRemovePlayerMessage) SendRemovePlayerMessage(uid);
+    if (ZorvixNetworkManager* network = Rooms().NetworkManager()) network->SendRemovePlayerMessage(uid);
     LogHelper::Info("Remove player from home, id：{}", uid);
     DeactivateAndReset();
 }

@@ -112,9 +112,6 @@ public:
     const std::shared_ptr<PlayerInfo>& CurrentPlayerInfo() const { return _player; }
     void DeactivateAndReset();
 
-    /// How the owner's headset asks the room to remove a member: set by the room's network manager while it runs.
-    static inline std::function<void(const std::string& uid)> SendRemovePlayerMessage;
-
 private:
     void Awake() override;
     bool OnTriggerOtherObject() override;
