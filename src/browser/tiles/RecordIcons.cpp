@@ -46,6 +46,7 @@ IconName KindIcon(const BaseFileInfo& record) {
         return SpecialFolderIcons.at(static_cast<std::size_t>(special->DirType));
     }
     if (IsAnyOf<HardDriveFileInfo, USBPartitonInfo>(record)) return HardDriveIcon;
+    if (record.Is<SearchingDeviceInfo>()) return "search"_icon;
     if (IsAnyOf<QuillcastDeviceInfo, QuillcastServerInfo>(record)) return PcIcon;
     if (IsDrawnAsFolder(record)) return theme::icons::Folder;
     if (const auto* server = record.As<DLNADeviceInfo>())
