@@ -260,6 +260,7 @@ inline constexpr Getter<String> GetPythonVersion{"PythonVersion"};
 inline constexpr Setter SetPythonVersion{GetPythonVersion};
 /// The digest that a runtime package in the cache folder must have to be used. While it is empty, none is.
 inline constexpr Getter<String> GetPythonPackageSHA256{"PythonPackageSHA256"};
+inline constexpr Setter SetPythonPackageSHA256{GetPythonPackageSHA256};
 inline constexpr Getter<Switch> GetHadUpdate_110_DB{"HadImportOldDB"};
 inline constexpr Setter SetHadUpdate_110_DB{GetHadUpdate_110_DB};
 inline constexpr Getter<Switch> GetHadUpdate_111_DB{"HadUpdate111DB"};
