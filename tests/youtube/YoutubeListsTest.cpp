@@ -1,3 +1,4 @@
+#include "library/DataBaseManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/BreadcrumbTrail.h"
@@ -48,6 +49,35 @@ TEST(YoutubeLists, PagesOf20And10And0Give29TilesInThreeRequests) {
         EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeeds").size(), 1u);
         EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeedsNext").size(), 2u);
         EXPECT_EQ(list.GetNeedShowListCount(), 29);
+    });
+}
+
+TEST(YoutubeLists, AVideoListedAgainKeepsWhatTheUserDidWithIt) {
+    YoutubeRig rig;
+    json videos = YoutubeFixture::Videos(0, 2);
+    videos[0]["thumbnails"] = {{{"url", rig.fixture.Clip("account.png")}}};
+    rig.fixture.replies = {{"lists", {{"getPlaylist?id=PLhome", {videos}}}}};
+    rig.extraSettings = [] { PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome"); };
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::NotLogin);
+        app.Click("ChannelYoutube");
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 2; }));
+        DataBaseManager& library = *DataBaseManager::Singleton();
+        ASSERT_NE(library.GetVideoMeta("v0"), nullptr) << "a listed video is stored";
+        library.UpdateVideoMeta("v0", DBVideoTableColumn::LastProgressTime, 42);
+        library.UpdateVideoMeta("v0", DBVideoTableColumn::FavoriteTime, std::int64_t{1'700'000'000});
+        library.UpdateVideoMeta("v0", DBVideoTableColumn::VRZoom, 1.5);
+
+        Lists().SetFileListFromDBAndUpdate(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 2 && !list.IsLoading(); }));
+        const auto video = RecordCast<YoutubeVideoFileInfo>(list.GetFileInfoFromCurrentFileList("v0"));
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->LastProgressTime, 42);
+        EXPECT_NE(video->VideoFavouritedTime, 0);
+        EXPECT_FLOAT_EQ(video->VRZoom, 1.5f);
+        EXPECT_EQ(video->ThumbnailPath, rig.fixture.Clip("account.png")) << "the reply's picture address";
+        EXPECT_EQ(library.GetVideoMeta("v0")->LastProgressTime, 42) << "the stored row is not written over";
     });
 }
 
