@@ -52,6 +52,25 @@ TEST(YoutubeLists, PagesOf20And10And0Give29TilesInThreeRequests) {
     });
 }
 
+TEST(YoutubeLists, WhileAPageLoadsAtTheBottomWholeRowsShowAndAnEmptyLastPageBringsTheRestBack) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"login", SignedInAtOnce()},
+                           {"delays", {{"getHomeFeedsNext", 3000}}},
+                           {"lists", {{"getHomeFeeds", {YoutubeFixture::Videos(0, 10), json::array()}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        app.Advance(1);
+        app.Click("ChannelYoutube");
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getHomeFeedsNext").size() == 1; }));
+        EXPECT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 8; })) << list.GetNeedShowListCount();
+        EXPECT_TRUE(App::Shows("YoutubeHomeScrollView/BottomLoading"));
+        EXPECT_TRUE(app.Until([&] { return !list.IsLoading(); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 10; })) << "the last videos stay";
+        EXPECT_FALSE(App::Shows("YoutubeHomeScrollView/BottomLoading"));
+    });
+}
+
 TEST(YoutubeLists, AVideoListedAgainKeepsWhatTheUserDidWithIt) {
     YoutubeRig rig;
     json videos = YoutubeFixture::Videos(0, 2);
