@@ -1,3 +1,4 @@
+#include "browser/ScrollViewManager.h"
 #include "library/DataBaseManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/MainProcedure.h"
@@ -270,6 +271,16 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         EXPECT_FALSE(SearchContentManager::IsSelected);
         EXPECT_FALSE(App::Shows("YoutubeSearchMask"));
         EXPECT_FALSE(App::Shows("SearchHistory/SearchHistory0"));
+
+        // Back first deselects the bar, and then leaves the search for the Home tab.
+        app.Click("SearchField");
+        ASSERT_TRUE(SearchContentManager::IsSelected);
+        app.PressBack();
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        EXPECT_TRUE(App::Shows("SearchBar"));
+        app.PressBack();
+        EXPECT_TRUE(app.Until([] { return !App::Shows("SearchBar"); }));
+        EXPECT_EQ(ScrollViewManager::Singleton()->CurrentYoutubeTab(), YoutubeChannelTab::Home);
     });
 }
 

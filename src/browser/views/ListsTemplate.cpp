@@ -249,6 +249,7 @@ void YoutubePanels(ListsBuilder& builder) {
         {"search"_icon, "YouTube Search Empty Title"_term, "YouTube Search Empty Text"_term}, false, false,
         Target + GapSmall);
     SearchBar(search);
+    search.Add<YouTubeSearchBarScript>();
     HideOnceAwake(search);
     SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);
