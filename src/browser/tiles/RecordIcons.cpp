@@ -5,7 +5,7 @@
 #include "media/records/Records.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shell/theme/Theme.h"
-#include "youtube/views/YouTubeIcons.h"
+#include "youtube/views/YouTubeEntries.h"
 
 namespace RidizuZO {
 namespace {

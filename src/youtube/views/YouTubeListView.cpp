@@ -11,6 +11,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "youtube/JSPlugin.h"
 #include "youtube/YoutubeManager.h"
+#include "youtube/views/YouTubeEntries.h"
 
 namespace RidizuZO {
 namespace {
@@ -26,7 +27,7 @@ RecordList ChannelTabs(const ChannelStatus& status, const std::string& path) {
         if (status[index] != "True") continue;
         auto tab = std::make_shared<YouTubeDirectoryFileInfo>();
         tab->PathOrUrl = std::string(Tabs[index]);
-        tab->SetFileName(std::string(Tabs[index]));
+        tab->SetFileName(YouTubeEntryName(Tabs[index]));
         tab->Location = path;
         tabs.push_back(std::move(tab));
     }
