@@ -38,6 +38,7 @@ void Read(const Json& json, const char* key, T& field) {
         value->get_to(read);
         field = std::move(read);
     } catch (const Json::exception&) {
+        field = T{};
     }
 }
 
@@ -50,6 +51,7 @@ void Read(const Json& json, const char* key, std::optional<T>& field) {
         value->get_to(read);
         field = std::move(read);
     } catch (const Json::exception&) {
+        field.reset();
     }
 }
 
