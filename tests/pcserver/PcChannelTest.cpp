@@ -114,6 +114,26 @@ TEST(PcChannel, TheGuideAndTheFoldersOfAPcAreReported) {
         << "the folder goes by the path that its view shows";
 }
 
+/// A YouTube video that the PC relays shows when it was uploaded, or "--" when the PC does not say.
+TEST(PcChannel, AVideoOfThePcsYouTubeShowsItsUploadDate) {
+    TempFolder empty;
+    PcPeer peer({.shares = {{"/v", empty.Path()}}, .youtube = std::string(PC_PEERS) + "/youtube.json"});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        for (const char* folder : {"Ann", "Playlists", "Sci-fi"}) ClickTile(app, folder);
+        app.Click("ListView");  // Its date column.
+        const auto timeOf = [&](const std::string& name) {
+            const auto& time = Tile(app, name).Slots().TimeText;
+            return time ? time->GetText() : "";
+        };
+        EXPECT_TRUE(app.Until([&] { return timeOf("Arrival") == "20240102"; })) << timeOf("Arrival");
+        EXPECT_EQ(timeOf("Short"), "--");
+    });
+}
+
 /// The first Back puts the keyboard away, the second closes the panel.
 void CloseWithBack(App& app) {
     app.PressBack();
