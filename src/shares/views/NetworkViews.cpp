@@ -16,6 +16,7 @@
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
+#include "shares/dlna/DLNAManager.h"
 #include "shares/smb/SMBManager.h"
 #include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
@@ -46,6 +47,9 @@ void ProbeSavedServers() {
     }
     for (const RecordPtr& record : library.GetDevicesByType(DeviceType_WebDav)) {
         if (const auto webdav = RecordCast<WebDavDeviceInfo>(record)) WebDavManager::DoDetectDevice(*webdav);
+    }
+    for (const RecordPtr& record : library.GetDevicesByType(DeviceType_DLNA)) {
+        if (const auto server = RecordCast<DLNADeviceInfo>(record)) DLNAManager::DoDetectDevice(*server);
     }
 }
 
@@ -119,6 +123,7 @@ void NetWorkDeviceScrollView::SetFileListFromDB() {
 
 void NetWorkDeviceScrollView::SetFileListFromDBAndUpdate() {
     SMBManager::ZORVIXRefreshSamba();
+    DLNAManager::ZORVIXRefreshDLNA();
     SetFileListFromDB();
 }
 
@@ -138,6 +143,7 @@ void NetWorkDeviceScrollView::RefreshAllDevice() {
     if (Object().IsActive()) _loadingUntil = Clock::Now() + RefreshSeconds;
     DataBaseManager::Singleton()->UpdateAllDeviceStatus(Status_Offline);
     SMBManager::ZORVIXRefreshSamba();
+    DLNAManager::ZORVIXRefreshDLNA();
     CoroutineManager::StartCoroutine(ProbeSavedServersJob(), {.priority = CM::CoroutinePriority::ReadDB});
 }
 
@@ -260,6 +266,11 @@ void NetworkDirectoryScrollView::ReadFolder(bool thenBrowse) {
                 WebDavManager::BrowseWebDavServer(webdav->FileName(), webdav->PathOrUrl, address, folderName,
                                                   webdav->IsNeedToSave, webdav->Username.value_or(""),
                                                   webdav->Password.value_or(""));
+            } else if (const auto server = RecordCast<DLNADeviceInfo>(device)) {
+                // A folder whose object id was never noted, as in a copy of the device, has nothing to ask for.
+                if (const auto objectId = NetworkManager::GetDLNANetworkPath()) {
+                    _browseHandle = NetworkManager::Singleton()->DoBrowseDLNAFolder(*objectId, *server);
+                }
             }
         };
     }
@@ -274,7 +285,7 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
     if (!device) return;
     ReportVisit(*device, *GetCurrentPath());
-    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>()) {
+    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>() && !device->Is<DLNADeviceInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
         LogHelper::Warning("Unexpected Type: {}", typeid(kind).name());
