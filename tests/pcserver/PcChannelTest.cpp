@@ -134,6 +134,23 @@ TEST(PcChannel, AVideoOfThePcsYouTubeShowsItsUploadDate) {
     });
 }
 
+/// The list follows the PCs' answers: one that stops answering leaves it the next time the list opens.
+TEST(PcChannel, APcThatStopsLeavesTheListOnItsNextOpening) {
+    TempFolder empty;
+    PcPeer peer({.shares = {{"/v", empty.Path()}}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastDisconnectButton");
+        Tile(app, peer.Host());
+        peer.Stop();
+        app.Click("ChannelNetwork");
+        app.Click("ChannelQuillcast");
+        EXPECT_TRUE(ComesToShow(app, {}));
+        EXPECT_TRUE(app.Until([] { return App::Shows("Quillcast/ImageBackGround"); }));
+    });
+}
+
 /// The first Back puts the keyboard away, the second closes the panel.
 void CloseWithBack(App& app) {
     app.PressBack();
