@@ -2,6 +2,7 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/PcPeer.h"
+#include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/widgets/SpriteButton.h"
@@ -148,6 +149,35 @@ TEST(PcChannel, APcThatStopsLeavesTheListOnItsNextOpening) {
         app.Click("ChannelQuillcast");
         EXPECT_TRUE(ComesToShow(app, {}));
         EXPECT_TRUE(app.Until([] { return App::Shows("Quillcast/ImageBackGround"); }));
+    });
+}
+
+/// The PC program announces itself over DLNA as well: found so, it is saved as a PC of its own, and the list shows
+/// it once, as a PC, not beside its DLNA twin. The search is multicast, so it runs on a network of the test's own.
+TEST(PcChannel, APcFoundByItsDlnaServerShowsOnceAsAPc) {
+    PrivateNetwork network("pcup");
+    if (!network.IsMade()) GTEST_SKIP() << "no permission to make network namespaces";
+    ASSERT_TRUE(network.EnterClient());
+    TempFolder empty;
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        // The PC program starts after the headset's app, which has forgotten its DLNA rows of the last run by then.
+        const PcPeer peer({.shares = {{"/v", empty.Path()}},
+                           .network = network.Server(),
+                           .host = network.ServerAddress(),
+                           .upnpName = "Den PC"});
+        const std::string id = network.ServerAddress() + "&&zorvix&&dir_node&&";
+        ASSERT_TRUE(app.Until([&] { return Library().GetDeviceWithDeviceID(id) != nullptr; }));
+        EXPECT_EQ(Library().GetDeviceWithDeviceID(id)->FileName(), "Den PC");
+        ASSERT_EQ(Library().GetDevicesByType("DLNA").size(), 1) << "its DLNA twin is known";
+        app.Click("ChannelNetwork");
+        app.Click("ChannelQuillcast");
+        EXPECT_TRUE(ComesToShow(app, {"Den PC"}));
+        app.Advance(5);  // Its DLNA server has answered the probe by now, and the list is as it was.
+        EXPECT_TRUE(ComesToShow(app, {"Den PC"}));
+        EXPECT_TRUE(Library().IsDeviceOnline(Library().GetDevicesByType("DLNA").at(0)->PathOrUrl));
     });
 }
 
