@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <epoxy/gl.h>
+#include <libyuv/convert_argb.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/native/tarnwire/Library.h"
@@ -17,6 +18,7 @@ using nlohmann::json;
 constexpr int BadUnitsBeforeError = 30;
 constexpr auto HelloTimeout = std::chrono::seconds(8);
 constexpr std::size_t MaxQueuedUnits = 240;  // Four seconds at 60 fps: a decoder this far behind has failed.
+constexpr std::size_t MaxWaitingPictures = 3;
 
 enum BinaryKind : std::uint8_t { Video = 1, Sound = 2, CursorImage = 3 };
 
@@ -37,6 +39,22 @@ int Int(const json& message, const char* key, int fallback = 0) {
 }
 
 }  // namespace
+
+void ToRgba(const Picture& picture, RgbaPicture& out) {
+    // The converter writes R, G, B, A in memory when it is given the chroma planes swapped and the matching matrix.
+    const libyuv::YuvConstants* matrix =
+        picture.bt709 ? (picture.fullRange ? &libyuv::kYvuF709Constants : &libyuv::kYvuH709Constants)
+                      : (picture.fullRange ? &libyuv::kYvuJPEGConstants : &libyuv::kYvuI601Constants);
+    out.width = picture.width;
+    out.height = picture.height;
+    out.frameNo = picture.frameNo;
+    out.captureUs = picture.captureUs;
+    out.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    // A negative height writes the rows from the last up.
+    libyuv::I420ToARGBMatrix(picture.planes[0], picture.strides[0], picture.planes[2], picture.strides[2],
+                             picture.planes[1], picture.strides[1], out.rgba.data(), picture.width * 4, matrix,
+                             picture.width, -picture.height);
+}
 
 std::int64_t NowUs() {
     using namespace std::chrono;
@@ -72,6 +90,10 @@ HighSession::~HighSession() {
     _metrics = {};
     _decoder = {};
     if (_texture) glDeleteTextures(1, &_texture);
+}
+
+void HighSession::AskToRender() {
+    if (!_asked.exchange(true)) _requestRender(PA_UDE_HIGH_RENDER);
 }
 
 void HighSession::Send(std::string json) {
@@ -202,27 +224,34 @@ void HighSession::OnBinary(std::string_view bytes) {
 }
 
 void HighSession::DecodeLoop(std::stop_token stop) {
-    VideoDecoder decoder;
-    Picture picture;
+    VideoDecoder decoder(VideoCodec::H264, _callbacks.hardAccel != 0);
+    Picture decoded;
     int width = 0, height = 0;
     while (!stop.stop_requested()) {
         std::string unit;
+        RgbaPicture picture;
         {
             std::unique_lock hold(_lock);
             if (!_wake.wait(hold, stop, [this] { return !_packets.empty(); })) return;
             unit = std::move(_packets.front());
             _packets.pop_front();
+            if (!_spare.empty()) {
+                picture = std::move(_spare.back());
+                _spare.pop_back();
+            }
         }
         const auto* data = reinterpret_cast<const std::uint8_t*>(unit.data());
-        picture.frameNo = ReadLittle<std::uint32_t>(data);
-        picture.captureUs = ReadLittle<std::int64_t>(data + 4);
         const std::int64_t start = NowUs();
-        if (!decoder.Decode({data + 12, unit.size() - 12}, picture)) {
+        if (!decoder.Decode({data + 12, unit.size() - 12}, decoded)) {
             if (!decoder.LastError().empty() && ++_badUnits == BadUnitsBeforeError) {
                 Fail("the PC sends pictures that do not decode: " + decoder.LastError());
             }
             continue;
         }
+        decoded.frameNo = ReadLittle<std::uint32_t>(data);
+        decoded.captureUs = ReadLittle<std::int64_t>(data + 4);
+        ToRgba(decoded, picture);
+        decoded = {};  // The decoder may have its frame back.
         _badUnits = 0;
         _decodeDelay = static_cast<int>((NowUs() - start) / 1000);
         _lastFrameNo = static_cast<int>(picture.frameNo);
@@ -233,20 +262,19 @@ void HighSession::DecodeLoop(std::stop_token stop) {
         DrawCursor(picture);
         {
             std::lock_guard hold(_lock);
-            if (_newest) {
+            if (_waiting.size() == MaxWaitingPictures) {
                 ++_dropped;
-                std::swap(*_newest, picture);  // Keeps the old buffer for reuse.
-            } else {
-                _newest = std::move(picture);
-                picture = {};
+                _spare.push_back(std::move(_waiting.front()));
+                _waiting.pop_front();
             }
+            _waiting.push_back(std::move(picture));
         }
         if (resized) _requestRender(PA_UDE_HIGH_CREATE);
-        if (!_asked.exchange(true)) _requestRender(PA_UDE_HIGH_RENDER);
+        AskToRender();
     }
 }
 
-void HighSession::DrawCursor(Picture& picture) {
+void HighSession::DrawCursor(RgbaPicture& picture) {
     std::lock_guard hold(_lock);
     const Cursor& c = _cursor;
     if (!c.visible || c.rgba.empty()) return;
@@ -310,12 +338,16 @@ void HighSession::Render(int32_t evt) {
     if (evt == PA_UDE_HIGH_CREATE || evt == PA_UDE_HIGH_RESET) return;  // The texture follows the picture's size.
     if (evt != PA_UDE_HIGH_RENDER) return;
     _asked = false;
+    bool more = false;
     {
         std::lock_guard hold(_lock);
-        if (!_newest) return;
-        std::swap(_drawn, *_newest);
-        _newest.reset();
+        if (_waiting.empty()) return;
+        if (!_drawn.rgba.empty()) _spare.push_back(std::move(_drawn));
+        _drawn = std::move(_waiting.front());
+        _waiting.pop_front();
+        more = !_waiting.empty();
     }
+    if (more) AskToRender();  // The next one, in the next frame.
     const bool resized = !_texture || _drawn.width != _textureWidth || _drawn.height != _textureHeight;
     if (resized) {
         if (_texture) glDeleteTextures(1, &_texture);

@@ -34,8 +34,9 @@
 ///     2  sound: 48 kHz interleaved stereo float32, normally 10 ms (3840 bytes).
 ///     3  cursor: uint16 width, uint16 height, int16 hot x, int16 hot y, then width x height RGBA, top row first.
 ///
-/// Decoding runs on a thread of its own and keeps only the newest picture: one that arrives before the last was drawn
-/// replaces it, so nothing queues while the app is busy.
+/// Decoding runs on a thread of its own, which also turns each picture into RGBA, so that drawing it is one upload.
+/// At most three pictures wait to be drawn, for a burst that comes between two of the app's frames; beyond that the
+/// oldest is dropped, so nothing queues while the app is busy.
 
 #include <stdint.h>  // NOLINT(modernize-deprecated-headers): a C interface.
 
