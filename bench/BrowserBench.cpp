@@ -7,6 +7,8 @@
 namespace test {
 namespace {
 
+using bench::ThreadSeconds;
+
 /// Runs a measurement in a fresh app, which is another process.
 double InApp(const std::function<double(App&)>& measure) {
     AppRig rig;
@@ -23,18 +25,6 @@ double InApp(const std::function<double(App&)>& measure) {
 /// The lowest of a few, since a busy machine stretches single frames whatever they do.
 double BestInApp(const std::function<double(App&)>& measure) {
     return std::min({InApp(measure), InApp(measure), InApp(measure)});
-}
-
-/// What the main thread spends on some work, whatever else the machine is doing.
-double ThreadSeconds(const Action& work) {
-    const auto now = [] {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
 }
 
 void ShowVideos(int count) {

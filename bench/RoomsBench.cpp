@@ -16,12 +16,6 @@ namespace {
 using namespace RidizuZO;
 using Json = DeviceApiPeer::Json;
 
-double ThreadSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-}
-
 /// The 90th percentile of the main thread's time in a frame, over frames that span several polls, with the public
 /// rooms and the friends panel open.
 std::pair<double, double> FrameP90(const DeviceApiPeer* peer) {
@@ -45,9 +39,9 @@ std::pair<double, double> FrameP90(const DeviceApiPeer* peer) {
         std::vector<double> frames;
         // About five polls of each list, paced as the app paces them.
         for (int frame = 0; frame < 72 * 15; ++frame) {
-            const double start = ThreadSeconds();
+            const double start = bench::ThreadClock();
             app.Step();
-            frames.push_back(ThreadSeconds() - start);
+            frames.push_back(bench::ThreadClock() - start);
         }
         std::ranges::sort(frames);
         WriteFile(result, fmt::format("{} {}", frames[frames.size() * 9 / 10], frames.back()));

@@ -7,22 +7,12 @@
 namespace test {
 namespace {
 
+using bench::ThreadSeconds;
+
 using namespace RidizuZO;
 
 constexpr double FrameAt90Hz = 1.0 / 90;
 constexpr int Keystrokes = 60;
-
-/// What the main thread spends on some work, whatever else the machine is doing.
-double ThreadSeconds(const Action& work) {
-    const auto now = [] {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
 
 /// Runs a measurement in a fresh app, which is another process, and gives back its figure.
 double InApp(const std::function<double(App&)>& measure) {

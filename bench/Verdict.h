@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -28,6 +29,21 @@ double Seconds(Work&& work, int runs = 1) {
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
+}
+
+/// The CPU seconds that the calling thread has spent so far, whatever else the machine is doing.
+inline double ThreadClock() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+/// What the calling thread spends on some work.
+template <class Work>
+double ThreadSeconds(Work&& work) {
+    const double start = ThreadClock();
+    work();
+    return ThreadClock() - start;
 }
 
 }  // namespace bench

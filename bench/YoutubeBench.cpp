@@ -6,17 +6,7 @@
 namespace test {
 namespace {
 
-/// What the main thread spends on some work, whatever else the machine is doing.
-double ThreadSeconds(const Action& work) {
-    const auto now = [] {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
+using bench::ThreadSeconds;
 
 /// The main thread's time for a number of sweeps of the Home tab, once it holds so many pages of 20 videos.
 double ScrollingWithPages(int pages) {

@@ -100,6 +100,9 @@ public:
     void DeleteVideo(const UrlList& urls);
     void DeletePicture(std::string_view url);
     void DeletePicture(const UrlList& urls);
+    /// Ends the listing of these files at the folder. A file that no folder lists any more loses its row.
+    void DeleteVideoAt(std::string_view folder, const UrlList& urls);
+    void DeletePictureAt(std::string_view folder, const UrlList& urls);
 
     // Folders. A local folder that is no longer on the disk yields no record.
 

@@ -38,6 +38,23 @@ std::string IsVR() {
     return fmt::format("(UserSetType IN {} OR (UserSetType = -1 AND ({})))", classes, fmt::join(recognised, " OR "));
 }
 
+/// Ends each file's listing at the folder, and gives those that no folder lists any more.
+UrlList EndListings(SQLiteWrapper& library, const rows::RecordTable& table, std::string_view folder,
+                    const UrlList& urls) {
+    library.Write([&](Transaction& transaction) {
+        for (const std::string& url : urls) {
+            transaction.Run(fmt::format("DELETE FROM {} WHERE Url = ? AND Location = ?", table.locationTable),
+                            {url, folder});
+        }
+    });
+    UrlList unlisted;
+    const std::string count = fmt::format("SELECT COUNT(*) FROM {} WHERE Url = ?", table.locationTable);
+    for (const std::string& url : urls) {
+        if (library.ReadValue<int64_t>(count, {url}) == 0) unlisted.push_back(url);
+    }
+    return unlisted;
+}
+
 bool HasInvalidSize(const VideoFileInfo& video) {
     return video.FileSize <= LargestInvalidSize &&
            (video.VideoType == VideoType::Local || video.VideoType == VideoType::SMB);
@@ -210,6 +227,14 @@ void DataBaseManager::DeleteVideo(std::string_view url) {
 
 void DataBaseManager::DeleteVideo(const UrlList& urls) {
     rows::DeleteAll(*_sqLiteWrapper, Videos(), urls);
+}
+
+void DataBaseManager::DeleteVideoAt(std::string_view folder, const UrlList& urls) {
+    DeleteVideo(EndListings(*_sqLiteWrapper, Videos(), folder, urls));
+}
+
+void DataBaseManager::DeletePictureAt(std::string_view folder, const UrlList& urls) {
+    DeletePicture(EndListings(*_sqLiteWrapper, Pictures(), folder, urls));
 }
 
 void DataBaseManager::DeletePicture(std::string_view url) {

@@ -9,6 +9,7 @@
 #include "pcserver/api/PcServerApi.h"
 #include "pcserver/login/QuillcastLoginManager.h"
 #include "platform/core/ThreadPool.h"
+#include "shares/NetworkUIManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -36,6 +37,10 @@ Job<PcListing> BrowseJob(RecordPtr info, std::optional<std::string> pageToken) {
 
 void NewQuillcastManager::SingletonAwake() {
     if (DataBaseManager* library = DataBaseManager::Singleton()) library->DeleteOriginDlnaQuillcast();
+    // The network channel's add-server menu names the kind of server; a PC is added through the PC login panel.
+    NetworkUIManager::OnShowLoginUI.Subscribe(this, [](ServerKind kind, bool) {
+        if (kind == ServerKind::Quillcast) QuillcastLoginManager::ShowQuilcastLoginUI();
+    });
 }
 
 void NewQuillcastManager::DoDetectDevice(const std::string& ip, std::function<void()> onSuccess,

@@ -83,33 +83,28 @@ struct NewRecords {
     }
 };
 
-std::shared_ptr<QuillcastNewVideoInfo> VideoOfNode(const std::string& ip, const Json& base, const Json& info,
-                                                   const std::string& path) {
-    auto video = std::make_shared<QuillcastNewVideoInfo>();
-    video->PathOrUrl = PcServerApi::FileAddress(ip, path);
-    video->ip = ip;
-    video->id = Text(base, "id");
-    video->quillcastType = Text(base, "node_type");
-    video->SetFileName(Text(base, "name").value_or(""));
-    video->SortTime = TimeOf(info);
-    video->FileSize = Required(info, "size");
-    video->VideoType = VideoType::newQuillcast;
-    video->localfs_path = path;
-    return video;
+/// What every file of a PC has, whether a listing names it or a node's info does, which gives `timeAndSize`.
+template <class Record>
+std::shared_ptr<Record> PcFile(const std::string& ip, const std::string& path, const Json& timeAndSize,
+                               OptionalText name, OptionalText quillcastType) {
+    auto record = std::make_shared<Record>();
+    record->PathOrUrl = PcServerApi::FileAddress(ip, path);
+    record->ip = ip;
+    record->quillcastType = std::move(quillcastType);
+    record->SetFileName(name.value_or(""));
+    record->SortTime = TimeOf(timeAndSize);
+    record->FileSize = Required(timeAndSize, "size");
+    record->VideoType = VideoType::newQuillcast;
+    if constexpr (std::is_same_v<Record, QuillcastNewVideoInfo>) record->localfs_path = path;
+    return record;
 }
 
-std::shared_ptr<QuillcastNewPictureInfo> PictureOfNode(const std::string& ip, const Json& base, const Json& info,
-                                                       const std::string& path) {
-    auto picture = std::make_shared<QuillcastNewPictureInfo>();
-    picture->PathOrUrl = PcServerApi::FileAddress(ip, path);
-    picture->ip = ip;
-    picture->id = Text(base, "id");
-    picture->quillcastType = Text(base, "node_type");
-    picture->SetFileName(Text(base, "name").value_or(""));
-    picture->SortTime = TimeOf(info);
-    picture->FileSize = Required(info, "size");
-    picture->VideoType = VideoType::newQuillcast;
-    return picture;
+/// A file that a node's info describes: its name, id and type come from the node's base.
+template <class Record>
+std::shared_ptr<Record> PcNode(const std::string& ip, const Json& base, const Json& info, const std::string& path) {
+    auto record = PcFile<Record>(ip, path, info, Text(base, "name"), Text(base, "node_type"));
+    record->id = Text(base, "id");
+    return record;
 }
 
 std::shared_ptr<YoutubeVideoFileInfo> YoutubeVideoOfNode(const Json& base, const Json& info) {
@@ -128,31 +123,23 @@ std::shared_ptr<YoutubeVideoFileInfo> YoutubeVideoOfNode(const Json& base, const
     return video;
 }
 
-/// A file of a folder listing or of the cache, with its subtitles noted where `subtitles` is given.
-std::shared_ptr<QuillcastNewVideoInfo> VideoOfFile(const std::string& ip, const Json& file, const std::string& path) {
-    auto video = std::make_shared<QuillcastNewVideoInfo>();
-    video->PathOrUrl = PcServerApi::FileAddress(ip, path);
-    video->quillcastType = "media";
-    video->SetFileName(Text(file, "name").value_or(""));
-    video->ip = ip;
-    video->SortTime = TimeOf(file);
-    video->FileSize = Required(file, "size");
-    video->VideoType = VideoType::newQuillcast;
-    video->localfs_path = path;
-    return video;
-}
-
-std::shared_ptr<QuillcastNewPictureInfo> PictureOfFile(const std::string& ip, const Json& file,
-                                                       const std::string& path) {
-    auto picture = std::make_shared<QuillcastNewPictureInfo>();
-    picture->PathOrUrl = PcServerApi::FileAddress(ip, path);
-    picture->quillcastType = "image";
-    picture->SetFileName(Text(file, "name").value_or(""));
-    picture->ip = ip;
-    picture->SortTime = TimeOf(file);
-    picture->FileSize = Required(file, "size");
-    picture->VideoType = VideoType::newQuillcast;
-    return picture;
+/// A video or picture among the files of a folder or of the cache, which it adds to `found`; the video that it made,
+/// if it made one. With `mergeStoredVideo`, a stored video is taken over; a stored picture always is listed as stored.
+std::shared_ptr<QuillcastNewVideoInfo> AddFile(NewRecords& found, const std::string& ip, const Json& file,
+                                               bool mergeStoredVideo) {
+    const std::string type = Text(file, "file_type").value_or("");
+    const std::string path = Text(file, "localfs_path").value_or("");
+    if (type == "media") {
+        auto video = PcFile<QuillcastNewVideoInfo>(ip, path, file, Text(file, "name"), "media");
+        found.AddVideo(video, path, mergeStoredVideo);
+        return video;
+    }
+    if (type == "image") {
+        found.AddPicture(PcFile<QuillcastNewPictureInfo>(ip, path, file, Text(file, "name"), "image"), path, true);
+    } else {
+        LogHelper::Error("handleInnerFilesResponse childNode.file_type ex:{}", type);
+    }
+    return nullptr;
 }
 
 /// The info of a node, asked of the server; absent when it does not answer.
@@ -211,11 +198,11 @@ RecordList NewQuillcastManager::handleChildNodeResponse(const std::string& reply
                 found.list.push_back(std::move(account));
             } else if (type == "local_media_node") {
                 if (const auto path = Text(info, "localfs_path")) {
-                    found.AddVideo(VideoOfNode(ip, base, info, *path), *path, true);
+                    found.AddVideo(PcNode<QuillcastNewVideoInfo>(ip, base, info, *path), *path, true);
                 }
             } else if (type == "local_image_node") {
                 if (const auto path = Text(info, "localfs_path")) {
-                    found.AddPicture(PictureOfNode(ip, base, info, *path), *path, false);
+                    found.AddPicture(PcNode<QuillcastNewPictureInfo>(ip, base, info, *path), *path, false);
                 }
             } else {
                 found.AddVideo(YoutubeVideoOfNode(base, info), "", true);
@@ -241,35 +228,29 @@ RecordList NewQuillcastManager::handleInnerFilesResponse(const std::string& repl
     NewRecords found;
     std::vector<std::pair<std::string, UrlList>> subtitlesOf;
     for (const Json& file : files) {
-        const std::string type = Text(file, "file_type").value_or("");
-        const std::string path = Text(file, "localfs_path").value_or("");
-        if (type == "directory") {
-            auto folder = std::make_shared<QuillcastNewDirectoryInfo>();
-            folder->SetFileName(Text(file, "name").value_or(""));
-            folder->quillcastType = "directory";
-            folder->SortTime = TimeOf(file);
-            folder->ip = ip;
-            folder->parentId = listed.id;
-            folder->localfs_path = path;
-            folder->PathOrUrl = fmt::format("{}&&{}&&directory&&{}", ip, listed.id.value_or(""), path);
-            found.AddFolder(folder);
-        } else if (type == "media") {
-            auto video = VideoOfFile(ip, file, path);
-            if (subtitles.is_object() && subtitles.contains(path) && !subtitles[path].empty()) {
-                UrlList addresses;
-                for (const Json& subtitle : subtitles[path]) {
-                    if (const auto where = Text(subtitle, "localfs_path")) {
-                        addresses.push_back(PcServerApi::FileAddress(ip, *where));
-                    }
+        if (Text(file, "file_type") != "directory") {
+            const auto video = AddFile(found, ip, file, true);
+            const std::string path = Text(file, "localfs_path").value_or("");
+            if (!video || !subtitles.is_object() || !subtitles.contains(path) || subtitles[path].empty()) continue;
+            UrlList addresses;
+            for (const Json& subtitle : subtitles[path]) {
+                if (const auto where = Text(subtitle, "localfs_path")) {
+                    addresses.push_back(PcServerApi::FileAddress(ip, *where));
                 }
-                subtitlesOf.emplace_back(video->PathOrUrl, std::move(addresses));
             }
-            found.AddVideo(video, path, true);
-        } else if (type == "image") {
-            found.AddPicture(PictureOfFile(ip, file, path), path, true);
-        } else {
-            LogHelper::Error("handleInnerFilesResponse childNode.file_type ex:{}", type);
+            subtitlesOf.emplace_back(video->PathOrUrl, std::move(addresses));
+            continue;
         }
+        const std::string path = Text(file, "localfs_path").value_or("");
+        auto folder = std::make_shared<QuillcastNewDirectoryInfo>();
+        folder->SetFileName(Text(file, "name").value_or(""));
+        folder->quillcastType = "directory";
+        folder->SortTime = TimeOf(file);
+        folder->ip = ip;
+        folder->parentId = listed.id;
+        folder->localfs_path = path;
+        folder->PathOrUrl = fmt::format("{}&&{}&&directory&&{}", ip, listed.id.value_or(""), path);
+        found.AddFolder(folder);
     }
     found.Store();
     for (const auto& [video, addresses] : subtitlesOf) {
@@ -283,17 +264,7 @@ RecordList NewQuillcastManager::handleNodes(const std::string& reply, const Quil
     NewRecords found;
     try {
         const Json response = Parse(reply);
-        for (const Json& file : Member(response, "files")) {
-            const std::string type = Text(file, "file_type").value_or("");
-            const std::string path = Text(file, "localfs_path").value_or("");
-            if (type == "media") {
-                found.AddVideo(VideoOfFile(ip, file, path), path, false);
-            } else if (type == "image") {
-                found.AddPicture(PictureOfFile(ip, file, path), path, true);
-            } else {
-                LogHelper::Error("handleInnerFilesResponse childNode.file_type ex:{}", type);
-            }
-        }
+        for (const Json& file : Member(response, "files")) AddFile(found, ip, file, false);
         const std::string nodeAddress = fmt::format("http://{}:{}/node_info", ip, PcServerApi::Port);
         for (const Json& node : Member(response, "nodes")) {
             const std::string type = Text(node, "node_type").value_or("");
@@ -308,10 +279,10 @@ RecordList NewQuillcastManager::handleNodes(const std::string& reply, const Quil
             const auto path = Text(info, "localfs_path");
             if (!path) continue;
             if (type == "local_media_node") {
-                auto video = VideoOfNode(ip, base, info, *path);
+                auto video = PcNode<QuillcastNewVideoInfo>(ip, base, info, *path);
                 found.AddVideo(video, video->PathOrUrl, true);
             } else {
-                found.AddPicture(PictureOfNode(ip, base, info, *path), "", true);
+                found.AddPicture(PcNode<QuillcastNewPictureInfo>(ip, base, info, *path), "", true);
             }
         }
         found.Store();

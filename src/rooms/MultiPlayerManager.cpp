@@ -124,6 +124,7 @@ void MultiPlayerManager::StartSignIn() {
         }
         LogHelper::Warning("OculusUserID: {}ImageUrl: {}", reply.value->id, reply.value->imageUrl);
         ImageUrl = reply.value->imageUrl;
+        if (!ImageUrl.empty()) StartRoutine(DownloadImage(ImageUrl));
         IsOculusLoggedInComplete = true;
         OculusUserID = reply.value->id;
         OnLoggedInUserComplete();

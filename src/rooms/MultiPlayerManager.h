@@ -13,6 +13,7 @@
 #include "platform/core/Event.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Routine.h"
+#include "platform/ui/graphics/Image.h"
 #include "rooms/PlayerInfo.h"
 #include "rooms/RoomInfo.h"
 #include "rooms/api/DeviceApiReplies.h"
@@ -180,6 +181,20 @@ public:
     /// The player has begun a YouTube record.
     Event<MediaPtr> OnCurrentMediaFileInfoChanged;
 
+    // Pictures. Each is downloaded once: the first picture stored under a uid, or a room id, stays.
+    std::map<std::string, std::shared_ptr<Texture>> FriendsAvatarImageDic;
+    /// The user's own platform picture, once downloaded.
+    std::shared_ptr<Texture> AvatarImageTexture;
+    Event<const std::shared_ptr<Texture>&> OnLocalUserImage;
+    /// A picture came for a uid or a room id.
+    Event<const std::string&, const std::shared_ptr<Texture>&> OnPictureDownloaded;
+    /// A picture of a room's scene, to show until its thumbnail comes.
+    static std::shared_ptr<Texture> GetSpriteByScene(SceneModelNames scene);
+    /// Puts the room's thumbnail into the image, now or once it has come.
+    void GetRoomThumbnailAndSet(const std::string& roomId, Image& image);
+    /// Puts the player's platform picture into the image, now or once it has come.
+    void GetUserImageAndSet(const PlayerInfo& player, Image& image);
+
     /// Push messages, as the push channel delivers them.
     void HandleMessage(const std::string& payload);
 
@@ -213,6 +228,11 @@ private:
     Routine CheckRoomClientStatus();
     void GoHome();
     void StartRoomClient(const std::string& address, const std::string& token);
+    std::shared_ptr<Texture> CachedImage(const std::string& key) const;
+    Routine DownloadAndSetImage(std::string url, std::string key);
+    Routine DownloadImage(std::string url);
+    void ManageUpdateRoomThumbnailCoroutine(PlayerEnterRoomStatus status);
+    Routine GetCurrentTextureAndPush();
     void StopRoomClient();
 
     PlayerEnterRoomStatus _enterRoomStatus = PlayerEnterRoomStatus::OutRoom;
@@ -222,6 +242,10 @@ private:
     RecordList _roomList;
     std::optional<std::vector<std::string>> _lastFriendList;
     std::optional<std::vector<std::shared_ptr<PlayerInfo>>> _lastFriendRequests;
+
+    std::map<std::string, double> _imageAsked;                     // When each picture was last asked for.
+    std::map<std::string, std::vector<Ref<Image>>> _imageWaiting;  // The images that wait for a download.
+    RoutineHandle _thumbnailRoutine;
 
     std::string _token;
     std::string _nonce;

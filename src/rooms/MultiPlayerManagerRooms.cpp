@@ -45,6 +45,7 @@ void MultiPlayerManager::SetEnterRoomStatus(PlayerEnterRoomStatus status) {
     LogHelper::Info("EnterRoomStatus change from {} to {}", _enterRoomStatus, status);
     _enterRoomStatus = status;
     OnEnterRoomStatusChanged.Raise(status);
+    if (IsOwner) ManageUpdateRoomThumbnailCoroutine(status);
 }
 
 std::shared_ptr<RoomInfo> MultiPlayerManager::GetRoom(const std::string& roomId) const {

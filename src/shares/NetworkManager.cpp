@@ -1,19 +1,30 @@
 #include "shares/NetworkManager.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <nlohmann/json.hpp>
+
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
+#include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
+#include "foundation/helpers/Paths.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
+#include "media/pictures/PictureFetch.h"
+#include "media/pictures/PictureInfoTool.h"
 #include "media/records/DirectoryFileInfo.h"
+#include "media/thumbnails/VideoInfoToolManager.h"
+#include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "platform/core/Strings.h"
 #include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkUIManager.h"
+#include "shares/dlna/DLNAManager.h"
 #include "shares/smb/SMBManager.h"
 #include "shell/widgets/TipsManager.h"
 
@@ -77,6 +88,56 @@ std::optional<std::pair<std::string, std::string>> SavedLogin(const std::string&
     return std::pair{*user, password.value_or("")};
 }
 
+/// A media server found or gone, as the DLNA library tells it. On the library's thread.
+void OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
+    if (!message || length <= 0) return;
+    try {
+        const auto event = nlohmann::json::parse(std::string_view(message, static_cast<size_t>(length)));
+        const auto& device = event.at("Device");
+        const std::string uuid = device.at("UUID").get<std::string>();
+        auto* library = DataBaseManager::Singleton();
+        if (event.value("Action", "") == "RemoveDLNADevice") {
+            if (library) library->UpdateDeviceStatus(uuid, Status_Offline);
+            return;
+        }
+        const std::string name = device.value("FriendlyName", "");
+        const std::string description = device.contains("Description") ? device["Description"].dump() : "{}";
+        const std::string manufacturer = device.value("Manufacturer", "");
+        const std::string icon = device.value("IconURL", "");
+        if (library) {
+            library->AddOrUpdateDevice(uuid, name, DeviceType_DLNA, description, manufacturer, icon);
+        }
+        if (manufacturer != "ZORVIX STUDIO") return;
+        // The PC program announces itself over DLNA too: ask it as a PC server.
+        const std::string control = device.at("Description").value("ControlURL", "");
+        const std::string ip = HelperScript::ExtractIPAddress(control).value_or("");
+        NewQuillcastManager::DoDetectDevice(
+            ip,
+            [ip, name, description, manufacturer, icon] {
+                auto* rows = DataBaseManager::Singleton();
+                const std::string id = ip + "&&zorvix&&dir_node&&";
+                if (!rows || rows->IsCustomQuillcastDevice(id)) return;
+                rows->AddOrUpdateDevice(id, name, DeviceType_Quillcast, description, manufacturer, icon);
+            },
+            nullptr);
+    } catch (const std::exception& error) {
+        LogHelper::Error("OnDLNADeviceHandlerCallback Exception:{}", error.what());
+    }
+}
+
+/// Whether any interface other than loopback is up with an address: the engine's "reachable by any means".
+bool GetNetworkValid() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return false;
+    bool isValid = false;
+    for (const ifaddrs* entry = interfaces; entry && !isValid; entry = entry->ifa_next) {
+        isValid = entry->ifa_addr && (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) &&
+                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+    }
+    freeifaddrs(interfaces);
+    return isValid;
+}
+
 void ShowWrongAccount() {
     TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
 }
@@ -98,15 +159,128 @@ DevicePtr NetworkManager::CurQuillcastDevice() const {
     return _curQuillcastDevice;
 }
 
+void NetworkManager::SingletonAwake() {
+    _daemonThread = std::jthread(DLNADaemon, DaemonIntervalMs);
+    StartRoutine(CheckNetWorkState());
+}
+
+void NetworkManager::OnEnable() {
+    if (!_downloadThumbnailCoroutine.IsRunning())
+        _downloadThumbnailCoroutine = StartRoutine(DownloadNetworkThumbnailCoroutine());
+}
+
 void NetworkManager::Update() {
     if (_isNetworkRegistered) return;
     _isNetworkRegistered = true;
+    // Each callback is in place before its library starts, so that no report is lost.
+    DLNAManager::Startup(OnDLNADeviceHandlerCallback);
     platform::smb::SetLoginLookup(SavedLogin);
     SMBManager::Startup(OnAddSMBDeviceCallback, OnRemoveSMBDeviceCallback);
 }
 
 void NetworkManager::SingletonDestroy() {
-    if (_isNetworkRegistered) SMBManager::Shutdown();
+    if (_isNetworkRegistered) {
+        DLNAManager::Shutdown();
+        SMBManager::Shutdown();
+    }
+    _downloadThumbnailCoroutine.Stop();
+    _daemonThread.request_stop();
+    if (_daemonThread.joinable()) _daemonThread.detach();
+}
+
+void NetworkManager::DLNADaemon(std::stop_token stop, int intervalMs) {
+    std::mutex idle;
+    std::condition_variable_any wake;
+    std::unique_lock hold(idle);
+    while (!wake.wait_for(hold, stop, std::chrono::milliseconds(intervalMs), [] { return false; })) {
+        if (!Singleton()) return;
+        auto* library = DataBaseManager::Singleton();
+        if (!library) continue;
+        bool isServerOnline = false;
+        for (const RecordPtr& record : library->GetDevicesWithStatus(Status_Online)) {
+            const auto server = RecordCast<DLNADeviceInfo>(record);
+            // The headset's own renderer does not count as a server.
+            if (server && !server->controlURL.value_or("").starts_with("http://127.0.0.1")) {
+                isServerOnline = true;
+                break;
+            }
+        }
+        if (isServerOnline) continue;
+        LogHelper::Info("No media server is online: the DLNA search starts again");
+        DLNAManager::Restart();
+    }
+}
+
+platform::Routine NetworkManager::CheckNetWorkState() {
+    bool isValid = false;
+    for (;;) {
+        co_await platform::Delay(1);
+        if (const bool now = GetNetworkValid(); now != isValid) {
+            isValid = now;
+            LogHelper::Warning("IsNetWorkVaild Change To : {}", isValid ? "True" : "False");
+        }
+    }
+}
+
+void NetworkManager::EnqueueDlnaThumbnail(std::string mediaUrl, std::string thumbnailUrl) {
+    std::lock_guard lock(_thumbnailLock);
+    _dlnaThumbnailQueue.emplace_back(std::move(mediaUrl), std::move(thumbnailUrl));
+}
+
+platform::Routine NetworkManager::DownloadNetworkThumbnailCoroutine() {
+    for (;;) {
+        std::optional<std::pair<std::string, std::string>> next;
+        {
+            std::lock_guard lock(_thumbnailLock);
+            if (!_dlnaThumbnailQueue.empty()) {
+                next = std::move(_dlnaThumbnailQueue.front());
+                _dlnaThumbnailQueue.pop_front();
+            }
+        }
+        if (!next) {
+            co_await platform::Delay(1);
+            continue;
+        }
+        const auto* thumbnails = VideoInfoToolManager::Singleton();
+        if (!thumbnails || !thumbnails->IsAllowGetTumbnail || next->second.empty()) continue;
+        const std::string media = next->first;
+        CoroutineManager::StartCoroutine(
+            GetDlnaCustomThumbnailTask(next->first, next->second),
+            {.onSucceed =
+                 [this, media] {
+                     {
+                         std::lock_guard lock(_thumbnailLock);
+                         picHttpConcurrentSet.erase(media);
+                     }
+                     LogHelper::Info("GetDlnaCustomThumbnailTaskSuccess! Info.PathOrUrl:{}", media);
+                 },
+             .onException =
+                 [this, media](const std::exception&) {
+                     {
+                         std::lock_guard lock(_thumbnailLock);
+                         picHttpConcurrentSet.erase(media);
+                     }
+                     LogHelper::Error("GetDlnaCustomThumbnailTaskFail! Info.PathOrUrl:{}", media);
+                 },
+             .timeout = 120,
+             .priority = CM::CoroutinePriority::GetPictureThumbnail});
+        co_await platform::NextFrame();
+    }
+}
+
+Job<> NetworkManager::GetDlnaCustomThumbnailTask(std::string mediaUrl, std::string thumbnailUrl) {
+    const auto* thumbnails = VideoInfoToolManager::Singleton();
+    if (!thumbnails || !thumbnails->IsAllowGetTumbnail) co_return;
+    co_await CM::WaitUntil([this, mediaUrl] {
+        std::lock_guard lock(_thumbnailLock);
+        if (picHttpConcurrentSet.size() >= picHttpConcurrentLimit) return false;
+        picHttpConcurrentSet.insert(mediaUrl);
+        return true;
+    });
+    // The download fails after 120 s itself; the scheduler's time-out counts the wait for the slot as well.
+    const std::optional<std::string> bytes = co_await DownloadFileWithSizeLimit(thumbnailUrl);
+    if (!bytes || bytes->empty()) throw std::runtime_error("GetDlnaCustomThumbnail no bytes: " + mediaUrl);
+    PictureInfoTool::PngInsertDb({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, mediaUrl);
 }
 
 void NetworkManager::EnterNetworkDevice(const DevicePtr& device) {
@@ -198,6 +372,39 @@ void NetworkManager::RecordQuillcastFilesDLNAServerID(const std::string& folderN
     RecordItemId(CurQuillcastDevice(), GetQuillcastFilesRelativePath(), folderName, itemId);
 }
 
+OptionalText NetworkManager::GetDLNANetworkPath() {
+    const auto* hub = Singleton();
+    const auto paths = hub ? RecordCast<DlnaPathMap>(hub->CurDeviceInfo()) : nullptr;
+    return paths ? paths->GetItemIDByDLNAPath(GetRelativeNetworkPath()) : std::nullopt;
+}
+
+OptionalText NetworkManager::GetQuillcastFilesDLNANetworkPath() {
+    const auto* hub = Singleton();
+    const auto paths = hub ? RecordCast<DlnaPathMap>(hub->CurQuillcastDevice()) : nullptr;
+    return paths ? paths->GetItemIDByDLNAPath(GetQuillcastFilesRelativePath()) : std::nullopt;
+}
+
+Handle NetworkManager::DoBrowseDLNAFolder(const std::string& objectId, const DLNADeviceInfo& device) {
+    auto* channels = ChannelScrollViewManager::Singleton();
+    auto* lists = FileScrollViewManager::Singleton();
+    std::optional<std::string> cookie = std::string();
+    if (channels && lists && channels->CurChannelType() == ChannelType::Network) {
+        cookie = lists->GetCurrentPath(ScrollViewType::NetworkDirectory);
+    } else if (channels && lists && channels->CurChannelType() == ChannelType::Quillcast &&
+               ScrollViewManager::Singleton()->CurScrollViewType() == ScrollViewType::QuillcastDirectory) {
+        cookie = lists->GetCurrentPath(ScrollViewType::QuillcastDirectory);
+    }
+    if (!cookie || (channels && channels->CurChannelType() == ChannelType::Network && cookie->empty())) {
+        LogHelper::Warning("Cannot Find Location In _DlnaLocationDic");
+        return {};
+    }
+    LogHelper::Info("DoBrowseDLNAFolder device:{} serverItemID:{}", device.PathOrUrl, objectId);
+    return CoroutineManager::StartCoroutine(
+        DLNAManager::Browse2(
+            {.uuid = device.PathOrUrl, .objid = objectId, .controlURL = device.controlURL.value_or("")}, *cookie),
+        {.priority = CM::CoroutinePriority::Browse});
+}
+
 void NetworkManager::DoGetKeyStore(SMBDeviceInfo& device) {
     if (!device.Username.value_or("").empty()) return;
     FillLogin(device, device.PathOrUrl, "anonymous");
@@ -256,11 +463,13 @@ void NetworkManager::DealNetworkFileToDB2(const RecordList& all, const std::vect
         std::erase_if(stored, [&](const std::string& url) { return keep.contains(url); });
         return stored;
     };
+    // A file that left this folder may still be listed in another one, as a media server lists a film under its
+    // folder and under "All videos": only its listing here ends, and its row goes with its last listing.
     if (const UrlList gone = missing(library.GetVideoUrlByPath(folderPath, videoType), videoUrls); !gone.empty()) {
-        library.DeleteVideo(gone);
+        library.DeleteVideoAt(folderPath, gone);
     }
     if (const UrlList gone = missing(library.GetPictureUrlByPath(folderPath, videoType), pictureUrls); !gone.empty()) {
-        library.DeletePicture(gone);
+        library.DeletePictureAt(folderPath, gone);
     }
     std::map<std::string, DirectoryPtr> listed;
     for (const DirectoryPtr& folder : folders) listed.try_emplace(folder->PathOrUrl, folder);

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <deque>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
 #include "foundation/enums/MediaEnums.h"
+#include "foundation/jobs/CoroutineManager.h"
 #include "media/records/RecordFwd.h"
+#include "platform/scene/Routine.h"
 
 namespace RidizuZO {
 
+class DLNADeviceInfo;
 class SMBDeviceInfo;
 class WebDavDeviceInfo;
 
-/// The hub of the network shares. It starts the native SMB library on its first frame and writes what discovery
-/// finds into the device table; it knows which server, and which PC server, is being browsed, and keeps every listed
-/// folder's library rows in step with the server.
+/// The hub of the network shares. It starts the native SMB and DLNA libraries on its first frame and writes what
+/// discovery finds into the device table; a watchdog thread starts the DLNA search again every 30 s while no media
+/// server is online. It knows which server, and which PC server, is being browsed, keeps every listed folder's
+/// library rows in step with the server, and fetches the covers that media servers announce, one at a time.
 ///
 /// A folder view's path is the device id and then each folder behind a backslash. Main thread, except where a
 /// function says otherwise; the current devices are locked, since browse jobs read them on the worker thread.
@@ -55,6 +63,16 @@ public:
     /// Note the object id of a folder in the one that is on show.
     void RecordDLNAServerID(const std::string& folderName, const std::string& itemId);
     void RecordQuillcastFilesDLNAServerID(const std::string& folderName, const std::string& itemId);
+    /// The object id recorded for the folder on show: "0" at the root, none when it was never recorded. Any thread.
+    static OptionalText GetDLNANetworkPath();
+    static OptionalText GetQuillcastFilesDLNANetworkPath();
+    /// Lists a container into the view that shows it. An empty handle when that view has no folder.
+    Handle DoBrowseDLNAFolder(const std::string& objectId, const DLNADeviceInfo& device);
+
+    /// A video's cover to fetch from a media server. Any thread.
+    void EnqueueDlnaThumbnail(std::string mediaUrl, std::string thumbnailUrl);
+    /// How often the watchdog looks whether a media server is online.
+    static constexpr int DaemonIntervalMs = 30000;
 
     /// Fill a missing login from the library. An SMB server without one is entered anonymously.
     static void DoGetKeyStore(SMBDeviceInfo& device);
@@ -75,8 +93,22 @@ public:
                                      VideoType videoType, FileFolderType folderType);
 
 private:
+    void SingletonAwake() override;
+    void OnEnable() override;
     void Update() override;
     void SingletonDestroy() override;
+
+    static void DLNADaemon(std::stop_token stop, int intervalMs);
+    platform::Routine CheckNetWorkState();
+    platform::Routine DownloadNetworkThumbnailCoroutine();
+    Job<> GetDlnaCustomThumbnailTask(std::string mediaUrl, std::string thumbnailUrl);
+
+    std::jthread _daemonThread;
+    platform::RoutineHandle _downloadThumbnailCoroutine;
+    std::mutex _thumbnailLock;  // Guards the queue and the set below, each for one step.
+    std::deque<std::pair<std::string, std::string>> _dlnaThumbnailQueue;  ///< Media address and cover address.
+    std::set<std::string> picHttpConcurrentSet;
+    static constexpr std::size_t picHttpConcurrentLimit = 1;
 
     mutable std::mutex _lock;  // Guards the two devices below.
     DevicePtr _curDeviceInfo;

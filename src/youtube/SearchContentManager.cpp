@@ -8,6 +8,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/field/ZorVixInputField.h"
+#include "youtube/views/SearchHistory.h"
 
 namespace RidizuZO {
 namespace {
@@ -26,6 +27,7 @@ SearchContentManager* SearchContentManager::Current() {
 void SearchContentManager::Awake() {
     _current = *this;
     _slots.field->onValueChanged.Subscribe(this, [this] {
+        _slots.field->ForceLabelUpdate();
         _slots.clearButton->SetActive(!_slots.field->text().empty());
         if (IsSelected) UpdateRelatedSearchHistory();
     });
@@ -33,6 +35,7 @@ void SearchContentManager::Awake() {
     _slots.clearButton->SetActive(false);
     _slots.border->SetActive(false);
     _slots.historyParent->SetActive(false);
+    if (_slots.mask) _slots.mask->SetActive(false);
 }
 
 void SearchContentManager::OnDisable() {
@@ -69,6 +72,7 @@ void SearchContentManager::Select() {
     ZorVixKeyboardManager::Singleton()->ShowKeyboard(pose.position, pose.angles, KeyboardSeconds);
     _slots.field->ActivateInputField();
     UpdateRelatedSearchHistory();
+    if (_slots.mask) _slots.mask->SetActive(true);
     ActionManager::OnSearchBarSelect.Raise(true);
 }
 
@@ -83,6 +87,8 @@ void SearchContentManager::DeSelect() {
     LogHelper::Info("Remove YouTube SearchInputFiled Keyboard Event");
     _slots.border->SetActive(false);
     _slots.historyParent->SetActive(false);
+    _slots.historyParent->DestroyChildren();
+    if (_slots.mask) _slots.mask->SetActive(false);
     _slots.field->DeactivateInputField();
     ActionManager::OnSearchBarSelect.Raise(false);
 }
@@ -138,17 +144,28 @@ void SearchContentManager::OnSearchScrollViewClose() {
     lists.ClearFileList(ScrollViewType::YoutubeSearch);
 }
 
+void SearchContentManager::SubmitSearch(const std::string& text) {
+    SearchContentManager* bar = Current();
+    if (!bar) return;
+    bar->SetSearchContent(text);
+    bar->Submit();
+}
+
+void SearchContentManager::RefreshHistory() {
+    if (SearchContentManager* bar = Current()) bar->UpdateRelatedSearchHistory();
+}
+
 void SearchContentManager::UpdateRelatedSearchHistory() {
     _related = DataBaseManager::Singleton()->GetRelatedSearchHistory(_slots.field->text(), MaxRelatedSearchNum);
     SceneObject& parent = *_slots.historyParent;
     parent.DestroyChildren();
     for (std::size_t index = 0; index < _related.size(); ++index) {
-        SpriteButton& row = TextButton(parent, "SearchHistory" + std::to_string(index), _related[index],
-                                       {.size = {Fill, theme::Target}}, {.style = ButtonStyle::Ghost});
-        row.OnButtonClicked.Subscribe(this, [this, text = _related[index]] {
-            SetSearchContent(text);
-            Submit();
-        });
+        const std::string name = "SearchHistory" + std::to_string(index);
+        SpriteButton& row =
+            MenuItem(parent, name, _related[index], {.size = {Fill, theme::Target}}, {.icon = "history"_icon});
+        SpriteButton& remove = IconButton(row, name + "Delete", theme::icons::Close, {.size = {theme::TargetSmall}});
+        remove.Object().Add<SearchHistoryDelete>(_related[index]);
+        row.Object().Add<SearchHistoryItemEvent>(_related[index], remove.Object());
     }
     parent.SetActive(!_related.empty());
 }

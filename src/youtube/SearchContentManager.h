@@ -23,6 +23,7 @@ public:
         Ref<SceneObject> clearButton;    ///< Shown while there is text.
         Ref<SceneObject> historyParent;  ///< Holds the rows of earlier searches.
         Ref<SceneObject> bar;            ///< The bar itself, shown in the search tab.
+        Ref<SceneObject> mask;           ///< Over the results while the bar is selected; a click on it deselects.
     };
     explicit SearchContentManager(Slots slots) : _slots(std::move(slots)) {}
 
@@ -45,6 +46,10 @@ public:
     static void OnSubmit();
     /// The browser leaves the search tab: the field empties and the results go.
     static void OnSearchScrollViewClose();
+    /// Puts the text in the field and runs it, as a row of the history does.
+    static void SubmitSearch(const std::string& text);
+    /// The rows of the history again, after one has been deleted.
+    static void RefreshHistory();
 
     /// The earlier searches on show.
     const std::vector<std::string>& RelatedSearches() const { return _related; }

@@ -40,6 +40,8 @@ protected:
         const std::string version = Shell(Quote(Zorvix().string()) + " --version");
         more["NewFeaturesFlag"] = version.substr(0, version.size() - 1);
         more["ControllerTutorialHasShowFlag"] = 1;
+        // Media servers are searched for only on the private networks that a test makes.
+        if (!more.contains("DlnaDiscovery")) more["DlnaDiscovery"] = 0;
         WriteFile(folder / "data/settings.json", more.dump());
     }
 

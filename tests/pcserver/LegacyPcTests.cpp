@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include "browser/BrowserRig.h"
 #include "foundation/ActionManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/OldQuillcastManager.h"
@@ -188,21 +189,28 @@ TEST_F(LegacySession, AServerThatNeverSaysConnectFailsTheConnection) {
     EXPECT_TRUE(Frames([&] { return hasFailed; }, std::chrono::seconds(30)));
 }
 
-/// The search is a broadcast on fixed ports, so it runs in a network namespace of its own: the test runs itself again
-/// inside one, with a loopback that carries broadcasts.
+/// The search is a broadcast on fixed ports, so a test of it runs in a network namespace of its own: the test runs
+/// itself again inside one, with a loopback that carries broadcasts. True inside; outside, it has run the test there.
+bool InItsOwnNetwork() {
+    if (std::getenv("ZORVIX_IN_PC_NAMESPACE")) return true;
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string inside =
+        "ip link set lo up && ip route add broadcast 255.255.255.255 dev lo && "
+        "ZORVIX_IN_PC_NAMESPACE=1 exec " +
+        Quote(self) + " --gtest_filter=" + test.test_suite_name() + "." + test.name();
+    const int status = std::system(("unshare -rn sh -c " + Quote(inside) + " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run inside the namespace failed";
+    return false;
+}
+
+bool CanMakeANetwork() {
+    return std::getenv("ZORVIX_IN_PC_NAMESPACE") || std::system("unshare -rn true 2>/dev/null") == 0;
+}
+
 TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
-    if (!std::getenv("ZORVIX_IN_PC_NAMESPACE")) {
-        if (std::system("unshare -rn true 2>/dev/null") != 0)
-            GTEST_SKIP() << "no permission to make a network namespace";
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-        const std::string inside =
-            "ip link set lo up && ip route add broadcast 255.255.255.255 dev lo && "
-            "ZORVIX_IN_PC_NAMESPACE=1 exec " +
-            Quote(self) + " --gtest_filter=LegacySession.AnOlderPcAnswersTheSearchAndIsListedOnce";
-        const int status = std::system(("unshare -rn sh -c " + Quote(inside) + " >/dev/null 2>&1").c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run inside the namespace failed";
-        return;
-    }
+    if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
+    if (!InItsOwnNetwork()) return;
     LegacyPeer peer("--udp --name 'Old PC'");
     PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255");
     std::vector<std::shared_ptr<QuillcastServerInfo>> found;
@@ -232,6 +240,21 @@ TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
         datagram,
         testing::MatchesRegex(
             R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
+}
+
+/// Older PCs are not stored, yet the search brings them into the network channel and, last, into the PC channel.
+TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
+    if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
+    if (!InItsOwnNetwork()) return;
+    LegacyPeer peer("--udp --name 'Old PC'");
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255"); };
+    rig.Run([](App& app) {
+        app.Click("ChannelNetwork");
+        Tile(app, "Old PC");
+        app.Click("ChannelQuillcast");
+        Tile(app, "Old PC");
+    });
 }
 
 }  // namespace

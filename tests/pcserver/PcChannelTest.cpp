@@ -1,7 +1,11 @@
 #include "browser/BrowserRig.h"
+#include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/PcPeer.h"
+#include "peers/sink/Sink.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/widgets/SpriteButton.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
 
 namespace test {
@@ -61,6 +65,83 @@ TEST(PcChannel, APcAddedByItsAddressOpensAndItsFilmPlaysFromThePc) {
         EXPECT_TRUE(app.Until([] { return CurrentList().GetNeedShowMediaCount() == 2; }));
     });
     EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), rows);
+}
+
+/// Adds the peer's PC through the login panel and waits for its page of choices.
+void AddPc(App& app, const std::string& host) {
+    app.Click("ChannelQuillcast");
+    app.Click("AddQuillcastServer");
+    TypeOnTheKeyboard(host);
+    app.Click("QuillcastLoginSure");
+    ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+}
+
+/// The controller guide opens and closes from the page of choices, and it and the PC's folders are reported.
+TEST(PcChannel, TheGuideAndTheFoldersOfAPcAreReported) {
+    TempFolder files;
+    WriteFile(files / "v" / "notes.txt", "");
+    PcPeer peer({.shares = {{"/v", files / "v"}}});
+    Sink sink;
+    BrowserRig rig;
+    rig.beforeStart = [&] { PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events")); };
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastControllerMapButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuilcastControllerMap/Pannel"); }));
+        app.Click("QuillcastControllerMapClose");
+        ASSERT_TRUE(app.Until([] { return !App::Shows("QuilcastControllerMap"); }));
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "v");
+        ZorvixEventTrackManager::Flush();
+    });
+    std::vector<Sink::Json> events;
+    for (const auto& request : sink.Requests("/events")) {
+        for (const auto& event : request.value("json", Sink::Json::array())) events.push_back(event);
+    }
+    const auto named = [&](std::string_view name) {
+        std::vector<Sink::Json> found;
+        std::ranges::copy_if(events, std::back_inserter(found),
+                             [&](const auto& event) { return event["event"] == name; });
+        return found;
+    };
+    EXPECT_EQ(named("zorvix_open_quillcast_guide").size(), 1);
+    const auto visits = named("zorvix_access_server");
+    ASSERT_FALSE(visits.empty());
+    const auto& visit = visits.back()["properties"];
+    EXPECT_EQ(std::tuple(visit["server_type"], visit["server_url"], visit["server_category"], visit["directory_url"]),
+              std::tuple("quillcast", peer.Host() + "&&zorvix&&dir_node&&", "quillcast", peer.Host() + "\\v"))
+        << "the folder goes by the path that its view shows";
+}
+
+/// The first Back puts the keyboard away, the second closes the panel.
+void CloseWithBack(App& app) {
+    app.PressBack();
+    ASSERT_TRUE(app.Until([] { return !ZorVixKeyboardManager::Singleton()->IsKeyBoardShow(); }));
+    EXPECT_TRUE(App::Shows("QuillcastLoginUI/Card"));
+    app.PressBack();
+    ASSERT_TRUE(app.Until([] { return !App::Shows("QuillcastLoginUI"); }));
+}
+
+/// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
+/// leaves the channel as it was.
+TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
+    BrowserRig rig;
+    rig.Run([](App& app) {
+        app.Click("ChannelNetwork");
+        app.Click("AddServer");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        CloseWithBack(app);
+        EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Network);
+
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        CloseWithBack(app);
+        EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
+        EXPECT_TRUE(App::Shows("AddQuillcastServer"));
+    });
 }
 
 }  // namespace

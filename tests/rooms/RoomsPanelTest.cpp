@@ -1,15 +1,21 @@
 #include <gmock/gmock.h>
 
 #include "browser/FileScrollViewManager.h"
+#include "browser/tiles/FileItemEvent.h"
 #include "foundation/ActionManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/core/Crypto.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Scene.h"
 #include "platform/system/Preferences.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "support/AppRig.h"
+#include "support/Files.h"
 #include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
@@ -72,6 +78,55 @@ TEST_F(RoomsPanel, ListsThePublicRoomsInEachOrder) {
         EXPECT_THAT(ShownRooms(), testing::ElementsAre("alpha", "Bravo", "Charlie"));
         EXPECT_EQ(PlayerPrefsSetting::GetPubRoomSortType(), PubRoomSortType::AudienceNum);
         app.SavePicture(testing::TempDir() + "rooms-list.png");
+    });
+}
+
+std::shared_ptr<Texture> TextureOf(const Image& image) {
+    const auto* region = std::get_if<TextureRegion>(&image.GetSprite());
+    return region ? region->texture : nullptr;
+}
+
+/// The tile that shows a room, once there is one.
+FileItemEvent* TileOf(App& app, const std::string& roomId) {
+    FileItemEvent* found = nullptr;
+    EXPECT_TRUE(app.Until([&] {
+        for (SceneObject* root : Scene::Current().Roots()) {
+            for (FileItemEvent* tile : root->GetAllInChildren<FileItemEvent>()) {
+                const auto* room = tile->FileInfo() ? tile->FileInfo()->As<RoomInfo>() : nullptr;
+                if (room && room->room_id == roomId && tile->Object().IsActive()) found = tile;
+            }
+        }
+        return found != nullptr;
+    }));
+    return found;
+}
+
+TEST_F(RoomsPanel, ARoomTileShowsItsThumbnailOnceFetchedAndItsScenePictureBefore) {
+    const test::TempFolder folder;
+    const std::string png = ReadFile(Ffmpeg("-f lavfi -i color=c=red:s=64x40 -frames:v 1", folder / "thumb.png"));
+    peer.AddRoom({{"room_id", "with picture"}, {"name", "Red"}, {"thumbnail", crypto::ToBase64(png)}});
+    peer.AddRoom({{"room_id", "plain"}, {"name", "Plain"}, {"scence", "SpaceScene"}});
+    rig.Run([this](App& app) {
+        OpenRooms(app);
+        FileItemEvent* red = TileOf(app, "with picture");
+        ASSERT_TRUE(red);
+        ASSERT_TRUE(app.Until([&] {
+            const auto texture = TextureOf(*red->Slots().ThumbnailImage);
+            return texture && texture->Size() == Vector2Int(64, 40);
+        }));
+        FileItemEvent* plain = TileOf(app, "plain");
+        ASSERT_TRUE(plain);
+        const auto scene = TextureOf(*plain->Slots().ThumbnailImage);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene, MultiPlayerManager::GetSpriteByScene(SceneModelNames::SpaceScene));
+        app.SavePicture(testing::TempDir() + "rooms-thumbnails.png");
+
+        // The lists that the poll brings again fetch nothing more.
+        const std::size_t asked = peer.Requests("GET", "/thumbnails/with%20picture.jpg").size();
+        EXPECT_EQ(asked, 1u);
+        app.Advance(7);
+        EXPECT_EQ(peer.Requests("GET", "/thumbnails/with%20picture.jpg").size(), asked);
+        EXPECT_EQ(peer.Requests("GET", "/thumbnails/plain.jpg").size(), 1u);
     });
 }
 

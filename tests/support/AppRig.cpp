@@ -128,8 +128,9 @@ void AppRig::RunChild(const Script& script, Ending ending) {
         if (skipsPrompts) MarkPromptsAsShown();
         // Runs side by side start no YouTube server, unless a test gives it a port of its own.
         RidizuZO::PlayerPrefsSetting::SetYoutubeServerPort(0);
-        // Nor do they search the local network for SMB hosts.
+        // Nor do they search the local network for SMB hosts and media servers.
         RidizuZO::PlayerPrefsSetting::SetSmbDiscoveryPort(0);
+        RidizuZO::PlayerPrefsSetting::SetIsDlnaDiscovery(false);
         if (beforeStart) beforeStart();
         app.emplace(stage);
         if (waitsUntilStarted) app->WaitUntilStarted();

@@ -1,6 +1,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "shell/widgets/SpriteButton.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "youtube/SearchContentManager.h"
 #include "youtube/YoutubeManager.h"
@@ -175,10 +176,14 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         FileScrollView& results = ListOf(ScrollViewType::YoutubeSearch);
         EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1", "Video v2"}, results.Object()));
 
+        app.Click("YoutubeSetting");
+        ASSERT_TRUE(app.Until([] { return App::Shows("YoutubeSearchSettingMenu"); }));
         for (const char* tag : {"SearchTagDate", "SearchTagVR360", "SearchTagVR180"}) {
             app.Click(tag);
             ASSERT_TRUE(app.Until([&] { return !results.IsLoading(); }));
         }
+        EXPECT_TRUE(App::Shows("YoutubeSearchSettingMenu")) << "a filter leaves the menu open";
+        app.Click("YoutubeSetting");
         const auto searches = [&] { return rig.fixture.RequestsOf("/searchYouTube"); };
         ASSERT_TRUE(app.Until([&] { return searches().size() == 4; }));
         EXPECT_EQ(searches().back(),
@@ -199,6 +204,49 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
                 app.Find(fmt::format("SearchHistory/SearchHistory{}", row)).GetInChildren<Text>()->GetText());
         }
         EXPECT_THAT(shown, testing::ElementsAre("s5", "s4", "s3", "s2"));
+
+        // A row offers its delete button while the pointer is on it; deleting brings the fifth back into view.
+        EXPECT_FALSE(App::Shows("SearchHistory0Delete"));
+        app.PointAt(app.Find("SearchHistory/SearchHistory0"));
+        app.Step(2);
+        ASSERT_TRUE(App::Shows("SearchHistory0Delete"));
+        app.Click("SearchHistory0Delete");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SearchHistory/SearchHistory3"); }));
+        EXPECT_EQ(app.Find("SearchHistory/SearchHistory0").GetInChildren<Text>()->GetText(), "s4");
+        EXPECT_EQ(app.Find("SearchHistory/SearchHistory3").GetInChildren<Text>()->GetText(), "s1");
+
+        // A click beside the bar, on the results, deselects it and plays nothing.
+        ASSERT_TRUE(SearchContentManager::IsSelected);
+        app.Click("YoutubeSearchMask");
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        EXPECT_FALSE(App::Shows("YoutubeSearchMask"));
+        EXPECT_FALSE(App::Shows("SearchHistory/SearchHistory0"));
+    });
+}
+
+TEST(YoutubeLists, TheSettingsButtonOpensTheFiltersInSearchAndTheOrderThatRestsElsewhere) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"login", SignedInAtOnce()}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        app.Click("ChannelYoutube");
+        app.Click("YoutubeSetting");
+        ASSERT_TRUE(app.Until([] { return App::Shows("YoutubeHomeSettingMenu"); }));
+        EXPECT_FALSE(App::Shows("YoutubeSearchSettingMenu"));
+        for (const char* order : {"YoutubeSortDefault", "YoutubeSortDate", "YoutubeSortViews"})
+            EXPECT_TRUE(app.Find(order).Require<SpriteButton>().IsDisabled()) << order;
+        app.Click("YoutubeSetting");
+        EXPECT_TRUE(app.Until([] { return !App::Shows("YoutubeHomeSettingMenu"); }));
+
+        // The account and the settings go with the user to the other YouTube channels, and the search does not.
+        app.Click("ChannelYouTubeYou");
+        EXPECT_TRUE(App::Shows("YoutubeSetting"));
+        EXPECT_FALSE(App::Shows("StartSearch"));
+        app.Click("YouTubeUser");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeAccountSignOut"); }));
+        app.Click("ChannelHome");
+        EXPECT_FALSE(App::Shows("YouTubeUser"));
+        EXPECT_FALSE(App::Shows("YoutubeSetting"));
     });
 }
 

@@ -82,9 +82,12 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         EXPECT_THAT(seen, ElementsAre(State::NotLogin, State::Logining, State::SUCCESS));
         EXPECT_THAT(Log(rig), HasSubstr("The YouTube sign-in poll failed, and asks again in a second"));
 
+        app.Click("ChannelYouTubeSubscription");
         app.Click("YouTubeUser");
+        app.Click("YouTubeAccountSignOut");
         app.Click("YouTubeSignOutSure");
         WaitForLoginState(app, State::NotLogin);
+        app.Click("ChannelYoutube");
         EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
         EXPECT_EQ(JSPlugin::ChannelId(), "");
         EXPECT_FALSE(App::Shows("YouTubeUser/Account"));

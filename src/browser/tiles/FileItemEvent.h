@@ -7,6 +7,7 @@
 
 namespace platform {
 class Image;
+class Texture;
 class Text;
 }  // namespace platform
 
@@ -38,6 +39,9 @@ public:
 
     /// Shows a record of a list. `sprite` is its thumbnail, or null.
     void Fill(RecordPtr record, const SpriteInfoPtr& sprite, ScrollViewType list);
+    /// Shows a picture that comes by other means than the library's thumbnails, as a room's does, in place of the
+    /// kind's icon. Null goes back to the icon.
+    void SetThumbnailTexture(std::shared_ptr<Texture> texture);
     /// A tile in the pool stays active, but is not drawn or hit and forgets its thumbnail.
     void SetShown(bool isShown);
     /// After `Fill`: adds the badge of a pinned folder.

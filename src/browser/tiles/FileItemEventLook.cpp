@@ -133,6 +133,13 @@ void FileItemEvent::FillThumbnail(const SpriteInfoPtr& sprite) {
     if (_slots.SuffixText) _slots.SuffixText->SetText(image.HasSprite() ? "" : SuffixOf(*_fileInfo));
 }
 
+void FileItemEvent::SetThumbnailTexture(std::shared_ptr<Texture> texture) {
+    Image& image = *_slots.ThumbnailImage;
+    if (texture) image.SetFit(FitOf(texture->Size(), RectOf(image).Size()));
+    image.SetTexture(std::move(texture));
+    SetAlphaByDeletingOrHidden();
+}
+
 void FileItemEvent::FillSelection() {
     if (IsInHistory()) return;
     const VideoFileManager& files = *VideoFileManager::Singleton();

@@ -11,6 +11,7 @@
 #include "shell/back/BackEventMenus.h"
 #include "shell/widgets/OnTriggerUpEventObj.h"
 #include "shell/widgets/UIAnimations.h"
+#include "youtube/views/YouTubeToolbar.h"
 
 namespace RidizuZO::browser {
 namespace {
@@ -192,6 +193,7 @@ void BuildToolbar(SceneObject& panel, SceneObject& browser) {
     SceneObject& tools = Row(panel, "Toolbar", InHeader(Anchor::TopRight, {Fit, Target}), {.gap = GapSmall});
     HideWhileSelecting(tools);
     AddServerMenu(tools);
+    BuildYouTubeToolbar(tools);
     LayoutButtons(tools);
     SortMenu(tools);
     FilterMenu(tools);

@@ -22,6 +22,7 @@
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "textentry/field/InputFieldTemplate.h"
 #include "youtube/SearchContentManager.h"
+#include "youtube/views/SearchHistory.h"
 #include "youtube/views/YouTubeAccountPanels.h"
 #include "youtube/views/YouTubeButtons.h"
 #include "youtube/views/YouTubeViews.h"
@@ -215,25 +216,11 @@ void SearchBar(SceneObject& page) {
     });
     IconButton(bar, "SearchClose", "arrow_back"_icon, {.size = {Target}}).Object().Add<SearchBarCloseButton>();
 
-    SceneObject& tags =
-        Row(page, "SearchTags",
-            {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, Target + GapSmall}}, {.gap = 0});
-    const auto tag = [&](const char* name, Caption caption, SearchTag value) {
-        TextButton(tags, name, std::move(caption), {.size = {Fit, TargetSmall}},
-                   {.style = ButtonStyle::Ghost, .selection = Selection::Keeps})
-            .Object()
-            .Add<SearchTagButton>(value);
-    };
-    tag("SearchTagRelevance", "YouTube Search Relevance"_term, SearchTag::Relevance);
-    tag("SearchTagDate", "YouTube Search Date"_term, SearchTag::Date);
-    tag("SearchTagView", "YouTube Search Views"_term, SearchTag::View);
-    tag("SearchTagVR360", "360°", SearchTag::VR360);
-    tag("SearchTagVR180", "180°", SearchTag::VR180);
-    tag("SearchTag3D", "3D", SearchTag::Video3D);
-    tag("SearchTag4K", "4K", SearchTag::Video4K);
-    tag("SearchTagHD", "HD", SearchTag::HD);
-    tag("SearchTagHDR", "HDR", SearchTag::HDR);
-
+    // Over the results while the bar is selected, so that a click beside it deselects the bar.
+    SceneObject& mask = Box(page, "YoutubeSearchMask", Below(Target + GapSmall, 0),
+                            {.color = Color::Hex(0x000000, 0.35f), .radius = Radius, .isSolid = true})
+                            .Object();
+    mask.Add<YoutubeSearchMask>();
     Image& history = Box(page, "SearchHistory",
                          {.size = {Fill, Fit}, .anchor = Anchor::Top, .margin = {GapLarge, Target + GapSmall}},
                          {.color = Raised, .radius = Radius, .isSolid = true});
@@ -242,7 +229,8 @@ void SearchBar(SceneObject& page) {
                                                                .border = border,
                                                                .clearButton = clear.Object(),
                                                                .historyParent = history.Object(),
-                                                               .bar = bar});
+                                                               .bar = bar,
+                                                               .mask = mask});
 }
 
 void YoutubePanels(ListsBuilder& builder) {
@@ -257,21 +245,12 @@ void YoutubePanels(ListsBuilder& builder) {
     SceneObject& search = builder.YoutubePage<YoutubeSearchScrollView>(
         panel, ScrollViewType::YoutubeSearch,
         {"search"_icon, "YouTube Search Empty Title"_term, "YouTube Search Empty Text"_term}, false, false,
-        Target + GapSmall + TargetSmall + GapSmall);
+        Target + GapSmall);
     SearchBar(search);
     HideOnceAwake(search);
-    IconButton(panel, "StartSearch", "search"_icon,
-               InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 4 * (Target + GapSmall)))
-        .Object()
-        .Add<StartSearchButton>();
     SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);
     Tab(bar, "Youtube360Tab", "YouTube Tab 360"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Youtube360);
-    // Left of the toolbar's layout buttons.
-    SpriteButton& user = IconButton(panel, "YouTubeUser", "account_circle"_icon,
-                                    InHeader(Anchor::TopRight, {Target, Target}, GapLarge + 3 * (Target + GapSmall)));
-    Image& round = Box(user, "Account", {.size = {IconSize, IconSize}}, {.radius = Round, .clips = true});
-    user.Object().Add<YouTubeUserButton>(Picture(round, "AccountPicture", Whole, ImageFit::Cover));
     (void)home;
 
     SceneObject& subscriptions = builder.ChannelPanel(ChannelType::YouTubeSubscription);

@@ -147,6 +147,9 @@ inline constexpr Setter SetYoutubeServerPort{GetYoutubeServerPort};
 /// Where SMB hosts are searched for on the local network, by WS-Discovery; 0 searches nowhere.
 inline constexpr Getter<Int> GetSmbDiscoveryPort{"SmbDiscoveryPort", 3702};
 inline constexpr Setter SetSmbDiscoveryPort{GetSmbDiscoveryPort};
+/// Whether media servers are searched for on the local network, over UPnP.
+inline constexpr Getter<Switch> GetIsDlnaDiscovery{"DlnaDiscovery", true};
+inline constexpr Setter SetIsDlnaDiscovery{GetIsDlnaDiscovery};
 /// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
 inline constexpr Getter<String> GetYoutubeServerFixtures{"YoutubeServerFixtures"};
 inline constexpr Setter SetYoutubeServerFixtures{GetYoutubeServerFixtures};

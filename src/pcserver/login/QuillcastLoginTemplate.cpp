@@ -1,6 +1,7 @@
 #include "pcserver/login/QuillcastLoginTemplate.h"
 
 #include "pcserver/login/QuillcastLoginManager.h"
+#include "shell/back/BackEventBehaviour.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 #include "textentry/field/InputFieldTemplate.h"
@@ -20,6 +21,15 @@ ZorVixInputField& LabelledField(SceneObject& body, const std::string& name, Capt
     border = ring.Object();
     return InputField(row, "Field", Whole, {.placeholder = std::move(placeholder), .characterLimit = 253});
 }
+
+/// Back while the panel shows is its cancel button.
+class QuillcastLoginBack final : public BackEventBehaviour {
+    bool OnBackButtonClick() override {
+        if (!QuillcastLoginManager::IsShown()) return false;
+        if (QuillcastLoginManager* panel = QuillcastLoginManager::Singleton()) panel->Cancel();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -44,6 +54,7 @@ void BuildQuillcastLoginPanel(SceneObject& root) {
     slots.sureText = CaptionOf(sure).Object();
     slots.loadingImage = Spinner(confirm, "Loading", {.size = {IconSmall}}).Object();
     root.Add<QuillcastLoginManager>(std::move(slots));
+    root.Add<QuillcastLoginBack>();
 }
 
 }  // namespace RidizuZO

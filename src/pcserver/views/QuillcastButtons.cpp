@@ -3,20 +3,51 @@
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/helpers/SceneObjects.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcserver/login/QuillcastLoginManager.h"
 #include "pcstream/PlayerAPIManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/prompts/ControlGuide.h"
+#include "shell/theme/Controls.h"
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/TipsManager.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 namespace {
 
 NetworkManager& Network() {
     return *NetworkManager::Singleton();
+}
+
+constexpr float GuideFadeSeconds = 0.3f;
+constexpr float GuideWidth = 900;
+constexpr float GuidePictureSize = 104;
+constexpr float GuideDrawingSize = 280;
+
+/// Each control of the desktop beside a picture of it on the device in use.
+void BuildQuillcastControllerMap(SceneObject& map) {
+    map.SetActive(false);
+    Locate(map, {.floats = true});
+    const DialogParts dialog = AsDialog(map, "Quillcast Controller Map Title"_term, GuideWidth);
+    dialog.card.SetName("Pannel");
+    const GuideDevice device = DeviceInUse();
+    for (const GuideEntry& entry : DesktopGuide()) {
+        SceneObject& row = Row(dialog.body, "Mapping", {}, {.gap = theme::GapLarge});
+        SceneObject& picture =
+            Area(Box(row, "Picture", {.size = Vector2(GuidePictureSize)}, {.color = theme::Sunken}), "Drawing");
+        picture.SetLocalScale(GuidePictureSize / GuideDrawingSize);
+        DrawDevice(picture, device, entry.part);
+        SceneObject& words = Column(row, "Words", {}, {.gap = 0});
+        Paragraph(words, "Control", entry.control, theme::Strong);
+        Paragraph(words, "Effect", entry.effect, theme::Detail);
+    }
+    TextButton(dialog.buttons, "QuillcastControllerMapClose", "Tutorials OK"_term, {.size = {176}},
+               {.style = ButtonStyle::Primary});
 }
 
 bool ShowsPcList() {
@@ -110,6 +141,27 @@ void QuillcastDirectoryRefresh::OnButtonClicked() {
     FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
     lists.SetCurrentPath(ScrollViewType::QuillcastDirectory,
                          lists.GetCurrentPath(ScrollViewType::QuillcastDirectory).value_or(""));
+}
+
+void QuillcastControllerMapScript::Awake() {
+    SpriteButtonBehaviour::Awake();
+    InterfaceAnimation& shell = *InterfaceAnimation::Singleton();
+    SceneObject& host = shell.InterfaceCinemaSceneTrans ? *shell.InterfaceCinemaSceneTrans : *shell.Object().Parent();
+    _controllerMapObj = host.AddChild("QuilcastControllerMap", BuildQuillcastControllerMap);
+    _closeButton = _controllerMapObj->Find("Pannel")->FindBelow("QuillcastControllerMapClose")->Require<SpriteButton>();
+    _closeButton->OnButtonClicked.Subscribe(this, &QuillcastControllerMapScript::OnCloseClick);
+}
+
+void QuillcastControllerMapScript::OnButtonClicked() {
+    ZorvixEventTrackManager::UploadEventWithoutValue("open_quillcast_guide");
+    HelperScript::SetActiveWithAnimation(*_controllerMapObj, GuideFadeSeconds);
+}
+
+void QuillcastControllerMapScript::OnCloseClick() {
+    SceneObject& map = *_controllerMapObj;
+    HelperScript::SetDisActiveWithAnimation(map, GuideFadeSeconds, [map = Ref(map)] {
+        if (map) map->SetActive(false);
+    });
 }
 
 }  // namespace RidizuZO

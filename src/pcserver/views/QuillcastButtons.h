@@ -84,4 +84,14 @@ class QuillcastDirectoryRefresh final : public SpriteButtonBehaviour {
     void OnButtonClicked() override;
 };
 
+/// Shows how the controllers work a PC's desktop. The guide is made once, as the button wakes, and kept.
+class QuillcastControllerMapScript final : public SpriteButtonBehaviour {
+    void Awake() override;
+    void OnButtonClicked() override;
+    void OnCloseClick();
+
+    Ref<SceneObject> _controllerMapObj;
+    Ref<SpriteButton> _closeButton;
+};
+
 }  // namespace RidizuZO

@@ -13,6 +13,7 @@
 #include "shares/NetworkManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "shell/widgets/TipsManager.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 
@@ -69,7 +70,15 @@ void QuillcastDirectoryScrollView::SetFileListFromDBAndUpdate() {
     ShowImageBackGround(false);
     StopBrowseCoroutine();
     _pageToken.reset();
-    if (RecordCast<QuillcastServerInfo>(NetworkManager::Singleton()->CurQuillcastDevice())) {
+    const DevicePtr& device = NetworkManager::Singleton()->CurQuillcastDevice();
+    if (!device) return;
+    if (const auto* dlna = device->As<DLNADeviceInfo>()) {
+        ZorvixEventTrackManager::UploadAccessServerEvent(dlna->Manufacturer.value_or(""), device->PathOrUrl, "dlna",
+                                                         _currentFilePath);
+    } else {
+        ZorvixEventTrackManager::UploadAccessServerEvent("quillcast", device->PathOrUrl, "quillcast", _currentFilePath);
+    }
+    if (RecordCast<QuillcastServerInfo>(device)) {
         OldQuillcastManager& older = *OldQuillcastManager::Singleton();
         const auto id = older.IDandPathDic.find(_currentFilePath);
         if (id == older.IDandPathDic.end())

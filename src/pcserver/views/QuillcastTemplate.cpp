@@ -29,9 +29,14 @@ Text& BuildQuillcastSelectPage(SceneObject& page) {
 
     Text& info = Paragraph(column, "HowToUseInfo", "Quillcast How To Use Text"_term, Small);
     info.Object().SetActive(false);
-    TextButton(column, "QuillcastInfoButton", "Quillcast Select How To Use"_term)
+    SceneObject& more = Row(column, "More", {.size = {Fit, Fit}}, {.gap = Gap});
+    TextButton(more, "QuillcastInfoButton", "Quillcast Select How To Use"_term)
         .Object()
         .Add<QuillcastInfoButton>(info.Object());
+    TextButton(more, "QuillcastControllerMapButton", "Quillcast Select Controller Map"_term, {},
+               {.icon = "sports_esports"_icon})
+        .Object()
+        .Add<QuillcastControllerMapScript>();
     return name;
 }
 

@@ -3,6 +3,7 @@
 #include "browser/ScrollViewManager.h"
 #include "browser/tiles/FileItemEvent.h"
 #include "foundation/helpers/RecordLists.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "rooms/MultiPlayerManager.h"
 
@@ -29,6 +30,7 @@ void PubRoomScrollView::Awake() {
     FileScrollView::Awake();
     auto& rooms = *MultiPlayerManager::Singleton();
     rooms.OnGetRoomList.Subscribe(this, &PubRoomScrollView::UpdateRoomListUI);
+    rooms.OnPictureDownloaded.Subscribe(this, &PubRoomScrollView::OnThumbnailDownloaded);
     // The sign-in may have been quicker than the interface.
     if (rooms.HasRoomList()) UpdateRoomListUI(rooms.RoomList());
 }
@@ -42,6 +44,15 @@ void PubRoomScrollView::HandleScrollViewDisplay() {
 
 bool PubRoomScrollView::IsLoading() const {
     return MultiPlayerManager::IsConfigured() && (!MultiPlayerManager::Singleton()->IsLogin || !_getListResult);
+}
+
+void PubRoomScrollView::OnThumbnailDownloaded(const std::string& roomId, const std::shared_ptr<Texture>& texture) {
+    for (const auto& [tile, shown] : _tileRooms) {
+        if (shown != roomId) continue;
+        // A tile of the pool that moved on to another record keeps that record's picture.
+        const auto* room = tile->FileInfo() ? tile->FileInfo()->As<RoomInfo>() : nullptr;
+        if (room && room->room_id == roomId) tile->SetThumbnailTexture(texture);
+    }
 }
 
 void PubRoomScrollView::UpdateRoomListUI(const RecordList& rooms) {
@@ -76,6 +87,21 @@ void PubRoomScrollView::FillInfoToItem(const ViewData& data) {
         const std::string fill = room->hasUids ? std::to_string(room->uids.size()) : std::string("-");
         tile.DurationText->SetText(fmt::format("{} / {}", fill, GetMaxNumByScene(room->scence)));
         if (tile.DurationImage) tile.DurationImage->SetActive(true);
+    }
+    if (!tile.ThumbnailImage) return;
+    // A tile that the pool hid has forgotten its picture, so it is given one at every fill; it asks for the
+    // thumbnail only when it shows another room than before.
+    auto& rooms = *MultiPlayerManager::Singleton();
+    const auto scene = ParseEnum<SceneModelNames>(room->scence);
+    if (auto thumbnail = rooms.FriendsAvatarImageDic.find(room->room_id);
+        thumbnail != rooms.FriendsAvatarImageDic.end()) {
+        data.tile->SetThumbnailTexture(thumbnail->second);
+    } else if (scene) {
+        data.tile->SetThumbnailTexture(MultiPlayerManager::GetSpriteByScene(*scene));
+    }
+    std::string& shown = _tileRooms[data.tile.Get()];
+    if (std::exchange(shown, room->room_id) != room->room_id) {
+        rooms.GetRoomThumbnailAndSet(room->room_id, *tile.ThumbnailImage);
     }
 }
 

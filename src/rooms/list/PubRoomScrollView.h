@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/lists/FileScrollView.h"
+#include "platform/render/Texture.h"
 
 namespace RidizuZO {
 
@@ -30,8 +31,10 @@ private:
     void ShowImageBackGround(bool isShow) override;
     bool AcceptsInsert(const UpdateInfo&) const override { return false; }
     void UpdateRoomListUI(const RecordList& rooms);
+    void OnThumbnailDownloaded(const std::string& roomId, const std::shared_ptr<Texture>& texture);
 
     bool _getListResult = false;
+    std::map<FileItemEvent*, std::string> _tileRooms;  // The room that each tile showed last.
 };
 
 }  // namespace RidizuZO

@@ -7,6 +7,7 @@
 #include "foundation/LogHelper.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Ticks.h"
+#include "shares/dlna/DLNAManager.h"
 
 namespace RidizuZO {
 
@@ -33,6 +34,15 @@ ZORVIX_JSON_RECORD(DownloadSMBResult, buffer, length)
 ZORVIX_JSON_RECORD(DeleteSMBResult, filename)
 
 }  // namespace SMBManager
+
+namespace DLNAManager {
+
+ZORVIX_JSON_RECORD(BrowseDLNAArgs, uuid, objid, controlURL)
+ZORVIX_JSON_RECORD(MediaInfo, url, duration, resolution, size)
+ZORVIX_JSON_RECORD(BrowseDLNAResult, objid, filename, type, mediaInfos, subtitleURLs, audioURLs, date, genre, album,
+                   albumArtist, albumArtURI, originalTrackNumber)
+
+}  // namespace DLNAManager
 
 ZORVIX_JSON_RECORD(DownloadSMBArgs, host, username, password, path)
 ZORVIX_JSON_RECORD(DeleteSMBArgs, host, username, password, path, isDir)
@@ -93,6 +103,11 @@ std::string_view MethodName<SMBManager::DownloadSMBArgs>() {
 template <>
 std::string_view MethodName<SMBManager::DeleteSMBArgs>() {
     return "SMBManager+DeleteSMBArgs";
+}
+
+template <>
+std::string_view MethodName<DLNAManager::BrowseDLNAArgs>() {
+    return "DLNAManager+BrowseDLNAArgs";
 }
 
 std::string MaskCredentials(std::string_view json) {
@@ -157,6 +172,9 @@ T1 Response<T>::GetRequestArguments() const {
 template class Request<SMBManager::BrowseSMBArgs>;
 template class Request<SMBManager::DownloadSMBArgs>;
 template class Request<SMBManager::DeleteSMBArgs>;
+template class Request<DLNAManager::BrowseDLNAArgs>;
+template class Response<DLNAManager::BrowseDLNAResult>;
+template DLNAManager::BrowseDLNAArgs Response<DLNAManager::BrowseDLNAResult>::GetRequestArguments() const;
 template class Response<SMBManager::BrowseSMBResult>;
 template class Response<SMBManager::DownloadSMBResult>;
 template class Response<SMBManager::DeleteSMBResult>;

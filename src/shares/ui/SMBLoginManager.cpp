@@ -24,6 +24,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 #include "shell/widgets/TipsManager.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/field/InputFieldTemplate.h"
 #include "textentry/field/ZorVixInputField.h"
@@ -305,7 +306,7 @@ void SMBLoginManager::ShowLoadingImage(bool show) {
 
 void SMBLoginManager::LoginSMB() {
     if (NetworkUIManager::SMBSwitchingType == SwitchingAccountType::ManualSwitching) {
-        LogHelper::Info("switch_smb_account");
+        ZorvixEventTrackManager::UploadEventWithoutValue("switch_smb_account");
     }
     std::string host = Input(Type::Host).text();
     std::erase_if(host, [](unsigned char c) { return std::isspace(c); });

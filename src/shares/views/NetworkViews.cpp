@@ -5,18 +5,22 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
 #include "media/records/FileNameOrder.h"
+#include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "platform/core/Clock.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
+#include "shares/dlna/DLNAManager.h"
 #include "shares/smb/SMBManager.h"
 #include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 
@@ -44,6 +48,27 @@ void ProbeSavedServers() {
     for (const RecordPtr& record : library.GetDevicesByType(DeviceType_WebDav)) {
         if (const auto webdav = RecordCast<WebDavDeviceInfo>(record)) WebDavManager::DoDetectDevice(*webdav);
     }
+    for (const RecordPtr& record : library.GetDevicesByType(DeviceType_DLNA)) {
+        if (const auto server = RecordCast<DLNADeviceInfo>(record)) DLNAManager::DoDetectDevice(*server);
+    }
+}
+
+/// The usage event of a folder that is opened: the kind of server, and for SMB its dialect, for DLNA its maker.
+void ReportVisit(const BaseFileInfo& device, const std::string& folder) {
+    std::string type;
+    std::string category;
+    if (const auto* smb = device.As<SMBDeviceInfo>()) {
+        type = EnumName(smb->VersionCode), category = "smb";
+    } else if (const auto* dlna = device.As<DLNADeviceInfo>()) {
+        type = dlna->Manufacturer.value_or(""), category = "dlna";
+    } else if (device.Is<WebDavDeviceInfo>()) {
+        type = category = "webdav";
+    } else if (device.Is<QuillcastDeviceInfo>() || device.Is<QuillcastServerInfo>()) {
+        type = category = "quillcast";
+    } else {
+        return;
+    }
+    ZorvixEventTrackManager::UploadAccessServerEvent(type, device.PathOrUrl, category, folder);
 }
 
 Job<> ProbeSavedServersJob() {
@@ -69,17 +94,36 @@ RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
     return ordered;
 }
 
+void NetWorkDeviceScrollView::Awake() {
+    FileScrollView::Awake();
+    // Older PCs are not stored: they join as the search finds them, and leave only when the list is read again.
+    const Ref<NetWorkDeviceScrollView> self(*this);
+    ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
+        UIThread::Singleton()->Enqueue([self, pc] {
+            if (self && !self->_list.Find(pc->PathOrUrl)) {
+                self->_list.Add(pc);
+                self->SetNeedShowList(true);
+            }
+        });
+    });
+}
+
 void NetWorkDeviceScrollView::SetFileListFromDB() {
     ReadFromLibrary(
         [](bool) {
             ProbeSavedServers();
-            return DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+            RecordList devices = DataBaseManager::Singleton()->GetDevicesWithStatus(Status_Online);
+            if (const OldQuillcastManager* older = OldQuillcastManager::Singleton()) {
+                for (auto& pc : older->CurrentOldQuillcasts()) devices.push_back(std::move(pc));
+            }
+            return devices;
         },
         true, [this] { SetNeedShowList(true); });
 }
 
 void NetWorkDeviceScrollView::SetFileListFromDBAndUpdate() {
     SMBManager::ZORVIXRefreshSamba();
+    DLNAManager::ZORVIXRefreshDLNA();
     SetFileListFromDB();
 }
 
@@ -99,6 +143,7 @@ void NetWorkDeviceScrollView::RefreshAllDevice() {
     if (Object().IsActive()) _loadingUntil = Clock::Now() + RefreshSeconds;
     DataBaseManager::Singleton()->UpdateAllDeviceStatus(Status_Offline);
     SMBManager::ZORVIXRefreshSamba();
+    DLNAManager::ZORVIXRefreshDLNA();
     CoroutineManager::StartCoroutine(ProbeSavedServersJob(), {.priority = CM::CoroutinePriority::ReadDB});
 }
 
@@ -221,6 +266,11 @@ void NetworkDirectoryScrollView::ReadFolder(bool thenBrowse) {
                 WebDavManager::BrowseWebDavServer(webdav->FileName(), webdav->PathOrUrl, address, folderName,
                                                   webdav->IsNeedToSave, webdav->Username.value_or(""),
                                                   webdav->Password.value_or(""));
+            } else if (const auto server = RecordCast<DLNADeviceInfo>(device)) {
+                // A folder whose object id was never noted, as in a copy of the device, has nothing to ask for.
+                if (const auto objectId = NetworkManager::GetDLNANetworkPath()) {
+                    _browseHandle = NetworkManager::Singleton()->DoBrowseDLNAFolder(*objectId, *server);
+                }
             }
         };
     }
@@ -234,7 +284,8 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     const auto* hub = NetworkManager::Singleton();
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
     if (!device) return;
-    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>()) {
+    ReportVisit(*device, *GetCurrentPath());
+    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>() && !device->Is<DLNADeviceInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
         LogHelper::Warning("Unexpected Type: {}", typeid(kind).name());

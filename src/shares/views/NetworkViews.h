@@ -9,8 +9,9 @@ namespace RidizuZO {
 class BreadcrumbTrail;
 struct BreadcrumbData;
 
-/// The servers of the network channel: those of the device table that are online, in a fixed order by kind and then
-/// by name. Saved servers are probed whenever the list is read, and the list follows the table live.
+/// The servers of the network channel: those of the device table that are online and the older PCs that the search
+/// found, in a fixed order by kind and then by name. Saved servers are probed whenever the list is read, and the list
+/// follows the table live.
 class NetWorkDeviceScrollView final : public FileScrollView {
 public:
     explicit NetWorkDeviceScrollView(Slots slots);
@@ -26,6 +27,7 @@ public:
     static RecordList OrderDevices(const RecordList& devices);
 
 private:
+    void Awake() override;
     bool AcceptsInsert(const UpdateInfo& change) const override;
     void TakeChange(const UpdateInfo& change) override;
 

@@ -1,5 +1,6 @@
 #include "shares/webdav/WebDavClient.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>

@@ -2,6 +2,7 @@
 
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
+#include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Device.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/SpriteButton.h"
+#include "shell/widgets/UIAnimations.h"
 #include "youtube/JSPlugin.h"
 #include "youtube/SearchContentManager.h"
 #include "youtube/YoutubeManager.h"
@@ -28,6 +30,17 @@ ScrollViewManager& Browser() {
 void FillCurrentIfEmpty() {
     const ScrollViewType list = Browser().CurScrollViewType();
     Lists().HandleScrollViewDisplay(list);
+}
+
+ChannelType Channel() {
+    const ChannelScrollViewManager* channels = ChannelScrollViewManager::Singleton();
+    return channels ? channels->CurChannelType() : ChannelType::Home;
+}
+
+bool IsYouTubeChannel() {
+    const ChannelType channel = Channel();
+    return channel == ChannelType::Youtube || channel == ChannelType::YouTubeSubscription ||
+           channel == ChannelType::YouTubeYou;
 }
 
 bool Signed() {
@@ -87,26 +100,53 @@ void YouTubeSubscriptionTabButton::SetCurrentType() {
 }
 
 void YouTubeUserButton::Awake() {
-    SpriteButtonBehaviour::Awake();
+    SpriteButtonWithTipBehaviour::Awake();
     _picture->Object().Parent()->SetActive(false);
+    _settingMenu->SetActive(false);
     YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(this, &YouTubeUserButton::ChangeThumbnial);
+    ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &YouTubeUserButton::ChannelTest);
+    _youTubeSignOutButton->OnButtonClicked.Subscribe(this, [this] {
+        Browser().ShowYouTubeSignOutUI();
+        ShowMenu(false);
+    });
+    ChannelTest();
+}
+
+void YouTubeUserButton::ChannelTest() {
+    Object().SetActive(IsYouTubeChannel());
+}
+
+void YouTubeUserButton::OnEnable() {
+    SpriteButtonWithTipBehaviour::OnEnable();
+    // A sign-in while the button was away has no picture yet.
+    if (!ShowsPicture() && Signed() && !_isDownloading) StartRoutine(DownloadPicture());
+}
+
+bool YouTubeUserButton::ShowsPicture() const {
+    return _picture->Object().Parent()->IsActiveSelf();
 }
 
 void YouTubeUserButton::ChangeThumbnial(YouTubeLoginState old, YouTubeLoginState now) {
     if (old == now) return;
-    if (now == YouTubeLoginState::SUCCESS) {
-        StartRoutine(DownloadPicture());
-    } else {
+    if (now != YouTubeLoginState::SUCCESS) {
         _picture->Object().Parent()->SetActive(false);
+        ShowMenu(false);
+    } else if (Object().IsActive() && !_isDownloading) {
+        StartRoutine(DownloadPicture());
     }
 }
 
 Routine YouTubeUserButton::DownloadPicture() {
+    _isDownloading = true;
+    const auto done = [this] { _isDownloading = false; };
     co_await Until([] { return YoutubeManager::accountThumbnial.has_value() || !Signed(); });
-    if (!YoutubeManager::accountThumbnial || !YoutubeManager::IsWebAddress(YoutubeManager::accountThumbnial->Url))
+    if (!YoutubeManager::accountThumbnial || !YoutubeManager::IsWebAddress(YoutubeManager::accountThumbnial->Url)) {
+        done();
         co_return;
+    }
     auto request = HelperScript::HttpRequest(YoutubeManager::accountThumbnial->Url);
     co_await Until([&] { return request.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    done();
     std::shared_ptr<Texture> texture;
     try {
         const std::string bytes = request.get();
@@ -126,21 +166,88 @@ Routine YouTubeUserButton::DownloadPicture() {
 }
 
 void YouTubeUserButton::OnButtonClicked() {
-    if (JSPlugin::CurrentYouTubeLoginState() == YouTubeLoginState::SUCCESS) {
-        Browser().ShowYouTubeSignOutUI();
+    SpriteButtonWithTipBehaviour::OnButtonClicked();
+    if (Signed()) {
+        ShowMenu(!_settingMenu->IsActiveSelf());
     } else {
         Browser().ShowYouTubeLoginUI();
     }
 }
 
+void YouTubeUserButton::ShowMenu(bool show) {
+    if (show == _settingMenu->IsActiveSelf()) return;
+    UIAnimations& animation = _settingMenu->Require<UIAnimations>();
+    show ? animation.AppearAnimation() : animation.DisAppearAnimation();
+    _spriteButton->SetIsSelected(show);
+}
+
+void YoutubeSettingButton::Awake() {
+    SpriteButtonWithTipBehaviour::Awake();
+    _searchSettingMenu->SetActive(false);
+    _homeSettingsMenu->SetActive(false);
+    ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &YoutubeSettingButton::ChannelTest);
+    ChannelTest();
+}
+
+void YoutubeSettingButton::ChannelTest() {
+    // A change of a search filter refreshes the buttons too, and must leave its menu open.
+    const ScrollViewType list = Browser().CurScrollViewType();
+    if (std::exchange(_shownFor, list) != list) HideMenus();
+    Object().SetActive(IsYouTubeChannel());
+}
+
+void YoutubeSettingButton::OnButtonClicked() {
+    SpriteButtonWithTipBehaviour::OnButtonClicked();
+    const bool isSearch = Browser().CurScrollViewType() == ScrollViewType::YoutubeSearch;
+    SceneObject& menu = isSearch ? *_searchSettingMenu : *_homeSettingsMenu;
+    if (!menu.IsActiveSelf()) {
+        menu.Require<UIAnimations>().AppearAnimation();
+        _spriteButton->SetIsSelected(true);
+    } else {
+        HideMenus();
+    }
+    if (isSearch) SearchContentManager::OnDeSelect();
+}
+
+void YoutubeSettingButton::HideMenus() {
+    for (SceneObject* menu : {&*_searchSettingMenu, &*_homeSettingsMenu})
+        if (menu->IsActive()) menu->Require<UIAnimations>().DisAppearAnimation();
+    if (_spriteButton) _spriteButton->SetIsSelected(false);
+}
+
+void YoutubeSortTypeButton::OnEnable() {
+    GroupSpriteButtonBehaviour::OnEnable();
+    if (IsYouTubeChannel()) Object().Require<SpriteButton>().SetDisabled(true);
+}
+
+YoutubeSortType YoutubeSortTypeButton::GetCurrentType() {
+    return Browser().CurrentYoutubeSortType();
+}
+
+void YoutubeSortTypeButton::SetCurrentType() {
+    Browser().SetCurrentYoutubeSortType(Value());
+}
+
+void StartSearchButton::Awake() {
+    SpriteButtonWithTipBehaviour::Awake();
+    _disableTip = Object().Find("DisableTip");
+    ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &StartSearchButton::ChannelTest);
+    ChannelTest();
+}
+
+void StartSearchButton::ChannelTest() {
+    Object().SetActive(Channel() == ChannelType::Youtube);
+}
+
 void StartSearchButton::OnEnable() {
-    SpriteButtonBehaviour::OnEnable();
+    SpriteButtonWithTipBehaviour::OnEnable();
     const bool isLocked = MainProcedure::Singleton() && MainProcedure::Singleton()->IsSubAccount;
     _spriteButton->SetDisabled(isLocked);
-    if (SceneObject* tip = Object().Find("DisableTip")) tip->SetActive(isLocked);
+    if (_disableTip) _disableTip->SetActive(isLocked);
 }
 
 void StartSearchButton::OnButtonClicked() {
+    SpriteButtonWithTipBehaviour::OnButtonClicked();
     Browser().SetCurrentYoutubeTab(YoutubeChannelTab::Null);
     SearchContentManager::OnSelect();
 }
@@ -162,6 +269,8 @@ Routine SearchTagButton::RefreshNextFrame() {
 }
 
 void SearchTagButton::Refresh() {
+    // The filters apply to the search results alone.
+    _spriteButton->SetDisabled(Browser().CurScrollViewType() != ScrollViewType::YoutubeSearch, false);
     _spriteButton->SetIsSelected(SearchContentManager::IsSearchTagContain(_tag), true);
 }
 

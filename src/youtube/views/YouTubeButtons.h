@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/scene/Routine.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
+#include "shell/widgets/SpriteButtonWithTipBehaviour.h"
 #include "youtube/YouTubeAccount.h"
 
 namespace platform {
@@ -38,25 +41,70 @@ private:
     Ref<SceneObject> _currentRoot;
 };
 
-/// The account button: signed out it opens the sign-in panel, signed in the sign-out confirmation. While signed in
-/// it shows the account's picture in place of its icon, once that has been downloaded.
-class YouTubeUserButton final : public SpriteButtonBehaviour {
+/// The account button, in the three YouTube channels: signed out it opens the sign-in panel, signed in its menu, whose
+/// entry asks before signing out. While signed in it shows the account's picture in place of its icon, once that has
+/// been downloaded.
+class YouTubeUserButton final : public SpriteButtonWithTipBehaviour {
 public:
-    explicit YouTubeUserButton(Image& picture) : _picture(picture) {}
+    YouTubeUserButton(Image& picture, SceneObject& menu, SpriteButton& signOut)
+        : _picture(picture), _settingMenu(menu), _youTubeSignOutButton(signOut) {}
+
+    void ShowMenu(bool show);
+
+private:
+    void Awake() override;
+    void OnEnable() override;
+    void OnButtonClicked() override;
+    void ChannelTest();
+    void ChangeThumbnial(YouTubeLoginState old, YouTubeLoginState now);
+    bool ShowsPicture() const;
+    platform::Routine DownloadPicture();
+
+    Ref<Image> _picture;
+    Ref<SceneObject> _settingMenu;
+    Ref<SpriteButton> _youTubeSignOutButton;
+    bool _isDownloading = false;
+};
+
+/// Opens the settings of the list on show: the search filters while the search results show, else the order of the
+/// YouTube lists. It shows in the three YouTube channels.
+class YoutubeSettingButton final : public SpriteButtonWithTipBehaviour {
+public:
+    YoutubeSettingButton(SceneObject& searchMenu, SceneObject& homeMenu)
+        : _searchSettingMenu(searchMenu), _homeSettingsMenu(homeMenu) {}
+
+    void HideMenus();
 
 private:
     void Awake() override;
     void OnButtonClicked() override;
-    void ChangeThumbnial(YouTubeLoginState old, YouTubeLoginState now);
-    platform::Routine DownloadPicture();
+    void ChannelTest();
 
-    Ref<Image> _picture;
+    Ref<SceneObject> _searchSettingMenu;
+    Ref<SceneObject> _homeSettingsMenu;
+    std::optional<ScrollViewType> _shownFor;  // The list whose settings the menus were last for.
 };
 
-/// Opens the search tab and selects its bar. It rests, with its tip, where YouTube is not available.
-class StartSearchButton final : public SpriteButtonBehaviour {
+/// One order of the YouTube lists. The site orders them itself, so in the YouTube channels the choice rests.
+class YoutubeSortTypeButton final : public GroupSpriteButtonBehaviour<YoutubeSortType> {
+public:
+    explicit YoutubeSortTypeButton(YoutubeSortType order) : GroupSpriteButtonBehaviour(order) {}
+
+private:
+    void OnEnable() override;
+    YoutubeSortType GetCurrentType() override;
+    void SetCurrentType() override;
+};
+
+/// Opens the search tab and selects its bar; it shows in the YouTube channel only. It rests, with its child
+/// "DisableTip" shown, where YouTube is not available.
+class StartSearchButton final : public SpriteButtonWithTipBehaviour {
+    void Awake() override;
     void OnEnable() override;
     void OnButtonClicked() override;
+    void ChannelTest();
+
+    Ref<SceneObject> _disableTip;
 };
 
 /// One filter of the search: an order, of which one is always chosen, or a feature, which toggles.

@@ -219,11 +219,11 @@ class Handler(BaseHTTPRequestHandler):
         if what == "room":
             row = dict(body)
             state.query("INSERT INTO rooms (room_id, type, name, scence, maxn, owner, room_token, pod_ip, create_time, "
-                        "title, uids, finished) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 1)", row["room_id"],
+                        "title, uids, thumbnail, finished) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 1)", row["room_id"],
                         row.get("type", "public"), row["name"], row.get("scence", "CinemaSceneModel_3Cam"),
                         row.get("maxn", 5), row.get("room_token", secrets.token_hex(8)),
                         row.get("pod_ip", "127.0.0.1:1"), row.get("create_time", int(time.time() * 1000)),
-                        row.get("title", ""), json.dumps(row.get("uids", [])))
+                        row.get("title", ""), json.dumps(row.get("uids", [])), row.get("thumbnail", ""))
             return self.reply(200, {})
         if what == "push":
             state.push(body["uid"], body["type"], body["payload"])

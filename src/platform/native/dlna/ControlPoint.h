@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/core/ThreadPool.h"
+#include "platform/native/dlna/ContentDirectory.h"
+#include "platform/native/dlna/Dorvane.h"
+#include "platform/net/HttpClient.h"
+
+namespace platform::dlna {
+
+/// The control point behind the library's C entries: it searches for media servers on the process's UPnP stack,
+/// reads each one's description, tells of servers found and gone through the device handler, and runs browses.
+///
+/// Device events go out one at a time from one thread, in the order in which they happened. A browse runs on one of
+/// a few threads of its own, pages through the whole container and then answers once. Any thread.
+class ControlPoint {
+public:
+    static ControlPoint& Instance();
+
+    void SetDeviceHandler(DorvaneJsonCallback handler);
+    void Startup();
+    void Refresh();
+    void Shutdown();
+    bool Browse(const char* requestJson, DorvaneJsonCallback callback);
+
+    /// How many entries one Browse asks for. Tests lower it to see paging.
+    void SetPageSize(int count);
+
+    /// A discovery report of the UPnP stack. Called on its threads.
+    void OnDiscovery(int eventType, const void* event);
+
+private:
+    struct Server {
+        std::string location;
+        std::chrono::steady_clock::time_point expires;
+        bool isAnnounced = false;  ///< Its description was read and its event sent.
+    };
+
+    ControlPoint() = default;
+
+    void Search();
+    void ReadServer(std::string udn, std::string location, std::uint64_t generation);
+    void Forget(const std::string& udn, std::uint64_t generation);
+    void ExpireServers();
+    void SendDeviceEvent(const std::string& json);
+    std::string BrowseReply(const nlohmann::ordered_json& request);
+
+    std::mutex _lock;  // Guards the fields below. Never held while calling out.
+    DorvaneJsonCallback _handler = nullptr;
+    int _client = -1;  ///< The libupnp client handle while searching.
+    std::uint64_t _generation =
+        0;  ///< Grows at each start and shutdown, so that late work of an earlier search is dropped.
+    std::map<std::string, Server> _servers;  ///< By UDN without "uuid:".
+    int _pageSize = 500;
+
+    HttpClient _http{std::chrono::seconds(20)};
+    ThreadPool _events{1};
+    ThreadPool _browses{4};
+    std::jthread _reaper;  ///< Looks for servers that stopped without a word. Started once, under _lock.
+};
+
+}  // namespace platform::dlna

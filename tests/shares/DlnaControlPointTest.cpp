@@ -1,0 +1,191 @@
+// The DLNA control point against real media servers, minidlna and gerbera, each announcing itself on a private
+// network of two namespaces. The test's own threads join the client's side before the UPnP stack starts.
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+
+#include "peers/dlna/MediaServers.h"
+#include "platform/native/dlna/ControlPoint.h"
+#include "platform/native/dlna/Dorvane.h"
+#include "platform/native/log/Slog.h"
+#include "support/Files.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using test::MediaServer;
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr const char* ServerUuid = "4d696e69-444c-164e-9d41-0000000016ee";
+
+/// What the library called back with, and a way to wait for it.
+struct Calls {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Json> events;
+    std::vector<Json> replies;
+
+    template <class Condition>
+    bool WaitFor(Condition condition, int seconds = 30) {
+        std::unique_lock hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(seconds), [&] { return condition(*this); });
+    }
+};
+
+Calls& Seen() {
+    static Calls calls;
+    return calls;
+}
+
+void OnEvent(const char* message, int32_t length) {
+    std::lock_guard hold(Seen().lock);
+    Seen().events.push_back(Json::parse(std::string_view(message, length)));
+    Seen().changed.notify_all();
+}
+
+void OnReply(const char* message, int32_t length) {
+    std::lock_guard hold(Seen().lock);
+    Seen().replies.push_back(Json::parse(std::string_view(message, length)));
+    Seen().changed.notify_all();
+}
+
+/// Sends one browse and waits for its reply.
+Json Browse(const std::string& control, const std::string& objectId) {
+    static int counter = 0;
+    const std::string id = "req-" + std::to_string(++counter);
+    const Json request{{"version", "2.0"},
+                       {"method", "DLNAManager+BrowseDLNAArgs"},
+                       {"arguments", {{"uuid", ServerUuid}, {"objid", objectId}, {"controlURL", control}}},
+                       {"req_id", id},
+                       {"req_time", "2026-12-29T08:00:00+00:00"}};
+    EXPECT_TRUE(BrowseDLNAFolder2(request.dump().c_str(), OnReply));
+    Json reply;
+    EXPECT_TRUE(Seen().WaitFor([&](Calls& calls) {
+        for (const Json& each : calls.replies) {
+            if (each["request_body"]["req_id"] == id) reply = each;
+        }
+        return !reply.is_null();
+    }));
+    return reply;
+}
+
+const Json* Named(const Json& results, const std::string& name) {
+    for (const Json& entry : results) {
+        // gerbera keeps the extension in the title.
+        const std::string title = entry["filename"];
+        if (title == name || title.starts_with(name + ".")) return &entry;
+    }
+    return nullptr;
+}
+
+/// The object id of the folder that holds `name` as a title, found by walking the tree from the root.
+std::string FolderHolding(const std::string& control, const std::string& name) {
+    std::vector<std::string> containers{"0"};
+    for (size_t next = 0; next < containers.size() && next < 40; ++next) {
+        const Json reply = Browse(control, containers[next]);
+        if (Named(reply["results"], name)) return containers[next];
+        for (const Json& entry : reply["results"]) {
+            if (entry["type"] == 3) containers.push_back(entry["objid"]);
+        }
+    }
+    return "";
+}
+
+class DlnaControlPoint : public testing::TestWithParam<MediaServer::Kind> {
+protected:
+    void SetUp() override {
+        if (!MediaServer::IsInstalled(GetParam())) GTEST_SKIP() << "The media server is not installed";
+        network = std::make_unique<test::PrivateNetwork>("dlna");
+        if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+        test::Ffmpeg("-f lavfi -i testsrc=size=320x240:rate=25 -t 2 -c:v libx264 -pix_fmt yuv420p",
+                     media / "Films" / "Trip.mp4");
+        test::WriteFile(media / "Films" / "Trip.srt", "1\n00:00:00,500 --> 00:00:01,500\nHello\n");
+        test::Ffmpeg("-f lavfi -i testsrc=size=64x48 -frames:v 1", media / "Films" / "Photo.jpg");
+        server = std::make_unique<MediaServer>(GetParam(), *network, media.Path(), "Zorvix Films", ServerUuid, 2);
+        ASSERT_TRUE(network->EnterClient());
+        platform::slog::SetOption("all=debug", log / "zorvix.log");
+        SetDLNADeviceHandler(OnEvent);
+    }
+    void TearDown() override { ZORVIXShutdownDLNA(); }
+
+    std::unique_ptr<test::PrivateNetwork> network;
+    test::TempFolder media, log;
+    std::unique_ptr<MediaServer> server;
+};
+
+TEST_P(DlnaControlPoint, AServerIsFoundListedAndLost) {
+    ZORVIXStartupDLNA();
+    Json device;
+    ASSERT_TRUE(Seen().WaitFor([&](Calls& calls) {
+        for (const Json& event : calls.events) {
+            if (event["Device"]["UUID"] == ServerUuid) device = event["Device"];
+        }
+        return !device.is_null();
+    })) << server->Log()
+        << test::ReadFile(log / "zorvix.log");
+    EXPECT_EQ(device["FriendlyName"], "Zorvix Films");
+    EXPECT_FALSE(device["Manufacturer"].get<std::string>().empty());
+    const std::string control = device["Description"]["ControlURL"];
+    EXPECT_EQ(control, server->ControlUrl());
+
+    const std::string films = FolderHolding(control, "Trip");
+    ASSERT_FALSE(films.empty()) << "No folder lists the film";
+    const Json listing = Browse(control, films);
+    EXPECT_EQ(listing["status"], 0);
+    EXPECT_EQ(listing["version"], "2.0");
+    const Json* film = Named(listing["results"], "Trip");
+    ASSERT_TRUE(film);
+    EXPECT_EQ((*film)["type"], 0);
+    EXPECT_THAT((*film)["mediaInfos"][0]["url"].get<std::string>(), HasSubstr(network->ServerAddress()));
+    if (GetParam() == MediaServer::Kind::Minidlna) {
+        // minidlna offers the subtitle beside the film as a second resource.
+        ASSERT_EQ((*film)["subtitleURLs"].size(), 1u);
+        EXPECT_EQ((*film)["mediaInfos"][0]["resolution"], "320x240");
+        EXPECT_THAT((*film)["mediaInfos"][0]["duration"].get<std::string>(), testing::StartsWith("0:00:02"));
+    }
+    // gerbera files pictures apart from films, in a tree of its own.
+    const Json pictures = Browse(control, FolderHolding(control, "Photo"));
+    const Json* photo = Named(pictures["results"], "Photo");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ((*photo)["type"], 2);
+
+    server->Stop();  // It says goodbye.
+    EXPECT_TRUE(Seen().WaitFor([](Calls& calls) {
+        return std::ranges::any_of(calls.events, [](const Json& event) {
+            return event["Action"] == "RemoveDLNADevice" && event["Device"]["UUID"] == ServerUuid;
+        });
+    }));
+    // The gone server's browse fails, and says so once.
+    const Json failed = Browse(control, films);
+    EXPECT_NE(failed["status"], 0);
+    EXPECT_TRUE(failed["results"].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DlnaControlPoint,
+                         testing::Values(MediaServer::Kind::Minidlna, MediaServer::Kind::Gerbera),
+                         [](const auto& info) {
+                             return info.param == MediaServer::Kind::Minidlna ? "Minidlna" : "Gerbera";
+                         });
+
+TEST(DlnaBrowse, ARequestWithoutItsPartsIsRefused) {
+    for (const char* request : {"", "not json", "{}", R"({"req_id":"a","arguments":{"uuid":"u","objid":"0"}})",
+                                R"({"req_id":"a","arguments":{"uuid":"u","objid":"0","controlURL":"file:///etc"}})",
+                                R"({"arguments":{"uuid":"u","objid":"0","controlURL":"http://127.0.0.1:1/"}})"}) {
+        EXPECT_FALSE(BrowseDLNAFolder2(request, OnReply)) << request;
+    }
+    EXPECT_FALSE(BrowseDLNAFolder2(nullptr, OnReply));
+}
+
+TEST(DlnaBrowse, AServerThatIsNotThereAnswersWithAFailure) {
+    const Json reply = Browse("http://127.0.0.1:" + std::to_string(test::FreePort()) + "/ctl", "0");
+    EXPECT_NE(reply["status"], 0);
+    EXPECT_TRUE(reply.contains("message"));
+}
+
+}  // namespace
