@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 
 #include "platform/native/tarnwire/Tarnwire.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
+
+struct OpusDecoder;
 
 namespace platform {
 class WebSocketClient;
@@ -68,6 +71,7 @@ private:
 
     void OnText(std::string_view text);
     void OnBinary(std::string_view bytes);
+    void DecodeOpus(std::span<const std::uint8_t> packet);
     void OnEnded(bool failed);
     void Fail(const std::string& why);
     void DecodeLoop(std::stop_token stop);
@@ -97,6 +101,15 @@ private:
     std::atomic<std::int64_t> _bytes = 0;
     std::atomic<int> _netDelay = 0, _decodeDelay = 0, _allDelay = 0;
     std::atomic<bool> _asked = false;  // A render was requested and not yet served.
+    std::atomic<bool> _h265 = false;   // The last picture's codec.
+    std::atomic<const char*> _audioFormat = "pcm";
+
+    // The socket's thread.
+    struct OpusFree {
+        void operator()(OpusDecoder* decoder) const;
+    };
+    std::unique_ptr<OpusDecoder, OpusFree> _opus;
+    std::vector<float> _sound;
 
     // Main thread.
     unsigned _texture = 0;

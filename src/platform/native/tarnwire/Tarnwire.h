@@ -22,6 +22,8 @@
 ///     {"type":"cursor","x","y","visible"}       the cursor's hot spot in pixels of the encoded picture
 ///     {"type":"pong","t"}                       echoes a ping
 ///   headset -> PC, text:
+///     {"type":"codecs","video":["h264","h265"],"audio":["opus","pcm"]}   on "hello": what it decodes; "h265" only
+///                                                when the configure allows it
 ///     {"type":"stream","bitrate","fps","preset","width","height","mute","pacing"}   the encoder's settings
 ///     {"type":"display","id","width","height","selectId","multiCapture"}           which monitor, at what size
 ///     {"type":"start"}  {"type":"mode","mode"}  {"type":"ping","t"}
@@ -33,6 +35,8 @@
 ///        H.264 access unit in Annex B form. Any size; an odd one is padded by the encoder and cropped by its SPS.
 ///     2  sound: 48 kHz interleaved stereo float32, normally 10 ms (3840 bytes).
 ///     3  cursor: uint16 width, uint16 height, int16 hot x, int16 hot y, then width x height RGBA, top row first.
+///     4  video as 1, in H.265.
+///     5  sound: one Opus packet of 48 kHz stereo, normally 10 ms; decoded here and handed over as for 2.
 ///
 /// Decoding runs on a thread of its own, which also turns each picture into RGBA, so that drawing it is one upload.
 /// At most three pictures wait to be drawn, for a burst that comes between two of the app's frames; beyond that the
