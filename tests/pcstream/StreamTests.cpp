@@ -285,3 +285,50 @@ TEST_F(Stream, AnotherMonitorAtAnotherSizeKeepsThePicturesComing) {
 
 }  // namespace
 }  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST_F(Stream, APlainVideoStreamPlaysIntoItsOwnTextureUntilItEnds) {
+    test::TempFolder folder;
+    const auto clip =
+        test::Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=30:d=1 -c:v libx264 -pix_fmt yuv420p", folder / "red.mp4");
+    std::vector<StreamStatus> lowStatuses;
+    std::vector<TextureAction> lowActions;
+    std::shared_ptr<platform::Texture> lowTexture;
+    ASSERT_TRUE(Pump([] { return PAILowStreamManager::instance().IsInitialized(); }));
+    auto connector = PlayerAPIInterface::instance().create_low(
+        {.url = clip.string(),
+         .callbackStatus = [&](StreamStatus s) { lowStatuses.push_back(s); },
+         .callbackTextureAction =
+             [&](TextureAction a, const std::shared_ptr<platform::Texture>& t) {
+                 lowActions.push_back(a);
+                 lowTexture = t;
+             }});
+    connector->connect();
+    auto updates = [&] { return std::ranges::count(lowActions, TextureAction::Update); };
+    ASSERT_TRUE(Pump([&] { return updates() >= 5; })) << lowStatuses.size();
+    EXPECT_EQ(lowStatuses.front(), StreamStatus::Connected);
+    EXPECT_EQ(std::ranges::count(lowActions, TextureAction::Create), 1);
+    EXPECT_EQ(std::ranges::count(lowActions, TextureAction::FirstRender), 1);
+    texture = lowTexture;
+    EXPECT_EQ(texture->Width(), 320);
+    EXPECT_PRED2(Near, Pixel(160, 120), 0xFF0000u);
+    // A second of pictures, at their own pace: it has not ended yet, and it does within two seconds.
+    EXPECT_LT(updates(), 30);
+    EXPECT_TRUE(Pump([&] { return lowStatuses.back() == StreamStatus::Disconnected; }, 3));
+    EXPECT_GE(updates(), 20);
+    connector->disconnect();
+
+    lowStatuses.clear();
+    auto missing = PlayerAPIInterface::instance().create_low(
+        {.url = (folder / "none.mp4").string(), .callbackStatus = [&](StreamStatus s) { lowStatuses.push_back(s); }});
+    missing->connect();
+    EXPECT_TRUE(Pump([&] { return !lowStatuses.empty(); }));
+    EXPECT_EQ(lowStatuses, std::vector{StreamStatus::Error});
+    missing->disconnect();
+    PumpFor(0.05);
+}
+
+}  // namespace
+}  // namespace RidizuZO

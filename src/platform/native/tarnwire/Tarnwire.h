@@ -204,7 +204,10 @@ void pa_high_get_metrics();
 void pa_high_set_remote_capture_cursor_toggle(int32_t capture_cursor_toggle);
 void pa_high_set_input_area(int32_t x, int32_t y, int32_t width, int32_t height);
 
-/// Plain video streams by URL. This library opens none: `pa_low_create` answers PA_LS_ERROR.
+/// Plain video streams by URL, whatever libavformat opens, each into a texture of its own that render event
+/// PA_UDE_LOW_RENDER fills. `pa_low_create` returns at once; its status comes from the stream's thread with the
+/// stream's id and `param`: PA_LS_CONNECTED once it opened, PA_LS_ERROR when it does not, PA_LS_DISCONNECTED at its
+/// end. Pictures flow between `pa_low_start` and `pa_low_stop`; `pa_low_destroy` ends it, and no callback follows.
 void pa_low_initialize(const PALowConfigure_t* configure);
 void pa_low_finalize();
 void pa_low_create(const PAString_t* url, void* param);

@@ -88,6 +88,23 @@ VideoDecoder::VideoDecoder(VideoCodec codec, bool hardware) : _codec(codec), _st
     }
 }
 
+VideoDecoder::VideoDecoder(const AVCodecParameters& parameters)
+    : _codec(parameters.codec_id == AV_CODEC_ID_HEVC ? VideoCodec::H265 : VideoCodec::H264),
+      _state(std::make_unique<State>()) {
+    const AVCodec* decoder = avcodec_find_decoder(parameters.codec_id);
+    if (!decoder) {
+        _error = std::string("no decoder for ") + avcodec_get_name(parameters.codec_id);
+        return;
+    }
+    _state->codec.reset(avcodec_alloc_context3(decoder));
+    avcodec_parameters_to_context(_state->codec.get(), &parameters);
+    _state->codec->thread_count = 1;
+    if (const int failed = avcodec_open2(_state->codec.get(), decoder, nullptr); failed < 0) {
+        _error = AvError(failed);
+        _state->codec.reset();
+    }
+}
+
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::IsHardware() const {
@@ -133,11 +150,12 @@ FramePointer VideoDecoder::State::Planar(std::string& error) {
     return out;
 }
 
-bool VideoDecoder::Decode(std::span<const std::uint8_t> unit, Picture& out) {
+bool VideoDecoder::Decode(std::span<const std::uint8_t> unit, Picture& out, std::int64_t pts) {
     State& s = *_state;
     if (!s.codec || unit.empty()) return false;
     if (av_new_packet(s.packet.get(), static_cast<int>(unit.size())) < 0) return false;
     std::copy(unit.begin(), unit.end(), s.packet->data);
+    s.packet->pts = pts == INT64_MIN ? AV_NOPTS_VALUE : pts;
     int result = avcodec_send_packet(s.codec.get(), s.packet.get());
     av_packet_unref(s.packet.get());
     if (result < 0) {
@@ -161,6 +179,7 @@ bool VideoDecoder::Decode(std::span<const std::uint8_t> unit, Picture& out) {
         out.planes[plane] = planar->data[plane];
         out.strides[plane] = planar->linesize[plane];
     }
+    out.pts = planar->best_effort_timestamp == AV_NOPTS_VALUE ? INT64_MIN : planar->best_effort_timestamp;
     out.bt709 = planar->colorspace == AVCOL_SPC_BT709;
     out.fullRange = planar->color_range == AVCOL_RANGE_JPEG || planar->format == AV_PIX_FMT_YUVJ420P;
     out.frame = std::make_shared<const Picture::Frame>(Picture::Frame{std::move(planar)});

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+struct AVCodecParameters;
+
 namespace platform::tarnwire {
 
 /// The codecs that a PC may send pictures in.
@@ -23,7 +25,8 @@ struct Picture {
     bool bt709 = false;                           ///< Else BT.601.
     bool fullRange = false;                       ///< Else 16 to 235.
     std::uint32_t frameNo = 0;
-    std::int64_t captureUs = 0;  ///< When the PC captured it, microseconds since 1970.
+    std::int64_t captureUs = 0;    ///< When the PC captured it, microseconds since 1970.
+    std::int64_t pts = INT64_MIN;  ///< When to show it, in its stream's time base; INT64_MIN when unknown.
     std::shared_ptr<const Frame> frame;
 
     explicit operator bool() const { return frame != nullptr; }
@@ -34,6 +37,8 @@ class VideoDecoder {
 public:
     /// `hardware`: decode on the GPU where the machine offers it, else in software.
     explicit VideoDecoder(VideoCodec codec = VideoCodec::H264, bool hardware = false);
+    /// For a stream that a container describes, in whatever codec it has.
+    explicit VideoDecoder(const AVCodecParameters& parameters);
     ~VideoDecoder();
 
     VideoDecoder(const VideoDecoder&) = delete;
@@ -41,7 +46,8 @@ public:
 
     /// Fills `out` and returns true when the unit completed a picture. A unit that does not decode returns false and
     /// leaves the decoder ready for the next; `LastError` says why.
-    bool Decode(std::span<const std::uint8_t> unit, Picture& out);
+    /// `pts` is the unit's own time, which the picture that it completes carries.
+    bool Decode(std::span<const std::uint8_t> unit, Picture& out, std::int64_t pts = INT64_MIN);
     const std::string& LastError() const { return _error; }
     VideoCodec Codec() const { return _codec; }
     /// Whether pictures come from the GPU.
