@@ -158,11 +158,17 @@ Figures Measure() {
     std::printf("ours: %d pictures drawn, %d decoded, %d dropped, capture to texture %.0f ms\n", updates - firstUpdate,
                 decoded, dropped, figures.delayMs);
 
-    // The main thread stalls for two seconds: the library keeps one picture, and the sound buffer its limit.
+    // The main thread stalls: the library keeps at most three pictures, and the sound buffer its limit. A first, short
+    // stall fills them; over a second one of two seconds nothing more may be kept.
     const double before = ResidentMegabytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run(0.5);
+    const double filled = ResidentMegabytes();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     run(0.5);
-    figures.stallGrowthMb = std::max(0.0, ResidentMegabytes() - before);
+    figures.stallGrowthMb = std::max(0.0, ResidentMegabytes() - filled);
+    std::printf("a stall of the main thread: %.1f MB held once, then %.1f MB more over 2 s\n",
+                std::max(0.0, filled - before), figures.stallGrowthMb);
     connector->disconnect();
     return figures;
 }
