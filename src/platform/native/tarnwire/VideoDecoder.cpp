@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libavutil/hwcontext.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -39,11 +40,16 @@ bool IsPlanar420(int format) {
     return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
 }
 
+/// The GPU's format when the decoder offers it for this stream, else the first one decoded in memory.
 AVPixelFormat PickHardware(AVCodecContext*, const AVPixelFormat* offered) {
     for (const AVPixelFormat* format = offered; *format != AV_PIX_FMT_NONE; ++format) {
         if (*format == AV_PIX_FMT_VAAPI) return *format;
     }
-    return offered[0];
+    for (const AVPixelFormat* format = offered; *format != AV_PIX_FMT_NONE; ++format) {
+        const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(*format);
+        if (described && !(described->flags & AV_PIX_FMT_FLAG_HWACCEL)) return *format;
+    }
+    return AV_PIX_FMT_NONE;
 }
 
 }  // namespace
