@@ -50,6 +50,27 @@ void SearchContentManager::OnDeSelect() {
     if (SearchContentManager* bar = Current()) bar->DeSelect();
 }
 
+void SearchContentManager::ShowSearchBar() {
+    SearchContentManager* bar = Current();
+    if (!bar || bar->_slots.bar->IsActiveSelf()) return;
+    bar->_slots.bar->SetActive(true);
+    ActionManager::OnSearchBarVisibleChanged.Raise(true);
+}
+
+void SearchContentManager::CloseSearchBar() {
+    SearchContentManager* bar = Current();
+    if (!bar) return;
+    bar->DeSelect();
+    if (!bar->_slots.bar->IsActiveSelf()) return;
+    bar->_slots.bar->SetActive(false);
+    ActionManager::OnSearchBarVisibleChanged.Raise(false);
+}
+
+bool SearchContentManager::IsSearchBarShown() {
+    const SearchContentManager* bar = Current();
+    return bar && bar->_slots.bar->IsActiveSelf();
+}
+
 void SearchContentManager::OnSubmit() {
     if (SearchContentManager* bar = Current()) bar->Submit();
 }

@@ -42,6 +42,11 @@ public:
     static void SetCurrentSearchTag(SearchTag tag, bool isOn);
     static void OnSelect();
     static void OnDeSelect();
+    /// Shows the bar above the results, if it was closed.
+    static void ShowSearchBar();
+    /// Closes the bar; the search tab and its results stay, and the results move up into its room.
+    static void CloseSearchBar();
+    static bool IsSearchBarShown();
     /// Runs the field's text as a search. A new text starts over with the order by relevance.
     static void OnSubmit();
     /// The browser leaves the search tab: the field empties and the results go.

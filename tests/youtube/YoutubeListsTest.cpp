@@ -1,6 +1,7 @@
 #include "browser/ScrollViewManager.h"
 #include "library/DataBaseManager.h"
 #include "platform/ui/graphics/Text.h"
+#include "platform/ui/layout/RectTransform.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "shell/widgets/SpriteButton.h"
@@ -8,6 +9,7 @@
 #include "youtube/SearchContentManager.h"
 #include "youtube/YoutubeManager.h"
 #include "youtube/YoutubeRig.h"
+#include "youtube/views/YouTubeViews.h"
 
 namespace test {
 namespace {
@@ -272,7 +274,9 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         EXPECT_FALSE(App::Shows("YoutubeSearchMask"));
         EXPECT_FALSE(App::Shows("SearchHistory/SearchHistory0"));
 
-        // Back first deselects the bar, and then leaves the search for the Home tab.
+        // Back first deselects the bar, and then closes it; the tab and its results stay, and move up into its room.
+        const RectTransform& area = *results.Object().Get<RectTransform>();
+        const float withBar = area.Height();
         app.Click("SearchField");
         ASSERT_TRUE(SearchContentManager::IsSelected);
         app.PressBack();
@@ -280,7 +284,22 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         EXPECT_TRUE(App::Shows("SearchBar"));
         app.PressBack();
         EXPECT_TRUE(app.Until([] { return !App::Shows("SearchBar"); }));
-        EXPECT_EQ(ScrollViewManager::Singleton()->CurrentYoutubeTab(), YoutubeChannelTab::Home);
+        app.Step(2);
+        EXPECT_EQ(ScrollViewManager::Singleton()->CurrentYoutubeTab(), YoutubeChannelTab::Null);
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1", "Video v2"}, results.Object()));
+        EXPECT_FLOAT_EQ(area.Height(), withBar + YoutubeSearchScrollView::BarHeight);
+
+        // Start search brings the bar back, selected, over the same results; its close button closes it again.
+        app.Click("StartSearch");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SearchBar"); }));
+        EXPECT_TRUE(SearchContentManager::IsSelected);
+        app.Step(2);
+        EXPECT_FLOAT_EQ(area.Height(), withBar);
+        app.Click("SearchClose");
+        EXPECT_TRUE(app.Until([] { return !App::Shows("SearchBar"); }));
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        EXPECT_FALSE(App::Shows("YoutubeSearchMask"));
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1", "Video v2"}, results.Object()));
     });
 }
 

@@ -216,7 +216,8 @@ void SearchBar(SceneObject& page) {
         field.SetText("", true);
         SearchContentManager::OnSelect();
     });
-    IconButton(bar, "SearchClose", "arrow_back"_icon, {.size = {Target}}).Object().Add<SearchBarCloseButton>();
+    IconButton(bar, "SearchClose", "expand_less"_icon, {.size = {Target}}).Object().Add<SearchBarCloseButton>();
+    bar.Add<YouTubeSearchBarScript>();
 
     // Over the results while the bar is selected, so that a click beside it deselects the bar.
     SceneObject& mask = Box(page, "YoutubeSearchMask", Below(Target + GapSmall, 0),
@@ -249,7 +250,6 @@ void YoutubePanels(ListsBuilder& builder) {
         {"search"_icon, "YouTube Search Empty Title"_term, "YouTube Search Empty Text"_term}, false, false,
         Target + GapSmall);
     SearchBar(search);
-    search.Add<YouTubeSearchBarScript>();
     HideOnceAwake(search);
     SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);

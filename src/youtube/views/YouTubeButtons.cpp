@@ -249,6 +249,7 @@ void StartSearchButton::OnEnable() {
 void StartSearchButton::OnButtonClicked() {
     SpriteButtonWithTipBehaviour::OnButtonClicked();
     Browser().SetCurrentYoutubeTab(YoutubeChannelTab::Null);
+    SearchContentManager::ShowSearchBar();
     SearchContentManager::OnSelect();
 }
 
@@ -281,21 +282,15 @@ void SearchTagButton::OnButtonClicked() {
     Refresh();
 }
 
-void SearchBarCloseButton::CloseSearch() {
-    SearchContentManager::OnDeSelect();
-    Browser().SetCurrentYoutubeTab(YoutubeChannelTab::Home);
-    FillCurrentIfEmpty();
-}
-
 void SearchBarCloseButton::OnButtonClicked() {
-    CloseSearch();
+    SearchContentManager::CloseSearchBar();
 }
 
 bool YouTubeSearchBarScript::OnBackButtonClick() {
     if (SearchContentManager::IsSelected) {
         SearchContentManager::OnDeSelect();
     } else {
-        SearchBarCloseButton::CloseSearch();
+        SearchContentManager::CloseSearchBar();
     }
     return true;
 }

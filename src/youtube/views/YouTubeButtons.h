@@ -123,17 +123,13 @@ private:
     SearchTag _tag;
 };
 
-/// Closes the search bar and goes back to the Home tab.
+/// Closes the search bar and keeps the results, which move up into its room.
 class SearchBarCloseButton final : public SpriteButtonBehaviour {
-public:
-    static void CloseSearch();
-
-private:
     void OnButtonClicked() override;
 };
 
-/// On the search page: Back, once the bar is no longer selected, leaves the search for the Home tab as the close
-/// button does.
+/// On the search bar, so that it has Back while the bar shows: Back deselects a selected bar, and then closes it as
+/// the close button does.
 class YouTubeSearchBarScript final : public BackEventBehaviour {
     bool OnBackButtonClick() override;
 };

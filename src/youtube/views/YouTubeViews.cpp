@@ -1,6 +1,7 @@
 #include "youtube/views/YouTubeViews.h"
 
 #include "browser/FileScrollViewManager.h"
+#include "browser/TemplateParts.h"
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/YoutubeRecords.h"
@@ -68,6 +69,16 @@ std::string YoutubeSearchScrollView::Query(const std::string& text) {
                                     strings::PercentEncode(text), lists.GetCurrentSortType());
     if (const std::string features = lists.GetCurrentFeatures(); !features.empty()) query += "&features=" + features;
     return query;
+}
+
+void YoutubeSearchScrollView::Awake() {
+    YouTubeListView::Awake();
+    ActionManager::OnSearchBarVisibleChanged.Subscribe(this, &YoutubeSearchScrollView::SetSearchBarVisible);
+}
+
+void YoutubeSearchScrollView::SetSearchBarVisible(bool isVisible) {
+    // The empty-list notice and the spinners lie in the list's area, and move with it.
+    Locate(Object(), browser::Below(isVisible ? BarHeight : 0, 0));
 }
 
 std::optional<Request> YoutubeSearchScrollView::FirstPage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/theme/Theme.h"
 #include "youtube/views/YouTubeListView.h"
 
 namespace RidizuZO {
@@ -54,8 +55,14 @@ public:
 
     /// The query of a search: the text encoded, the fixed values, the order and, when there are any, the features.
     static std::string Query(const std::string& text);
+    /// The space kept above the results for the search bar while it shows.
+    static constexpr float BarHeight = theme::Target + theme::GapSmall;
+
+    /// The results move up into the room of a closed bar, and down again when it opens.
+    void SetSearchBarVisible(bool isVisible);
 
 private:
+    void Awake() override;
     std::optional<Request> FirstPage() const override;
     std::optional<Request> NextPage() const override;
     std::string LocationKey() const override;
