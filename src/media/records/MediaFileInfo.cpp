@@ -12,7 +12,13 @@ bool MediaFileInfo::IsVRVideo() const {
 
 void MediaFileInfo::Set(const BaseFileInfo& source) {
     BaseFileInfo::Set(source);
-    if (const auto* other = source.As<MediaFields>()) MediaFields::operator=(*other);
+    const auto* other = source.As<MediaFields>();
+    if (!other) return;
+    // The library does not store where a server offers a thumbnail, so its record of the same file, which a change of
+    // the library brings, must not take the address from the listed one: the tile would never get its picture.
+    OptionalText offered = std::move(ThumbnailPath);
+    MediaFields::operator=(*other);
+    if (!ThumbnailPath) ThumbnailPath = std::move(offered);
 }
 
 }  // namespace RidizuZO

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "media/records/YoutubeRecords.h"
 #include "shares/NetworkManager.h"
 #include "support/TestLibrary.h"
 
@@ -39,6 +40,22 @@ TEST(Records, SetSkipsAbsentTextsAndCopiesEmptyOnes) {
     EXPECT_EQ(std::tuple(listed.Location, listed.User, listed.Password), std::tuple("share", "me", ""));
     EXPECT_EQ(std::tuple(listed.LastProgressTime, listed.Monoscopic), std::tuple(90, false));
     EXPECT_FALSE(listed.CustomThumbnailPath);
+}
+
+TEST(Records, ALibraryChangeKeepsTheThumbnailThatTheServerOffers) {
+    YoutubeVideoFileInfo listed;
+    listed.ThumbnailPath = "http://127.0.0.1/a.jpg";
+    YoutubeVideoFileInfo stored;  // As the library reads it back: it has no such address.
+    stored.LastProgressTime = 12;
+
+    listed.Set(stored);
+    EXPECT_EQ(listed.ThumbnailPath, "http://127.0.0.1/a.jpg");
+    EXPECT_EQ(listed.ThumbnailDownloadUrl().has_value(), true);
+    EXPECT_EQ(listed.LastProgressTime, 12);
+
+    stored.ThumbnailPath = "http://127.0.0.1/b.jpg";
+    listed.Set(stored);
+    EXPECT_EQ(listed.ThumbnailPath, "http://127.0.0.1/b.jpg");
 }
 
 TEST(Records, APcsRecordAndItsDlnaFormAreSetFromEachOther) {
