@@ -71,7 +71,9 @@ using namespace RidizuZO::room;
             for (const auto& [uid, player] : PlayerScript::AllPlayers) {
                 if (player != own && player->Voice()) packets += player->Voice()->PacketsReceived();
             }
-            WriteFile(heard, std::to_string(packets));
+            // Whole or not at all, for the test that reads it at any moment.
+            WriteFile(heard.string() + ".new", std::to_string(packets));
+            std::filesystem::rename(heard.string() + ".new", heard);
             return false;
         },
         std::chrono::seconds(300));
@@ -157,16 +159,30 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         ASSERT_TRUE(app.Until([&] { return tap.Seconds() >= 1; }));
         EXPECT_LT(test::ToneLevel(tap.Take(), 700), 0.005);
 
-        // And what the guest says reaches the owner.
         // A look at the owner, once the room has faded in.
         const Vector3 seat = owner->AvatarHead()->Position();
         app.Input().head.rotation = Euler(0, glm::degrees(std::atan2(seat.x, seat.z)), 0);
         app.Advance(2);
         app.SavePicture(testing::TempDir() + "room-avatars.png");
 
-        // The file is rewritten as the owner goes, so it may be read half written.
-        EXPECT_TRUE(
-            app.Until([&] { return std::filesystem::exists(heard) && std::atoi(ReadFile(heard).c_str()) >= 25; }));
+        // And what the guest says reaches the owner.
+        const auto heardPackets = [&] { return std::atoi(ReadFile(heard).c_str()); };
+        ASSERT_TRUE(app.Until([&] { return std::filesystem::exists(heard) && heardPackets() >= 25; }));
+
+        // The microphone button at the head of the friends panel mutes the guest for everyone. The owner's process
+        // keeps to real time: half a second for what was on its way, then a second and a half in which fifty packets
+        // a second would have come.
+        app.Input().head.rotation = Quaternion(1, 0, 0, 0);
+        app.Click("LocalSpeakingButton");
+        ASSERT_TRUE(app.Until([] { return VoiceComms::Singleton()->IsMicMuted(); }));
+        const auto realSeconds = [&app](double seconds) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            (void)app.Until([&] { return std::chrono::steady_clock::now() >= end; });
+        };
+        realSeconds(0.5);
+        const int before = heardPackets();
+        realSeconds(1.5);
+        EXPECT_LE(heardPackets(), before + 1) << before;
     });
 }
 
