@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Preferences.h"
+#include "platform/ui/text/Localization.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
@@ -19,6 +20,7 @@
 #include "rooms/room/RoomBehaviour.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
+#include "shell/widgets/TipsManager.h"
 #include "support/AppRig.h"
 #include "youtube/JSPlugin.h"
 
@@ -123,6 +125,23 @@ private:
     owner.client.Disconnect();
     _exit(0);
 }
+
+/// An owner that is admitted, has sent its room's context and holds the room object, in a process of its own.
+struct OwnerSession {
+    explicit OwnerSession(const std::string& address) : scene(), member("100") {
+        member.Connect(address, "owner-secret");
+        if (!Frames([&] { return member.auth.has_value(); })) _exit(2);
+        member.AddPlayer(ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = 0});
+        if (!Frames([&] { return member.Room() != nullptr; })) _exit(3);
+    }
+    bool Frames(const std::function<bool()>& until, std::chrono::seconds patience = std::chrono::seconds(60)) {
+        return RunUntil({&member}, until, patience);
+    }
+    RoomBehaviour& Room() const { return *member.Room(); }
+
+    platform::Scene scene;
+    RoomMember member;
+};
 
 class WatchTogether : public testing::Test {
 protected:
@@ -340,6 +359,70 @@ TEST_F(WatchTogether, AnOwnerCreatesARoomFromThePanelAndTheGuestsFollowItsPlayer
     owner = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadFile(shared / "guest was told"), "房主掉线，房间已解散");
+}
+
+TEST_F(WatchTogether, AGuestWhoJoinsAPausedRoomEndsPausedAtItsPositionAndSpeed) {
+    owner = fork();
+    if (owner == 0) {
+        OwnerSession session(server.Address());
+        session.Room().SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{2});
+        session.Room().SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+        session.Room().SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, 40.0);
+        session.Room().SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PAUSED));
+        steps.Mark("owner paused");
+        session.Frames([&] { return steps.Reached("guest done"); }, std::chrono::seconds(120));
+        _exit(0);
+    }
+    rig.Run([this](App& app) {
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner paused"); }));
+        JoinFromTheList(app);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(app.Until(
+            [] {
+                const MediaPtr& media = Player().CurrentMediaFileInfo();
+                return media && media->PathOrUrl == "v0" && Player().CurrentState() == VideoplayerState::PAUSED &&
+                       std::abs(Player().CurrentPosition() - 40) < 0.5;
+            },
+            std::chrono::seconds(60)))
+            << Player().CurrentPosition();
+        EXPECT_EQ(Player().CurrentVideoPlaybackSpeedIndex(), 2);
+        // And it stays so.
+        app.Advance(2);
+        EXPECT_EQ(Player().CurrentState(), VideoplayerState::PAUSED);
+        steps.Mark("guest done");
+    });
+}
+
+TEST_F(WatchTogether, AGuestWhomTheOwnerRemovesIsToldSoAndLeaves) {
+    owner = fork();
+    if (owner == 0) {
+        OwnerSession session(server.Address());
+        session.Room().SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+        // The guest is the other player in the room.
+        std::string guest;
+        session.Frames([&] {
+            for (const std::string& player : session.member.Players()) {
+                if (player != "100") guest = player;
+            }
+            return !guest.empty() && steps.Reached("guest in");
+        });
+        session.member.client.Send(ZorvixRemovePlayerMessage{.UserID = guest});
+        session.Frames([&] { return steps.Reached("guest done"); }, std::chrono::seconds(120));
+        _exit(0);
+    }
+    rig.Run([this](App& app) {
+        JoinFromTheList(app);
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return rooms.IsInRoom(); }, std::chrono::seconds(30)));
+        steps.Mark("guest in");
+        ASSERT_TRUE(app.Until([&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; },
+                              std::chrono::seconds(20)));
+        EXPECT_TRUE(rooms.BeRemovedRoomID.contains("film-night"));
+        EXPECT_EQ(TipsManager::Singleton()->ShownText(),
+                  platform::Translate("You have been remove from this room by host"_term));
+        EXPECT_FALSE(rooms.IsRoomClientActive());
+        steps.Mark("guest done");
+    });
 }
 
 }  // namespace

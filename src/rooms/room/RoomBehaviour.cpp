@@ -205,6 +205,13 @@ void RoomBehaviour::FollowRoom() {
     const VideoplayerState state = player.CurrentState();
     if (!IsPlayingOrPaused(state)) return;
 
+    // The speed control hears of the room's speed, but it may not be built yet when a member enters.
+    const int speedIndex = CurrentPlaybackSpeedIndex();
+    if (speedIndex >= 0 && speedIndex < int(ConstValue::VideoPlaybackSpeedDic.size()) &&
+        player.CurrentVideoPlaybackSpeedIndex() != speedIndex) {
+        player.SetPlaybackSpeed(speedIndex);
+    }
+
     const VideoplayerState wanted = CurrentState();
     if (_toggledFrom && (state != *_toggledFrom || platform::Clock::Now() - _toggledAt > 2)) _toggledFrom.reset();
     if (IsPlayingOrPaused(wanted) && state != wanted && !_toggledFrom) {
