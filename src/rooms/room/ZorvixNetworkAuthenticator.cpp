@@ -14,6 +14,10 @@ namespace RidizuZO {
 using platform::net::NetworkConnection;
 using namespace room;
 
+// A refusal carries a term, which the client shows translated.
+const std::string RoomIsFull = ("Tips Room is Full"_term).Key();
+const std::string InvalidCredentials = ("Invalid Credentials"_term).Key();
+
 void ZorvixNetworkAuthenticator::OnStartServer() {
     Server()->RegisterHandler<AuthRequestMessage>(
         [this](NetworkConnection& connection, AuthRequestMessage& request) {
@@ -37,11 +41,11 @@ void ZorvixNetworkAuthenticator::OnAuthRequestMessage(NetworkConnection& connect
     if (connection.isAuthenticated) return;
     auto* manager = ZorvixNetworkManager::Singleton();
     if (manager && manager->PlayersWithObjects() >= manager->maxPlayersNum)
-        return Refuse(connection, "Tips Room is Full");
+        return Refuse(connection, RoomIsFull.c_str());
 
     const bool isHost = !hostToken.empty() && request.authToken == hostToken;
     const bool isAudience = !isHost && !audienceToken.empty() && request.authToken == audienceToken;
-    if (!isHost && !isAudience) return Refuse(connection, "Invalid Credentials");
+    if (!isHost && !isAudience) return Refuse(connection, InvalidCredentials.c_str());
 
     connection.Send(
         AuthResponseMessage{.code = isHost ? HostCode : AudienceCode, .message = isHost ? "Host" : "Audience"});
