@@ -94,12 +94,17 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
     ASSERT_TRUE(LoginPanelShows());
     Click(UserNameField);
-    for (const Pixel key : {KeyA, KeyL, KeyI, KeyC, KeyE}) Click(key);
+    for (const Pixel key : {KeyA, KeyL, KeyI, KeyC, KeyE}) {
+        Click(key);
+        // One key at a time: a busy machine could otherwise take two clicks for a press that is held.
+        ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+    }
     Click(PasswordField);
     ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
     Type("wrong");
     Press("Return");
-    ASSERT_TRUE(Eventually([&] { return server->Log().find("NT_STATUS_WRONG_PASSWORD") != std::string::npos; }));
+    ASSERT_TRUE(Eventually([&] { return server->Log().find("NT_STATUS_WRONG_PASSWORD") != std::string::npos; }))
+        << "The server saw no wrong password for the user typed on the keys";
     // Refused: the panel stays, and nothing of the account is kept.
     ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
     EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), Not(HasSubstr("alice")));
