@@ -60,6 +60,28 @@ protected:
                Answers("checkUI button SMBLoginSure", R"("result":"True")");
     }
 
+    /// Adds the server by its address in the login panel, typed on the computer's keyboard.
+    void AddServer() const {
+        ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+        ASSERT_TRUE(Answers("clickButton button AddServer", R"("result":"True")"));
+        ASSERT_TRUE(Answers("clickButton button AddSMBServer", R"("result":"True")"));
+        ASSERT_TRUE(LoginPanelShows());
+        Type(server->Host());
+        Press("Return Return");  // From the address to the name, and then the name may stay empty.
+        ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    }
+
+    /// Signs in to the credentials form that shows.
+    void SignIn(const std::string& user, const std::string& password) const {
+        ASSERT_TRUE(LoginPanelShows());
+        Click(UserNameField);
+        Type(user);
+        Press("Return");
+        ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+        Type(password);
+        Press("Return");
+    }
+
     std::string Stored(const std::string& query) const {
         return Shell(fmt::format("sqlite3 {} {}", Quote((folder / "data/DBTest").string()), Quote(query)));
     }
@@ -80,13 +102,7 @@ protected:
 };
 
 TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestart) {
-    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
-    ASSERT_TRUE(Answers("clickButton button AddServer", R"("result":"True")"));
-    ASSERT_TRUE(Answers("clickButton button AddSMBServer", R"("result":"True")"));
-    ASSERT_TRUE(LoginPanelShows());
-    Type(server->Host());
-    Press("Return Return");  // From the address to the name, and then the name may stay empty.
-    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    ASSERT_NO_FATAL_FAILURE(AddServer());
     ASSERT_THAT(Stored("SELECT DeviceType FROM DeviceTable WHERE DeviceID = '" + server->Host() + "'"),
                 HasSubstr("SMB_User_Customized"));
 
@@ -112,13 +128,7 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
 
     ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
-    ASSERT_TRUE(LoginPanelShows());
-    Click(UserNameField);
-    Type("alice");
-    Press("Return");
-    ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
-    Type(SambaServer::Password);
-    Press("Return");
+    ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
 
@@ -142,6 +152,45 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     EXPECT_EQ(program->Wait(), 0);
     EXPECT_EQ(EverythingKept().find(SambaServer::Password), std::string::npos);
     EXPECT_EQ(server->Log().find(SambaServer::Password), std::string::npos);
+}
+
+TEST_F(SmbRoad, ADeniedShareOffersAnotherLoginAndSigningOutAndRemovingTheServerForgetIt) {
+    ASSERT_NO_FATAL_FAILURE(AddServer());
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+
+    // Alice may not open Bob's share: the dialog offers another account, and its cancel goes back to the servers.
+    ASSERT_TRUE(Answers("clickBreadcrumb bread " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Secret")"));
+    ASSERT_TRUE(Answers("enterFolder folder Secret", R"("result":"True")"));
+    ASSERT_TRUE(Answers("checkUI button SMBAccessDeniedSure", R"("result":"True")"));
+    EXPECT_EQ(Ask("checkUI button SMBLoginSure")["values"]["result"], "False");
+    ASSERT_TRUE(Answers("clickButton button SMBAccessDeniedCancel", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getDeviceList", server->Host()));
+    EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
+
+    // Signing out forgets the account, and the share asks for one again.
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    ASSERT_TRUE(Answers("clickButton button FolderSetting", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button SignOut", R"("result":"True")"));
+    ASSERT_TRUE(
+        Eventually([&] { return Stored("SELECT Username FROM DeviceTable").find("alice") == std::string::npos; }));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(LoginPanelShows());
+    ASSERT_TRUE(Answers("clickButton button SMBLoginCancel", R"("result":"True")"));
+
+    // A server added by hand can be removed, and then it is nowhere.
+    ASSERT_TRUE(Answers("getDeviceList", server->Host()));
+    ASSERT_TRUE(Answers("clickButton button FolderSetting", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button RemoveServers", R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button RemoveServerFileRemoveServer", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button RemoveServerPanelConfirm", R"("result":"True")"));
+    ASSERT_TRUE(Eventually([&] { return Stored("SELECT COUNT(*) FROM DeviceTable") == "0\n"; }));
+    EXPECT_THAT(Ask("getDeviceList").dump(), Not(HasSubstr(server->Host())));
 }
 
 }  // namespace
