@@ -135,10 +135,10 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     // The film plays from the share at its own rate, through an address that holds no login.
     const std::string address = "smb://v311/" + server->Host() + "/Films/Test film.mp4";
     ASSERT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr(address));
-    const Json played = Ask("Test_FpsVideo path " + Quote(address))["values"]["result"];
-    ASSERT_EQ(played["success"], true) << played.dump();
-    EXPECT_EQ(played["expectFramerate"], FrameRate);
-    EXPECT_NEAR(played["actualFramerate"].get<double>(), FrameRate, FrameRate * 0.2);
+    const Json measured = Ask("Test_FpsVideo path " + Quote(address))["values"]["result"];
+    ASSERT_EQ(measured["success"], true) << measured.dump();
+    EXPECT_EQ(measured["expectFramerate"], FrameRate);
+    EXPECT_NEAR(measured["actualFramerate"].get<double>(), FrameRate, FrameRate * 0.2);
 
     // The remembered login opens the share after a restart without asking.
     Restart();
@@ -147,6 +147,9 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     EXPECT_EQ(Ask("checkUI button SMBLoginSure")["values"]["result"], "False");
+    // The second visit lists the folder again and keeps what the library knew of the film.
+    const std::string played = Stored("SELECT VideoPlayedTime FROM VideosDataTable WHERE Url = '" + address + "'");
+    EXPECT_GT(std::atoll(played.c_str()), 0) << "The film's row after the second visit: " << played;
 
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
