@@ -91,8 +91,41 @@ std::optional<std::pair<std::string, std::string>> SavedLogin(const std::string&
     return std::pair{*user, password.value_or("")};
 }
 
-/// A media server found or gone, as the DLNA library tells it. On the library's thread.
-void OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
+/// Whether any interface other than loopback is up with an address: the engine's "reachable by any means".
+bool GetNetworkValid() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return false;
+    bool isValid = false;
+    for (const ifaddrs* entry = interfaces; entry && !isValid; entry = entry->ifa_next) {
+        isValid = entry->ifa_addr && (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) &&
+                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+    }
+    freeifaddrs(interfaces);
+    return isValid;
+}
+
+void ShowWrongAccount() {
+    TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
+}
+
+}  // namespace
+
+DevicePtr NetworkManager::CurDeviceInfo() const {
+    std::lock_guard lock(_lock);
+    return _curDeviceInfo;
+}
+
+void NetworkManager::SetCurDeviceInfo(DevicePtr device) {
+    std::lock_guard lock(_lock);
+    _curDeviceInfo = std::move(device);
+}
+
+DevicePtr NetworkManager::CurQuillcastDevice() const {
+    std::lock_guard lock(_lock);
+    return _curQuillcastDevice;
+}
+
+void NetworkManager::OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
     if (!message || length <= 0) return;
     try {
         const auto event = nlohmann::json::parse(std::string_view(message, static_cast<size_t>(length)));
@@ -126,40 +159,6 @@ void OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
     } catch (const std::exception& error) {
         LogHelper::Error("OnDLNADeviceHandlerCallback Exception:{}", error.what());
     }
-}
-
-/// Whether any interface other than loopback is up with an address: the engine's "reachable by any means".
-bool GetNetworkValid() {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) return false;
-    bool isValid = false;
-    for (const ifaddrs* entry = interfaces; entry && !isValid; entry = entry->ifa_next) {
-        isValid = entry->ifa_addr && (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) &&
-                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
-    }
-    freeifaddrs(interfaces);
-    return isValid;
-}
-
-void ShowWrongAccount() {
-    TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
-}
-
-}  // namespace
-
-DevicePtr NetworkManager::CurDeviceInfo() const {
-    std::lock_guard lock(_lock);
-    return _curDeviceInfo;
-}
-
-void NetworkManager::SetCurDeviceInfo(DevicePtr device) {
-    std::lock_guard lock(_lock);
-    _curDeviceInfo = std::move(device);
-}
-
-DevicePtr NetworkManager::CurQuillcastDevice() const {
-    std::lock_guard lock(_lock);
-    return _curQuillcastDevice;
 }
 
 void NetworkManager::SingletonAwake() {

@@ -70,6 +70,11 @@ public:
     /// Lists a container into the view that shows it. An empty handle when that view has no folder.
     Handle DoBrowseDLNAFolder(const std::string& objectId, const DLNADeviceInfo& device);
 
+    /// A media server found or gone, as the DLNA library tells it: the device row's name, kind, description, maker and
+    /// icon, and its online state. A PC that announces itself so is asked whether it runs the PC server. On the
+    /// library's thread.
+    static void OnDLNADeviceHandlerCallback(const char* message, int32_t length);
+
     /// A video's cover to fetch from a media server. Any thread.
     void EnqueueDlnaThumbnail(std::string mediaUrl, std::string thumbnailUrl);
     /// How often the watchdog looks whether a media server is online.

@@ -3,6 +3,7 @@
 #include "controls/options/PlayOptions.h"
 #include "media/pin/HiddenDirectorySwitcher.h"
 #include "pcserver/cast/CastingSwitcher.h"
+#include "shares/ui/NetworkHistorySwitcher.h"
 #include "shell/back/BackEventBehaviour.h"
 #include "shell/prompts/ControllerMapScript.h"
 #include "shell/settings/ClearingButtons.h"
@@ -135,6 +136,7 @@ void BuildGeneralPage(SceneObject& page, SceneObject& panel) {
 
 void BuildPlaybackPage(SceneObject& page, SceneObject&) {
     SwitchRow<ContinueWatchSwitcher>(page, {"ContinueWatch", "history"_icon, "Global Settings Continue Watching"_term});
+    SwitchRow<NetworkHistorySwitcher>(page, {"NetworkHistory", "dns"_icon, "Global Settings Network History"_term});
     MenuRow<HttpMaxConnManager>(page, {"HttpMaxConn", "lan"_icon, "Global Settings Http Connections"_term});
     StepperRow<PictureDurationButton>(page, {"PictureDuration", "slideshow"_icon, "Global Settings Slideshow"_term});
     StepperRow<BlueToothAudioDelayButton>(page,
