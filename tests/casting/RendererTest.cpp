@@ -126,7 +126,10 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
         Call(app, network, location, "RenderingControl", "SetMute", {"DesiredMute=0"});
         EXPECT_TRUE(app.Until([] { return Player().GetAndroidVolume() == 7; }));
 
-        // Pause only pauses and Play only plays, however often they come.
+        // Pause only pauses and Play only plays, however often they come; subscribers hear of each change.
+        Process watcher(network.InSender(
+            Quoted({"python3", CAST_PEERS "/control_point.py", "watch", location, "AVTransport", "30"})));
+        ASSERT_TRUE(app.Until([&] { return watcher.Output().find("subscribed") != std::string::npos; }));
         for (const char* action : {"Pause", "Pause"}) {
             Call(app, network, location, "AVTransport", action);
             EXPECT_TRUE(app.Until([] { return Player().CurrentState() == VideoplayerState::PAUSED; })) << action;
@@ -137,6 +140,12 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
             Call(app, network, location, "AVTransport", action, {"Speed=1"});
             EXPECT_TRUE(app.Until([&] { return IsCastPlaying(film); })) << action;
         }
+        EXPECT_TRUE(app.Until([&] {
+            const std::string heard = watcher.Output();
+            const auto paused = heard.find(R"(TransportState val=\"PAUSED_PLAYBACK\")");
+            return paused != std::string::npos &&
+                   heard.find(R"(TransportState val=\"PLAYING\")", paused) != std::string::npos;
+        })) << watcher.Output();
 
         // The watchdog that restarts the search for media servers leaves the renderer and its cast alone.
         DLNAManager::Restart();
