@@ -11,6 +11,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
 #include "foundation/helpers/Paths.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "media/pictures/PictureFetch.h"
@@ -20,6 +21,8 @@
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "pcserver/cast/CastReceivers.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/core/Strings.h"
 #include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
@@ -170,6 +173,12 @@ void NetworkManager::OnEnable() {
 }
 
 void NetworkManager::Update() {
+    // The receivers need the renderer's description files, which start-up puts in place a few frames from now.
+    if (!_isCastingChecked && MediaRenderer::IsReady) {
+        _isCastingChecked = true;
+        if (PlayerPrefsSetting::GetIsAllowDlnaCasting())
+            CastReceivers::Start(PlayerPrefsSetting::GetDlnaCastDeviceName());
+    }
     if (_isNetworkRegistered) return;
     _isNetworkRegistered = true;
     // Each callback is in place before its library starts, so that no report is lost.
@@ -183,6 +192,7 @@ void NetworkManager::SingletonDestroy() {
         DLNAManager::Shutdown();
         SMBManager::Shutdown();
     }
+    if (_isCastingChecked) CastReceivers::Stop();
     _downloadThumbnailCoroutine.Stop();
     _daemonThread.request_stop();
     if (_daemonThread.joinable()) _daemonThread.detach();
