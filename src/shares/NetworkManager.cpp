@@ -265,10 +265,13 @@ platform::Routine NetworkManager::DownloadNetworkThumbnailCoroutine() {
                      LogHelper::Info("GetDlnaCustomThumbnailTaskSuccess! Info.PathOrUrl:{}", media);
                  },
              .onException =
-                 [this, media](const std::exception&) {
+                 [this, media](const std::exception& error) {
                      {
                          std::lock_guard lock(_thumbnailLock);
                          picHttpConcurrentSet.erase(media);
+                     }
+                     if (std::string_view(error.what()) == "Timeout") {
+                         LogHelper::Error("GetDlnaCustomThumbnail timeOut url : {}", media);
                      }
                      LogHelper::Error("GetDlnaCustomThumbnailTaskFail! Info.PathOrUrl:{}", media);
                  },
