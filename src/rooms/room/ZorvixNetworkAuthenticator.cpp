@@ -14,10 +14,6 @@ namespace RidizuZO {
 using platform::net::NetworkConnection;
 using namespace room;
 
-// A refusal carries a term, which the client shows translated.
-const std::string RoomIsFull = ("Tips Room is Full"_term).Key();
-const std::string InvalidCredentials = ("Invalid Credentials"_term).Key();
-
 void ZorvixNetworkAuthenticator::OnStartServer() {
     Server()->RegisterHandler<AuthRequestMessage>(
         [this](NetworkConnection& connection, AuthRequestMessage& request) {
@@ -41,11 +37,11 @@ void ZorvixNetworkAuthenticator::OnAuthRequestMessage(NetworkConnection& connect
     if (connection.isAuthenticated) return;
     auto* manager = ZorvixNetworkManager::Singleton();
     if (manager && manager->PlayersWithObjects() >= manager->maxPlayersNum)
-        return Refuse(connection, RoomIsFull.c_str());
+        return Refuse(connection, "Tips Room is Full"_term);
 
     const bool isHost = !hostToken.empty() && request.authToken == hostToken;
     const bool isAudience = !isHost && !audienceToken.empty() && request.authToken == audienceToken;
-    if (!isHost && !isAudience) return Refuse(connection, InvalidCredentials.c_str());
+    if (!isHost && !isAudience) return Refuse(connection, "Invalid Credentials"_term);
 
     connection.Send(
         AuthResponseMessage{.code = isHost ? HostCode : AudienceCode, .message = isHost ? "Host" : "Audience"});
@@ -53,9 +49,9 @@ void ZorvixNetworkAuthenticator::OnAuthRequestMessage(NetworkConnection& connect
     ServerAccept(connection);
 }
 
-void ZorvixNetworkAuthenticator::Refuse(NetworkConnection& connection, const char* reason) {
+void ZorvixNetworkAuthenticator::Refuse(NetworkConnection& connection, const platform::Term& reason) {
     connectionsPendingDisconnect.insert(connection.connectionId());
-    connection.Send(AuthResponseMessage{.code = RefusedCode, .message = reason});
+    connection.Send(AuthResponseMessage{.code = RefusedCode, .message = reason.Key()});
     connection.isAuthenticated = false;
     DisconnectLater(connection.connectionId());
 }
