@@ -7,6 +7,7 @@
 #include "platform/account/UserService.h"
 #include "rooms/Tips.h"
 #include "rooms/push/EventLoopUtil.h"
+#include "rooms/voice/VoiceComms.h"
 
 namespace RidizuZO {
 namespace {
@@ -47,7 +48,14 @@ std::string MultiPlayerManager::HttpMethodToString(MyHttpMethod method) {
 }
 
 void MultiPlayerManager::SingletonAwake() {
+    Object().GetOrAdd<VoiceComms>();
     InitPlaybackBridge();
+}
+
+void MultiPlayerManager::MuteOrUnMutePlayer(const std::shared_ptr<VoicePlayer>& player) {
+    if (!player) return;
+    player->SetMutedLocally(!player->IsMutedLocally());
+    OnPlayerMuteStatusChanged.Raise(player->Name());
 }
 
 void MultiPlayerManager::SingletonDestroy() {

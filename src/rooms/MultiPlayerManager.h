@@ -21,6 +21,7 @@
 
 namespace RidizuZO {
 
+class VoicePlayer;
 class RoomBehaviour;
 class ZorvixNetworkManager;
 
@@ -215,6 +216,10 @@ public:
     void GetRoomThumbnailAndSet(const std::string& roomId, Image& image);
     /// Puts the player's platform picture into the image, now or once it has come.
     void GetUserImageAndSet(const PlayerInfo& player, Image& image);
+
+    // Voice.
+    /// Flips the member's mute on this headset alone.
+    void MuteOrUnMutePlayer(const std::shared_ptr<VoicePlayer>& player);
 
     /// Push messages, as the push channel delivers them.
     void HandleMessage(const std::string& payload);

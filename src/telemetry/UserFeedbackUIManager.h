@@ -36,7 +36,7 @@ public:
     struct Slots {
         Ref<SceneObject> panel;  ///< What appears and disappears; the rest of the object stays for the help desk.
         Ref<UserFeedbackMenu1Manager> menu1;
-        Ref<SceneObject> menu2Slot;  ///< Holds the second menu, which is built anew for each category.
+        Ref<SceneObject> menu2Slot;  ///< Holds the second menu, whose behaviour changes with the category.
         Ref<SpriteButton> emailButton, contentButton, sureButton;
         Ref<SceneObject> emailBorder, contentBorder;
         Ref<Image> emailIcon;

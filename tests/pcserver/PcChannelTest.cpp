@@ -2,6 +2,7 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/PcPeer.h"
+#include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/widgets/SpriteButton.h"
@@ -112,6 +113,72 @@ TEST(PcChannel, TheGuideAndTheFoldersOfAPcAreReported) {
     EXPECT_EQ(std::tuple(visit["server_type"], visit["server_url"], visit["server_category"], visit["directory_url"]),
               std::tuple("quillcast", peer.Host() + "&&zorvix&&dir_node&&", "quillcast", peer.Host() + "\\v"))
         << "the folder goes by the path that its view shows";
+}
+
+/// A YouTube video that the PC relays shows when it was uploaded, or "--" when the PC does not say.
+TEST(PcChannel, AVideoOfThePcsYouTubeShowsItsUploadDate) {
+    TempFolder empty;
+    PcPeer peer({.shares = {{"/v", empty.Path()}}, .youtube = std::string(PC_PEERS) + "/youtube.json"});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        for (const char* folder : {"Ann", "Playlists", "Sci-fi"}) ClickTile(app, folder);
+        app.Click("ListView");  // Its date column.
+        const auto timeOf = [&](const std::string& name) {
+            const auto& time = Tile(app, name).Slots().TimeText;
+            return time ? time->GetText() : "";
+        };
+        EXPECT_TRUE(app.Until([&] { return timeOf("Arrival") == "20240102"; })) << timeOf("Arrival");
+        EXPECT_EQ(timeOf("Short"), "--");
+    });
+}
+
+/// The list follows the PCs' answers: one that stops answering leaves it the next time the list opens.
+TEST(PcChannel, APcThatStopsLeavesTheListOnItsNextOpening) {
+    TempFolder empty;
+    PcPeer peer({.shares = {{"/v", empty.Path()}}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastDisconnectButton");
+        Tile(app, peer.Host());
+        peer.Stop();
+        app.Click("ChannelNetwork");
+        app.Click("ChannelQuillcast");
+        EXPECT_TRUE(ComesToShow(app, {}));
+        EXPECT_TRUE(app.Until([] { return App::Shows("Quillcast/ImageBackGround"); }));
+    });
+}
+
+/// The PC program announces itself over DLNA as well: found so, it is saved as a PC of its own, and the list shows
+/// it once, as a PC, not beside its DLNA twin. The search is multicast, so it runs on a network of the test's own.
+TEST(PcChannel, APcFoundByItsDlnaServerShowsOnceAsAPc) {
+    PrivateNetwork network("pcup");
+    if (!network.IsMade()) GTEST_SKIP() << "no permission to make network namespaces";
+    ASSERT_TRUE(network.EnterClient());
+    TempFolder empty;
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        // The PC program starts after the headset's app, which has forgotten its DLNA rows of the last run by then.
+        const PcPeer peer({.shares = {{"/v", empty.Path()}},
+                           .network = network.Server(),
+                           .host = network.ServerAddress(),
+                           .upnpName = "Den PC"});
+        const std::string id = network.ServerAddress() + "&&zorvix&&dir_node&&";
+        ASSERT_TRUE(app.Until([&] { return Library().GetDeviceWithDeviceID(id) != nullptr; }));
+        EXPECT_EQ(Library().GetDeviceWithDeviceID(id)->FileName(), "Den PC");
+        ASSERT_EQ(Library().GetDevicesByType("DLNA").size(), 1) << "its DLNA twin is known";
+        app.Click("ChannelNetwork");
+        app.Click("ChannelQuillcast");
+        EXPECT_TRUE(ComesToShow(app, {"Den PC"}));
+        app.Advance(5);  // Its DLNA server has answered the probe by now, and the list is as it was.
+        EXPECT_TRUE(ComesToShow(app, {"Den PC"}));
+        EXPECT_TRUE(Library().IsDeviceOnline(Library().GetDevicesByType("DLNA").at(0)->PathOrUrl));
+    });
 }
 
 /// The first Back puts the keyboard away, the second closes the panel.

@@ -19,9 +19,14 @@ public:
     struct Options {
         std::vector<std::pair<std::string, std::filesystem::path>> shares;  ///< PC path, real folder.
         std::filesystem::path youtube;                                      ///< Fixture replies; none when empty.
+        /// Runs it inside this network namespace, at `host` there, in place of a loopback address of its own.
+        std::string network;
+        std::string host;
+        /// Also announces the program's DLNA media server under this name; only inside a namespace.
+        std::string upnpName;
     };
 
-    explicit PcPeer(const Options& options) : _process(Command(options, _folder)) {
+    explicit PcPeer(const Options& options) : _network(options.network), _process(Command(options, _folder)) {
         const std::filesystem::path ready = _folder / "ready";
         if (!Eventually([&] { return std::filesystem::exists(ready) || !_process.IsRunning(); },
                         std::chrono::seconds(20))) {
@@ -35,7 +40,8 @@ public:
 
     /// Changes how it behaves: {"mode": "down"}, {"fail": [{"path": ..., "status": 500}]}, {"probe_status": 200}.
     void Control(const nlohmann::ordered_json& change) const {
-        Shell("curl -sf -X POST --data-binary " + Quote(change.dump()) + " http://" + _host + ":8018/_control");
+        Shell(InNetwork(_network) + "curl -sf -X POST --data-binary " + Quote(change.dump()) + " http://" + _host +
+              ":8018/_control");
     }
 
     /// Every request so far, in order: method, path and query, body.
@@ -62,18 +68,25 @@ public:
     void Stop() { _process.Signal(SIGKILL); }
 
 private:
+    static std::string InNetwork(const std::string& network) {
+        return network.empty() ? "" : "ip netns exec " + network + " ";
+    }
+
     static std::string Command(const Options& options, const TempFolder& folder) {
-        std::string command = "python3 " + Quote(std::string(PC_PEERS) + "/pc_server.py") + " --host auto" +
-                              " --ready " + Quote((folder / "ready").string()) + " --log " +
+        const std::string host = options.network.empty() ? "auto" : options.host;
+        std::string command = InNetwork(options.network) + "python3 " + Quote(std::string(PC_PEERS) + "/pc_server.py") +
+                              " --host " + host + " --ready " + Quote((folder / "ready").string()) + " --log " +
                               Quote((folder / "requests.jsonl").string());
         for (const auto& [pcPath, real] : options.shares) {
             command += " --share " + Quote(pcPath + "=" + real.string());
         }
         if (!options.youtube.empty()) command += " --youtube " + Quote(options.youtube.string());
+        if (!options.upnpName.empty()) command += " --upnp " + Quote(options.upnpName);
         return command;
     }
 
     TempFolder _folder;
+    std::string _network;
     Process _process;
     std::string _host;
 };

@@ -5,6 +5,7 @@
 #include "peers/sink/Sink.h"
 #include "platform/system/Folders.h"
 #include "platform/system/ZipArchive.h"
+#include "platform/ui/graphics/Text.h"
 #include "platform/ui/text/Localization.h"
 #include "shell/widgets/TipsManager.h"
 #include "support/AppRig.h"
@@ -79,8 +80,17 @@ TEST_F(Feedback, AReportTypedWithThePointerAndTheFormsKeyboardBecomesATicket) {
         ASSERT_EQ(Form().Status(), Status::Initialised);
         EXPECT_TRUE(app.Find("UserfeedbackSureButton").Require<SpriteButton>().IsDisabled());
         app.Click("UserfeedbackMenu1Button");
-        app.Click("UserfeedbackMenu1ButtonMenu/ItemMenu/VideoPlaybackIssue");
+        app.Click("UserfeedbackMenu1ButtonMenu/ItemMenu/AppCrash");
         app.Click("UserfeedbackMenu2Button");
+        const SceneObject* second = &app.Find("UserfeedbackMenu2Button");
+        app.Click("UserfeedbackMenu2Button");
+        // Another category changes what the second menu offers, on the same button.
+        app.Click("UserfeedbackMenu1Button");
+        app.Click("UserfeedbackMenu1ButtonMenu/ItemMenu/VideoPlaybackIssue");
+        EXPECT_EQ(&app.Find("UserfeedbackMenu2Button"), second);
+        EXPECT_EQ(app.Find("UserfeedbackMenu2Button").GetInChildren<Text>()->GetText(), "--");
+        app.Click("UserfeedbackMenu2Button");
+        EXPECT_FALSE(App::Shows("UserfeedbackMenu2ButtonMenu/ItemMenu/RandomCrash"));
         app.Click("UserfeedbackMenu2ButtonMenu/ItemMenu/FreezingStutter");
 
         app.Click("UserfeedbackEmailButton");

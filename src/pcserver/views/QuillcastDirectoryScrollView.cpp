@@ -3,13 +3,16 @@
 #include "browser/FolderNavigation.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "browser/tiles/FileItemEvent.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
+#include "media/records/YoutubeRecords.h"
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "platform/ui/graphics/Text.h"
 #include "shares/NetworkManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "shell/widgets/TipsManager.h"
@@ -50,6 +53,16 @@ std::optional<std::string> QuillcastDirectoryScrollView::GetCurrentPathInDataBas
     if (NetworkManager::GetQuillcastFilesRelativePath().empty()) return device ? device->PathOrUrl : "";
     const auto& folder = NewQuillcastManager::Singleton()->currentQuillcastFolder;
     return folder ? folder->PathOrUrl : "";
+}
+
+void QuillcastDirectoryScrollView::FillInfoToItem(const ViewData& data) {
+    FileScrollView::FillInfoToItem(data);
+    const auto* video = data.info->As<YoutubeVideoFileInfo>();
+    if (!video || video->VideoType != VideoType::QuillcastYoutube) return;
+    if (const Ref<Text>& time = data.tile->Slots().TimeText) {
+        const std::string date = video->uploadDate.value_or("");
+        time->SetText(date.empty() ? "--" : date);
+    }
 }
 
 void QuillcastDirectoryScrollView::HandleScrollViewDisplay() {

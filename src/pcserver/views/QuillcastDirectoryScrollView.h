@@ -29,6 +29,8 @@ public:
 private:
     void Awake() override;
     void Update() override;
+    /// A YouTube video that the PC relays shows its upload date in place of a file's time.
+    void FillInfoToItem(const ViewData& data) override;
     bool AcceptsInsert(const UpdateInfo&) const override { return false; }
 
     void SetBreadcrumb();

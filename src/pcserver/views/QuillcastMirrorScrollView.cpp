@@ -12,6 +12,8 @@
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "shares/NetworkDeviceInfo.h"
+#include "shares/dlna/DLNAManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -39,8 +41,14 @@ void DetectSaved() {
 }
 
 Job<> Refresh() {
+    DataBaseManager& library = *DataBaseManager::Singleton();
     // A PC added by hand shows only once it has answered this time.
-    DataBaseManager::Singleton()->UpdateAllQuillcastDeviceStatus(Status_Offline);
+    library.UpdateAllQuillcastDeviceStatus(Status_Offline);
+    // The PC program also serves over DLNA; its servers are searched for again, and the saved ones asked.
+    DLNAManager::ZORVIXRefreshDLNA();
+    for (const RecordPtr& record : library.GetDevicesByType(DeviceType_DLNA)) {
+        if (const auto server = RecordCast<DLNADeviceInfo>(record)) DLNAManager::DoDetectDevice(*server);
+    }
     DetectSaved();
     co_await CM::NextStep();
 }

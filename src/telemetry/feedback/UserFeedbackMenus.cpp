@@ -82,6 +82,13 @@ void BaseUserFeedbackMenu2Manager<T>::OnButtonClicked() {
     if (auto* form = UserFeedbackUIManager::Singleton()) form->OnSelectedFieldChanged(SelectedFieldType::Menu2);
 }
 
+template <class T>
+void BaseUserFeedbackMenu2Manager<T>::DestroyMenu2() {
+    HideMenu2();
+    if (SceneObject* items = this->Object().Parent()->Find("ItemMenu")) items->DestroyChildren();
+    this->Destroy();
+}
+
 template class BaseUserFeedbackMenu2Manager<Menu2NoFileAccess>;
 template class BaseUserFeedbackMenu2Manager<Menu2VideoPlayIssue>;
 template class BaseUserFeedbackMenu2Manager<Menu2VersionIssue>;

@@ -42,15 +42,19 @@ class IMenu2Interface {
 public:
     virtual ~IMenu2Interface() = default;
     virtual void HideMenu2() = 0;
+    /// Takes away the menu's behaviour and the items that it made; the button and its list stay, for the next
+    /// category's menu.
+    virtual void DestroyMenu2() = 0;
 };
 
 /// The second menu of the feedback form, over the details of one category. It starts at `Default` each time the
-/// category changes, since the form builds a new one.
+/// category changes, since the form puts a new one on the same button.
 template <class T>
 class BaseUserFeedbackMenu2Manager final : public BasePopdownMenuManager<T>, public IMenu2Interface {
 public:
     void ChangeType(T changedType) override;
     void HideMenu2() override { this->ShowMenu(false); }
+    void DestroyMenu2() override;
 
 private:
     void OnButtonClicked() override;

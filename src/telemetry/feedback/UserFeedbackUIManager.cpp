@@ -114,16 +114,16 @@ void UserFeedbackUIManager::SetMenu2String(const Term& detail) {
 }
 
 void UserFeedbackUIManager::BuildMenu2() {
-    SceneObject& slot = *_slots.menu2Slot;
-    for (SceneObject* child : slot.Children()) child->Destroy();
-    SpriteButton& button = Popdown(slot, "UserfeedbackMenu2Button", {.size = {Fill, theme::Target}});
-    SceneObject& menu = button.Object();
+    SceneObject* button = _slots.menu2Slot->Find(Menu2Path);
+    if (!button)
+        button = &Popdown(*_slots.menu2Slot, "UserfeedbackMenu2Button", {.size = {Fill, theme::Target}}).Object();
+    if (IMenu2Interface* previous = Menu2()) previous->DestroyMenu2();
     switch (_menu1Type) {
-        case UserFeedbackMenu1::NoFileAccess: menu.Add<UserFeedbackNoFileAccessManager>(); break;
-        case UserFeedbackMenu1::VideoPlaybackIssue: menu.Add<UserFeedbackVideoPlayIssueManager>(); break;
-        case UserFeedbackMenu1::VersionUpdate: menu.Add<UserFeedbackVersionIssueManager>(); break;
-        case UserFeedbackMenu1::AppCrash: menu.Add<UserFeedbackAppCrashManager>(); break;
-        default: menu.Add<BaseUserFeedbackMenu2Manager<Menu2None>>(); break;
+        case UserFeedbackMenu1::NoFileAccess: button->Add<UserFeedbackNoFileAccessManager>(); break;
+        case UserFeedbackMenu1::VideoPlaybackIssue: button->Add<UserFeedbackVideoPlayIssueManager>(); break;
+        case UserFeedbackMenu1::VersionUpdate: button->Add<UserFeedbackVersionIssueManager>(); break;
+        case UserFeedbackMenu1::AppCrash: button->Add<UserFeedbackAppCrashManager>(); break;
+        default: button->Add<BaseUserFeedbackMenu2Manager<Menu2None>>(); break;
     }
     SetMenu2AndSureButtonStatus();
 }

@@ -2,7 +2,7 @@
 """A stand-in for the PC program: its HTTP API on port 8018, over real folders.
 
     pc_server.py --share /v=/tmp/films [--share ...] [--host 127.0.0.1 | --host auto] [--port 8018]
-                 [--youtube replies.json] [--log requests.jsonl] [--ready host-file]
+                 [--youtube replies.json] [--log requests.jsonl] [--ready host-file] [--upnp "Name"]
 
 Each share maps a path on the "PC" to a real folder. Every path that a request names is confined to its share after
 links are resolved, and ".." is refused. `--host auto` picks a free loopback address of its own, so that tests may run
@@ -13,6 +13,10 @@ POST /_control with a JSON object changes how it behaves, so that a test can mak
      "fail": [{"path": "/youtube/playlist", "status": 500, "times": 1, "match": "text in the body"}]}
 "down" closes each connection without an answer, "slow" waits `delay` seconds first, "garbage" answers bytes that
 are not JSON.
+
+`--upnp NAME` also announces the program's DLNA media server under that name, made by "ZORVIX STUDIO", as the PC
+program does: it answers searches and says it is alive on the UPnP multicast group of the host's interface, and its
+content directory lists one folder. Run it so only in a network namespace of the test's own.
 """
 
 import argparse
@@ -26,6 +30,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import uuid
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 MEDIA = {".mp4", ".mkv", ".mov", ".avi", ".webm", ".ts", ".m4v", ".flv", ".wmv"}
@@ -120,6 +125,7 @@ class State:
         self.delay = 20.0
         self.probe_status = 400
         self.failures = []
+        self.upnp = None
 
     def record(self, method, path, body, port):
         if not self.log:
@@ -205,6 +211,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.serve_file(urllib.parse.parse_qs(url.query, keep_blank_values=True))
         if url.path == "/cache":
             return self.send(200, self.cache())
+        if url.path in UPNP_FILES and self.state.upnp:
+            return self.send(200, self.state.upnp.document(url.path), "text/xml; charset=utf-8")
         self.send(404, {"error": "no such path"})
 
     do_HEAD = do_GET
@@ -215,6 +223,8 @@ class Handler(BaseHTTPRequestHandler):
         self.state.record("POST", self.path, body, self.client_address[1])
         if self.misbehave(url.path, body):
             return
+        if url.path == UPNP_CONTROL and self.state.upnp:
+            return self.send(200, self.state.upnp.browse_answer(), "text/xml; charset=utf-8")
         try:
             question = json.loads(body) if body else None
         except ValueError:
@@ -410,6 +420,91 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send(case.get("status", 200), case["reply"])
         self.send(404, {"error": "no fixture for " + path})
 
+UPNP_GROUP = ("239.255.255.250", 1900)
+UPNP_CONTROL = "/upnp/control/cds"
+UPNP_FILES = ("/upnp/description.xml", "/upnp/cds.xml")
+MEDIA_SERVER = "urn:schemas-upnp-org:device:MediaServer:1"
+CONTENT_DIRECTORY = "urn:schemas-upnp-org:service:ContentDirectory:1"
+
+
+class Upnp:
+    """The PC program's DLNA media server: its description, a content directory of one folder, and SSDP."""
+
+    def __init__(self, name, host, port):
+        self.name, self.host, self.port = name, host, port
+        self.udn = "uuid:" + str(uuid.uuid5(uuid.NAMESPACE_DNS, "zorvix-pc-" + host))
+        self.location = "http://%s:%d/upnp/description.xml" % (host, port)
+
+    def document(self, path):
+        if path == "/upnp/cds.xml":
+            return ('<?xml version="1.0"?><scpd xmlns="urn:schemas-upnp-org:service-1-0">'
+                    "<specVersion><major>1</major><minor>0</minor></specVersion><actionList><action><name>Browse"
+                    "</name></action></actionList><serviceStateTable/></scpd>")
+        return ('<?xml version="1.0"?><root xmlns="urn:schemas-upnp-org:device-1-0">'
+                "<specVersion><major>1</major><minor>0</minor></specVersion><device>"
+                "<deviceType>%s</deviceType><friendlyName>%s</friendlyName><manufacturer>ZORVIX STUDIO</manufacturer>"
+                "<modelName>Quillcast</modelName><UDN>%s</UDN><serviceList><service><serviceType>%s</serviceType>"
+                "<serviceId>urn:upnp-org:serviceId:ContentDirectory</serviceId><SCPDURL>/upnp/cds.xml</SCPDURL>"
+                "<controlURL>%s</controlURL><eventSubURL>/upnp/event/cds</eventSubURL></service></serviceList>"
+                "</device></root>") % (MEDIA_SERVER, escape(self.name), self.udn, CONTENT_DIRECTORY, UPNP_CONTROL)
+
+    @staticmethod
+    def browse_answer():
+        didl = ('<DIDL-Lite xmlns="urn:schemas-upnp-org:metadata-1-0/DIDL-Lite/" '
+                'xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:upnp="urn:schemas-upnp-org:metadata-1-0/upnp/">'
+                '<container id="1" parentID="0" restricted="1"><dc:title>Videos</dc:title>'
+                "<upnp:class>object.container.storageFolder</upnp:class></container></DIDL-Lite>")
+        return ('<?xml version="1.0"?><s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" '
+                's:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"><s:Body>'
+                '<u:BrowseResponse xmlns:u="%s"><Result>%s</Result><NumberReturned>1</NumberReturned>'
+                "<TotalMatches>1</TotalMatches><UpdateID>1</UpdateID></u:BrowseResponse></s:Body></s:Envelope>"
+                ) % (CONTENT_DIRECTORY, escape(didl))
+
+    def targets(self):
+        return [("upnp:rootdevice", self.udn + "::upnp:rootdevice"), (self.udn, self.udn),
+                (MEDIA_SERVER, self.udn + "::" + MEDIA_SERVER), (CONTENT_DIRECTORY, self.udn + "::" + CONTENT_DIRECTORY)]
+
+    def start(self):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_DGRAM, socket.IPPROTO_UDP)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("", UPNP_GROUP[1]))
+        listener.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                            socket.inet_aton(UPNP_GROUP[0]) + socket.inet_aton(self.host))
+        sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM, socket.IPPROTO_UDP)
+        sender.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF, socket.inet_aton(self.host))
+        sender.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_TTL, 2)
+        threading.Thread(target=self.answer_searches, args=(listener, sender), daemon=True).start()
+        threading.Thread(target=self.say_alive, args=(sender,), daemon=True).start()
+
+    def headers(self, first, target, usn, kind):
+        return ("%s\r\nCACHE-CONTROL: max-age=1800\r\nLOCATION: %s\r\nSERVER: Linux/1 UPnP/1.0 Quillcast/1\r\n"
+                "%s: %s\r\nUSN: %s\r\n%s\r\n") % (first, self.location, kind, target, usn,
+                                                    "EXT:\r\n" if kind == "ST" else "NTS: ssdp:alive\r\nHOST: 239.255.255.250:1900\r\n")
+
+    def answer_searches(self, listener, sender):
+        while True:
+            data, sender_address = listener.recvfrom(4096)
+            text = data.decode("utf-8", "replace")
+            if not text.startswith("M-SEARCH"):
+                continue
+            wanted = ""
+            for line in text.split("\r\n"):
+                if line.upper().startswith("ST:"):
+                    wanted = line[3:].strip()
+            for target, usn in self.targets():
+                if wanted in ("ssdp:all", target):
+                    sender.sendto(self.headers("HTTP/1.1 200 OK", target, usn, "ST").encode(), sender_address)
+
+    def say_alive(self, sender):
+        while True:
+            for target, usn in self.targets():
+                sender.sendto(self.headers("NOTIFY * HTTP/1.1", target, usn, "NT").encode(), UPNP_GROUP)
+            time.sleep(3)
+
+
+def escape(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
 
 def listen(args):
     hosts = [args.host]
@@ -433,6 +528,7 @@ def main():
     parser.add_argument("--youtube")
     parser.add_argument("--log")
     parser.add_argument("--ready")
+    parser.add_argument("--upnp", help="the name under which to announce the DLNA media server")
     args = parser.parse_args()
     if args.shares_file:
         with open(args.shares_file, encoding="utf-8") as f:
@@ -440,6 +536,9 @@ def main():
     Handler.state = State(args)
     server = listen(args)
     server.daemon_threads = True
+    if args.upnp:
+        Handler.state.upnp = Upnp(args.upnp, server.server_address[0], server.server_address[1])
+        Handler.state.upnp.start()
     if args.ready:
         with open(args.ready + ".part", "w") as f:
             f.write(server.server_address[0])
