@@ -208,6 +208,8 @@ TEST_F(WatchTogether, AGuestFollowsTheOwnersFilmWithinASecond) {
             },
             std::chrono::seconds(60)));
         EXPECT_EQ(rooms.RoomVideoList().size(), 2u);
+        app.Advance(1.5);
+        app.SavePicture(testing::TempDir() + "rooms-guest.png");
         steps.Mark("guest plays");
 
         // Paused at 30 s: the guest is 5 s or more away, and seeks.
@@ -422,6 +424,32 @@ TEST_F(WatchTogether, AGuestWhomTheOwnerRemovesIsToldSoAndLeaves) {
                   platform::Translate("You have been remove from this room by host"_term));
         EXPECT_FALSE(rooms.IsRoomClientActive());
         steps.Mark("guest done");
+    });
+}
+
+TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
+    peer.AddRoom({{"room_id", "locked"},
+                  {"name", "Locked room"},
+                  {"pod_ip", "127.0.0.1:" + std::to_string(server.port)},
+                  {"room_token", "not-the-token"}});
+    rig.Run([](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        ClickTile(app, "Locked room");
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+        ASSERT_TRUE(app.Until([] {
+            return TipsManager::Singleton()->IsShowing() &&
+                   TipsManager::Singleton()->ShownText() == platform::Translate("Invalid Credentials"_term);
+        }));
+        EXPECT_FALSE(rooms.IsRoomClientActive());
+        // The client check finds no client and puts the headset out of the room.
+        EXPECT_TRUE(app.Until([&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; },
+                              std::chrono::seconds(10)));
+        EXPECT_TRUE(rooms.RoomID.empty());
+        EXPECT_FALSE(rooms.IsOwner);
     });
 }
 

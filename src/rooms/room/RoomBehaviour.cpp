@@ -238,9 +238,11 @@ void RoomBehaviour::FollowRoom() {
             _alignSeeks = MaxAlignSeeks;
             return;
         }
-        if (_alignSeeks > 0 && wanted == VideoplayerState::PLAYING) _seekLead += behind;
-        ++_alignSeeks;
-        const double aim = target + (wanted == VideoplayerState::PLAYING ? _seekLead : 0);
+        // A paused room's position is hit exactly, and that ends it.
+        const bool playing = wanted == VideoplayerState::PLAYING;
+        if (_alignSeeks > 0 && playing) _seekLead += behind;
+        _alignSeeks = playing ? _alignSeeks + 1 : MaxAlignSeeks;
+        const double aim = target + (playing ? _seekLead : 0);
         LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", aim);
         return player.Seek(std::max(0.0, aim));
     }
