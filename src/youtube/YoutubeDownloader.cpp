@@ -73,6 +73,8 @@ std::optional<std::string> RunTool(const fs::path& program, std::vector<std::str
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDERR_FILENO);
         ::dup2(output.ends[1], STDOUT_FILENO);
+        // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
+        ::close_range(STDERR_FILENO + 1, ~0U, 0);
         ::execve(argv[0], argv.data(), environ);
         ::_exit(127);
     }

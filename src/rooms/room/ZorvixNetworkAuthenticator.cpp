@@ -37,11 +37,11 @@ void ZorvixNetworkAuthenticator::OnAuthRequestMessage(NetworkConnection& connect
     if (connection.isAuthenticated) return;
     auto* manager = ZorvixNetworkManager::Singleton();
     if (manager && manager->PlayersWithObjects() >= manager->maxPlayersNum)
-        return Refuse(connection, "Tips Room is Full");
+        return Refuse(connection, "Tips Room is Full"_term);
 
     const bool isHost = !hostToken.empty() && request.authToken == hostToken;
     const bool isAudience = !isHost && !audienceToken.empty() && request.authToken == audienceToken;
-    if (!isHost && !isAudience) return Refuse(connection, "Invalid Credentials");
+    if (!isHost && !isAudience) return Refuse(connection, "Invalid Credentials"_term);
 
     connection.Send(
         AuthResponseMessage{.code = isHost ? HostCode : AudienceCode, .message = isHost ? "Host" : "Audience"});
@@ -49,9 +49,9 @@ void ZorvixNetworkAuthenticator::OnAuthRequestMessage(NetworkConnection& connect
     ServerAccept(connection);
 }
 
-void ZorvixNetworkAuthenticator::Refuse(NetworkConnection& connection, const char* reason) {
+void ZorvixNetworkAuthenticator::Refuse(NetworkConnection& connection, const platform::Term& reason) {
     connectionsPendingDisconnect.insert(connection.connectionId());
-    connection.Send(AuthResponseMessage{.code = RefusedCode, .message = reason});
+    connection.Send(AuthResponseMessage{.code = RefusedCode, .message = reason.Key()});
     connection.isAuthenticated = false;
     DisconnectLater(connection.connectionId());
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Term.h"
 #include "platform/net/replica/NetworkAuthenticator.h"
 #include "platform/scene/Routine.h"
 #include "rooms/room/RoomMessages.h"
@@ -41,7 +42,8 @@ public:
 private:
     void OnAuthRequestMessage(platform::net::NetworkConnection& connection, const room::AuthRequestMessage& request);
     void OnAuthResponseMessage(const room::AuthResponseMessage& response);
-    void Refuse(platform::net::NetworkConnection& connection, const char* reason);
+    /// The reason travels as the key of a term, which the member's headset shows in its own language.
+    void Refuse(platform::net::NetworkConnection& connection, const platform::Term& reason);
     platform::Routine DelayedDisconnect(int connectionId, double seconds);
 };
 

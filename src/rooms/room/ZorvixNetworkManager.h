@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Term.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/replica/NetworkManager.h"
 #include "rooms/room/RoomMessages.h"
@@ -89,7 +90,7 @@ private:
                                       const room::ZorvixRemovePlayerMessage& message);
     void ServerInitUser(platform::net::NetworkConnection& connection, const room::ZorvixAddPlayerMessage& message);
     /// Refuses a player: the reason as a disconnect error, and the connection goes a second later.
-    void RefusePlayer(platform::net::NetworkConnection& connection, const std::string& reason);
+    void RefusePlayer(platform::net::NetworkConnection& connection, const platform::Term& reason);
     platform::Routine PushRoomInfoList();
     platform::Routine SendRequest(std::string url, std::string body);
     platform::Routine DelayedStopServer(double seconds);

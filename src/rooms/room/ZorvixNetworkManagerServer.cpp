@@ -70,7 +70,8 @@ void ZorvixNetworkManager::OnServerDisconnect(NetworkConnection& connection) {
         console::Error("The host is offline and the room has been dissolved");
         AllConnDic.erase(found);
         for (const auto& [id, other] : Server().Connections()) {
-            if (id != connection.connectionId()) other->Send(ZorvixDisconnectError{.ErrorMsg = "房主掉线，房间已解散"});
+            if (id != connection.connectionId())
+                other->Send(ZorvixDisconnectError{.ErrorMsg = "房主掉线，房间已解散"_term.Key()});
         }
         StartRoutine(DelayedStopServer(1));
         return;
@@ -97,15 +98,15 @@ void ZorvixNetworkManager::OnServerRoomAddPlayer(NetworkConnection& connection, 
     // The report carries the ids as numbers, and the device API knows no others.
     if (!Decimal(message.UserId)) {
         console::Error(fmt::format("A player announced the user id {:?}, which is no number", message.UserId));
-        return RefusePlayer(connection, "Invalid Credentials");
+        return RefusePlayer(connection, "Invalid Credentials"_term);
     }
     // Several may have been admitted at once while there was room for one; the room is counted again here.
-    if (PlayersWithObjects() >= maxPlayersNum) return RefusePlayer(connection, "Tips Room is Full");
+    if (PlayersWithObjects() >= maxPlayersNum) return RefusePlayer(connection, "Tips Room is Full"_term);
     ServerInitUser(connection, message);
 }
 
-void ZorvixNetworkManager::RefusePlayer(NetworkConnection& connection, const std::string& reason) {
-    connection.Send(ZorvixDisconnectError{.ErrorMsg = reason});
+void ZorvixNetworkManager::RefusePlayer(NetworkConnection& connection, const platform::Term& reason) {
+    connection.Send(ZorvixDisconnectError{.ErrorMsg = reason.Key()});
     if (ZorvixNetworkAuthenticator* authenticator = RoomAuthenticator()) {
         authenticator->connectionsPendingDisconnect.insert(connection.connectionId());
         authenticator->DisconnectLater(connection.connectionId());

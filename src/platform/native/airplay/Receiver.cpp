@@ -126,6 +126,8 @@ bool Receiver::Spawn(const std::string& name) {
         if (getppid() != parent) _exit(127);
         dup2(pipe[1], STDOUT_FILENO);
         dup2(pipe[1], STDERR_FILENO);
+        // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
+        close_range(STDERR_FILENO + 1, ~0U, 0);
         execvp(argv[0], argv.data());
         _exit(127);
     }

@@ -124,16 +124,25 @@ void LowStream::Run(std::stop_token stop) {
         sized = true;
         if (!_asked.exchange(true)) _requestRender(PA_UDE_LOW_RENDER);
     }
-    Report(stop, PA_LS_DISCONNECTED);
+    bool drawn;
+    {
+        std::lock_guard hold(_lock);
+        _ended = true;
+        drawn = !_newest;
+    }
+    // Else the render that draws the last picture reports the end.
+    if (drawn && !_endReported.exchange(true)) Report(stop, PA_LS_DISCONNECTED);
 }
 
 void LowStream::Render() {
     _asked = false;
+    bool last = false;
     {
         std::lock_guard hold(_lock);
         if (!_newest) return;
         std::swap(_drawn, *_newest);
         _newest.reset();
+        last = _ended;
     }
     const bool resized = !_texture || _drawn.width != _width || _drawn.height != _height;
     if (resized) {
@@ -158,6 +167,7 @@ void LowStream::Render() {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate(_id);
+    if (last && !_endReported.exchange(true)) Report(_thread.get_stop_token(), PA_LS_DISCONNECTED);
 }
 
 }  // namespace platform::tarnwire

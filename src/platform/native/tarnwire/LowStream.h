@@ -18,8 +18,8 @@ namespace platform::tarnwire {
 /// pace on a thread of its own, its pictures drawn into a texture of its own. Its sound is not played.
 ///
 /// Made by `pa_low_create`, which returns at once: the thread opens the URL and reports PA_LS_CONNECTED or PA_LS_ERROR.
-/// Pictures flow after `Start`, and the end of the stream reports PA_LS_DISCONNECTED. Destroying it waits for its
-/// thread, so that no callback follows.
+/// Pictures flow after `Start`, and the end of the stream reports PA_LS_DISCONNECTED once its last picture was drawn.
+/// Destroying it waits for its thread, so that no callback follows.
 ///
 /// The public calls are the main thread's; `Render` needs the OpenGL context. The newest picture is guarded by
 /// `_lock`; only the newest is kept, so a stalled main thread holds up nothing.
@@ -52,6 +52,8 @@ private:
     std::condition_variable_any _wake;
     bool _playing = false;               // Guarded by _lock.
     std::optional<RgbaPicture> _newest;  // Guarded by _lock.
+    bool _ended = false;  // Guarded by _lock. The stream ran out; its end is reported after its last picture.
+    std::atomic<bool> _endReported = false;
     std::atomic<bool> _asked = false;
 
     // Main thread.
