@@ -257,7 +257,7 @@ void NetworkDirectoryScrollView::ReadFolder(bool thenBrowse) {
     const std::string folder = GetCurrentPathInDataBase().value_or("");
     const DevicePtr device = NetworkManager::Singleton()->CurDeviceInfo();
     Action browse;
-    if (RecordCast<QuillcastDeviceInfo>(device)) {
+    if (RecordCast<QuillcastDeviceInfo>(device) || RecordCast<QuillcastServerInfo>(device)) {
         // A PC's folders are not in the library under this view's path: they come from the PC alone, and a read of
         // the library keeps what the PC listed.
         if (thenBrowse) {
@@ -297,7 +297,7 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     if (!device) return;
     ReportVisit(*device, *GetCurrentPath());
     if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>() && !device->Is<DLNADeviceInfo>() &&
-        !device->Is<QuillcastDeviceInfo>()) {
+        !device->Is<QuillcastDeviceInfo>() && !device->Is<QuillcastServerInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
         LogHelper::Warning("Unexpected Type: {}", typeid(kind).name());
@@ -308,6 +308,17 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
 }
 
 void NetworkDirectoryScrollView::BrowsePc(const DevicePtr& device, const std::string& path) {
+    if (const auto older = RecordCast<QuillcastServerInfo>(device)) {
+        OldQuillcastManager& session = *OldQuillcastManager::Singleton();
+        if (const auto id = session.IDandPathDic.find(path); id != session.IDandPathDic.end()) {
+            _browseHandle = session.DoBrowseOldQuillcastFolder(id->second, path);
+            return;
+        }
+        // Entered anew: a session of its own, whose media list then opens the PC's root at its address.
+        session.CloseWebSocket();
+        session.SendConnectToServer(older);
+        return;
+    }
     const std::string key = NetworkManager::GetRelativeNetworkPath();
     const RecordPtr listed =
         key.empty() ? RecordPtr(device) : NewQuillcastManager::Singleton()->FindQuillcastFolder(key);
