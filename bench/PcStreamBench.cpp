@@ -44,8 +44,14 @@ struct Figures {
     double stallGrowthMb = 0;
 };
 
+struct Cost {
+    double cpu = 0;  ///< Seconds.
+    int frames = 0;
+    double PerFrame() const { return frames > 0 ? cpu / frames : 0; }
+};
+
 /// Decodes whatever the PC sends, and nothing more: the reference.
-double BareDecoderCpu(const test::PcPeer& peer) {
+Cost BareDecoderCpu(const test::PcPeer& peer) {
     const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecContext* codec = avcodec_alloc_context3(h264);
     avcodec_open2(codec, h264, nullptr);
@@ -72,19 +78,20 @@ double BareDecoderCpu(const test::PcPeer& peer) {
     const int first = frames;
     std::this_thread::sleep_for(std::chrono::duration<double>(Measured));
     const double used = CpuSeconds() - start;
-    std::printf("reference: %d frames decoded in %.0f s\n", frames - first, Measured);
+    const Cost cost{.cpu = used, .frames = frames - first};
+    std::printf("reference: %d frames decoded in %.0f s\n", cost.frames, Measured);
     socket.Close();
     std::lock_guard hold(lock);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&codec);
-    return used;
+    return cost;
 }
 
 Figures Measure() {
     test::PeerScreen screen(1920, 1080);
     test::PcPeer peer({.monitors = {&screen}, .animate = true, .paired = {Uuid}});
-    const double reference = BareDecoderCpu(peer);
+    const Cost reference = BareDecoderCpu(peer);
 
     test::Stage stage;
     PlayerAPIInterface::instance().initialize({.logInfo = [](const std::string&) {}});
@@ -133,25 +140,35 @@ Figures Measure() {
     const double ours = CpuSeconds() - start - idle;
 
     Figures figures;
-    figures.cpuRatio = ours / reference;
     int decoded = 0, dropped = 0, delay = 0, delays = 0;
     for (std::size_t i = firstReport; i < reports.size(); ++i) {
         decoded += reports[i].numbers.fps;
         dropped += reports[i].numbers.jumpFrame;
         if (reports[i].numbers.allDelay > 0) delay += reports[i].numbers.allDelay, ++delays;
     }
+    // A PC on a busy machine may send fewer pictures in one half than in the other: each picture is what is compared.
+    const Cost stream{.cpu = ours, .frames = decoded};
+    figures.cpuRatio = reference.PerFrame() > 0 ? stream.PerFrame() / reference.PerFrame() : 0;
     figures.droppedPercent = decoded > 0 ? 100.0 * dropped / decoded : 100;
     figures.delayMs = delays > 0 ? static_cast<double>(delay) / delays : 0;
     std::printf("frames alone: %.2f s of CPU; with the stream %.2f s more; the reference %.2f s\n", idle, ours,
-                reference);
+                reference.cpu);
+    std::printf("for each picture: %.2f ms ours, %.2f ms the reference's\n", stream.PerFrame() * 1e3,
+                reference.PerFrame() * 1e3);
     std::printf("ours: %d pictures drawn, %d decoded, %d dropped, capture to texture %.0f ms\n", updates - firstUpdate,
                 decoded, dropped, figures.delayMs);
 
-    // The main thread stalls for two seconds: the library keeps one picture, and the sound buffer its limit.
+    // The main thread stalls: the library keeps at most three pictures, and the sound buffer its limit. A first, short
+    // stall fills them; over a second one of two seconds nothing more may be kept.
     const double before = ResidentMegabytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run(0.5);
+    const double filled = ResidentMegabytes();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     run(0.5);
-    figures.stallGrowthMb = std::max(0.0, ResidentMegabytes() - before);
+    figures.stallGrowthMb = std::max(0.0, ResidentMegabytes() - filled);
+    std::printf("a stall of the main thread: %.1f MB held once, then %.1f MB more over 2 s\n",
+                std::max(0.0, filled - before), figures.stallGrowthMb);
     connector->disconnect();
     return figures;
 }

@@ -7,6 +7,7 @@
 #include "Verdict.h"
 #include "foundation/jobs/CoroutineManager.h"
 #include "peers/samba/SambaServer.h"
+#include "platform/native/smb/Brellon.h"
 #include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
@@ -26,7 +27,7 @@ void WaitFor(const Handle& job) {
     while (job && !job.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-/// Listing a folder of 10,000 files into the library, against smbclient listing it.
+/// Listing a folder of 10,000 files into an empty library, against smbclient listing it.
 void ListingIntoTheLibrary(benchmark::State& state) {
     test::SambaServer server;
     for (int index = 0; index < 10'000; ++index) {
@@ -38,11 +39,21 @@ void ListingIntoTheLibrary(benchmark::State& state) {
     auto device = std::make_shared<SMBDeviceInfo>();
     device->PathOrUrl = server.Host();
     hub.SetCurDeviceInfo(device);
+    // From here on no helper is kept for the next request, so that each listing connects anew, as smbclient does.
+    ZORVIXShutdownSamba();
     for (auto _ : state) {
-        const double ours = bench::Seconds([&] {
-            WaitFor(SMBManager::DoBrowseSMBFolder(server.Host(), "alice", test::SambaServer::Password, "Films", false));
-        });
-        const double reference = bench::Seconds([&] { test::Shell(SmbClient(server, "Films", "ls")); });
+        // Taken in turns, so that a machine that others share weighs on both alike; the quickest of each counts.
+        double ours = std::numeric_limits<double>::infinity(), reference = ours;
+        for (int round = 0; round < 3; ++round) {
+            library.Close();
+            for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(library.File().string() + suffix);
+            library.Open();
+            ours = std::min(ours, bench::Seconds([&] {
+                                WaitFor(SMBManager::DoBrowseSMBFolder(server.Host(), "alice",
+                                                                      test::SambaServer::Password, "Films", false));
+                            }));
+            reference = std::min(reference, bench::Seconds([&] { test::Shell(SmbClient(server, "Films", "ls")); }));
+        }
         bench::Verdict(state, "listing 10,000 files into the library / smbclient ls", ours / reference, 3);
     }
     CoroutineManager::Final();
@@ -59,19 +70,21 @@ void ReadingAFilm(benchmark::State& state) {
     const test::TempFolder fetched;
     for (auto _ : state) {
         std::vector<char> buffer(1 << 18);
-        const double ours = bench::Seconds(
-            [&] {
-                const auto stream = platform::smb::SmbStream::Open("smb://" + server.Host() + "/Films/Film.mkv");
-                while (stream && stream->Read(buffer.data(), buffer.size()) > 0) {
-                }
-            },
-            2);
-        const double reference = bench::Seconds(
-            [&] {
-                test::Shell(
-                    SmbClient(server, "Films", fmt::format("get Film.mkv {}", (fetched / "Film.mkv").string())));
-            },
-            2);
+        // Taken in turns, so that a machine that others share weighs on both alike; the quickest of each counts.
+        double ours = std::numeric_limits<double>::infinity(), reference = ours;
+        for (int round = 0; round < 5; ++round) {
+            ours = std::min(ours, bench::Seconds([&] {
+                                const auto stream =
+                                    platform::smb::SmbStream::Open("smb://" + server.Host() + "/Films/Film.mkv");
+                                while (stream && stream->Read(buffer.data(), buffer.size()) > 0) {
+                                }
+                            }));
+            reference =
+                std::min(reference, bench::Seconds([&] {
+                             test::Shell(SmbClient(server, "Films",
+                                                   fmt::format("get Film.mkv {}", (fetched / "Film.mkv").string())));
+                         }));
+        }
         bench::Verdict(state, "smbclient get's rate / the stream's rate", ours / reference, 1 / 0.8);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/OpenHeadset.h"
+#include "rooms/room/RoomServer.h"
 #include "shell/FirstScene.h"
 
 using namespace platform;
@@ -24,6 +25,11 @@ void QuitOnSignals() {
 [[noreturn]] void Run(const LaunchOptions& options) {
     QuitOnSignals();
     folders::Open(options.folders);
+    if (options.roomServer) {
+        // No display, graphics or sound: only the room and its network.
+        RidizuZO::RunRoomServer(fmt::format("{}:{}", options.roomServer->host, options.roomServer->port));
+        std::_Exit(EXIT_SUCCESS);
+    }
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     RidizuZO::BuildFirstScene();
     if (options.automation) RidizuZO::StartAutomation(options.automation->host, options.automation->port);

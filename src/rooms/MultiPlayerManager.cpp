@@ -7,6 +7,7 @@
 #include "platform/account/UserService.h"
 #include "rooms/Tips.h"
 #include "rooms/push/EventLoopUtil.h"
+#include "rooms/voice/VoiceComms.h"
 
 namespace RidizuZO {
 namespace {
@@ -46,7 +47,16 @@ std::string MultiPlayerManager::HttpMethodToString(MyHttpMethod method) {
     throw std::invalid_argument("Unsupported HTTP method");
 }
 
-void MultiPlayerManager::SingletonAwake() {}
+void MultiPlayerManager::SingletonAwake() {
+    Object().GetOrAdd<VoiceComms>();
+    InitPlaybackBridge();
+}
+
+void MultiPlayerManager::MuteOrUnMutePlayer(const std::shared_ptr<VoicePlayer>& player) {
+    if (!player) return;
+    player->SetMutedLocally(!player->IsMutedLocally());
+    OnPlayerMuteStatusChanged.Raise(player->Name());
+}
 
 void MultiPlayerManager::SingletonDestroy() {
     EventLoopUtil::StopEventLoop();

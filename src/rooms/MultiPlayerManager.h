@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
+#include "foundation/enums/PlaybackEnums.h"
 #include "media/records/RecordFwd.h"
 #include "platform/core/Event.h"
 #include "platform/net/HttpClient.h"
@@ -19,6 +20,10 @@
 #include "rooms/api/DeviceApiReplies.h"
 
 namespace RidizuZO {
+
+class VoicePlayer;
+class RoomBehaviour;
+class ZorvixNetworkManager;
 
 NAMED_ENUM(PlayerEnterRoomStatus, OutRoom, Entering, InRoom, Exiting);
 NAMED_ENUM(MyHttpMethod, Get, Post, Put, Delete);
@@ -148,13 +153,16 @@ public:
     void DisconnectRoom();
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);
 
-    /// The room client's seam, until the room side lands: where it was told to connect, with which token.
+    /// Where the room client was last told to connect, with which token.
     struct RoomClient {
         std::string address;
         std::string clientToken;
-        bool active = false;
     };
     const RoomClient& Client() const { return _roomClient; }
+    /// The room client is connecting or connected.
+    bool IsRoomClientActive() const;
+    /// The room protocol's end on this headset, made when the manager wakes.
+    ZorvixNetworkManager* NetworkManager() const;
 
     /// The user wants to go home from a room, and is to be asked whether to leave it.
     Event<> OnShowExitRoomPanel;
@@ -171,15 +179,29 @@ public:
 
     /// For a guest, with the index of the speed: on entering, and whenever the owner changes it.
     Event<int> OnRoomVideoPlaybackSpeedChanged;
+    /// Raises `OnRoomVideoPlaybackSpeedChanged`.
+    void SetCurrentVideoPlaybackSpeed(int speedIndex);
 
-    /// What the room plays.
-    const RecordList& RoomVideoList() const { return _roomVideoList; }
-    void SetSyncVideoList(const RecordList& videos) {
-        if (CanChangeVideoSource()) _roomVideoList = videos;
-    }
+    /// The room's list, as YouTube records in its order; empty outside a room.
+    RecordList GetCurrentVideoList() const;
+    /// The same, kept for the play list, which reads it by reference.
+    const RecordList& RoomVideoList() const;
+    /// With the right to change the video: the room's list becomes these records.
+    void SetSyncVideoList(const RecordList& videos);
 
     /// The player has begun a YouTube record.
     Event<MediaPtr> OnCurrentMediaFileInfoChanged;
+    /// A member's voice was muted or unmuted here, by the voice player's name.
+    Event<const std::string&> OnPlayerMuteStatusChanged;
+
+    /// The room object of this headset's room, or null.
+    RoomBehaviour* GetRoomBehaviour();
+    /// The picture that a room shows while it has no video.
+    RecordPtr PictureFileInfo() const;
+    /// The system asks for no permission to record: a machine has a microphone or it has not.
+    void CheckMicrophonePermission() const {}
+    /// Puts the camera rig there, and the controllers with it.
+    void SetCameraAndControllerPos(float x, float y, float z);
 
     // Pictures. Each is downloaded once: the first picture stored under a uid, or a room id, stays.
     std::map<std::string, std::shared_ptr<Texture>> FriendsAvatarImageDic;
@@ -194,6 +216,10 @@ public:
     void GetRoomThumbnailAndSet(const std::string& roomId, Image& image);
     /// Puts the player's platform picture into the image, now or once it has come.
     void GetUserImageAndSet(const PlayerInfo& player, Image& image);
+
+    // Voice.
+    /// Flips the member's mute on this headset alone.
+    void MuteOrUnMutePlayer(const std::shared_ptr<VoicePlayer>& player);
 
     /// Push messages, as the push channel delivers them.
     void HandleMessage(const std::string& payload);
@@ -235,8 +261,16 @@ private:
     Routine GetCurrentTextureAndPush();
     void StopRoomClient();
 
+    // The bridge between the player and the room.
+    void InitPlaybackBridge();
+    void OnVideoInfoChanged(const MediaPtr& video);
+    void OnVideoPlayStateChanged(VideoplayerState state);
+    void SetSyncVideoPlaybackSpeed(int speedIndex);
+
     PlayerEnterRoomStatus _enterRoomStatus = PlayerEnterRoomStatus::OutRoom;
-    RecordList _roomVideoList;
+    mutable RecordList _roomVideoList;
+    Ref<RoomBehaviour> _roomBehaviour;
+    Ref<ZorvixNetworkManager> _networkManager;
     RoomClient _roomClient;
     bool _hasRoomList = false;
     RecordList _roomList;

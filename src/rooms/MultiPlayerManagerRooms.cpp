@@ -100,16 +100,6 @@ void MultiPlayerManager::FinishCreateRoom() {
     });
 }
 
-void MultiPlayerManager::StartRoomClient(const std::string& address, const std::string& token) {
-    // The room client itself comes with the room side; until then the request to join stops here, and the client
-    // check below finds it inactive and resets the state.
-    _roomClient = {.address = address, .clientToken = token, .active = false};
-}
-
-void MultiPlayerManager::StopRoomClient() {
-    _roomClient.active = false;
-}
-
 void MultiPlayerManager::TryJoinRoom(const RoomInfo& room) {
     StartRoomClient(RoomAddress(room.pod_ip), room.room_token);
     SetEnterRoomStatus(PlayerEnterRoomStatus::Entering);
@@ -201,7 +191,7 @@ void MultiPlayerManager::SetCurrentRoomInfo(int sceneIndex, StreamingType stream
 Routine MultiPlayerManager::CheckRoomClientStatus() {
     while (true) {
         co_await Delay(PollingInterval);
-        if (_roomClient.active) continue;
+        if (IsRoomClientActive()) continue;
         switch (_enterRoomStatus) {
             case PlayerEnterRoomStatus::OutRoom: ResetStatus(); break;
             case PlayerEnterRoomStatus::Entering:

@@ -11,6 +11,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/ShareAddress.h"
 #include "foundation/helpers/Paths.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "media/pictures/PictureFetch.h"
@@ -20,6 +21,8 @@
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "pcserver/cast/CastReceivers.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/core/Strings.h"
 #include "platform/native/smb/SmbStream.h"
 #include "shares/NetworkDeviceInfo.h"
@@ -88,8 +91,41 @@ std::optional<std::pair<std::string, std::string>> SavedLogin(const std::string&
     return std::pair{*user, password.value_or("")};
 }
 
-/// A media server found or gone, as the DLNA library tells it. On the library's thread.
-void OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
+/// Whether any interface other than loopback is up with an address: the engine's "reachable by any means".
+bool GetNetworkValid() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return false;
+    bool isValid = false;
+    for (const ifaddrs* entry = interfaces; entry && !isValid; entry = entry->ifa_next) {
+        isValid = entry->ifa_addr && (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) &&
+                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+    }
+    freeifaddrs(interfaces);
+    return isValid;
+}
+
+void ShowWrongAccount() {
+    TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
+}
+
+}  // namespace
+
+DevicePtr NetworkManager::CurDeviceInfo() const {
+    std::lock_guard lock(_lock);
+    return _curDeviceInfo;
+}
+
+void NetworkManager::SetCurDeviceInfo(DevicePtr device) {
+    std::lock_guard lock(_lock);
+    _curDeviceInfo = std::move(device);
+}
+
+DevicePtr NetworkManager::CurQuillcastDevice() const {
+    std::lock_guard lock(_lock);
+    return _curQuillcastDevice;
+}
+
+void NetworkManager::OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
     if (!message || length <= 0) return;
     try {
         const auto event = nlohmann::json::parse(std::string_view(message, static_cast<size_t>(length)));
@@ -125,40 +161,6 @@ void OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
     }
 }
 
-/// Whether any interface other than loopback is up with an address: the engine's "reachable by any means".
-bool GetNetworkValid() {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) return false;
-    bool isValid = false;
-    for (const ifaddrs* entry = interfaces; entry && !isValid; entry = entry->ifa_next) {
-        isValid = entry->ifa_addr && (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) &&
-                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
-    }
-    freeifaddrs(interfaces);
-    return isValid;
-}
-
-void ShowWrongAccount() {
-    TipsManager::Singleton()->ShowTips("The username or password is invalid."_term, TipsManager::TipLevel::Error);
-}
-
-}  // namespace
-
-DevicePtr NetworkManager::CurDeviceInfo() const {
-    std::lock_guard lock(_lock);
-    return _curDeviceInfo;
-}
-
-void NetworkManager::SetCurDeviceInfo(DevicePtr device) {
-    std::lock_guard lock(_lock);
-    _curDeviceInfo = std::move(device);
-}
-
-DevicePtr NetworkManager::CurQuillcastDevice() const {
-    std::lock_guard lock(_lock);
-    return _curQuillcastDevice;
-}
-
 void NetworkManager::SingletonAwake() {
     _daemonThread = std::jthread(DLNADaemon, DaemonIntervalMs);
     StartRoutine(CheckNetWorkState());
@@ -170,6 +172,12 @@ void NetworkManager::OnEnable() {
 }
 
 void NetworkManager::Update() {
+    // The receivers need the renderer's description files, which start-up puts in place a few frames from now.
+    if (!_isCastingChecked && MediaRenderer::IsReady) {
+        _isCastingChecked = true;
+        if (PlayerPrefsSetting::GetIsAllowDlnaCasting())
+            CastReceivers::Start(PlayerPrefsSetting::GetDlnaCastDeviceName());
+    }
     if (_isNetworkRegistered) return;
     _isNetworkRegistered = true;
     // Each callback is in place before its library starts, so that no report is lost.
@@ -183,6 +191,7 @@ void NetworkManager::SingletonDestroy() {
         DLNAManager::Shutdown();
         SMBManager::Shutdown();
     }
+    if (_isCastingChecked) CastReceivers::Stop();
     _downloadThumbnailCoroutine.Stop();
     _daemonThread.request_stop();
     if (_daemonThread.joinable()) _daemonThread.detach();

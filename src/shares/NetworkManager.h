@@ -20,10 +20,11 @@ class DLNADeviceInfo;
 class SMBDeviceInfo;
 class WebDavDeviceInfo;
 
-/// The hub of the network shares. It starts the native SMB and DLNA libraries on its first frame and writes what
-/// discovery finds into the device table; a watchdog thread starts the DLNA search again every 30 s while no media
-/// server is online. It knows which server, and which PC server, is being browsed, keeps every listed folder's
-/// library rows in step with the server, and fetches the covers that media servers announce, one at a time.
+/// The hub of the network shares. It starts the native SMB and DLNA libraries on its first frame, and the cast
+/// receivers when casting is allowed, and writes what discovery finds into the device table; a watchdog thread starts
+/// the DLNA search again every 30 s while no media server is online, which leaves the renderer as it is. It knows
+/// which server, and which PC server, is being browsed, keeps every listed folder's library rows in step with the
+/// server, and fetches the covers that media servers announce, one at a time.
 ///
 /// A folder view's path is the device id and then each folder behind a backslash. Main thread, except where a
 /// function says otherwise; the current devices are locked, since browse jobs read them on the worker thread.
@@ -68,6 +69,11 @@ public:
     static OptionalText GetQuillcastFilesDLNANetworkPath();
     /// Lists a container into the view that shows it. An empty handle when that view has no folder.
     Handle DoBrowseDLNAFolder(const std::string& objectId, const DLNADeviceInfo& device);
+
+    /// A media server found or gone, as the DLNA library tells it: the device row's name, kind, description, maker and
+    /// icon, and its online state. A PC that announces itself so is asked whether it runs the PC server. On the
+    /// library's thread.
+    static void OnDLNADeviceHandlerCallback(const char* message, int32_t length);
 
     /// A video's cover to fetch from a media server. Any thread.
     void EnqueueDlnaThumbnail(std::string mediaUrl, std::string thumbnailUrl);
@@ -115,6 +121,7 @@ private:
     DevicePtr _curQuillcastDevice;
     bool _isDeviceInterface = true;
     bool _isNetworkRegistered = false;
+    bool _isCastingChecked = false;  // Whether the cast receivers were started, if casting is allowed.
     bool _isLoginFromKeyboard = false;
     bool _isQuillcastFilesShown = false;
 };

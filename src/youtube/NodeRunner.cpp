@@ -72,6 +72,8 @@ bool JsStart(const std::string& program, const std::filesystem::path& file,
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);
         }
+        // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
+        ::close_range(STDERR_FILENO + 1, ~0U, 0);
         ::execvpe(node, argv, envp.data());
         ::_exit(127);
     }

@@ -70,6 +70,9 @@ void SearchContentManager::Select() {
     const HelperScript::KeyboardPose pose =
         HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
     ZorVixKeyboardManager::Singleton()->ShowKeyboard(pose.position, pose.angles, KeyboardSeconds);
+    // After the keyboard's own, so that it is asked first.
+    ActionManager::OnBackButtonDown.Unsubscribe(this, &SearchContentManager::OnBackButtonClick);
+    ActionManager::OnBackButtonDown.Subscribe(this, &SearchContentManager::OnBackButtonClick);
     _slots.field->ActivateInputField();
     UpdateRelatedSearchHistory();
     if (_slots.mask) _slots.mask->SetActive(true);
@@ -85,12 +88,18 @@ void SearchContentManager::DeSelect() {
         keyboards->HideKeyboard(KeyboardSeconds);
     }
     LogHelper::Info("Remove YouTube SearchInputFiled Keyboard Event");
+    ActionManager::OnBackButtonDown.Unsubscribe(this, &SearchContentManager::OnBackButtonClick);
     _slots.border->SetActive(false);
     _slots.historyParent->SetActive(false);
     _slots.historyParent->DestroyChildren();
     if (_slots.mask) _slots.mask->SetActive(false);
     _slots.field->DeactivateInputField();
     ActionManager::OnSearchBarSelect.Raise(false);
+}
+
+bool SearchContentManager::OnBackButtonClick() {
+    DeSelect();
+    return true;
 }
 
 void SearchContentManager::Submit() {

@@ -63,6 +63,8 @@ private:
     void Submit();
     void UpdateRelatedSearchHistory();
     void SetTags(SearchTag tags);
+    /// Back while the bar is selected only deselects it.
+    bool OnBackButtonClick();
 
     static SearchContentManager* Current();
 

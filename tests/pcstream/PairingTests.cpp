@@ -2,6 +2,7 @@
 
 #include "PcPeer.h"
 #include "controls/transport/PlayLoadingImage.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcstream/PlayerAPILauncher.h"
 #include "pcstream/PlayerAPIManager.h"
@@ -12,7 +13,9 @@
 #include "platform/system/Preferences.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "shell/InterfaceAnimation.h"
+#include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/TipsManager.h"
+#include "shell/widgets/ZorvixSlider.h"
 #include "support/AppRig.h"
 #include "textentry/ZorVixKeyboardManager.h"
 
@@ -111,6 +114,55 @@ TEST(StreamPanel, DelaysLightFewerBars) {
     }
 }
 
+/// With the settings page open: the scene chooser and the page take turns, the panel's surface closes both, and the
+/// volume's marks, slider and speaker agree with the stored volume.
+void ExpectChildPanelsAndVolume(App& app) {
+    auto shows = [](const char* name) { return App::Shows(std::string("InterfacePlayerAPI/") + name); };
+    app.Click("InterfacePlayerAPI/Buttons/SwitchScene");
+    EXPECT_TRUE(shows("SceneSelectPanel"));
+    EXPECT_FALSE(shows("SettingPanel"));
+    app.SavePicture(testing::TempDir() + "pcstream-scenes.png");
+    app.Click(app.Find("InterfacePlayerAPI/SceneSelectPanel"), {0.01f, 0.5f});  // Its own surface keeps it open.
+    EXPECT_TRUE(shows("SceneSelectPanel"));
+    app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
+    EXPECT_TRUE(shows("SettingPanel"));
+    EXPECT_FALSE(shows("SceneSelectPanel"));
+    app.Click(app.Find("InterfacePlayerAPI"), {0.5f, 0.1f});
+    EXPECT_FALSE(shows("SettingPanel"));
+    EXPECT_FALSE(shows("SceneSelectPanel"));
+
+    app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
+    SceneObject& page = app.Find("InterfacePlayerAPI/SettingPanel");
+    auto& slider = *page.FindBelow("VolumeSlider")->Get<ZorvixSlider>();
+    auto mark = [&page](int step) { return page.FindBelow(fmt::format("VolumeMark{}", step)); };
+    auto lit = [&] {
+        std::vector<bool> marks;
+        for (int step = 1; step <= 8; ++step) marks.push_back(mark(step)->Get<SpriteButton>()->IsSelected());
+        return marks;
+    };
+    for (const auto [step, volume] : {std::pair{8, 100}, {1, 12}, {4, 48}}) {
+        app.Advance(0.3);  // A change within 0.2 s of the last is put back.
+        app.Click(*mark(step));
+        EXPECT_EQ(slider.Value(), volume) << step;
+        EXPECT_EQ(PlayerPrefsSetting::GetStreamingVolumeSetting(), volume) << step;
+    }
+    EXPECT_EQ(lit(), (std::vector{true, true, true, true, false, false, false, false}));
+    app.Advance(0.3);
+    slider.SetValue(0);
+    slider.SetValue(60);  // Too soon after the last.
+    EXPECT_EQ(slider.Value(), 0);
+    app.Click(*page.FindBelow("Speaker"));
+    EXPECT_EQ(slider.Value(), 1);
+    EXPECT_EQ(PlayerPrefsSetting::GetStreamingVolumeSetting(), 1);
+    app.Click(*page.FindBelow("Speaker"));
+    EXPECT_EQ(slider.Value(), 1);
+    EXPECT_EQ(PlayerPrefsSetting::GetStreamingVolumeSetting(), 0);
+    EXPECT_TRUE(mark(1)->Get<SpriteButton>()->IsDisabled());
+    app.Click(*page.FindBelow("Speaker"));
+    app.Advance(0.3);
+    slider.SetValue(100);
+}
+
 TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
     PeerScreen one(1280, 720), two(1024, 768), three(800, 600);
     const std::string uuid = "5d6c1f0a-0b7e-4f4a-8a51-9e0c2a7d1b33";
@@ -139,6 +191,7 @@ TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
         app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
         app.Find("InterfacePlayerAPI/SettingPanel/Resolution");
         app.SavePicture(testing::TempDir() + "pcstream-panel.png");
+        ExpectChildPanelsAndVolume(app);
 
         app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");
         app.Click("InterfacePlayerAPI/Buttons/SwitchScreen");

@@ -52,6 +52,8 @@ PcPeer::PcPeer(const Options& options, const std::filesystem::path& kept) {
     if (options.stamp) command += " --stamp";
     if (options.paint) command += " --paint";
     if (options.animate) command += " --animate";
+    if (options.h265) command += " --h265";
+    if (options.pcm) command += " --pcm";
     if (options.port) command += fmt::format(" --port {}", options.port);
     _process = std::make_unique<Process>(command);
     if (!Eventually([this] {

@@ -37,6 +37,8 @@ public:
         bool stamp = false;
         bool paint = false;               ///< Quarters of four colours on each desktop.
         bool animate = false;             ///< Bands that move across the first desktop.
+        bool h265 = false;                ///< Encodes in H.265 when the headset takes it.
+        bool pcm = false;                 ///< Sends its sound as PCM, though the headset takes Opus.
         std::vector<std::string> paired;  ///< Install ids that it knows already.
     };
     explicit PcPeer(const Options& options);

@@ -119,26 +119,32 @@ bool Near(std::uint32_t got, std::uint32_t want) {
 
 TEST_F(Stream, APairedPcShowsItsDesktopUprightAndUnmirrored) {
     PeerScreen screen(1366, 768);
-    PcPeer peer({.monitors = {&screen}, .paint = true, .paired = {Uuid}});
-    Connect(peer);
-    ASSERT_TRUE(Pump([&] { return Count(TextureAction::FirstRender) == 1 && Count(TextureAction::Update) >= 3; }))
-        << peer.Output();
-    EXPECT_TRUE(Has(StreamStatus::Connected));
-    ASSERT_EQ(display.screens.size(), 1u);
-    EXPECT_EQ(display.screens[0].resolutions[0].width, 1366);
-    // 1280 by 719 was asked for; the encoder pads the odd row.
-    EXPECT_EQ(texture->Width(), 1280);
-    EXPECT_EQ(texture->Height(), 720);
-    EXPECT_EQ(Count(TextureAction::Create), 1);
-    // Bottom row first: blue is bottom left, white bottom right, red top left, green top right.
-    EXPECT_PRED2(Near, Pixel(100, 100), 0x0000FFu);
-    EXPECT_PRED2(Near, Pixel(1180, 100), 0xFFFFFFu);
-    EXPECT_PRED2(Near, Pixel(100, 620), 0xFF0000u);
-    EXPECT_PRED2(Near, Pixel(1180, 620), 0x00FF00u);
-    // What the PC was asked for, as the settings give it.
-    for (const char* field : {R"("bitrate":20766720)", R"("fps":60)", R"("preset":1)", R"("pacing":2)",
-                              R"("width":1280)", R"("height":719)", R"("mute":0)"}) {
-        EXPECT_NE(peer.Output().find(field), std::string::npos) << field << '\n' << peer.Output();
+    for (const bool h265 : {false, true}) {
+        SCOPED_TRACE(h265 ? "H.265" : "H.264");
+        PcPeer peer({.monitors = {&screen}, .paint = true, .h265 = h265, .paired = {Uuid}});
+        _connector->enable_use_h265(h265);
+        Connect(peer);
+        ASSERT_TRUE(Pump([&] { return Count(TextureAction::FirstRender) == 1 && Count(TextureAction::Update) >= 3; }))
+            << peer.Output();
+        EXPECT_TRUE(Has(StreamStatus::Connected));
+        ASSERT_EQ(display.screens.size(), 1u);
+        EXPECT_EQ(display.screens[0].resolutions[0].width, 1366);
+        // 1280 by 719 was asked for; the encoder pads the odd row.
+        EXPECT_EQ(texture->Width(), 1280);
+        EXPECT_EQ(texture->Height(), 720);
+        EXPECT_EQ(Count(TextureAction::Create), 1);
+        // Bottom row first: blue is bottom left, white bottom right, red top left, green top right.
+        EXPECT_PRED2(Near, Pixel(100, 100), 0x0000FFu);
+        EXPECT_PRED2(Near, Pixel(1180, 100), 0xFFFFFFu);
+        EXPECT_PRED2(Near, Pixel(100, 620), 0xFF0000u);
+        EXPECT_PRED2(Near, Pixel(1180, 620), 0x00FF00u);
+        ASSERT_TRUE(Pump([&] { return metrics.videoFormat == (h265 ? "h265" : "h264"); }));
+        // What the PC was asked for, as the settings give it.
+        for (const char* field : {R"("bitrate":20766720)", R"("fps":60)", R"("preset":1)", R"("pacing":2)",
+                                  R"("width":1280)", R"("height":719)", R"("mute":0)"}) {
+            EXPECT_NE(peer.Output().find(field), std::string::npos) << field << '\n' << peer.Output();
+        }
+        _connector->disconnect();
     }
 }
 
@@ -184,20 +190,29 @@ TEST_F(Stream, PointerButtonsWheelAndKeysReachThePc) {
 
 TEST_F(Stream, ThePcsToneIsHeardOnceTenBlocksWait) {
     PeerScreen screen(640, 480);
-    PcPeer peer({.monitors = {&screen}, .paired = {Uuid}});
-    std::vector<float> samples(1024, -7);
-    PlayerAPIInterface::instance().on_audio_filter_read(samples, 2);
-    EXPECT_EQ(samples[0], -7) << "nothing connected: the engine's samples stay";
-    Connect(peer, Uuid, 640, 480);
-    ASSERT_TRUE(Pump([&] { return Has(StreamStatus::Connected); }));
-    float loudest = 0;
-    ASSERT_TRUE(Pump([&] {
-        std::ranges::fill(samples, 0.0f);
+    for (const bool pcm : {false, true}) {
+        SCOPED_TRACE(pcm ? "PCM" : "Opus");
+        PcPeer peer({.monitors = {&screen}, .pcm = pcm, .paired = {Uuid}});
+        std::vector<float> samples(1024, -7);
         PlayerAPIInterface::instance().on_audio_filter_read(samples, 2);
-        loudest = std::ranges::max(samples | std::views::transform([](float s) { return std::abs(s); }));
-        return loudest > 0.2f;
-    }));
-    EXPECT_LE(loudest, 0.26f);
+        EXPECT_EQ(samples[0], -7) << "nothing connected: the engine's samples stay";
+        Connect(peer, Uuid, 640, 480);
+        ASSERT_TRUE(Pump([&] { return Has(StreamStatus::Connected); }));
+        float loudest = 0;
+        ASSERT_TRUE(Pump([&] {
+            std::ranges::fill(samples, 0.0f);
+            PlayerAPIInterface::instance().on_audio_filter_read(samples, 2);
+            loudest = std::ranges::max(samples | std::views::transform([](float s) { return std::abs(s); }));
+            return loudest > 0.2f;
+        }));
+        EXPECT_LE(loudest, 0.3f);
+        // A tone of 440 Hz crosses zero 880 times a second: about 9 times in 512 frames of two channels.
+        int crossings = 0;
+        for (std::size_t i = 2; i < samples.size(); i += 2) crossings += (samples[i - 2] < 0) != (samples[i] < 0);
+        EXPECT_NEAR(crossings, 9, 2);
+        ASSERT_TRUE(Pump([&] { return metrics.audioFormat == (pcm ? "pcm" : "opus"); }));
+        _connector->disconnect();
+    }
 }
 
 TEST_F(Stream, APcThatFailsIsReportedAndLeavesTheStreamClosable) {
@@ -266,6 +281,53 @@ TEST_F(Stream, AnotherMonitorAtAnotherSizeKeepsThePicturesComing) {
     ASSERT_TRUE(Pump([&] { return texture->Width() == 800; })) << peer.Output();
     const int before = Count(TextureAction::Update);
     EXPECT_TRUE(Pump([&] { return Count(TextureAction::Update) > before + 10; })) << peer.Output();
+}
+
+}  // namespace
+}  // namespace RidizuZO
+
+namespace RidizuZO {
+namespace {
+
+TEST_F(Stream, APlainVideoStreamPlaysIntoItsOwnTextureUntilItEnds) {
+    test::TempFolder folder;
+    const auto clip =
+        test::Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=30:d=1 -c:v libx264 -pix_fmt yuv420p", folder / "red.mp4");
+    std::vector<StreamStatus> lowStatuses;
+    std::vector<TextureAction> lowActions;
+    std::shared_ptr<platform::Texture> lowTexture;
+    ASSERT_TRUE(Pump([] { return PAILowStreamManager::instance().IsInitialized(); }));
+    auto connector = PlayerAPIInterface::instance().create_low(
+        {.url = clip.string(),
+         .callbackStatus = [&](StreamStatus s) { lowStatuses.push_back(s); },
+         .callbackTextureAction =
+             [&](TextureAction a, const std::shared_ptr<platform::Texture>& t) {
+                 lowActions.push_back(a);
+                 lowTexture = t;
+             }});
+    connector->connect();
+    auto updates = [&] { return std::ranges::count(lowActions, TextureAction::Update); };
+    ASSERT_TRUE(Pump([&] { return updates() >= 5; })) << lowStatuses.size();
+    EXPECT_EQ(lowStatuses.front(), StreamStatus::Connected);
+    EXPECT_EQ(std::ranges::count(lowActions, TextureAction::Create), 1);
+    EXPECT_EQ(std::ranges::count(lowActions, TextureAction::FirstRender), 1);
+    texture = lowTexture;
+    EXPECT_EQ(texture->Width(), 320);
+    EXPECT_PRED2(Near, Pixel(160, 120), 0xFF0000u);
+    // A second of pictures, at their own pace: it has not ended yet, and it does within two seconds.
+    EXPECT_LT(updates(), 30);
+    EXPECT_TRUE(Pump([&] { return lowStatuses.back() == StreamStatus::Disconnected; }, 3));
+    EXPECT_GE(updates(), 20);
+    connector->disconnect();
+
+    lowStatuses.clear();
+    auto missing = PlayerAPIInterface::instance().create_low(
+        {.url = (folder / "none.mp4").string(), .callbackStatus = [&](StreamStatus s) { lowStatuses.push_back(s); }});
+    missing->connect();
+    EXPECT_TRUE(Pump([&] { return !lowStatuses.empty(); }));
+    EXPECT_EQ(lowStatuses, std::vector{StreamStatus::Error});
+    missing->disconnect();
+    PumpFor(0.05);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ std::string Script() {
 
 }  // namespace
 
-DeviceApiPeer::DeviceApiPeer() : _process("python3 -u " + Script() + " --db " + (_folder / "state.sqlite").string()) {
+DeviceApiPeer::DeviceApiPeer(const std::string& roomServer)
+    : _process("python3 -u " + Script() + " --db " + (_folder / "state.sqlite").string() +
+               (roomServer.empty() ? "" : " --room-server " + roomServer)) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (true) {
         const std::string output = _process.Output();

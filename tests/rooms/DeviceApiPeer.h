@@ -16,7 +16,8 @@ class DeviceApiPeer {
 public:
     using Json = nlohmann::ordered_json;
 
-    DeviceApiPeer();
+    /// With a program, it starts that as a room server for each room created, as `PROGRAM --room-server ADDRESS`.
+    explicit DeviceApiPeer(const std::string& roomServer = {});
 
     /// The base address, ending in a slash.
     const std::string& BaseUrl() const { return _baseUrl; }

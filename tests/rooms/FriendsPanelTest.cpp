@@ -1,16 +1,24 @@
 #include <gmock/gmock.h>
 
 #include "foundation/ActionManager.h"
+#include "platform/core/FileIo.h"
+#include "platform/net/FileServer.h"
+#include "platform/render/Texture.h"
 #include "platform/system/Preferences.h"
 #include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/PlayerItemEvent.h"
+#include "rooms/player/PlayerScript.h"
+#include "rooms/player/PlayerTemplate.h"
 #include "shell/MainProcedure.h"
+#include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
+#include "support/Files.h"
 #include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
@@ -215,6 +223,88 @@ TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) 
         EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
         EXPECT_EQ(rooms.RoomID, "r7");
         EXPECT_EQ(rooms.Client().clientToken, "room-secret");
+    });
+}
+
+TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStart) {
+    const TempFolder pictures;
+    Ffmpeg("-f lavfi -i color=c=green:s=48x48 -frames:v 1", pictures / "me.png");
+    platform::FileServer server(pictures.Path());
+    const std::string address = fmt::format("http://127.0.0.1:{}/me.png", server.Port());
+    const auto shownPicture = [] {
+        const Image& image =
+            *FriendsAndAddFriendsPanel::Singleton()->Object().Find("Head/Avatar/AvatarImage")->Get<Image>();
+        const auto* region = std::get_if<TextureRegion>(&image.GetSprite());
+        return image.Object().IsActive() && region && region->texture ? region->texture->Size() : Vector2Int();
+    };
+    rig.beforeStart = [&, first = rig.beforeStart] {
+        first();
+        preferences::SetString("PlatformUserImage", address);
+    };
+    rig.Run([&](App& app) {
+        OpenRooms(app);
+        ASSERT_TRUE(app.Until([&] { return shownPicture() == Vector2Int(48, 48); }));
+        ASSERT_TRUE(app.Until([&] { return files::IsFile(rig.Data() / "Avatar.png"); }));
+        app.SavePicture(testing::TempDir() + "friends-head.png");
+    });
+    // Without the picture's server, the one saved last time shows.
+    rig.beforeStart = [] { preferences::SetString("PlatformUserImage", "http://127.0.0.1:1/gone.png"); };
+    rig.Run([&](App& app) {
+        OpenRooms(app);
+        EXPECT_EQ(shownPicture(), Vector2Int(48, 48));
+    });
+}
+
+TEST_F(FriendsPanel, InARoomTheAudienceTabListsTheMembersAndTheOwnerMayRemoveOne) {
+    rig.Run([](App& app) {
+        OpenRooms(app);
+        auto& rooms = *MultiPlayerManager::Singleton();
+        const std::string me = std::to_string(rooms.ZorvixUserID);
+        // The members as the room's player objects would hold them.
+        const auto member = [](const std::string& uid, const std::string& name, bool host) {
+            auto& player = Instantiate(PlayerPrefab).Require<PlayerScript>();
+            player.zorvixUserID = uid;
+            player.oculusDisplayName = name;
+            player.zorvixDisplayID = "D" + uid;
+            player.isHost = host;
+            PlayerScript::AllPlayers[uid] = &player;
+        };
+        member(me, "Ada", true);
+        member("900", "Zed", false);
+        rooms.RoomName = "Movie night";
+        rooms.IsOwner = true;
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
+        PlayerScript::OnAllPlayerChanged.Raise();
+
+        ASSERT_TRUE(App::Shows("AudiencePage"));
+        EXPECT_FALSE(App::Shows("AddFriendsTab"));
+        EXPECT_FALSE(App::Shows("FriendsSearch"));
+        EXPECT_TRUE(App::Shows("LocalSpeakingButton"));
+        EXPECT_EQ(app.Find("FriendsTab").GetInChildren<Text>()->GetText(), "Invite");
+        EXPECT_LT(app.Find("AudienceTab").SiblingIndex(), app.Find("FriendsTab").SiblingIndex());
+        EXPECT_EQ(app.Find("Head/Texts/RoomName").Require<Text>().GetText(), "Movie night");
+        app.Step(2);
+        const auto tiles = app.Find("AudiencePage").GetAllInChildren<PlayerItemEvent>();
+        ASSERT_EQ(tiles.size(), 2u);
+        PlayerItemEvent* zed = nullptr;
+        for (PlayerItemEvent* tile : tiles) {
+            if (tile->Player()->uid == "900") zed = tile;
+            // The owner is marked, and only the others' voices can be muted.
+            EXPECT_EQ(tile->Parts().hostIcon->IsActive(), tile->Player()->uid == me);
+            EXPECT_EQ(tile->Parts().speakingIcon->IsDisabled(), tile->Player()->uid == me);
+        }
+        ASSERT_TRUE(zed);
+        app.SavePicture(testing::TempDir() + "friends-audience.png");
+        app.Click(zed->Object());
+        ASSERT_TRUE(app.Until([] { return App::Shows("ManageAudiencePanel"); }));
+        EXPECT_TRUE(App::Shows("AudienceAddFriend"));
+        // Without a room server the message goes nowhere; the menu closes all the same.
+        app.Click("AudienceRemove");
+        EXPECT_TRUE(app.Until([] { return !App::Shows("ManageAudiencePanel"); }));
+
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
+        EXPECT_FALSE(App::Shows("AudiencePage"));
+        EXPECT_EQ(app.Find("FriendsTab").GetInChildren<Text>()->GetText(), "Friends");
     });
 }
 

@@ -2,6 +2,7 @@
 // network of two namespaces. The test's own threads join the client's side before the UPnP stack starts.
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -186,6 +187,34 @@ TEST(DlnaBrowse, AServerThatIsNotThereAnswersWithAFailure) {
     const Json reply = Browse("http://127.0.0.1:" + std::to_string(test::FreePort()) + "/ctl", "0");
     EXPECT_NE(reply["status"], 0);
     EXPECT_TRUE(reply.contains("message"));
+}
+
+}  // namespace
+
+namespace {
+
+/// A server of 5,000 pictures in one folder, listed in pages of 500 and then in pages of 64, which do not divide it.
+TEST(DlnaPaging, AFolderOfFiveThousandIsListedWhole) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+    const test::PrivateNetwork network("dlnp");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const test::TempFolder media;
+    const auto first = test::Ffmpeg("-f lavfi -i testsrc=size=16x16 -frames:v 1", media / "Many" / "0000.jpg");
+    for (int index = 1; index < 5000; ++index) {
+        std::filesystem::create_hard_link(first, media / "Many" / fmt::format("{:04}.jpg", index));
+    }
+    const MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Many", ServerUuid, 5000);
+    ASSERT_TRUE(network.EnterClient());
+    const std::string many = FolderHolding(server.ControlUrl(), "0000");
+    ASSERT_FALSE(many.empty());
+    for (const int page : {500, 64}) {
+        platform::dlna::ControlPoint::Instance().SetPageSize(page);
+        const Json listing = Browse(server.ControlUrl(), many);
+        ASSERT_EQ(listing["results"].size(), 5000u) << page;
+        std::set<std::string> names;
+        for (const Json& entry : listing["results"]) names.insert(entry["filename"]);
+        EXPECT_EQ(names.size(), 5000u);
+    }
 }
 
 }  // namespace

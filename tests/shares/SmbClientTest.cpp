@@ -1,6 +1,7 @@
 // The SMB client against a real Samba server: its statuses, dialect, listings, downloads, deletes and streams, and
 // how it fails when the server misbehaves.
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -195,6 +196,35 @@ TEST_F(SmbClient, AStreamReadsAndSeeksWithTheRememberedLogin) {
     EXPECT_EQ(platform::smb::PlayerAddress(address), "zorvixsmb://v311/" + server->Host() + "/Films/Long Film.mp4");
 }
 
+TEST_F(SmbClient, AStreamOfSeveralBlocksReadsOnAndSeeksIntoAndAwayFromTheBlockReadAhead) {
+    // Each 4-byte word holds its own position, so that a byte from the wrong place shows.
+    std::string film(10 << 20, '\0');
+    for (uint32_t at = 0; at < film.size(); at += 4) std::memcpy(film.data() + at, &at, 4);
+    test::WriteFile(server->Share("Films") / "Big Film.mkv", film);
+    platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
+    const auto stream = platform::smb::SmbStream::Open("smb://" + server->Host() + "/Films/Big Film.mkv");
+    ASSERT_TRUE(stream);
+    const auto readAt = [&](int64_t from, int64_t count) {
+        std::string bytes(count, '\0');
+        if (!stream->Seek(from)) return std::string("no seek");
+        for (int64_t got = 0; got < count;) {
+            const int64_t n = stream->Read(bytes.data() + got, std::min<int64_t>(count - got, 300'000));
+            if (n <= 0) return std::string("no read");
+            got += n;
+        }
+        return bytes;
+    };
+    const std::pair<int64_t, int64_t> reads[] = {
+        {0, 6 << 20},                       // on into the block read ahead
+        {1000, 5000},                       // back, where that block is of no use
+        {(8 << 20) - 10, 100},              // across a block's end
+        {9 << 20, (10 << 20) - (9 << 20)},  // up to the end of the file
+    };
+    for (const auto& [from, count] : reads) EXPECT_TRUE(readAt(from, count) == film.substr(from, count)) << from;
+    char beyond = 0;
+    EXPECT_EQ(stream->Read(&beyond, 1), 0);
+}
+
 TEST_F(SmbClient, TheProberReadsAFilmOnAShareAtItsOwnRate) {
     test::Shell("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -pix_fmt yuv420p " +
                 test::Quote((server->Share("Films") / "Clip 25.mp4").string()));
@@ -260,14 +290,15 @@ TEST(SmbFailures, AHelperThatOutlivesItsDeadlineIsEndedAndItsRequestAnswered) {
 }
 
 TEST_F(SmbClient, AServerKilledMidwayFailsTheRequestsAndTheStream) {
-    test::WriteFile(server->Share("Films") / "Big.mp4", std::string(4 << 20, 'b'));
+    // Larger than what the stream holds and reads ahead, so that the seek must go to the server.
+    test::WriteFile(server->Share("Films") / "Big.mp4", std::string(16 << 20, 'b'));
     platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
     const auto stream = platform::smb::SmbStream::Open("smb://" + server->Host() + "/Films/Big.mp4");
     ASSERT_TRUE(stream);
     std::vector<char> buffer(1 << 16);
     ASSERT_GT(stream->Read(buffer.data(), buffer.size()), 0);
     server->Kill();
-    ASSERT_TRUE(stream->Seek(3 << 20));
+    ASSERT_TRUE(stream->Seek(15 << 20));
     EXPECT_EQ(stream->Read(buffer.data(), buffer.size()), -1);
     EXPECT_EQ(Browse(server->Host(), "alice", test::SambaServer::Password, "Films")["status"], 0xD0000003u);
 }

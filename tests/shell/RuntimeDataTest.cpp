@@ -4,7 +4,7 @@
 #include "foundation/helpers/Device.h"
 #include "foundation/helpers/Digests.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
-#include "pcserver/MediaRenderer.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/headset/scripted/ScriptedHeadset.h"
 #include "shell/startup/AppFiles.h"
 #include "textentry/RimePlugin.h"

@@ -44,6 +44,7 @@ TEST(SettingsPanel, EverySettingTakesEffectAndIsStillSetAfterARestart) {
         {"General", {"AudioEffect"}, [] { return !AudioManager::Singleton()->EnableAudio; }},
         {"General", {"ShowThumbnail"}, [] { return !GetIsAllowGetTumbnail(); }},
         {"Playback", {"ContinueWatch"}, [] { return !GetContinueWatch(); }},
+        {"Playback", {"NetworkHistory"}, [] { return !GetShowNetWorkHistroy(); }},
         {"Playback", {"HttpMaxConn", "Three"}, [] { return GetHttpMaxConnLevel() == HttpMaxConn::Three; }},
         {"Playback", {"PictureDurationSub"}, [] { return VideoPlayerCtrl::Singleton()->PicturesDuration() == 9; }},
         {"Playback", {"BlueToothDelayAdd"}, [] { return GetBlueToothAudioDelay() == 100; }},

@@ -1,3 +1,5 @@
+#include "browser/ScrollViewManager.h"
+#include "library/DataBaseManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/BreadcrumbTrail.h"
@@ -48,6 +50,54 @@ TEST(YoutubeLists, PagesOf20And10And0Give29TilesInThreeRequests) {
         EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeeds").size(), 1u);
         EXPECT_EQ(rig.fixture.RequestsOf("/getHomeFeedsNext").size(), 2u);
         EXPECT_EQ(list.GetNeedShowListCount(), 29);
+    });
+}
+
+TEST(YoutubeLists, WhileAPageLoadsAtTheBottomWholeRowsShowAndAnEmptyLastPageBringsTheRestBack) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"login", SignedInAtOnce()},
+                           {"delays", {{"getHomeFeedsNext", 3000}}},
+                           {"lists", {{"getHomeFeeds", {YoutubeFixture::Videos(0, 10), json::array()}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        app.Advance(1);
+        app.Click("ChannelYoutube");
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/getHomeFeedsNext").size() == 1; }));
+        EXPECT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 8; })) << list.GetNeedShowListCount();
+        EXPECT_TRUE(App::Shows("YoutubeHomeScrollView/BottomLoading"));
+        EXPECT_TRUE(app.Until([&] { return !list.IsLoading(); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 10; })) << "the last videos stay";
+        EXPECT_FALSE(App::Shows("YoutubeHomeScrollView/BottomLoading"));
+    });
+}
+
+TEST(YoutubeLists, AVideoListedAgainKeepsWhatTheUserDidWithIt) {
+    YoutubeRig rig;
+    json videos = YoutubeFixture::Videos(0, 2);
+    videos[0]["thumbnails"] = {{{"url", rig.fixture.Clip("account.png")}}};
+    rig.fixture.replies = {{"lists", {{"getPlaylist?id=PLhome", {videos}}}}};
+    rig.extraSettings = [] { PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome"); };
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::NotLogin);
+        app.Click("ChannelYoutube");
+        FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 2; }));
+        DataBaseManager& library = *DataBaseManager::Singleton();
+        ASSERT_NE(library.GetVideoMeta("v0"), nullptr) << "a listed video is stored";
+        library.UpdateVideoMeta("v0", DBVideoTableColumn::LastProgressTime, 42);
+        library.UpdateVideoMeta("v0", DBVideoTableColumn::FavoriteTime, std::int64_t{1'700'000'000});
+        library.UpdateVideoMeta("v0", DBVideoTableColumn::VRZoom, 1.5);
+
+        Lists().SetFileListFromDBAndUpdate(ScrollViewType::YoutubeHome);
+        ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 2 && !list.IsLoading(); }));
+        const auto video = RecordCast<YoutubeVideoFileInfo>(list.GetFileInfoFromCurrentFileList("v0"));
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->LastProgressTime, 42);
+        EXPECT_NE(video->VideoFavouritedTime, 0);
+        EXPECT_FLOAT_EQ(video->VRZoom, 1.5f);
+        EXPECT_EQ(video->ThumbnailPath, rig.fixture.Clip("account.png")) << "the reply's picture address";
+        EXPECT_EQ(library.GetVideoMeta("v0")->LastProgressTime, 42) << "the stored row is not written over";
     });
 }
 
@@ -221,6 +271,16 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         EXPECT_FALSE(SearchContentManager::IsSelected);
         EXPECT_FALSE(App::Shows("YoutubeSearchMask"));
         EXPECT_FALSE(App::Shows("SearchHistory/SearchHistory0"));
+
+        // Back first deselects the bar, and then leaves the search for the Home tab.
+        app.Click("SearchField");
+        ASSERT_TRUE(SearchContentManager::IsSelected);
+        app.PressBack();
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        EXPECT_TRUE(App::Shows("SearchBar"));
+        app.PressBack();
+        EXPECT_TRUE(app.Until([] { return !App::Shows("SearchBar"); }));
+        EXPECT_EQ(ScrollViewManager::Singleton()->CurrentYoutubeTab(), YoutubeChannelTab::Home);
     });
 }
 

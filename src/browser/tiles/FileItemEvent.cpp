@@ -5,6 +5,7 @@
 #include "media/VideoFileManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "platform/ui/graphics/Text.h"
+#include "shares/NetworkDeviceInfo.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/TipsScript.h"
 
@@ -41,7 +42,7 @@ void FileItemEvent::OnButtonExited() {
 
 void FileItemEvent::OnButtonClicked() {
     MainProcedure::Singleton()->Client.CancelPendingRequests();
-    if (!_fileInfo) return;
+    if (!_fileInfo || _fileInfo->Is<SearchingDeviceInfo>()) return;
     const RecordPtr copy = _fileInfo->DeepClone();
     if (!ToggleSelection(copy)) OpenRecord(copy, _curScrollViewType);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
+#include "shares/NetworkDeviceInfo.h"
 #include "shell/theme/Theme.h"
 
 namespace RidizuZO {
@@ -59,7 +60,10 @@ void FileItemEvent::Fill(RecordPtr record, const SpriteInfoPtr& sprite, ScrollVi
     _slots.PreviewImage->SetColor(
         (isFolder ? theme::AccentLight : theme::Track).WithAlpha(_slots.PreviewImage->Alpha()));
     _slots.PreviewImage->SetSprite(KindIcon(*_fileInfo));
-    if (_slots.BackgroundImage) _slots.BackgroundImage->SetColor(isFolder ? theme::Raised : theme::Sunken);
+    if (_slots.BackgroundImage) {
+        _slots.BackgroundImage->SetColor(isFolder ? theme::Raised : theme::Sunken);
+        _slots.BackgroundImage->SetEnabled(!_fileInfo->Is<SearchingDeviceInfo>());
+    }
     if (_slots.VideoTypeImage) _slots.VideoTypeImage->SetSprite(GetIconWithVideoType(*_fileInfo));
 
     FillDetails();
@@ -164,6 +168,11 @@ void FileItemEvent::SetAlphaByDeletingOrHidden() {
         return;
     }
 
+    if (_fileInfo->Is<SearchingDeviceInfo>()) {
+        // Not a server but a sign that the search goes on: faint, and nothing to choose.
+        SetImageOrTextAlpha({.image = 45 / 255.0f, .text = 100 / 255.0f});
+        return;
+    }
     const bool isDimmed = _fileInfo->IsHidden() && _curScrollViewType != ScrollViewType::HiddenFiles &&
                           _curScrollViewType != ScrollViewType::HiddenDirectory;
     if (isDimmed && _fileInfo->Is<MediaFileInfo>() && !files::IsFile(_fileInfo->PathOrUrl)) {

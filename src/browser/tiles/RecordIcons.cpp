@@ -5,6 +5,7 @@
 #include "media/records/Records.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shell/theme/Theme.h"
+#include "youtube/views/YouTubeEntries.h"
 
 namespace RidizuZO {
 namespace {
@@ -46,7 +47,11 @@ IconName KindIcon(const BaseFileInfo& record) {
         return SpecialFolderIcons.at(static_cast<std::size_t>(special->DirType));
     }
     if (IsAnyOf<HardDriveFileInfo, USBPartitonInfo>(record)) return HardDriveIcon;
+    if (record.Is<SearchingDeviceInfo>()) return "search"_icon;
     if (IsAnyOf<QuillcastDeviceInfo, QuillcastServerInfo>(record)) return PcIcon;
+    if (const auto* youtube = record.As<YouTubeDirectoryFileInfo>()) {
+        if (const auto icon = YouTubeFolderIcon(*youtube)) return *icon;
+    }
     if (IsDrawnAsFolder(record)) return theme::icons::Folder;
     if (const auto* server = record.As<DLNADeviceInfo>())
         return GetIconWithManufacturer(server->Manufacturer.value_or(""));

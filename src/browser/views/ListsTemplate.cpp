@@ -80,7 +80,9 @@ public:
         SceneObject& area = ListArea(page, name + "ScrollView", Below(hasTrail ? SubheaderHeight : top, 0));
         FileScrollView::Slots slots = SlotsOf(area, reason);
         slots.grid = YoutubeGridTiles(ListsWidth);
-        slots.bottomLoadingImage = Spinner(area, "BottomLoading").Object();
+        // Shown only at the bottom of the list, where the last row leaves room for it.
+        slots.bottomLoadingImage =
+            Spinner(area, "BottomLoading", {.anchor = Anchor::Bottom, .margin = {0, GapSmall}}).Object();
         slots.bottomLoadingImage->SetActive(false);
         EmptyNotice(area, "Unreachable", "cloud_off"_icon, "YouTube Unreachable Title"_term,
                     "YouTube Unreachable Text"_term);
@@ -247,6 +249,7 @@ void YoutubePanels(ListsBuilder& builder) {
         {"search"_icon, "YouTube Search Empty Title"_term, "YouTube Search Empty Text"_term}, false, false,
         Target + GapSmall);
     SearchBar(search);
+    search.Add<YouTubeSearchBarScript>();
     HideOnceAwake(search);
     SceneObject& bar = TabBar(panel, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "YoutubeHomeTab", "YouTube Tab Home"_term).Object().Add<YoutubeTabButton>(YoutubeChannelTab::Home);

@@ -244,6 +244,10 @@ Handle CoroutineManager::Queue(std::unique_ptr<CM::Coroutine> coroutine) {
     return handle;
 }
 
+void CoroutineManager::Wake() {
+    Scheduler::Instance().Wake();
+}
+
 bool Handle::IsDone() const {
     const CoroutineState state = GetStatus();
     return state == CoroutineState::Successed || state == CoroutineState::Failed;

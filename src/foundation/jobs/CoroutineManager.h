@@ -138,6 +138,10 @@ public:
 
     static void StopCoroutine(const Handle& handle) { handle.SetCancel(); }
 
+    /// Any thread. A job that waits for what another thread has just done is asked at once, not after the pause
+    /// that the worker takes while every job waits.
+    static void Wake();
+
 private:
     static Handle Queue(std::unique_ptr<CM::Coroutine> coroutine);
 };

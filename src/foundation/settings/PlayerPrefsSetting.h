@@ -153,9 +153,10 @@ inline constexpr Setter SetIsDlnaDiscovery{GetIsDlnaDiscovery};
 /// A folder of canned replies that the YouTube server answers from in place of the site. Empty: the site.
 inline constexpr Getter<String> GetYoutubeServerFixtures{"YoutubeServerFixtures"};
 inline constexpr Setter SetYoutubeServerFixtures{GetYoutubeServerFixtures};
-/// The curated playlists that the Home tab shows while nobody is signed in, and the 360 tab always. Empty: none.
-inline constexpr Getter<String> GetYoutubeHomePlaylist{"YoutubeHomePlaylist"};
-inline constexpr Getter<String> GetYoutube360Playlist{"Youtube360Playlist"};
+/// The curated playlists that the Home tab shows while nobody is signed in, and the 360 tab always: the uploads of
+/// the site's own channel and of its channel of 360° videos. Empty: none.
+inline constexpr Getter<String> GetYoutubeHomePlaylist{"YoutubeHomePlaylist", "UUBR8-60-B28hp2BmDPdntcQ"};
+inline constexpr Getter<String> GetYoutube360Playlist{"Youtube360Playlist", "UUzuqhhs6NWbgTzMuM09WKDQ"};
 inline constexpr Setter SetYoutubeHomePlaylist{GetYoutubeHomePlaylist};
 inline constexpr Setter SetYoutube360Playlist{GetYoutube360Playlist};
 inline constexpr Setter SetDeviceApiHost{GetDeviceApiHost};
@@ -263,6 +264,7 @@ inline constexpr Getter<String> GetPythonVersion{"PythonVersion"};
 inline constexpr Setter SetPythonVersion{GetPythonVersion};
 /// The digest that a runtime package in the cache folder must have to be used. While it is empty, none is.
 inline constexpr Getter<String> GetPythonPackageSHA256{"PythonPackageSHA256"};
+inline constexpr Setter SetPythonPackageSHA256{GetPythonPackageSHA256};
 inline constexpr Getter<Switch> GetHadUpdate_110_DB{"HadImportOldDB"};
 inline constexpr Setter SetHadUpdate_110_DB{GetHadUpdate_110_DB};
 inline constexpr Getter<Switch> GetHadUpdate_111_DB{"HadUpdate111DB"};

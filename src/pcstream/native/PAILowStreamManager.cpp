@@ -64,6 +64,18 @@ void PAILowStream::disconnect() {
     pa_low_destroy(_stream_id);
 }
 
+void LowConnector::connect() {
+    if (!_connected && _stream) _stream->connect();
+    _connected = true;
+    _disconnected = false;
+}
+
+void LowConnector::disconnect() {
+    if (!_disconnected && _stream) _stream->disconnect();
+    _connected = false;
+    _disconnected = true;
+}
+
 void PAILowStreamManager::process_msg() {
     while (auto node = _channel.pop()) Handle(*node);
 }

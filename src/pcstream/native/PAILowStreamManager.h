@@ -43,6 +43,29 @@ private:
     PAIChannel<PAIMsgNode> _channel;
 };
 
+/// What `PlayerAPIInterface::create_low` takes.
+struct PlayerAPILowConnect {
+    std::string url;
+    PAILowStreamManager::StatusCallback callbackStatus;
+    PAILowStreamManager::TextureCallback callbackTextureAction;
+};
+
+/// The handle on one plain video stream. Its flags follow its own calls, not the library's reports. Main thread.
+class LowConnector {
+public:
+    /// `stream` may be null, when the library's low side was not started: then nothing happens.
+    explicit LowConnector(std::shared_ptr<PAILowStream> stream) : _stream(std::move(stream)) {}
+
+    void connect();
+    void disconnect();
+    bool IsConnected() const { return _connected; }
+
+private:
+    std::shared_ptr<PAILowStream> _stream;
+    bool _connected = false;
+    bool _disconnected = false;
+};
+
 /// One plain video stream.
 class PAILowStream {
 public:

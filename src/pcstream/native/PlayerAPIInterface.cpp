@@ -124,6 +124,11 @@ void PlayerAPIInterface::on_audio_filter_read(std::span<float> data, int) {
     if (bytes && bytes->size() == data.size_bytes()) std::memcpy(data.data(), bytes->data(), bytes->size());
 }
 
+std::unique_ptr<LowConnector> PlayerAPIInterface::create_low(const PlayerAPILowConnect& conn) {
+    return std::make_unique<LowConnector>(
+        PAILowStreamManager::instance().create(conn.url, conn.callbackStatus, conn.callbackTextureAction));
+}
+
 std::unique_ptr<HighConnector> PlayerAPIInterface::create_high(platform::AudioSource* source) {
     return std::make_unique<HighConnector>(PAIHighStream::instance(), source);
 }

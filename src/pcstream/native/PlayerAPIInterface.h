@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pcstream/native/PAIHighStream.h"
+#include "pcstream/native/PAILowStreamManager.h"
 #include "pcstream/native/PAITypes.h"
 
 namespace RidizuZO {
@@ -40,6 +41,7 @@ public:
     void on_audio_filter_read(std::span<float> data, int channels);
 
     std::unique_ptr<HighConnector> create_high(platform::AudioSource* source);
+    std::unique_ptr<LowConnector> create_low(const PlayerAPILowConnect& conn);
     const PlayerAPIConfigure& get_interface_configure() const { return _configure_interface; }
 
     /// The render calls issued, in order, since the last `TakeRenderEvents`; for tests.

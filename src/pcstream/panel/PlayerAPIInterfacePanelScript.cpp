@@ -3,8 +3,11 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcstream/PlayerAPILauncher.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/pointer/PointerEvent.h"
 #include "playback/environment/SceneManager.h"
 #include "shell/InterfaceAnimation.h"
+#include "shell/theme/Controls.h"
+#include "shell/theme/Theme.h"
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/ZorvixSlider.h"
 #include "textentry/ZorVixKeyboardManager.h"
@@ -16,13 +19,17 @@ PlayerAPILauncher* Launcher() {
     return PlayerAPILauncher::Singleton();
 }
 
+/// Takes the pointer's presses and clicks on a surface, and does nothing with them.
+class ClickSink final : public Component, public platform::IPointerDownHandler, public platform::IPointerClickHandler {
+    void OnPointerDown(const platform::PointerEvent&) override {}
+    void OnPointerClick(const platform::PointerEvent&) override {}
+};
+
 void HidePanel() {
     if (InterfaceAnimation::Singleton()) InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(false);
 }
 
 }  // namespace
-
-void BuildStreamSettingsPage(SceneObject& page);
 
 int PlayerAPIInterfacePanelScript::LitBars(int delay) {
     const int level = delay < 25 ? 3 : delay < 50 ? 2 : delay < 75 ? 1 : 0;
@@ -31,9 +38,14 @@ int PlayerAPIInterfacePanelScript::LitBars(int delay) {
 
 void PlayerAPIInterfacePanelScript::SetNetDelayIconStatusByDelay(int delay) {
     const int lit = LitBars(delay);
-    for (int i = 0; i < std::ssize(_slots.netDelayIcons); ++i) {
+    for (int i = 0; i < netDelayIconCount; ++i) {
         if (_slots.netDelayIcons[i]) _slots.netDelayIcons[i]->SetColor(i < lit ? enableColor : disableColor);
     }
+}
+
+void PlayerAPIInterfacePanelScript::Awake() {
+    panelButton = Object().Get<SpriteButton>();
+    netDelayIconCount = static_cast<int>(_slots.netDelayIcons.size());
 }
 
 void PlayerAPIInterfacePanelScript::Start() {
@@ -43,7 +55,9 @@ void PlayerAPIInterfacePanelScript::Start() {
     };
     bind(_slots.backToHomeButton, [this] { BackToHome(); });
     bind(_slots.switchScreenButton, [this] { SwitchScreen(); });
-    bind(_slots.playerAPISettingButton, [this] { SetSettingPanelShow(!isSettingPanelShow()); });
+    bind(_slots.switchSceneButton, [this] { ShowOrHideSwitchScene(); });
+    bind(_slots.playerAPISettingButton, [this] { ShowOrHidePlayerAPISettingPanel(); });
+    bind(panelButton, [this] { DisableChildPanel(); });
     bind(_slots.switchControlButton, [this] { SwitchControl(); });
     bind(_slots.openKeyboardButton, [this] { SwitchKeyboard(); });
     bind(_slots.controlTutorialPanelOkButton, [this] {
@@ -76,12 +90,42 @@ bool PlayerAPIInterfacePanelScript::isSettingPanelShow() const {
     return _settingPanel && _settingPanel->IsActiveSelf();
 }
 
-void PlayerAPIInterfacePanelScript::SetSettingPanelShow(bool show) {
-    if (!_settingPanel && show) {
-        _settingPanel = Object().AddChild("SettingPanel", BuildStreamSettingsPage);
+bool PlayerAPIInterfacePanelScript::isSceneChoosePanelShow() const {
+    return _sceneSelectPanel && _sceneSelectPanel->IsActiveSelf();
+}
+
+Ref<SceneObject> PlayerAPIInterfacePanelScript::ShowChild(Ref<SceneObject> child, const char* name, Template build,
+                                                          bool show) {
+    if (!child && show && build) {
+        child = Object().AddChild(name, build);
+        // Its bottom just over the panel's top, to which it is anchored.
+        RectTransform& place = RectOf(*child);
+        place.SetAnchoredY(place.Height() + theme::Gap);
+        child->SetSiblingIndex(0);
+        // Its own surface takes its clicks, which would otherwise reach the panel's and close it.
+        child->Add<ClickSink>();
     }
-    if (_settingPanel) _settingPanel->SetActive(show);
+    if (child) child->SetActive(show);
+    return child;
+}
+
+void PlayerAPIInterfacePanelScript::SetSettingPanelShow(bool show) {
+    _settingPanel = ShowChild(_settingPanel, "SettingPanel", _slots.settingPanelPrefab, show);
+    if (show && _sceneSelectPanel) _sceneSelectPanel->SetActive(false);
     if (_slots.playerAPISettingButton) _slots.playerAPISettingButton->SetIsSelected(show);
+    if (show && _slots.switchSceneButton) _slots.switchSceneButton->SetIsSelected(false);
+}
+
+void PlayerAPIInterfacePanelScript::SetSceneChoosePanelShow(bool show) {
+    _sceneSelectPanel = ShowChild(_sceneSelectPanel, "SceneSelectPanel", _slots.sceneSelectPrefab, show);
+    if (show && _settingPanel) _settingPanel->SetActive(false);
+    if (_slots.switchSceneButton) _slots.switchSceneButton->SetIsSelected(show);
+    if (show && _slots.playerAPISettingButton) _slots.playerAPISettingButton->SetIsSelected(false);
+}
+
+void PlayerAPIInterfacePanelScript::DisableChildPanel() {
+    SetSettingPanelShow(false);
+    SetSceneChoosePanelShow(false);
 }
 
 void PlayerAPIInterfacePanelScript::BackToHome() {
@@ -141,14 +185,23 @@ void PCMuteSwitcher::SetSwitcherValue() {
     if (Launcher()) Launcher()->SetPCMute(_switcherValue);
 }
 
+int PlayerAPIVolumeButtonScript::GetPlayerAPIVolume() {
+    return PlayerPrefsSetting::GetStreamingVolumeSetting();
+}
+
+void PlayerAPIVolumeButtonScript::SetPlayerAPIVolume(int volume) {
+    if (Launcher()) Launcher()->SetStreamVolume(volume);
+}
+
 void PlayerAPIVolumeButtonScript::Awake() {
     SpriteButtonBehaviour::Awake();
     _slider->OnValueChanged.Subscribe(this, &PlayerAPIVolumeButtonScript::OnValueChanged);
     _slider->SetMaxValue(100);
     _slider->SetWholeNumbers(true);
-    _slider->SetValueWithoutNotify(static_cast<float>(PlayerPrefsSetting::GetStreamingVolumeSetting()));
-    if (Launcher()) Launcher()->SetStreamVolume(static_cast<int>(_slider->Value()));
+    _slider->SetValueWithoutNotify(static_cast<float>(GetPlayerAPIVolume()));
+    SetPlayerAPIVolume(static_cast<int>(_slider->Value()));
     RefreshIconState();
+    ApplyVolumeImage();
 }
 
 void PlayerAPIVolumeButtonScript::OnValueChanged(float value) {
@@ -159,12 +212,23 @@ void PlayerAPIVolumeButtonScript::OnValueChanged(float value) {
     }
     _lastChangedTime = now;
     _lastChangedValue = value;
-    if (Launcher()) Launcher()->SetStreamVolume(static_cast<int>(value));
+    SetPlayerAPIVolume(static_cast<int>(value));
     RefreshIconState();
+    ApplyVolumeImage();
 }
 
 void PlayerAPIVolumeButtonScript::RefreshIconState() {
     _isVolumeOn = _slider->Value() != 0;
+    IconOf(Object()).SetSprite(_isVolumeOn ? "volume_up"_icon : "volume_off"_icon);
+}
+
+void PlayerAPIVolumeButtonScript::ApplyVolumeImage() {
+    const int steps = static_cast<int>(_slider->Value()) / 12;
+    for (int i = static_cast<int>(_volumeItemList.size()) - 1; i >= 0; --i) {
+        if (!_volumeItemList[i]) continue;
+        _volumeItemList[i]->SetDisabled(!_isVolumeOn);
+        _volumeItemList[i]->SetIsSelected(i < steps);
+    }
 }
 
 void PlayerAPIVolumeButtonScript::OnButtonClicked() {
@@ -176,7 +240,16 @@ void PlayerAPIVolumeButtonScript::OnButtonClicked() {
         _slider->SetValueWithoutNotify(value);
         volume = static_cast<int>(value);
     }
-    if (Launcher()) Launcher()->SetStreamVolume(volume);
+    SetPlayerAPIVolume(volume);
+    IconOf(Object()).SetSprite(_isVolumeOn ? "volume_up"_icon : "volume_off"_icon);
+    ApplyVolumeImage();
+}
+
+void PlayerAPIVolumeButtonItemScript::OnButtonClicked() {
+    const SceneObject* marks = Object().Parent();
+    if (!marks) return;
+    const int n = static_cast<int>(marks->Children().size()) - Object().SiblingIndex();
+    _slider->SetValue(n >= 8 ? 100.0F : static_cast<float>(n * 12));
 }
 
 }  // namespace RidizuZO

@@ -15,15 +15,18 @@ namespace RidizuZO {
 class SpriteButton;
 class ZorvixSlider;
 
-/// The panel in front of a PC's desktop: home, next monitor, stream settings, the control switch and the PC-key
-/// keyboard, with the network delay as a number and as four bars. Its buttons are "BackToHome", "SwitchScreen",
-/// "StreamSettings", "SwitchControl" and "OpenKeyboard"; the settings page, "SettingPanel", is made on first use.
-/// Main thread.
+/// The panel in front of a PC's desktop: home, next monitor, cinema scene, stream settings, the control switch and the
+/// PC-key keyboard, with the network delay as a number and as four bars. Its buttons are "BackToHome", "SwitchScreen",
+/// "SwitchScene", "StreamSettings", "SwitchControl" and "OpenKeyboard"; the scene chooser, "SceneSelectPanel", and the
+/// settings page, "SettingPanel", are made on first use, and at most one of them shows. A click on the panel's own
+/// surface closes both. Main thread.
 class PlayerAPIInterfacePanelScript final : public Component {
 public:
+    using Template = void (*)(SceneObject&);
     struct Slots {
-        Ref<SpriteButton> backToHomeButton, switchScreenButton, playerAPISettingButton, switchControlButton,
-            openKeyboardButton;
+        Ref<SpriteButton> backToHomeButton, switchScreenButton, switchSceneButton, playerAPISettingButton,
+            switchControlButton, openKeyboardButton;
+        Template sceneSelectPrefab = nullptr, settingPanelPrefab = nullptr;
         Ref<Text> streamingDelayText;
         std::vector<Ref<Image>> netDelayIcons;
         Ref<SceneObject> controlTutorialPanel;
@@ -38,15 +41,22 @@ public:
 
     bool isSettingPanelShow() const;
     void SetSettingPanelShow(bool show);
-    void DisableChildPanel() { SetSettingPanelShow(false); }
+    bool isSceneChoosePanelShow() const;
+    void SetSceneChoosePanelShow(bool show);
+    void ShowOrHideSwitchScene() { SetSceneChoosePanelShow(!isSceneChoosePanelShow()); }
+    void ShowOrHidePlayerAPISettingPanel() { SetSettingPanelShow(!isSettingPanelShow()); }
+    void DisableChildPanel();
 
     Color enableColor;
     Color disableColor;
 
 private:
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
 
+    /// Makes a child panel on first use, over the panel, and shows or hides it.
+    Ref<SceneObject> ShowChild(Ref<SceneObject> child, const char* name, Template build, bool show);
     void BackToHome();
     void SwitchScreen();
     void SwitchControl();
@@ -55,7 +65,9 @@ private:
     Routine Timer();
 
     Slots _slots;
-    Ref<SceneObject> _settingPanel;
+    Ref<SpriteButton> panelButton;
+    Ref<SceneObject> _sceneSelectPanel, _settingPanel;
+    int netDelayIconCount = 0;
     bool hasShowControlTutorial = false;
     int enableTime = 0;
 };
@@ -84,22 +96,40 @@ private:
     void SetSwitcherValue() override;
 };
 
-/// The stream's volume: a slider from 0 to 100 and a speaker button that mutes and unmutes. A change within 0.2 s of
-/// the last one is put back.
+/// The stream's volume: a slider from 0 to 100, a speaker button that mutes and unmutes, and step marks that light one
+/// for each 12. A change within 0.2 s of the last one is put back. The selected look of the speaker means muted.
 class PlayerAPIVolumeButtonScript final : public SpriteButtonBehaviour {
 public:
-    explicit PlayerAPIVolumeButtonScript(ZorvixSlider& slider) : _slider(slider) {}
+    /// `marks` from the quietest to the loudest.
+    PlayerAPIVolumeButtonScript(ZorvixSlider& slider, std::vector<Ref<SpriteButton>> marks)
+        : _slider(slider), _volumeItemList(std::move(marks)) {}
+
+    static int GetPlayerAPIVolume();
+    static void SetPlayerAPIVolume(int volume);
 
 private:
     void Awake() override;
     void OnButtonClicked() override;
     void OnValueChanged(float value);
     void RefreshIconState();
+    void ApplyVolumeImage();
 
     Ref<ZorvixSlider> _slider;
+    std::vector<Ref<SpriteButton>> _volumeItemList;
     double _lastChangedTime = -1;
     float _lastChangedValue = 0;
     bool _isVolumeOn = true;
+};
+
+/// One step mark of the stream's volume. Its place among its siblings gives its step: the first is the loudest.
+class PlayerAPIVolumeButtonItemScript final : public SpriteButtonBehaviour {
+public:
+    explicit PlayerAPIVolumeButtonItemScript(ZorvixSlider& slider) : _slider(slider) {}
+
+private:
+    void OnButtonClicked() override;
+
+    Ref<ZorvixSlider> _slider;
 };
 
 }  // namespace RidizuZO

@@ -3,6 +3,7 @@
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcstream/PlayerAPILauncher.h"
 #include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
+#include "playback/environment/menu/SceneSelect.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 
@@ -15,6 +16,12 @@ using StreamPanel = PlayerAPIInterfacePanelScript;
 constexpr float PanelWidth = 860;
 constexpr float PageWidth = 860;
 constexpr int Bars = 4;
+constexpr int VolumeMarks = 8;
+constexpr float MarkPitch = 20;
+
+constexpr SpriteButtonColorConfig SurfaceColors{{theme::Raised, theme::Raised, theme::Raised, theme::Raised}};
+constexpr SpriteButtonColorConfig MarkColors{{theme::Track, theme::TextMuted, theme::TextMuted, theme::Control},
+                                             {theme::TextColor, theme::AccentLight, theme::AccentLight, theme::Track}};
 
 SpriteButton& PanelButton(SceneObject& row, std::string name, IconName icon, Caption tip) {
     return IconButton(row, std::move(name), icon, {}, {.tip = std::move(tip), .tipIsBelow = true});
@@ -49,6 +56,12 @@ E Stored() {
     return static_cast<E>(static_cast<int>(Get()));
 }
 
+/// The cinema's chooser, as the play panel has it, standing over the stream panel.
+void BuildStreamSceneSelect(SceneObject& panel) {
+    BuildSceneSelect(panel);
+    Locate(panel, {.size = {theme::HomeSize.x, Fit}, .anchor = Anchor::Top, .floats = true});
+}
+
 }  // namespace
 
 void BuildPlayerAPIInterface(SceneObject& root) {
@@ -60,6 +73,7 @@ void BuildPlayerAPIInterface(SceneObject& root) {
     slots.backToHomeButton = PanelButton(bar, "BackToHome", theme::icons::Home, "Streaming Panel Home"_term);
     slots.switchScreenButton =
         PanelButton(bar, "SwitchScreen", "desktop_windows"_icon, "Streaming Panel Next Monitor"_term);
+    slots.switchSceneButton = PanelButton(bar, "SwitchScene", "theaters"_icon, "Streaming Panel Scene"_term);
     slots.playerAPISettingButton =
         PanelButton(bar, "StreamSettings", theme::icons::Settings, "Streaming Panel Settings"_term);
     slots.switchControlButton = PanelButton(bar, "SwitchControl", "mouse"_icon, "Streaming Panel Control"_term);
@@ -73,6 +87,10 @@ void BuildPlayerAPIInterface(SceneObject& root) {
     hint.SetActive(false);
     slots.controlTutorialPanel = hint;
 
+    slots.sceneSelectPrefab = BuildStreamSceneSelect;
+    slots.settingPanelPrefab = BuildStreamSettingsPage;
+    // The panel's own surface, which closes the chooser and the settings page. It keeps the panel's colour.
+    root.Add<SpriteButton>(SurfaceColors, SpriteButtonOptions{.audioType = ButtonAudioType::Silent});
     auto& panel = root.Add<StreamPanel>(std::move(slots));
     panel.enableColor = theme::TextBright;
     panel.disableColor = theme::Track;
@@ -81,7 +99,7 @@ void BuildPlayerAPIInterface(SceneObject& root) {
 void BuildStreamSettingsPage(SceneObject& page) {
     using Streaming::EncoderPreset, Streaming::FramePacing, Streaming::VideoBitrate, Streaming::VideoFrameRate;
     using Pixels = Streaming::Resolution;
-    Locate(page, {.size = {PageWidth, Fit}, .anchor = Anchor::Top, .offset = {0, 380}});
+    Locate(page, {.size = {PageWidth, Fit}, .anchor = Anchor::Top, .floats = true});
     AsPanel(page, PanelKind::Floating);
     AsColumn(page, {.gap = theme::GapSmall, .padding = theme::PanelPadding});
     Choices<Pixels>(page, "Resolution", "Streaming Resolution"_term,
@@ -122,9 +140,22 @@ void BuildStreamSettingsPage(SceneObject& page) {
     Switch(mute, "PCMuteSwitch").Object().Add<PCMuteSwitcher>();
 
     SceneObject& volume = SettingRow(page, "Volume", std::nullopt, "Streaming Volume"_term, {.size = {Fill}});
-    SpriteButton& speaker = IconButton(volume, "Speaker", "volume_up"_icon);
-    ZorvixSlider& slider = SliderBar(volume, "VolumeSlider", {.size = {360}});
-    speaker.Object().Add<PlayerAPIVolumeButtonScript>(slider);
+    SpriteButton& speaker = IconButton(volume, "Speaker", "volume_up"_icon, {}, {.selection = Selection::Keeps});
+    SceneObject& marks = Area(volume, "VolumeMarks", {.size = {VolumeMarks * MarkPitch, theme::Target}});
+    ZorvixSlider& slider = SliderBar(volume, "VolumeSlider", {.size = {280}});
+    // The first mark is the loudest and stands on the right, as the tallest.
+    std::vector<Ref<SpriteButton>> quietFirst(VolumeMarks);
+    for (int index = 0; index < VolumeMarks; ++index) {
+        const int step = VolumeMarks - index;
+        auto& cell =
+            Area(marks, fmt::format("VolumeMark{}", step),
+                 {.size = {MarkPitch, Fill}, .anchor = Anchor::Left, .offset = {MarkPitch * float(step - 1), 0}});
+        auto& bar = Box(cell, "Bar", {.size = {10, 8 + 3 * float(step)}, .anchor = Anchor::Center}, {.radius = 3});
+        cell.Add<PlayerAPIVolumeButtonItemScript>(slider);
+        quietFirst[step - 1] = cell.Add<SpriteButton>(
+            MarkColors, SpriteButtonOptions{.isKeepSelected = true, .graphic = Ref<Graphic>(bar)});
+    }
+    speaker.Object().Add<PlayerAPIVolumeButtonScript>(slider, std::move(quietFirst));
 }
 
 }  // namespace RidizuZO

@@ -97,6 +97,10 @@ void Describe(CLI::App& parser, LaunchOptions& options) {
     Add(parser, options.automation, ParseListenAddress,
         {"--automation", "[ADDRESS:]PORT", "Start the automation server (default address: 127.0.0.1)",
          "a port, or an IPv4 address and a port"});
+    Add(parser, options.roomServer, ParseListenAddress,
+        {"--room-server", "[ADDRESS:]PORT",
+         "Run headless as a dedicated room server (default address: 127.0.0.1; tokens from the environment)",
+         "a port, or an IPv4 address and a port"});
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ struct LaunchOptions {
     std::string audio = "default";
     /// Where the automation server listens, if it is to run.
     std::optional<ListenAddress> automation;
+    /// Where a dedicated room server listens, if this process is to be one.
+    std::optional<ListenAddress> roomServer;
 
     /// Absent when the command line asked for the help or the version, which is then printed. Throws
     /// std::runtime_error, with one line for the user, when it is wrong.

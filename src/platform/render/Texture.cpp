@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "platform/core/Redraw.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlFormat.h"
+#include "platform/render/TextureMemory.h"
 
 namespace platform {
 namespace {
@@ -28,7 +30,33 @@ void ApplySampling(const TextureOptions& options) {
     }
 }
 
+std::atomic<std::int64_t> _bytesInUse = 0;
+
+/// A texture, counted for as long as it lives.
+struct CountedTexture {
+    std::shared_ptr<Texture> texture;
+    std::int64_t bytes;
+
+    CountedTexture(std::shared_ptr<Texture> counted, std::int64_t size) : texture(std::move(counted)), bytes(size) {
+        _bytesInUse += bytes;
+    }
+    ~CountedTexture() { _bytesInUse -= bytes; }
+    CountedTexture(const CountedTexture&) = delete;
+    CountedTexture& operator=(const CountedTexture&) = delete;
+};
+
+std::int64_t BytesOnTheGpu(Vector2Int size, const TextureOptions& options) {
+    // Three channels of a byte are kept as four.
+    const auto pixel = static_cast<std::int64_t>(std::max<size_t>(GlFormat::Of(options.format).bytesPerPixel, 4));
+    const std::int64_t level = std::int64_t{size.x} * size.y * (options.format == TextureFormat::R8 ? 1 : pixel);
+    return options.mipmaps ? level * 4 / 3 : level;
+}
+
 }  // namespace
+
+std::int64_t textures::BytesInUse() {
+    return _bytesInUse;
+}
 
 std::shared_ptr<Texture> Texture::Create(Vector2Int size, std::span<const uint8_t> pixels,
                                          const TextureOptions& options) {
@@ -47,7 +75,8 @@ std::shared_ptr<Texture> Texture::Create(Vector2Int size, std::span<const uint8_
 
     texture->InvalidateMipmaps();
     if (!pixels.empty()) texture->SetPixels(pixels);
-    return texture;
+    auto counted = std::make_shared<CountedTexture>(std::move(texture), BytesOnTheGpu(size, options));
+    return std::shared_ptr<Texture>(counted, counted->texture.get());
 }
 
 std::shared_ptr<Texture> Texture::Solid(Color color) {

@@ -17,8 +17,14 @@ bool OpenUrl(std::string_view url) {
     std::string program = "xdg-open";
     std::string address(url);
     const std::array<char*, 3> arguments{program.data(), address.data(), nullptr};
+    // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments.data(), environ) != 0) return false;
+    const int failed = posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
 
     // It may live as long as the browser does.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();

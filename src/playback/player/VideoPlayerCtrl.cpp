@@ -11,6 +11,7 @@
 #include "media/VideoFileManager.h"
 #include "media/records/QuillcastRecords.h"
 #include "media/records/YoutubeRecords.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/system/SoundServer.h"
 #include "playback/player/PlayerSound.h"
 #include "playback/player/PropertyCache.h"
@@ -88,6 +89,7 @@ void VideoPlayerCtrl::IssueRenderEvent(ZorvixPlayerEvent event) {
 }
 
 void VideoPlayerCtrl::Update() {
+    MediaRenderer::ReportStatus();
     if (!_currentMediaFileInfo) return;
     const InterfaceAnimation* interface = InterfaceAnimation::Singleton();
     const bool isClosed = _currentState == VideoplayerState::CLOSED;

@@ -16,7 +16,7 @@ PlayerTagParts BuildPlayerTag(SceneObject& tag) {
     SceneObject& plate = Panel(tag, "Plate", {.size = {Fit, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
     AsRow(plate, {.gap = theme::Gap, .padding = {8, 8, 24, 8}, .align = Anchor::Center});
     SpriteButton& speaking = IconButton(plate, "SpeakingButton", playertag::NormalIcon, {.size = {theme::Target}},
-                                        {.selection = Selection::None});
+                                        {.selection = Selection::Keeps});
     Image& icon = *speaking.Object().Find("Icon")->Get<Image>();
     Text& name = Label(plate, "PlayerName", {}, {}, {.style = theme::Body});
     return {name, speaking, icon};

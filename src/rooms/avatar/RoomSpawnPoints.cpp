@@ -18,7 +18,7 @@ Row RowOf(SceneModelNames scene) {
         case SceneModelNames::IMAXCinemaScene: return {0.72f, 18};
         // In the open places the members stand well apart, as on a terrace.
         case SceneModelNames::VoidBackground: return {1.1f, 8};
-        case SceneModelNames::SpaceScene: return {1.2f, 12};
+        case SceneModelNames::SpaceScene:
         case SceneModelNames::LunarCinemaMesh: return {1.2f, 12};
         default: return {1, 8};
     }

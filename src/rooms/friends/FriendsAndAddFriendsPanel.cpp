@@ -2,14 +2,21 @@
 
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
+#include "foundation/LogHelper.h"
+#include "foundation/helpers/Paths.h"
+#include "foundation/helpers/Textures.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/core/FileIo.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/text/Localization.h"
 #include "playback/environment/SceneManager.h"
 #include "rooms/Tips.h"
+#include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/FriendsTemplates.h"
+#include "rooms/room/ZorvixNetworkManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/PopupAnimation.h"
@@ -45,8 +52,23 @@ void FriendsAndAddFriendsPanel::SingletonAwake() {
     ActionManager::OnGetUserInfo.Subscribe(this, &FriendsAndAddFriendsPanel::ShowUser);
     ShowUser(PlayerPrefsSetting::GetPlayerName(), PlayerPrefsSetting::GetPlayerID());
     SetUserOnlineStatusIcon(Rooms().visibleState == VisibleState::Online);
-    _slots.inRoomIcon->SetActive(false);
-    _slots.roomName->Object().SetActive(false);
+    Rooms().OnLocalUserImage.Subscribe(this, &FriendsAndAddFriendsPanel::SetLocalUserImage);
+    // The picture of the last sign-in shows until this one's comes.
+    const std::string saved = HelperScript::GetPersistentDataPath() + "/Avatar.png";
+    if (Rooms().AvatarImageTexture) {
+        SetLocalUserImage(Rooms().AvatarImageTexture);
+    } else if (files::IsFile(saved)) {
+        if (const auto sprite = HelperScript::GetSpriteFromImageFile(saved)) {
+            _slots.avatarImage->SetSprite(*sprite);
+            _slots.avatarImage->Object().SetActive(true);
+        }
+    }
+    OnPlayerEnterRoom(Rooms().EnterRoomStatus());
+}
+
+void FriendsAndAddFriendsPanel::SetLocalUserImage(const std::shared_ptr<Texture>& texture) {
+    _slots.avatarImage->SetTexture(texture);
+    _slots.avatarImage->Object().SetActive(texture != nullptr);
 }
 
 void FriendsAndAddFriendsPanel::Start() {
@@ -60,10 +82,29 @@ void FriendsAndAddFriendsPanel::FollowChannel(ChannelType channel) {
 void FriendsAndAddFriendsPanel::OnPlayerEnterRoom(PlayerEnterRoomStatus status) {
     const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
     if (isInRoom) _slots.roomName->SetText(Rooms().RoomName);
-    _slots.inRoomIcon->SetActive(isInRoom);
-    _slots.roomName->Object().SetActive(isInRoom);
-    _slots.userName->Object().SetActive(!isInRoom);
+    for (SceneObject* inRoom :
+         {_slots.inRoomIcon.Get(), &_slots.roomName->Object(), _slots.localSpeakingButton.Get()}) {
+        inRoom->SetActive(isInRoom);
+    }
+    for (SceneObject* outside :
+         {_slots.avatarImage->Object().Parent(), &_slots.userName->Object(), &_slots.userId->Object(),
+          _slots.setUserInfoButton.Get(), &_slots.onlineStatusIcon->Object(), _slots.friendSearchBar.Get()}) {
+        if (outside) outside->SetActive(!isInRoom);
+    }
+    SwitchTabPosition();
     Object().SetActive(status != PlayerEnterRoomStatus::OutRoom || IsRoomsChannel());
+}
+
+void FriendsAndAddFriendsPanel::SwitchTabPosition() {
+    if (!_slots.friendsTab || !_slots.audienceTab) return;
+    const PlayerEnterRoomStatus status = Rooms().EnterRoomStatus();
+    if (status != PlayerEnterRoomStatus::InRoom && status != PlayerEnterRoomStatus::OutRoom) return;
+    // The tabs stand in a row that lays them out, so they swap places in its order.
+    const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
+    const int first = std::min(_slots.friendsTab->SiblingIndex(), _slots.audienceTab->SiblingIndex());
+    const int second = std::max(_slots.friendsTab->SiblingIndex(), _slots.audienceTab->SiblingIndex());
+    _slots.friendsTab->SetSiblingIndex(isInRoom ? second : first);
+    _slots.audienceTab->SetSiblingIndex(isInRoom ? first : second);
 }
 
 void FriendsAndAddFriendsPanel::ShowUser(const std::string& name, const std::string& displayId) {
@@ -75,16 +116,31 @@ void FriendsAndAddFriendsPanel::SetUserOnlineStatusIcon(bool online) {
     _slots.onlineStatusIcon->SetColor(online ? theme::Success : theme::TextDisabled);
 }
 
+void FriendsAndAddFriendsPanel::PlaceMenu(SceneObject& menu, SceneObject& tile) {
+    // Beside the tile that was clicked, in the panel's own plane.
+    const RectTransform& tileRect = RectOf(tile);
+    RectTransform& menuRect = RectOf(menu);
+    menu.SetPosition(tile.Position());
+    menuRect.SetAnchoredPosition(menuRect.AnchoredPosition() + Vector2{-tileRect.LocalRect().width / 2 - 150, 0});
+}
+
 void FriendsAndAddFriendsPanel::ClickPlayerOnFriendPanel(const std::shared_ptr<PlayerInfo>& player, SceneObject& tile) {
     FriendMenuScript& menu = *_slots.friendMenu;
     if (menu.Object().IsActive() && menu.CurrentPlayerInfo() && *menu.CurrentPlayerInfo() == *player) {
         return menu.Hide();
     }
-    // Beside the tile that was clicked, in the panel's own plane.
-    const RectTransform& tileRect = RectOf(tile);
-    RectTransform& menuRect = RectOf(menu.Object());
-    menu.Object().SetPosition(tile.Position());
-    menuRect.SetAnchoredPosition(menuRect.AnchoredPosition() + Vector2{-tileRect.LocalRect().width / 2 - 150, 0});
+    PlaceMenu(menu.Object(), tile);
+    menu.SetMenuStatus(player);
+    menu.Object().Require<UIAnimations>().AppearAnimation();
+}
+
+void FriendsAndAddFriendsPanel::ClickPlayerOnAudiencePanel(const std::shared_ptr<PlayerInfo>& player,
+                                                           SceneObject& tile) {
+    AudienceMenuScript& menu = *_slots.audienceMenu;
+    if (menu.Object().IsActive() && menu.CurrentPlayerInfo() && menu.CurrentPlayerInfo()->uid == player->uid) {
+        return menu.DeactivateAndReset();
+    }
+    PlaceMenu(menu.Object(), tile);
     menu.SetMenuStatus(player);
     menu.Object().Require<UIAnimations>().AppearAnimation();
 }
@@ -232,7 +288,26 @@ void FriendsAndAddFriendsTabButton::Awake() {
     CurrentTab = PlayerPrefsSetting::GetFriendsAudienceTabType();
     if (CurrentTab == FriendsAudienceTab::Audience) CurrentTab = FriendsAudienceTab::Friends;
     OnFriendsAudienceTabChanged.Subscribe(this, &FriendsAndAddFriendsTabButton::OnTypeChanged);
+    Rooms().OnEnterRoomStatusChanged.Subscribe(this, &FriendsAndAddFriendsTabButton::OnEnterOrExitRoom);
     OnTypeChanged();
+    if (_currentButtonType == FriendsAudienceTab::Audience) Object().SetActive(Rooms().IsInRoom());
+}
+
+void FriendsAndAddFriendsTabButton::OnEnterOrExitRoom(PlayerEnterRoomStatus status) {
+    const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
+    switch (_currentButtonType) {
+        case FriendsAudienceTab::Friends:
+            if (auto* label = Object().GetInChildren<Text>()) {
+                label->SetText(isInRoom ? "Channel Invite Title"_term : "Channel Friends Title"_term);
+            }
+            if (!isInRoom) ChangeCurrentType();
+            break;
+        case FriendsAudienceTab::AddFriends: Object().SetActive(!isInRoom); break;
+        case FriendsAudienceTab::Audience:
+            Object().SetActive(isInRoom);
+            if (isInRoom) ChangeCurrentType();
+            break;
+    }
 }
 
 void FriendsAndAddFriendsTabButton::SetCurrentType() {
@@ -245,6 +320,48 @@ void FriendsAndAddFriendsTabButton::OnTypeChanged() {
     const bool isCurrent = CurrentTab == _currentButtonType;
     _currentRoot->SetActive(isCurrent);
     SetButtonStatus();
+}
+
+// The audience menu.
+
+void AudienceMenuScript::Awake() {
+    _slots.addFriend->OnButtonClicked.Subscribe(this, &AudienceMenuScript::AddFriend);
+    _slots.report->OnButtonClicked.Subscribe(this, [this] {
+        if (_player) FriendsAndAddFriendsPanel::Singleton()->ReportPlayer(_player);
+        DeactivateAndReset();
+    });
+    _slots.removeRoom->OnButtonClicked.Subscribe(this, &AudienceMenuScript::RemoveAudienceFromRoom);
+}
+
+void AudienceMenuScript::SetMenuStatus(std::shared_ptr<PlayerInfo> player) {
+    _player = std::move(player);
+    _slots.title->SetText(_player->ShownName());
+    _slots.addFriend->Object().SetActive(!FriendsScrollView::CheckIsFriend(_player->uid.value_or("")));
+    _slots.removeRoom->Object().SetActive(Rooms().IsOwner);
+}
+
+bool AudienceMenuScript::OnTriggerOtherObject() {
+    DeactivateAndReset();
+    return true;
+}
+
+void AudienceMenuScript::DeactivateAndReset() {
+    _player = nullptr;
+    if (Object().IsActive()) Object().Require<UIAnimations>().DisAppearAnimation();
+}
+
+void AudienceMenuScript::AddFriend() {
+    if (!_player) return;
+    Rooms().RequestAddFriend(*_player, [] { rooms::ShowTip("请求发送成功"_term, TipsManager::TipLevel::Succeed); });
+    DeactivateAndReset();
+}
+
+void AudienceMenuScript::RemoveAudienceFromRoom() {
+    if (!_player) return;
+    const std::string uid = _player->uid.value_or("");
+    if (ZorvixNetworkManager* network = Rooms().NetworkManager()) network->SendRemovePlayerMessage(uid);
+    LogHelper::Info("Remove player from home, id：{}", uid);
+    DeactivateAndReset();
 }
 
 // The friend menu.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "foundation/SceneSingleton.h"
 #include "rooms/MultiPlayerManager.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
@@ -9,6 +11,7 @@
 namespace platform {
 class Text;
 class Image;
+class Texture;
 }  // namespace platform
 
 namespace RidizuZO {
@@ -17,6 +20,7 @@ class SpriteButton;
 class PopupAnimation;
 
 class FriendMenuScript;
+class AudienceMenuScript;
 
 /// The friends panel beside the public rooms, and beside everything while the user is in a room: the user's own
 /// name, id and state, the tabs of friends and of friend requests, and the menus and dialogs that act on a friend,
@@ -29,22 +33,35 @@ public:
         Ref<Image> onlineStatusIcon;
         Ref<SceneObject> inRoomIcon;
         Ref<Text> roomName;
+        Ref<Image> avatarImage;  ///< Its parent is the avatar's frame.
+        Ref<SceneObject> localSpeakingButton;
+        Ref<SceneObject> setUserInfoButton;
         Ref<FriendMenuScript> friendMenu;
+        Ref<AudienceMenuScript> audienceMenu;
+        Ref<SceneObject> friendsTab;
+        Ref<SceneObject> audienceTab;
+        Ref<SceneObject> friendSearchBar;
     };
     explicit FriendsAndAddFriendsPanel(Slots slots) : _slots(std::move(slots)) {}
 
     /// Opens the friend menu beside the tile, or closes it when it shows that friend already.
     void ClickPlayerOnFriendPanel(const std::shared_ptr<PlayerInfo>& player, SceneObject& tile);
+    /// The same for a member of the room and the audience menu.
+    void ClickPlayerOnAudiencePanel(const std::shared_ptr<PlayerInfo>& player, SceneObject& tile);
     void RemoveFriend(const std::shared_ptr<PlayerInfo>& player);
     void RemarkFriend(const std::shared_ptr<PlayerInfo>& player);
     void ReportPlayer(const std::shared_ptr<PlayerInfo>& player);
     void SetUserOnlineStatusIcon(bool online);
+    /// The user's own picture, once downloaded.
+    void SetLocalUserImage(const std::shared_ptr<Texture>& texture);
     void ShowSetUserInfo();
 
 private:
     void SingletonAwake() override;
     void Start() override;
     void OnPlayerEnterRoom(PlayerEnterRoomStatus status);
+    void SwitchTabPosition();
+    void PlaceMenu(SceneObject& menu, SceneObject& tile);
     void FollowChannel(ChannelType channel);
     void ShowUser(const std::string& name, const std::string& displayId);
     void ShowInvitation(const InviteMessageStruct& invite, const std::string& inviterName);
@@ -75,8 +92,34 @@ private:
     FriendsAudienceTab GetCurrentType() override { return CurrentTab; }
     void SetCurrentType() override;
     void OnTypeChanged();
+    void OnEnterOrExitRoom(PlayerEnterRoomStatus status);
 
     Ref<SceneObject> _currentRoot;
+};
+
+/// What can be done to a member of the room: ask them to be a friend, report them, and for the owner, remove them.
+class AudienceMenuScript final : public OnTriggerUpEventObj {
+public:
+    struct Slots {
+        Ref<SpriteButton> addFriend;
+        Ref<SpriteButton> report;
+        Ref<SpriteButton> removeRoom;
+        Ref<Text> title;
+    };
+    explicit AudienceMenuScript(Slots slots) : _slots(std::move(slots)) {}
+
+    void SetMenuStatus(std::shared_ptr<PlayerInfo> player);
+    const std::shared_ptr<PlayerInfo>& CurrentPlayerInfo() const { return _player; }
+    void DeactivateAndReset();
+
+private:
+    void Awake() override;
+    bool OnTriggerOtherObject() override;
+    void AddFriend();
+    void RemoveAudienceFromRoom();
+
+    Slots _slots;
+    std::shared_ptr<PlayerInfo> _player;
 };
 
 /// What can be done to a friend: join their room, or remove them.

@@ -3,10 +3,12 @@
 #include "browser/TemplateParts.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "rooms/friends/AddFriendsScrollView.h"
+#include "rooms/friends/AudienceScrollView.h"
 #include "rooms/friends/FindFriendScript.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/FriendsSearchScript.h"
+#include "rooms/voice/MicButtonScript.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/UIAnimations.h"
@@ -29,17 +31,26 @@ FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
     SceneObject& head =
         Row(panel, "Head", {.size = {Fill, HeadHeight}, .anchor = Anchor::Top, .margin = {GapLarge, HeaderHeight}},
             {.gap = Gap});
-    Image& frame = Box(head, "Avatar", {.size = {64, 64}}, {.color = Accent, .radius = Round});
+    Image& frame = Box(head, "Avatar", {.size = {64, 64}}, {.color = Accent, .radius = Round, .clips = true});
     Icon(frame, "Icon", "person"_icon, {.size = {IconLarge}});
+    Image& avatar = Picture(frame, "AvatarImage", Whole, ImageFit::Cover);
+    avatar.Object().SetActive(false);
+    // In a room the microphone takes the avatar's place.
+    SpriteButton& speaking =
+        IconButton(head, "LocalSpeakingButton", "mic"_icon, {.size = {64}}, {.selection = Selection::Keeps});
+    speaking.Object().Add<MicButtonScript>(*speaking.Object().Find("Icon")->Get<Image>());
     SceneObject& texts = Column(head, "Texts", {.size = {Fill}}, {.gap = 0});
     FriendsAndAddFriendsPanel::Slots slots{
         .userName = Label(texts, "UserName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true}),
         .userId = Label(texts, "UserId", {}, {.size = {Fill}}, {.style = Detail}),
         .onlineStatusIcon = Box(head, "OnlineStatus", {.size = {16, 16}}, {.color = Success, .radius = Round}),
         .inRoomIcon = Icon(head, "InRoomIcon", "meeting_room"_icon, {.size = {IconSize}}, AccentLight).Object(),
-        .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true})};
-    OnClick(IconButton(head, "SetUserInfoButton", "edit"_icon, {.size = {TargetSmall}}),
-            [] { FriendsAndAddFriendsPanel::Singleton()->ShowSetUserInfo(); });
+        .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true}),
+        .avatarImage = avatar,
+        .localSpeakingButton = speaking.Object()};
+    SpriteButton& edit = IconButton(head, "SetUserInfoButton", "edit"_icon, {.size = {TargetSmall}});
+    OnClick(edit, [] { FriendsAndAddFriendsPanel::Singleton()->ShowSetUserInfo(); });
+    slots.setUserInfoButton = edit.Object();
     return slots;
 }
 
@@ -70,6 +81,17 @@ SceneObject& FriendsTab(SceneObject& panel, SceneObject& tabs) {
         .Object()
         .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Friends, page);
     return page;
+}
+
+/// The members of the room, shown only while the user is in one.
+void AudienceTab(SceneObject& panel, SceneObject& tabs) {
+    SceneObject& page = Area(panel, "AudiencePage", Below(TabsTop + Target + Gap));
+    SceneObject& view = Area(page, "AudienceScrollView");
+    ZorvixScrollRect& scroll = AsScrollView(view);
+    page.Add<AudienceScrollView>(FriendsOrAddFriendScrollView::Slots{.scrollRect = scroll});
+    Tab(tabs, "AudienceTab", "Channel Audience Title"_term, {.size = {Fill}})
+        .Object()
+        .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Audience, page);
 }
 
 SceneObject& Section(SceneObject& column, const std::string& name, Term title) {
@@ -118,6 +140,21 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
                                                                 .dotImage = dot});
 }
 
+AudienceMenuScript& AudienceMenu(SceneObject& panel) {
+    SceneObject& menu =
+        Panel(panel, "ManageAudiencePanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
+    AsColumn(menu, {.gap = 4, .padding = 12});
+    Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
+    AudienceMenuScript::Slots slots{
+        .addFriend = MenuItem(menu, "AudienceAddFriend", "Player Add Friend"_term, {}, {.icon = "person_add"_icon}),
+        .report = MenuItem(menu, "AudienceReport", "Player Report"_term, {}, {.icon = "report"_icon}),
+        .removeRoom = MenuItem(menu, "AudienceRemove", "Player Remove From Room"_term, {}, {.icon = "logout"_icon}),
+        .title = title};
+    menu.Add<UIAnimations>();
+    menu.SetActive(false);
+    return menu.Add<AudienceMenuScript>(std::move(slots));
+}
+
 FriendMenuScript& FriendMenu(SceneObject& panel) {
     SceneObject& menu =
         Panel(panel, "ManageFriendPanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
@@ -140,9 +177,14 @@ void BuildFriendsPanel(SceneObject& panel) {
     FriendsAndAddFriendsPanel::Slots slots = BuildHead(panel);
     SceneObject& tabs =
         TabBar(panel, "FriendTabs", {.size = {Fill, Target}, .anchor = Anchor::Top, .margin = {GapLarge, TabsTop}});
-    FriendsTab(panel, tabs);
+    SceneObject& friendsPage = FriendsTab(panel, tabs);
     AddFriendsTab(panel, tabs);
+    AudienceTab(panel, tabs);
+    slots.friendsTab = tabs.Find("FriendsTab");
+    slots.audienceTab = tabs.Find("AudienceTab");
+    slots.friendSearchBar = friendsPage.Find("FriendsSearch");
     slots.friendMenu = FriendMenu(panel);
+    slots.audienceMenu = AudienceMenu(panel);
     panel.Add<FriendsAndAddFriendsPanel>(std::move(slots));
 }
 

@@ -1,11 +1,17 @@
 #include "rooms/friends/PlayerItemEvent.h"
 
+#include "foundation/helpers/TextFitting.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/text/Localization.h"
 #include "rooms/Tips.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
+#include "rooms/friends/ShowPlayerName.h"
+#include "rooms/player/PlayerScript.h"
+#include "rooms/voice/SpeakingButtonScript.h"
 #include "shell/theme/Controls.h"
 #include "shell/widgets/SpriteButton.h"
 
@@ -40,7 +46,13 @@ void PlayerItemEvent::Fill(std::shared_ptr<PlayerInfo> player, ScrollViewType li
     _player = std::move(player);
     _list = list;
     _slots.name->SetText(_player->ShownName());
-    const auto* rooms = MultiPlayerManager::Singleton();
+    auto* rooms = MultiPlayerManager::Singleton();
+    if (list == ScrollViewType::Audiences) return FillAudience();
+    ShowPicture(nullptr);
+    if (const auto found = rooms->FriendsAvatarImageDic.find(_player->uid.value_or(""));
+        found != rooms->FriendsAvatarImageDic.end()) {
+        ShowPicture(found->second);
+    }
     const bool inRoom = NamesRoom(_player->room_id) && rooms->GetRoom(*_player->room_id);
     const Term state = inRoom ? "Friends In Room"_term : IsOnline() ? "Friends Online"_term : "Friends Offline"_term;
     _slots.status->SetText(list == ScrollViewType::AddFriends || list == ScrollViewType::MayKnowFriend
@@ -51,6 +63,39 @@ void PlayerItemEvent::Fill(std::shared_ptr<PlayerInfo> player, ScrollViewType li
     _slots.name->SetAlpha(dims ? 30 / 255.0f : 1);
     _slots.avatar->SetAlpha(dims ? 50 / 255.0f : 1);
     SetPlayerItemButton(rooms->EnterRoomStatus());
+}
+
+void PlayerItemEvent::FillAudience() {
+    auto* rooms = MultiPlayerManager::Singleton();
+    const std::string uid = _player->uid.value_or("");
+    ShowPicture(nullptr);
+    if (IsUser()) {
+        // The user sees their own platform name and picture, never a remark.
+        _player->name = rooms->OculusDisplayName;
+        if (rooms->AvatarImageTexture) ShowPicture(rooms->AvatarImageTexture);
+    } else if (const auto found = rooms->FriendsAvatarImageDic.find(uid); found != rooms->FriendsAvatarImageDic.end()) {
+        ShowPicture(found->second);
+    } else {
+        rooms->GetUserImageAndSet(*_player, *_slots.picture);
+    }
+    std::string shown = _player->name.value_or("");
+    if (const auto known = FriendsScrollView::AllFriendsDic.find(uid);
+        !IsUser() && known != FriendsScrollView::AllFriendsDic.end()) {
+        _player->remark = known->second->remark;
+        const std::string remark = known->second->remark.value_or("");
+        shown = remark.empty() ? known->second->name.value_or(shown) : remark;
+    }
+    _slots.status->SetText(_player->display_id.value_or(""));
+    _slots.name->SetAlpha(1);
+    _slots.avatar->SetAlpha(1);
+    SetPlayerItemButton(rooms->EnterRoomStatus());
+    HelperScript::AddEllipsisToTextEnd(*_slots.name, shown, 1, 160);
+}
+
+void PlayerItemEvent::ShowPicture(const std::shared_ptr<Texture>& texture) {
+    if (!_slots.picture) return;
+    _slots.picture->SetTexture(texture);
+    _slots.picture->Object().SetActive(texture != nullptr);
 }
 
 bool PlayerItemEvent::IsUser() const {
@@ -79,11 +124,21 @@ void PlayerItemEvent::SetPlayerItemButton(PlayerEnterRoomStatus status) {
             }
             break;
         case ScrollViewType::MayKnowFriend: _slots.add->Object().SetActive(true); break;
+        case ScrollViewType::Audiences: {
+            _slots.speakingIcon->Object().SetActive(true);
+            const auto found = PlayerScript::AllPlayers.find(_player->uid.value_or(""));
+            _slots.hostIcon->SetActive(found != PlayerScript::AllPlayers.end() && found->second->isHost.Value());
+            break;
+        }
         default: break;
     }
 }
 
 void PlayerItemEvent::OnButtonClicked() {
+    if (_list == ScrollViewType::Audiences && _player && !IsUser()) {
+        if (auto* panel = FriendsAndAddFriendsPanel::Singleton()) panel->ClickPlayerOnAudiencePanel(_player, Object());
+        return;
+    }
     if (_list != ScrollViewType::Friends || !_player) return;
     if (MultiPlayerManager::Singleton()->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) return;
     if (auto* panel = FriendsAndAddFriendsPanel::Singleton()) panel->ClickPlayerOnFriendPanel(_player, Object());
@@ -136,6 +191,12 @@ void BuildPlayerItem(SceneObject& tile) {
     Text& status = Label(texts, "Status", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
     SceneObject& inRoom = Icon(row, "InRoomIcon", "meeting_room"_icon, {.size = {IconSmall}}, AccentLight).Object();
     SceneObject& sent = Icon(row, "MessageSendIcon", "check"_icon, {.size = {IconSmall}}, Success).Object();
+    SceneObject& host = Icon(row, "HostIcon", "star"_icon, {.size = {IconSmall}}, AccentLight).Object();
+    Image& picture = Picture(avatar.Object(), "PlayerAvatarImage", Whole, ImageFit::Cover);
+    picture.Object().Add<Mask>(Round);
+    picture.Object().SetActive(false);
+    SpriteButton& speaking =
+        IconButton(row, "SpeakingButton", "mic"_icon, {.size = {TargetSmall}}, {.selection = Selection::Keeps});
 
     const ButtonLook small{.style = ButtonStyle::Filled};
     PlayerItemEvent::Slots slots{
@@ -147,13 +208,19 @@ void BuildPlayerItem(SceneObject& tile) {
         .add = IconButton(row, "Add", "person_add"_icon, {.size = {TargetSmall}}, {.style = ButtonStyle::Primary}),
         .invite = IconButton(row, "Invite", "send"_icon, {.size = {TargetSmall}}, {.style = ButtonStyle::Primary}),
         .inRoomIcon = inRoom,
-        .messageSendIcon = sent};
-    for (const Ref<SpriteButton>& hidden : {slots.accept, slots.deny, slots.add, slots.invite}) {
+        .messageSendIcon = sent,
+        .hostIcon = host,
+        .speakingIcon = speaking,
+        .picture = picture};
+    for (const Ref<SpriteButton>& hidden : {slots.accept, slots.deny, slots.add, slots.invite, slots.speakingIcon}) {
         hidden->Object().SetActive(false);
     }
     inRoom.SetActive(false);
     sent.SetActive(false);
-    row.Add<PlayerItemEvent>(std::move(slots));
+    host.SetActive(false);
+    PlayerItemEvent& tileEvent = row.Add<PlayerItemEvent>(std::move(slots));
+    row.Add<ShowPlayerName>(tileEvent);
+    speaking.Object().Add<SpeakingButtonScript>(tileEvent, *speaking.Object().Find("Icon")->Get<Image>());
 }
 
 }  // namespace RidizuZO

@@ -6,6 +6,7 @@
 namespace platform {
 class Image;
 class Text;
+class Texture;
 }  // namespace platform
 
 namespace RidizuZO {
@@ -27,6 +28,9 @@ public:
         Ref<SpriteButton> invite;
         Ref<SceneObject> inRoomIcon;
         Ref<SceneObject> messageSendIcon;
+        Ref<SceneObject> hostIcon;
+        Ref<SpriteButton> speakingIcon;
+        Ref<Image> picture;  ///< The player's platform picture, over the avatar's icon once there is one.
     };
     explicit PlayerItemEvent(Slots slots) : _slots(std::move(slots)) {}
 
@@ -48,6 +52,8 @@ private:
     void RequestAddFriend();
     void InviteFriendEnterRoom();
     void Sent(std::initializer_list<Ref<SpriteButton>> hidden);
+    void FillAudience();
+    void ShowPicture(const std::shared_ptr<Texture>& texture);
     bool IsOnline() const { return _player && _player->online && _player->visible; }
     bool IsUser() const;
 

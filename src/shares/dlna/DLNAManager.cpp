@@ -194,6 +194,24 @@ RecordPtr Reuse(const std::shared_ptr<Record>& made, const std::shared_ptr<Store
 
 }  // namespace
 
+DLNADevicesType GetDeviceTypeWithProvider(std::string_view manufacturer) {
+    static constexpr std::pair<std::string_view, DLNADevicesType> Makers[] = {
+        {"Microsoft Corporation", DLNADevicesType::Win10},
+        {"Synology Inc", DLNADevicesType::NAS},
+        {"UMS", DLNADevicesType::UMS},
+        {"Plex, Inc.", DLNADevicesType::PlexTv},
+        {"XBMC Foundation", DLNADevicesType::KodiTv},
+        {"Emby", DLNADevicesType::EmbyVideo},
+        {"Bubblesoft", DLNADevicesType::BubbleUPnP},
+        {"Petr Nejedly", DLNADevicesType::Serviio},
+        {"ZORVIX STUDIO", DLNADevicesType::Quillcast},
+    };
+    for (const auto& [name, kind] : Makers) {
+        if (name == manufacturer) return kind;
+    }
+    return DLNADevicesType::UnKnown;
+}
+
 bool IsPlayableAddress(std::string_view url) {
     const std::string lower = strings::ToLower(std::string(url.substr(0, 8)));
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("rtsp://");

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/enums/MediaEnums.h"
 #include "foundation/jobs/CoroutineManager.h"
 #include "media/records/RecordFwd.h"
 #include "shares/ShareListing.h"
@@ -53,6 +54,9 @@ struct BrowseDLNAResult {
 
 /// How long a browse or probe waits for its answer before it gives up with the network tip.
 inline constexpr double ReplyTimeoutSeconds = 60;
+
+/// The kind of a media server, by the exact maker that it announces.
+DLNADevicesType GetDeviceTypeWithProvider(std::string_view manufacturer);
 
 /// Whether the player, the subtitle reader or the cover download may be handed this address.
 bool IsPlayableAddress(std::string_view url);

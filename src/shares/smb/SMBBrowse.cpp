@@ -160,7 +160,8 @@ bool CompareVideo(const BrowseSMBArgs& args, SMBVideoFileInfo& video, const std:
         video.Set(*stored);
         return false;
     }
-    for (const std::string& earlier : EarlierAddresses(args, video)) {
+    // A folder that the library has no rows of, as at its first listing, has no earlier address to look for.
+    for (const std::string& earlier : known.empty() ? std::vector<std::string>() : EarlierAddresses(args, video)) {
         if (!known.contains(earlier)) continue;
         const VideoPtr old = library.GetVideoMeta(earlier);
         if (!old || old->FileSize != video.FileSize) continue;
@@ -181,7 +182,7 @@ bool ComparePicture(const BrowseSMBArgs& args, SMBPictureFileInfo& picture, cons
     DataBaseManager& library = *DataBaseManager::Singleton();
     const PicturePtr stored = known.contains(picture.PathOrUrl) ? library.GetPictureMeta(picture.PathOrUrl) : nullptr;
     if (stored && stored->FileSize == picture.FileSize) return false;
-    for (const std::string& earlier : EarlierAddresses(args, picture)) {
+    for (const std::string& earlier : known.empty() ? std::vector<std::string>() : EarlierAddresses(args, picture)) {
         if (!known.contains(earlier)) continue;
         const PicturePtr old = library.GetPictureMeta(earlier);
         if (!old || old->FileSize != picture.FileSize) continue;

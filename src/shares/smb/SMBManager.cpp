@@ -62,6 +62,7 @@ Tables& State() {
 
 void OnBrowseResultCallback(const char* message, int32_t length) {
     if (auto reply = Response<BrowseSMBResult>::Create(message, length)) State().responses.Put(reply->req_id, *reply);
+    CoroutineManager::Wake();
 }
 
 void OnDeleteResultCallback(const char* message, int32_t length) {
@@ -69,6 +70,7 @@ void OnDeleteResultCallback(const char* message, int32_t length) {
         LogHelper::Info("OnDeleteResultCallback : {}", reply->message.value_or(""));
         State().deleteResponses.Put(reply->req_id, *reply);
     }
+    CoroutineManager::Wake();
 }
 
 void OnDownloadPictureCallback(const char* message, int32_t length) {

@@ -15,6 +15,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Utf8.h"
+#include "platform/ui/graphics/Mask.h"
+#include "platform/ui/layout/LayoutElement.h"
+#include "platform/ui/layout/LayoutGroup.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
@@ -36,6 +39,9 @@ using Type = SMBLoginManager::InputFieldType;
 using namespace theme;
 
 constexpr float KeyboardFade = 0.2f;
+/// The forms slide sideways into and out of the panel, which grows or shrinks to the one that comes.
+constexpr float SlideSeconds = 0.3f;
+constexpr float FormShift = 500;
 constexpr uint16_t SmbPort = 445;
 constexpr auto ResolveWithin = std::chrono::seconds(3);
 
@@ -208,9 +214,34 @@ void SMBLoginManager::Subscribe() {
     keyboards->OnEnterKeyClick.Subscribe(this, &SMBLoginManager::Enter);
 }
 
-void SMBLoginManager::ShowForm(bool isServerForm) {
-    _slots.serverForm->SetActive(isServerForm);
-    _slots.credentialsForm->SetActive(!isServerForm);
+void SMBLoginManager::ShowForm(bool isServerForm, bool slides) {
+    _isServerForm = isServerForm;
+    SceneObject& coming = isServerForm ? *_slots.serverForm : *_slots.credentialsForm;
+    SceneObject& going = isServerForm ? *_slots.credentialsForm : *_slots.serverForm;
+    _slide.Kill();
+    coming.SetActive(true);
+    LayoutElement& forms = _slots.forms->Require<LayoutElement>();
+    const float height = coming.Require<LayoutGroup>().ContentSize(Vertical);
+    // The server form leaves to the left and the credentials to the right, each the way that it came.
+    const float away = isServerForm ? FormShift : -FormShift;
+    const auto slide = [](SceneObject& form, float x) {
+        RectTransform& rect = RectOf(form);
+        return TweenValue(
+            rect, "x", [&rect] { return rect.AnchoredPosition().x; },
+            [&rect](float goal) { rect.SetAnchoredPosition({goal, rect.AnchoredPosition().y}); }, x, SlideSeconds);
+    };
+    if (!slides) {
+        RectOf(coming).SetAnchoredPosition({0, RectOf(coming).AnchoredPosition().y});
+        RectOf(going).SetAnchoredPosition({away, RectOf(going).AnchoredPosition().y});
+        going.SetActive(false);
+        forms.SetPreferredHeight(height);
+        return;
+    }
+    _slide = Sequence(*this)
+                 .Append(slide(coming, 0).SetEase(Ease::InOutQuad))
+                 .Join(slide(going, away).SetEase(Ease::InOutQuad))
+                 .Join(TweenPreferredHeight(forms, height, SlideSeconds).SetEase(Ease::InOutQuad))
+                 .OnComplete([&going] { going.SetActive(false); });
 }
 
 void SMBLoginManager::ShowSMBLoginUI(bool advanced) {
@@ -221,7 +252,7 @@ void SMBLoginManager::ShowSMBLoginUI(bool advanced) {
     KeyboardRouting::isSMBLoginUIShow = true;
     Subscribe();
     _isAdvanceMode = advanced;
-    ShowForm(advanced);
+    ShowForm(advanced, false);
     if (advanced) {
         _slots.title->SetText("Channel Network Login SMB Server"_term);
         SetInputField(Type::Host);
@@ -292,7 +323,7 @@ void SMBLoginManager::Enter() {
 }
 
 void SMBLoginManager::RefreshSure() {
-    const bool isServerForm = _slots.serverForm->IsActiveSelf();
+    const bool isServerForm = _isServerForm;
     const bool hasKey = !Input(isServerForm ? Type::Host : Type::Username).text().empty();
     _slots.sure->SetDisabled(_isLoading || !hasKey);
 }
@@ -302,6 +333,8 @@ void SMBLoginManager::ShowLoadingImage(bool show) {
     _slots.loading->SetActive(show);
     _isLoading = show;
     RefreshSure();
+    // Enter on a real keyboard took the focus from the field; a login that is refused gives it back.
+    if (!show && Object().IsActiveSelf()) Input(_curInputFieldType).ActivateInputField();
 }
 
 void SMBLoginManager::LoginSMB() {
@@ -311,7 +344,7 @@ void SMBLoginManager::LoginSMB() {
     std::string host = Input(Type::Host).text();
     std::erase_if(host, [](unsigned char c) { return std::isspace(c); });
     const std::string name(strings::Trim(Input(Type::ServerName).text()));
-    const bool isServerForm = _isAdvanceMode && _slots.serverForm->IsActiveSelf();
+    const bool isServerForm = _isAdvanceMode && _isServerForm;
     if (isServerForm) {
         CoroutineManager::StopCoroutine(_loginCoroutine2);
         _loginCoroutine2 = CoroutineManager::StartCoroutine(LoginSMBCoroutine2(host, name), {});
@@ -331,7 +364,7 @@ void SMBLoginManager::LoginSMB() {
 }
 
 void SMBLoginManager::PasswordAnimation(bool isShowPassword) {
-    ShowForm(!isShowPassword);
+    ShowForm(!isShowPassword, true);
     ShowLoadingImage(false);
     if (isShowPassword) {
         _slots.title->SetText(Caption(Input(Type::Host).text()));
@@ -354,7 +387,7 @@ void SMBLoginManager::Cancel() {
             NetworkUIManager::BackToServerInterface();
             return Close();
         case SwitchingAccountType::NoSwitching:
-            if (_isAdvanceMode && !_slots.serverForm->IsActiveSelf()) return PasswordAnimation(false);
+            if (_isAdvanceMode && !_isServerForm) return PasswordAnimation(false);
             LogHelper::Debug("SMBLoginManager Cancel");
             return Close();
     }
@@ -397,10 +430,16 @@ class SMBLoginHost final : public Component {
     static void BuildSMBLoginUI(SceneObject& root) {
         Locate(root, Whole);
         const DialogParts dialog = AsDialog(root, "Channel Network Login SMB Server"_term);
-        SceneObject& server = Column(dialog.body, "ServerForm", {.size = {Fill, Fit}}, {.gap = GapSmall});
-        SceneObject& credentials = Column(dialog.body, "CredentialsForm", {.size = {Fill, Fit}}, {.gap = GapSmall});
+        // The two forms lie side by side in a window as wide as the panel, which shows one of them.
+        SceneObject& forms = Area(dialog.body, "Forms", {.size = {Fill, Target}});
+        forms.Add<Mask>();
+        forms.Add<LayoutElement>();
+        const Place form{.size = {Fill, Fit}, .anchor = Anchor::Top, .floats = true};
+        SceneObject& server = Column(forms, "ServerForm", form, {.gap = GapSmall});
+        SceneObject& credentials = Column(forms, "CredentialsForm", form, {.gap = GapSmall});
         using Content = ZorVixInputField::ContentType;
-        SMBLoginManager::Slots slots{.title = &dialog.title, .serverForm = &server, .credentialsForm = &credentials};
+        SMBLoginManager::Slots slots{
+            .title = &dialog.title, .forms = &forms, .serverForm = &server, .credentialsForm = &credentials};
         slots.fields[static_cast<int>(Type::Host)] =
             FieldRow(server, "IP", "dns"_icon, "Channel Network Login Host"_term, Content::Standard);
         slots.fields[static_cast<int>(Type::ServerName)] =

@@ -28,6 +28,7 @@ public:
     struct Slots {
         Ref<Text> title;
         std::array<Field, 4> fields;  ///< By `InputFieldType`.
+        Ref<SceneObject> forms;       ///< Shows one form at a time, and slides between them.
         Ref<SceneObject> serverForm;
         Ref<SceneObject> credentialsForm;
         Ref<SpriteButton> remember;
@@ -68,13 +69,15 @@ private:
     void Enter();
     void RefreshSure();
     void Close();
-    void ShowForm(bool isServerForm);
+    void ShowForm(bool isServerForm, bool slides);
     void Subscribe();
     ZorVixInputField& Input(InputFieldType type) const;
 
     Slots _slots;
     InputFieldType _curInputFieldType = InputFieldType::Host;
     bool _isAdvanceMode = false;
+    bool _isServerForm = true;
+    Tween _slide;
     bool _isLoading = false;
     bool isPasswordSaved = true;
     bool isPasswordCanShow = false;

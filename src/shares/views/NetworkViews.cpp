@@ -34,6 +34,7 @@ namespace {
 constexpr double RefreshSeconds = 10;
 
 int KindRank(const BaseFileInfo& device) {
+    if (device.Is<SearchingDeviceInfo>()) return 5;
     if (device.Is<QuillcastServerInfo>()) return 0;
     if (device.Is<QuillcastDeviceInfo>()) return 1;
     if (device.Is<WebDavDeviceInfo>()) return 2;
@@ -126,13 +127,30 @@ void NetWorkDeviceScrollView::SetFileListFromDB() {
 void NetWorkDeviceScrollView::SetFileListFromDBAndUpdate() {
     SMBManager::ZORVIXRefreshSamba();
     DLNAManager::ZORVIXRefreshDLNA();
+    ShowSearching();
     SetFileListFromDB();
 }
 
 void NetWorkDeviceScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
+    // A fill from the library replaces the list, and with it the searching tile, while the search still runs.
+    if (IsSearching()) _list.Add(_searching);
     _list.Show(OrderDevices(_list.All()));
     SetAllViewDataDirty();
     if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+}
+
+bool NetWorkDeviceScrollView::IsSearching() const {
+    return Clock::Now() < _searchingUntil;
+}
+
+void NetWorkDeviceScrollView::ShowSearching() {
+    _searchingUntil = Clock::Now() + RefreshSeconds;
+    SetNeedShowList(true);
+}
+
+void NetWorkDeviceScrollView::Update() {
+    FileScrollView::Update();
+    if (!IsSearching() && _list.Remove(_searching->PathOrUrl)) SetNeedShowList(true);
 }
 
 bool NetWorkDeviceScrollView::IsLoading() const {
@@ -143,6 +161,7 @@ void NetWorkDeviceScrollView::RefreshAllDevice() {
     const auto* hub = NetworkManager::Singleton();
     if (!hub || !hub->IsDeviceInterface()) return;
     if (Object().IsActive()) _loadingUntil = Clock::Now() + RefreshSeconds;
+    ShowSearching();
     DataBaseManager::Singleton()->UpdateAllDeviceStatus(Status_Offline);
     SMBManager::ZORVIXRefreshSamba();
     DLNAManager::ZORVIXRefreshDLNA();

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "browser/lists/FileScrollView.h"
+#include "shares/NetworkDeviceInfo.h"
 
 namespace RidizuZO {
 
@@ -30,8 +31,15 @@ private:
     void Awake() override;
     bool AcceptsInsert(const UpdateInfo& change) const override;
     void TakeChange(const UpdateInfo& change) override;
+    void Update() override;
+
+    /// For as long as a search of the network may still bring servers, the list ends in a searching tile.
+    bool IsSearching() const;
+    void ShowSearching();
 
     double _loadingUntil = 0;
+    double _searchingUntil = 0;
+    const RecordPtr _searching = std::make_shared<SearchingDeviceInfo>();
 };
 
 /// One folder of a network server. It shows what the library holds for the folder at once, then lists the folder

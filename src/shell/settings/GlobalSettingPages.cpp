@@ -2,6 +2,8 @@
 
 #include "controls/options/PlayOptions.h"
 #include "media/pin/HiddenDirectorySwitcher.h"
+#include "pcserver/cast/CastingSwitcher.h"
+#include "shares/ui/NetworkHistorySwitcher.h"
 #include "shell/back/BackEventBehaviour.h"
 #include "shell/prompts/ControllerMapScript.h"
 #include "shell/settings/ClearingButtons.h"
@@ -73,6 +75,14 @@ void FactoryResetRow(SceneObject& page, SceneObject& panel) {
         .Add<FactoryResetScript>(Confirmation(panel, entry, "Global Settings Factory Reset Question"_term, action));
 }
 
+/// The switch that allows casting, with the tip that shows while restricted mode disables it.
+void CastingRow(SceneObject& page) {
+    auto& row = RowFor(page, {"Casting", "cast_connected"_icon, "Global Settings Casting"_term});
+    auto& tip = Label(row, "DisableTip", "Global Settings Casting Disabled"_term, {}, {.style = theme::Detail});
+    tip.Object().SetActive(false);
+    Switch(row, "Casting").Object().Add<CastingSwitcher>(tip.Object());
+}
+
 void FeedbackRows(SceneObject& page) {
     if (!UserFeedbackUIManager::IsAvailable()) return;
     SwitchRow<AddAttachmentSwitcher>(page, {"AddAttachment", "attach_file"_icon, "Global Settings Attach Logs"_term});
@@ -118,6 +128,7 @@ void BuildGeneralPage(SceneObject& page, SceneObject& panel) {
     SwitchRow<AudioEffectSwitcher>(page, {"AudioEffect", "music_note"_icon, "Global Settings Sounds"_term});
     SwitchRow<ShowThumbnailSwitcher>(page, {"ShowThumbnail", theme::icons::Photo, "Global Settings Thumbnails"_term});
     SwitchRow<HiddenDirectorySwitcher>(page, {"ShowHidden", "lock"_icon, "Global Settings Show Hidden"_term});
+    CastingRow(page);
     FeedbackRows(page);
     CacheRow(page, panel);
     FactoryResetRow(page, panel);
@@ -125,6 +136,7 @@ void BuildGeneralPage(SceneObject& page, SceneObject& panel) {
 
 void BuildPlaybackPage(SceneObject& page, SceneObject&) {
     SwitchRow<ContinueWatchSwitcher>(page, {"ContinueWatch", "history"_icon, "Global Settings Continue Watching"_term});
+    SwitchRow<NetworkHistorySwitcher>(page, {"NetworkHistory", "dns"_icon, "Global Settings Network History"_term});
     MenuRow<HttpMaxConnManager>(page, {"HttpMaxConn", "lan"_icon, "Global Settings Http Connections"_term});
     StepperRow<PictureDurationButton>(page, {"PictureDuration", "slideshow"_icon, "Global Settings Slideshow"_term});
     StepperRow<BlueToothAudioDelayButton>(page,

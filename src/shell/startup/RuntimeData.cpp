@@ -9,7 +9,7 @@
 #include "foundation/helpers/Device.h"
 #include "foundation/helpers/Digests.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
-#include "pcserver/MediaRenderer.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/FileIo.h"
 #include "platform/system/Folders.h"
@@ -120,7 +120,7 @@ Routine InstallPythonRuntime(std::function<int(const fs::path&)> init, std::func
 }
 
 void InstallRendererFiles() try {
-    const fs::path folder = folders::Private() / "MediaRenderer";
+    const fs::path folder = MediaRenderer::DescriptionInstallDir();
     if (!DirectorySafeCreate(folder)) return;
     for (const std::string_view name :
          {"description.xml", "AVTransportSCPD.xml", "ConnectionManagerSCPD.xml", "RenderingControlSCPD.xml"}) {

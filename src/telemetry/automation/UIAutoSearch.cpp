@@ -37,11 +37,10 @@ SceneObject* First(const std::vector<SceneObject*>& objects, Test test) {
 
 }  // namespace
 
-std::vector<SceneObject*> VisibleTiles(TileKind kind) {
+std::vector<SceneObject*> VisibleTiles(TileKind) {
     const bool isList = FileScrollViewManager::Singleton()->GetCurFileListViewType() == FileListViewType::List;
-    auto tiles = ActiveObjects(isList                   ? "FileListItem(Clone)"
-                               : kind == TileKind::File ? "FileItem(Clone)"
-                                                        : "NetworkDeviceItem(Clone)");
+    // Servers are drawn on the same tiles as files; only the list that shows them differs.
+    auto tiles = ActiveObjects(isList ? "FileListItem(Clone)" : "FileItem(Clone)");
     std::erase_if(tiles,
                   [](SceneObject* tile) { return tile->Get<CanvasGroup>() && tile->Get<CanvasGroup>()->Alpha() == 0; });
     return tiles;

@@ -281,10 +281,23 @@ void SearchTagButton::OnButtonClicked() {
     Refresh();
 }
 
-void SearchBarCloseButton::OnButtonClicked() {
+void SearchBarCloseButton::CloseSearch() {
     SearchContentManager::OnDeSelect();
     Browser().SetCurrentYoutubeTab(YoutubeChannelTab::Home);
     FillCurrentIfEmpty();
+}
+
+void SearchBarCloseButton::OnButtonClicked() {
+    CloseSearch();
+}
+
+bool YouTubeSearchBarScript::OnBackButtonClick() {
+    if (SearchContentManager::IsSelected) {
+        SearchContentManager::OnDeSelect();
+    } else {
+        SearchBarCloseButton::CloseSearch();
+    }
+    return true;
 }
 
 void JSYouTubeRefreshScript::OnButtonClicked() {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/scene/Routine.h"
+#include "shell/back/BackEventBehaviour.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
 #include "shell/widgets/SpriteButtonWithTipBehaviour.h"
 #include "youtube/YouTubeAccount.h"
@@ -124,7 +125,17 @@ private:
 
 /// Closes the search bar and goes back to the Home tab.
 class SearchBarCloseButton final : public SpriteButtonBehaviour {
+public:
+    static void CloseSearch();
+
+private:
     void OnButtonClicked() override;
+};
+
+/// On the search page: Back, once the bar is no longer selected, leaves the search for the Home tab as the close
+/// button does.
+class YouTubeSearchBarScript final : public BackEventBehaviour {
+    bool OnBackButtonClick() override;
 };
 
 /// Reloads the subscribed channels or the "You" list, whichever is on show.

@@ -11,6 +11,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "youtube/JSPlugin.h"
 #include "youtube/YoutubeManager.h"
+#include "youtube/views/YouTubeEntries.h"
 
 namespace RidizuZO {
 namespace {
@@ -26,7 +27,7 @@ RecordList ChannelTabs(const ChannelStatus& status, const std::string& path) {
         if (status[index] != "True") continue;
         auto tab = std::make_shared<YouTubeDirectoryFileInfo>();
         tab->PathOrUrl = std::string(Tabs[index]);
-        tab->SetFileName(std::string(Tabs[index]));
+        tab->SetFileName(YouTubeEntryName(Tabs[index]));
         tab->Location = path;
         tabs.push_back(std::move(tab));
     }
@@ -61,6 +62,7 @@ void YouTubeListView::Awake() {
     FileScrollView::Awake();
     YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(this, &YouTubeListView::CurrentYouTubeLoginStateChanged);
     _unreachable = Object().Find("Unreachable");
+    _bottomloadingImage = Object().Find("BottomLoading");
     if (_signInBackGround) {
         if (auto* button = _signInBackGround->GetInChildren<SpriteButton>()) {
             button->OnButtonClicked.Subscribe(this, [] { ScrollViewManager::Singleton()->ShowYouTubeLoginUI(); });
@@ -154,7 +156,9 @@ void YouTubeListView::Update() {
     const bool isUnreachable = server && server->IsSiteUnreachable();
     if (std::exchange(_wasUnreachable, isUnreachable) != isUnreachable && !IsLoading()) ShowImageBackGroundIfEmpty();
     const bool isBusy = _browseHandle && !_browseHandle.IsDone();
-    if (GetNeedShowListCount() == 0 || !IsScrollOnBottom()) {
+    const bool isAtBottom = GetNeedShowListCount() > 0 && IsScrollOnBottom();
+    SetLoadingImage(isAtBottom);
+    if (!isAtBottom) {
         _isExitBottom = true;
         return;
     }
@@ -168,6 +172,25 @@ void YouTubeListView::Update() {
         if (const std::optional<Request> next = NextPage()) StartPage(*next, false);
     }
     _isExitBottom = false;
+}
+
+void YouTubeListView::SetLoadingImage(bool isAtBottom) {
+    if (!_bottomloadingImage) return;
+    const bool isShown = isAtBottom && IsLoading();
+    _bottomloadingImage->SetActive(isShown);
+    if (!isShown) return;
+    _bottomloadingImage->SetLocalRotation(_bottomloadingImage->LocalRotation() * Euler(0, 0, -2));
+    // The subscriptions and the You channel keep every tile; the page job's end brings the cut ones back.
+    const ScrollViewType type = getScrollViewType();
+    const bool cutsToRows = type == ScrollViewType::YoutubeHome || type == ScrollViewType::Youtube360 ||
+                            type == ScrollViewType::YoutubeSearch;
+    constexpr int RowOfFour = 4;
+    const int whole = _list.ShownCount() / RowOfFour * RowOfFour;
+    if (cutsToRows && whole > 0 && whole < _list.ShownCount()) {
+        RecordList shown = _list.Shown();
+        shown.resize(static_cast<std::size_t>(whole));
+        _list.Show(shown);
+    }
 }
 
 void YouTubeListView::ShowImageBackGround(bool isShow) {

@@ -71,8 +71,13 @@ private:
     void TakeFailure(int generation, bool isFirst);
     void FillVideoTexts(const FileItemEvent& tile, const YoutubeVideoFileInfo& video) const;
 
+    /// Turns below the last row while a page is on its way and the user is there. The lists of the YouTube channel
+    /// then show whole rows of four only, until the page has come or failed.
+    void SetLoadingImage(bool isAtBottom);
+
     Ref<SceneObject> _signInBackGround;
     Ref<SceneObject> _unreachable;  ///< Says that the site cannot be reached, and what to check.
+    Ref<SceneObject> _bottomloadingImage;
     Gate _gate;
     int _lastresultCount = 0;
     bool _isExitBottom = false;

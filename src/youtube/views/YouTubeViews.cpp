@@ -9,6 +9,7 @@
 #include "youtube/JSPlugin.h"
 #include "youtube/SearchContentManager.h"
 #include "youtube/YoutubeManager.h"
+#include "youtube/views/YouTubeEntries.h"
 
 namespace RidizuZO {
 namespace {
@@ -202,7 +203,7 @@ RecordList YouTubeYouScrollView::LocalEntries() const {
                                         std::string_view("Watch Later"), std::string_view("Playlists")}) {
         auto entry = std::make_shared<YouTubeDirectoryFileInfo>();
         entry->PathOrUrl = std::string(name);
-        entry->SetFileName(std::string(name));
+        entry->SetFileName(YouTubeEntryName(name));
         entries.push_back(std::move(entry));
     }
     return entries;

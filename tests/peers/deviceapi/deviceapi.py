@@ -21,8 +21,11 @@ import os
 import secrets
 import sqlite3
 import struct
+import shutil
+import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -60,7 +63,7 @@ class State:
         self.seen = []
         self.mode = "ok"
         self.room_server = room_server
-        self.servers = []
+        self.servers = []  # (room id, process, data folder) of each room server started
         self.channels = {}  # channel name -> list of (socket writer, subscription id)
 
     def query(self, sql, *args):
@@ -218,16 +221,25 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {})
         if what == "room":
             row = dict(body)
-            state.query("INSERT INTO rooms (room_id, type, name, scence, maxn, owner, room_token, pod_ip, create_time, "
-                        "title, uids, thumbnail, finished) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 1)", row["room_id"],
-                        row.get("type", "public"), row["name"], row.get("scence", "CinemaSceneModel_3Cam"),
-                        row.get("maxn", 5), row.get("room_token", secrets.token_hex(8)),
+            state.query("INSERT INTO rooms (room_id, type, name, scence, maxn, owner, room_token, server_token, pod_ip, "
+                        "create_time, title, uids, thumbnail, finished) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 1)",
+                        row["room_id"], row.get("type", "public"), row["name"],
+                        row.get("scence", "CinemaSceneModel_3Cam"), row.get("maxn", 5),
+                        row.get("room_token", secrets.token_hex(8)), row.get("server_token"),
                         row.get("pod_ip", "127.0.0.1:1"), row.get("create_time", int(time.time() * 1000)),
                         row.get("title", ""), json.dumps(row.get("uids", [])), row.get("thumbnail", ""))
             return self.reply(200, {})
         if what == "push":
             state.push(body["uid"], body["type"], body["payload"])
             return self.reply(200, {})
+        if what == "servers":
+            with state.lock:
+                servers = [{"room_id": room, "pid": process.pid, "returncode": process.poll()}
+                           for room, process, _ in state.servers]
+            for server in servers:
+                row = state.one("SELECT pod_ip, room_token FROM rooms WHERE room_id = ?", server["room_id"])
+                server.update(zip(["pod_ip", "room_token"], row or [None, None]))
+            return self.reply(200, servers)
         if what == "subscribers":
             with state.lock:
                 return self.reply(200, {name: len(v) for name, v in state.channels.items()})
@@ -384,15 +396,21 @@ class Handler(BaseHTTPRequestHandler):
         state = self.state
         room_id = secrets.token_hex(6)
         tokens = {k: secrets.token_hex(16) for k in ("room_token", "owner_token", "server_token")}
-        pod_ip = "127.0.0.1:%d" % (20000 + secrets.randbelow(20000))
+        pod_ip = "127.0.0.1:%d" % free_udp_port()
         state.query("INSERT INTO rooms (room_id, type, name, region, scence, maxn, owner, room_token, owner_token, "
                     "server_token, pod_ip, create_time, uids) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     room_id, body["type"], body["name"], body["region"], body["scence"], int(body["maxn"]), uid,
                     tokens["room_token"], tokens["owner_token"], tokens["server_token"], pod_ip,
                     int(time.time() * 1000), json.dumps([uid]))
         if state.room_server:
+            # Each room server is a process of its own, with a data folder whose settings point back here.
+            folder = tempfile.mkdtemp(prefix="room-server-")
+            with open(os.path.join(folder, "settings.json"), "w") as settings:
+                json.dump({"DeviceApiBaseUrl": "http://127.0.0.1:%d/" % self.server.server_address[1]}, settings)
             env = dict(os.environ, **tokens)
-            state.servers.append(subprocess.Popen(state.room_server.split() + ["--room-server", pod_ip], env=env))
+            command = state.room_server.split() + ["--room-server", pod_ip, "--data", folder, "--storage", folder]
+            with state.lock:
+                state.servers.append((room_id, subprocess.Popen(command, env=env), folder))
         self.reply(200, {"room_token": tokens["room_token"], "owner_token": tokens["owner_token"],
                          "room_id": room_id, "pod_ip": pod_ip})
 
@@ -525,6 +543,13 @@ ROUTES = {
 }
 
 
+def free_udp_port():
+    """A UDP port that nothing holds now, for a room server to take."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--db", required=True)
@@ -538,8 +563,13 @@ def main():
     try:
         server.serve_forever()
     finally:
-        for process in Handler.state.servers:
+        for _, process, folder in Handler.state.servers:
             process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -89,18 +89,22 @@ MediaServer::MediaServer(Kind kind, const PrivateNetwork& network, const std::fi
                           Quote(folder), network.ServerInterface(), Quote(name), uuid, _port, Quote(media.string()));
     _process = std::make_unique<Process>(command);
     // Ready once the tree lists that many videos and pictures: both servers scan after they start.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
     for (;;) {
         const bool hasItem = InClient(network, [this, items] {
             std::vector<std::string> containers{"0"};
             std::set<std::string> found;
             for (size_t next = 0; next < containers.size() && next < 50; ++next) {
-                const auto answer = platform::dlna::ReadBrowseAnswer(Browse(containers[next], 0, 10000));
-                const auto entries = answer ? platform::dlna::ReadDidl(answer->didl) : std::nullopt;
-                if (!entries) return false;
-                for (const auto& entry : *entries) {
-                    if (entry["type"] == 3) containers.push_back(entry["objid"].get<std::string>());
-                    if (entry["type"] == 0 || entry["type"] == 2) found.insert(entry["mediaInfos"][0]["url"]);
+                for (int start = 0;;) {
+                    const auto answer = platform::dlna::ReadBrowseAnswer(Browse(containers[next], start, 1000));
+                    const auto entries = answer ? platform::dlna::ReadDidl(answer->didl) : std::nullopt;
+                    if (!entries) return false;
+                    for (const auto& entry : *entries) {
+                        if (entry["type"] == 3) containers.push_back(entry["objid"].get<std::string>());
+                        if (entry["type"] == 0 || entry["type"] == 2) found.insert(entry["mediaInfos"][0]["url"]);
+                    }
+                    start += static_cast<int>(entries->size());
+                    if (entries->empty() || start >= answer->total) break;
                 }
             }
             return static_cast<int>(found.size()) >= items;

@@ -64,9 +64,10 @@ struct Capturer::State {
     std::jthread thread;
 };
 
-Capturer::Capturer(const Monitor& monitor, int width, int height, int fps, int bitrate, int preset, Send send)
-    : _state(std::make_unique<State>()) {
-    _state->thread = std::jthread([=](std::stop_token stop) {
+Capturer::Capturer(const Monitor& monitor, const Wanted& wanted, Send send) : _state(std::make_unique<State>()) {
+    _state->thread = std::jthread([=, width = wanted.width, height = wanted.height, fps = wanted.fps,
+                                   bitrate = wanted.bitrate, preset = wanted.preset,
+                                   wantsH265 = wanted.h265](std::stop_token stop) {
         avdevice_register_all();
         AVFormatContext* input = nullptr;
         AVDictionary* options = nullptr;
@@ -91,8 +92,9 @@ Capturer::Capturer(const Monitor& monitor, int width, int height, int fps, int b
         const int w = width > 0 ? width : monitor.width;
         const int h = height > 0 ? height : monitor.height;
         const int evenW = w + (w % 2), evenH = h + (h % 2);
-        const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
-        AVCodecContext* encoder = avcodec_alloc_context3(x264);
+        const bool h265 = wantsH265 && avcodec_find_encoder_by_name("libx265");
+        const AVCodec* encoding = avcodec_find_encoder_by_name(h265 ? "libx265" : "libx264");
+        AVCodecContext* encoder = avcodec_alloc_context3(encoding);
         encoder->width = evenW;
         encoder->height = evenH;
         encoder->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -105,9 +107,10 @@ Capturer::Capturer(const Monitor& monitor, int width, int height, int fps, int b
         av_opt_set(encoder->priv_data, "preset", Presets[std::clamp(preset, 0, 3)], 0);
         av_opt_set(encoder->priv_data, "tune", "zerolatency", 0);
         // 4:2:0 needs even sides: an odd one is padded by a copy of its last row or column.
-        av_opt_set(encoder->priv_data, "x264-params", "repeat-headers=1", 0);
-        if (avcodec_open2(encoder, x264, nullptr) < 0) {
-            std::cerr << "peer: cannot open libx264 at " << w << "x" << h << std::endl;
+        av_opt_set(encoder->priv_data, h265 ? "x265-params" : "x264-params",
+                   h265 ? "repeat-headers=1:log-level=error" : "repeat-headers=1", 0);
+        if (avcodec_open2(encoder, encoding, nullptr) < 0) {
+            std::cerr << "peer: cannot open " << encoding->name << " at " << w << "x" << h << std::endl;
             return;
         }
         AVFrame* captured = av_frame_alloc();
@@ -138,7 +141,7 @@ Capturer::Capturer(const Monitor& monitor, int width, int height, int fps, int b
             avcodec_send_frame(encoder, scaled);
             while (avcodec_receive_packet(encoder, out) >= 0) {
                 std::string message(13 + static_cast<std::size_t>(out->size), '\0');
-                message[0] = 1;
+                message[0] = h265 ? 4 : 1;
                 std::memcpy(message.data() + 1, &number, 4);
                 std::memcpy(message.data() + 5, &capturedUs, 8);
                 std::memcpy(message.data() + 13, out->data, static_cast<std::size_t>(out->size));

@@ -23,6 +23,7 @@
 #include <boost/beast.hpp>
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
+#include <opus.h>
 
 namespace pcpeer {
 
@@ -46,6 +47,8 @@ struct Options {
     Failure failure = Failure::Nothing;
     bool paint = false;
     bool animate = false;
+    bool h265 = false;  ///< Prefer H.265 when the headset takes it.
+    bool pcm = false;   ///< Send PCM even to a headset that takes Opus.
 };
 
 class Peer;
@@ -349,6 +352,11 @@ void Signalling::Handle(const json& m) {
     } else if (type == "display") {
         _wanted.selectId = num("selectId");
         Restart();
+    } else if (type == "codecs") {
+        const auto names = [&m](const char* key) { return m.value(key, json::array()); };
+        const auto has = [](const json& list, const char* name) { return std::ranges::find(list, name) != list.end(); };
+        _wanted.h265 = _peer.options().h265 && has(names("video"), "h265");
+        _wanted.opus = !_peer.options().pcm && has(names("audio"), "opus");
     } else if (type == "start") {
         _wanted.started = true;
         Restart();
@@ -390,8 +398,8 @@ void Signalling::Restart() {
     }
     auto monitor = _peer.MonitorOf(_wanted.selectId);
     if (!monitor) return;
-    _capturer = std::make_unique<Capturer>(*monitor, _wanted.width, _wanted.height, _wanted.fps, _wanted.bitrate,
-                                           _wanted.preset, [this](std::string bytes) { Post(std::move(bytes), true); });
+    _capturer =
+        std::make_unique<Capturer>(*monitor, _wanted, [this](std::string bytes) { Post(std::move(bytes), true); });
 }
 
 void Signalling::Stop() {
@@ -407,29 +415,41 @@ void Signalling::Stop() {
     // Joined outside the lock, which the threads take.
 }
 
-/// A 440 Hz tone, quietly, in blocks of 10 ms.
+/// A 440 Hz tone, quietly, in blocks of 10 ms: as Opus packets when the headset takes them, else as PCM.
 void Signalling::Sound(std::stop_token stop) {
     constexpr int Frames = 480;
+    int failed = 0;
+    const std::unique_ptr<OpusEncoder, void (*)(OpusEncoder*)> opus(
+        opus_encoder_create(48000, 2, OPUS_APPLICATION_RESTRICTED_LOWDELAY, &failed), &opus_encoder_destroy);
     double phase = 0;
+    float samples[Frames * 2];
     auto next = std::chrono::steady_clock::now();
     while (!stop.stop_requested()) {
         next += std::chrono::milliseconds(10);
         std::this_thread::sleep_until(next);
-        bool mute;
+        bool mute, asOpus;
         {
             std::lock_guard hold(_lock);
             mute = _wanted.mute != 0;
+            asOpus = _wanted.opus && failed == OPUS_OK;
         }
         if (mute) continue;
-        std::string block(1 + Frames * 2 * sizeof(float), '\0');
-        block[0] = 2;
         for (int i = 0; i < Frames; ++i) {
-            const float sample = static_cast<float>(0.25 * std::sin(phase));
+            samples[2 * i] = samples[2 * i + 1] = static_cast<float>(0.25 * std::sin(phase));
             phase += 2 * M_PI * 440 / 48000;
-            std::memcpy(block.data() + 1 + i * 8, &sample, 4);
-            std::memcpy(block.data() + 5 + i * 8, &sample, 4);
         }
         phase = std::fmod(phase, 2 * M_PI);
+        std::string block(1 + sizeof samples, '\0');
+        if (asOpus) {
+            block[0] = 5;
+            const int size = opus_encode_float(opus.get(), samples, Frames,
+                                               reinterpret_cast<unsigned char*>(block.data() + 1), sizeof samples);
+            if (size <= 0) continue;
+            block.resize(1 + static_cast<std::size_t>(size));
+        } else {
+            block[0] = 2;
+            std::memcpy(block.data() + 1, samples, sizeof samples);
+        }
         Post(std::move(block), true);
     }
 }
@@ -523,6 +543,8 @@ Options Parse(int argc, char** argv) {
     if (std::find(argv, argv + argc, std::string("--stamp")) != argv + argc) stampFrames = true;
     if (std::find(argv, argv + argc, std::string("--paint")) != argv + argc) options.paint = true;
     if (std::find(argv, argv + argc, std::string("--animate")) != argv + argc) options.animate = true;
+    if (std::find(argv, argv + argc, std::string("--h265")) != argv + argc) options.h265 = true;
+    if (std::find(argv, argv + argc, std::string("--pcm")) != argv + argc) options.pcm = true;
     return options;
 }
 

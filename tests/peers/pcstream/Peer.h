@@ -25,6 +25,8 @@ struct Wanted {
     int bitrate = 20766720, fps = 60, preset = 1, width = 0, height = 0, mute = 0, pacing = 2;
     int selectId = 1;
     bool started = false;
+    bool h265 = false;  ///< The headset takes H.265, and this PC was told to prefer it.
+    bool opus = false;  ///< The headset takes Opus, and this PC was not told to send PCM.
 };
 
 enum class Failure { Nothing, Garbage, Silent };
@@ -33,7 +35,7 @@ enum class Failure { Nothing, Garbage, Silent };
 class Capturer {
 public:
     using Send = std::function<void(std::string bytes)>;
-    Capturer(const Monitor& monitor, int width, int height, int fps, int bitrate, int preset, Send send);
+    Capturer(const Monitor& monitor, const Wanted& wanted, Send send);
     ~Capturer();
 
 private:

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,6 +37,8 @@ std::unique_ptr<HelperProcess> HelperProcess::Start() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toHelper[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromHelper[1], STDOUT_FILENO);
+    // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     const std::string path = HelperPath();
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = 0;
@@ -63,18 +66,25 @@ void HelperProcess::Kill() {
     kill(_pid, SIGKILL);
 }
 
-bool HelperProcess::Fill(Deadline deadline) {
+std::optional<size_t> HelperProcess::ReadSome(char* into, size_t most, Deadline deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return std::nullopt;
     pollfd fd{_output, POLLIN, 0};
     const int ready = poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) return _usable;  // Not yet: the caller asks again, and a Kill from another thread ends it.
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    // Not yet: the caller asks again, and a Kill from another thread ends it.
+    if (ready <= 0) return _usable ? std::optional<size_t>(0) : std::nullopt;
+    const ssize_t got = read(_output, into, most);
+    if (got <= 0) return std::nullopt;
+    return static_cast<size_t>(got);
+}
+
+bool HelperProcess::Fill(Deadline deadline) {
     char chunk[1 << 16];
-    const ssize_t got = read(_output, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    _buffer.append(chunk, got);
+    const auto got = ReadSome(chunk, sizeof chunk, deadline);
+    if (!got) return false;
+    _buffer.append(chunk, *got);
     return true;
 }
 
@@ -113,14 +123,23 @@ std::optional<std::string> HelperProcess::ReadLine(Deadline deadline) {
 }
 
 std::optional<std::string> HelperProcess::ReadBytes(size_t count, Deadline deadline) {
-    while (_buffer.size() < count) {
-        if (!_usable || !Fill(deadline)) {
+    if (_buffer.size() >= count) {
+        std::string bytes = _buffer.substr(0, count);
+        _buffer.erase(0, count);
+        return bytes;
+    }
+    // A block is read straight into its place, in as few calls as the pipe allows.
+    std::string bytes = std::exchange(_buffer, {});
+    size_t have = bytes.size();
+    bytes.resize(count);
+    while (have < count) {
+        const auto got = _usable ? ReadSome(bytes.data() + have, count - have, deadline) : std::nullopt;
+        if (!got) {
             Kill();
             return std::nullopt;
         }
+        have += *got;
     }
-    std::string bytes = _buffer.substr(0, count);
-    _buffer.erase(0, count);
     return bytes;
 }
 

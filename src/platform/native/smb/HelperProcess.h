@@ -39,7 +39,10 @@ public:
 
 private:
     HelperProcess(pid_t pid, int input, int output) : _pid(pid), _input(input), _output(output) {}
+    /// Appends what the helper has written by the deadline to the buffer.
     bool Fill(Deadline deadline);
+    /// Reads what has come, at most `most` bytes: 0 when nothing has by the next check, none when the exchange ends.
+    std::optional<size_t> ReadSome(char* into, size_t most, Deadline deadline);
 
     pid_t _pid;
     int _input;   // We write requests here.

@@ -14,12 +14,16 @@
 //
 // Credentials come only through the pipe: never through the command line, the environment or the log.
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -318,8 +322,8 @@ void Browse(const Json& request) {
             Reply(request, Failure(context, SplitHost(host).address, path, error), dialect, std::strerror(error)));
     }
     Json reply = Reply(request, StatusSuccess, dialect, "");
-    auto readdirplus2 = smbc_getFunctionReaddirPlus2(context);
-    struct stat info{};
+    // Not the variant that fills a stat: it connects anew for every entry, which costs a large folder most of its time.
+    auto readdirplus = smbc_getFunctionReaddirPlus(context);
     if (path == "IPC$") {
         while (const smbc_dirent* entry = smbc_getFunctionReaddir(context)(context, dir)) {
             if (entry->smbc_type != SMBC_FILE_SHARE) continue;
@@ -332,16 +336,34 @@ void Browse(const Json& request) {
                                             {"bTime", 0}});
         }
     } else {
-        while (const libsmb_file_info* entry = readdirplus2(context, dir, &info)) {
+        // A large folder's entries are written out as they come, which costs a fraction of building them as objects.
+        std::string results;
+        const auto number = [&results](const char* key, uint64_t value) {
+            results += ",\"";
+            results += key;
+            results += "\":";
+            results += std::to_string(value);
+        };
+        constexpr uint16_t DirectoryAttribute = 0x10;
+        while (const libsmb_file_info* entry = readdirplus(context, dir)) {
             if (!std::strcmp(entry->name, ".") || !std::strcmp(entry->name, "..")) continue;
-            reply["results"].push_back(Json{{"filename", entry->name},
-                                            {"isDirectory", S_ISDIR(info.st_mode)},
-                                            {"filesize", static_cast<uint64_t>(info.st_size)},
-                                            {"aTime", static_cast<uint64_t>(info.st_atime)},
-                                            {"mTime", static_cast<uint64_t>(info.st_mtime)},
-                                            {"cTime", static_cast<uint64_t>(info.st_ctime)},
-                                            {"bTime", static_cast<uint64_t>(entry->btime_ts.tv_sec)}});
+            results += results.empty() ? "{\"filename\":" : ",{\"filename\":";
+            results += Json(entry->name).dump();
+            results += entry->attrs & DirectoryAttribute ? ",\"isDirectory\":true" : ",\"isDirectory\":false";
+            number("filesize", entry->size);
+            number("aTime", static_cast<uint64_t>(entry->atime_ts.tv_sec));
+            number("mTime", static_cast<uint64_t>(entry->mtime_ts.tv_sec));
+            number("cTime", static_cast<uint64_t>(entry->ctime_ts.tv_sec));
+            number("bTime", static_cast<uint64_t>(entry->btime_ts.tv_sec));
+            results += '}';
         }
+        smbc_getFunctionClosedir(context)(context, dir);
+        // The envelope ends in its empty "results": the entries go in there.
+        std::string line = reply.dump();
+        line.insert(line.size() - 2, results);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        return;
     }
     smbc_getFunctionClosedir(context)(context, dir);
     WriteLine(reply);
@@ -401,8 +423,63 @@ void Delete(const Json& request) {
 struct OpenFile {
     SMBCCTX* context = nullptr;
     SMBCFILE* file = nullptr;
-    off_t position = 0;
+    off_t position = 0;  ///< Of the library's file; -1 when unknown.
+    /// The block after the one last sent, read while that one went down the pipe.
+    struct Block {
+        off_t offset = 0;
+        std::string bytes;
+    };
+    std::optional<Block> ahead;
 } stream;
+
+/// Sends a stream's blocks down the pipe on a thread of its own, while the main thread reads the next one from the
+/// server, so that the two are busy at once. It never touches the SMB library. Only one block is in its hands at a
+/// time, and the main thread waits for it before it writes anything else.
+class BlockWriter {
+public:
+    BlockWriter() : _thread([this] { Run(); }) { _thread.detach(); }
+
+    void Send(std::string bytes) {
+        std::unique_lock lock(_lock);
+        _idle.wait(lock, [this] { return !_pending; });
+        _pending = std::move(bytes);
+        _busy.notify_one();
+    }
+
+    void Wait() {
+        std::unique_lock lock(_lock);
+        _idle.wait(lock, [this] { return !_pending; });
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::unique_lock lock(_lock);
+            _busy.wait(lock, [this] { return _pending.has_value(); });
+            const std::string& bytes = *_pending;
+            lock.unlock();
+            for (size_t sent = 0; sent < bytes.size();) {
+                const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) std::_Exit(1);  // The player has gone.
+                sent += static_cast<size_t>(n);
+            }
+            lock.lock();
+            _pending.reset();
+            _idle.notify_all();
+        }
+    }
+
+    std::mutex _lock;
+    std::condition_variable _busy, _idle;
+    std::optional<std::string> _pending;  // Guarded by _lock; the writer reads it unlocked while it is its own.
+    std::thread _thread;
+};
+
+BlockWriter& Writer() {
+    static auto* writer = new BlockWriter;  // Outlives main, whose end ends the process and the thread with it.
+    return *writer;
+}
 
 void Open(const Json& command) {
     const std::string url = command.at("url");
@@ -431,35 +508,60 @@ void Open(const Json& command) {
     WriteLine(Json{{"status", 0}, {"size", static_cast<int64_t>(info.st_size)}});
 }
 
-void Read(const Json& command) {
-    const off_t offset = command.at("offset").get<int64_t>();
-    const size_t length = std::min<size_t>(command.at("length").get<size_t>(), 1 << 22);
-    if (!stream.file) return WriteLine(Json{{"status", StatusUnknown}, {"length", 0}});
-    if (offset != stream.position &&
-        smbc_getFunctionLseek(stream.context)(stream.context, stream.file, offset, SEEK_SET) < 0) {
-        return WriteLine(Json{{"status", StatusOf(errno)}, {"length", 0}});
+/// Up to `length` bytes from `offset`: fewer at the end of the file. None, with errno set, when the library fails.
+std::optional<std::string> ReadAt(off_t offset, size_t length) {
+    if (offset != stream.position) {
+        stream.position = -1;
+        if (smbc_getFunctionLseek(stream.context)(stream.context, stream.file, offset, SEEK_SET) < 0) return {};
     }
     std::string bytes(length, '\0');
     size_t got = 0;
     while (got < length) {
         const ssize_t n =
             smbc_getFunctionRead(stream.context)(stream.context, stream.file, bytes.data() + got, length - got);
-        if (n < 0) return WriteLine(Json{{"status", StatusOf(errno)}, {"length", 0}});
+        if (n < 0) {
+            stream.position = -1;
+            return {};
+        }
         if (n == 0) break;
         got += n;
     }
     bytes.resize(got);
     stream.position = offset + static_cast<off_t>(got);
-    WriteLine(Json{{"status", 0}, {"length", got}});
-    WriteBytes(bytes);
+    return bytes;
+}
+
+void Read(const Json& command) {
+    const off_t offset = command.at("offset").get<int64_t>();
+    const size_t length = std::min<size_t>(command.at("length").get<size_t>(), 1 << 22);
+    if (!stream.file) return WriteLine(Json{{"status", StatusUnknown}, {"length", 0}});
+    std::optional<std::string> bytes;
+    // A player that reads straight on asks for the block that was read ahead; after a seek it is dropped.
+    if (stream.ahead && stream.ahead->offset == offset && stream.ahead->bytes.size() <= length) {
+        bytes = std::move(stream.ahead->bytes);
+    }
+    stream.ahead.reset();
+    if (!bytes) bytes = ReadAt(offset, length);
+    if (!bytes) return WriteLine(Json{{"status", StatusOf(errno)}, {"length", 0}});
+    WriteLine(Json{{"status", 0}, {"length", bytes->size()}});
+    std::fflush(stdout);
+    const off_t next = offset + static_cast<off_t>(bytes->size());
+    const bool isWhole = bytes->size() == length;
+    Writer().Send(std::move(*bytes));
+    if (isWhole) {
+        if (auto following = ReadAt(next, length)) stream.ahead = OpenFile::Block{next, std::move(*following)};
+    }
 }
 
 }  // namespace
 
 int main() {
     std::ios::sync_with_stdio(false);
+    // A block then goes down the pipe in few steps.
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
     std::string line;
     while (std::getline(std::cin, line)) {
+        Writer().Wait();
         Json request;
         try {
             request = Json::parse(line);

@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t BlockBytes = 2 << 20;
+constexpr std::int64_t BlockBytes = 4 << 20;
 constexpr auto OpenDeadline = std::chrono::seconds(20);
 constexpr auto ReadDeadline = std::chrono::seconds(30);
 

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include <epoxy/gl.h>
+#include <libyuv/convert_argb.h>
 #include <nlohmann/json.hpp>
+#include <opus.h>
 
 #include "platform/native/tarnwire/Library.h"
 #include "platform/net/WebSocketClient.h"
@@ -17,8 +19,12 @@ using nlohmann::json;
 constexpr int BadUnitsBeforeError = 30;
 constexpr auto HelloTimeout = std::chrono::seconds(8);
 constexpr std::size_t MaxQueuedUnits = 240;  // Four seconds at 60 fps: a decoder this far behind has failed.
+constexpr std::size_t MaxWaitingPictures = 3;
 
-enum BinaryKind : std::uint8_t { Video = 1, Sound = 2, CursorImage = 3 };
+enum BinaryKind : std::uint8_t { Video = 1, Sound = 2, CursorImage = 3, VideoH265 = 4, OpusSound = 5 };
+
+constexpr int SampleRate = 48000;
+constexpr int MaxOpusFrames = 5760;  // 120 ms, the longest that a packet holds.
 
 template <class T>
 T ReadLittle(const std::uint8_t* at) {
@@ -37,6 +43,22 @@ int Int(const json& message, const char* key, int fallback = 0) {
 }
 
 }  // namespace
+
+void ToRgba(const Picture& picture, RgbaPicture& out) {
+    // The converter writes R, G, B, A in memory when it is given the chroma planes swapped and the matching matrix.
+    const libyuv::YuvConstants* matrix =
+        picture.bt709 ? (picture.fullRange ? &libyuv::kYvuF709Constants : &libyuv::kYvuH709Constants)
+                      : (picture.fullRange ? &libyuv::kYvuJPEGConstants : &libyuv::kYvuI601Constants);
+    out.width = picture.width;
+    out.height = picture.height;
+    out.frameNo = picture.frameNo;
+    out.captureUs = picture.captureUs;
+    out.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    // A negative height writes the rows from the last up.
+    libyuv::I420ToARGBMatrix(picture.planes[0], picture.strides[0], picture.planes[2], picture.strides[2],
+                             picture.planes[1], picture.strides[1], out.rgba.data(), picture.width * 4, matrix,
+                             picture.width, -picture.height);
+}
 
 std::int64_t NowUs() {
     using namespace std::chrono;
@@ -72,6 +94,10 @@ HighSession::~HighSession() {
     _metrics = {};
     _decoder = {};
     if (_texture) glDeleteTextures(1, &_texture);
+}
+
+void HighSession::AskToRender() {
+    if (!_asked.exchange(true)) _requestRender(PA_UDE_HIGH_RENDER);
 }
 
 void HighSession::Send(std::string json) {
@@ -123,6 +149,10 @@ void HighSession::OnText(std::string_view text) {
                 .remoteTransportType = &tcp};
             _callbacks.callbackConnInfo(&info);
         }
+        // What this end decodes; the PC picks from it.
+        json video = json::array({"h264"});
+        if (_callbacks.useH265) video.push_back("h265");
+        Send(json{{"type", "codecs"}, {"video", video}, {"audio", {"opus", "pcm"}}}.dump());
         if (_callbacks.callbackStatus) _callbacks.callbackStatus(PA_HS_CONNECTED);
     } else if (type == "displays") {
         PAHighDisplayInfo_t info{};
@@ -157,22 +187,25 @@ void HighSession::OnBinary(std::string_view bytes) {
     if (bytes.empty()) return;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     switch (data[0]) {
-        case Video: {
+        case Video:
+        case VideoH265: {
             if (bytes.size() < 13) return Log(LogLevel::Warn, "a video message too short");
             std::lock_guard hold(_lock);
             if (_packets.size() >= MaxQueuedUnits) {
                 _packets.clear();
                 _dropped += static_cast<int>(MaxQueuedUnits);
             }
-            _packets.emplace_back(bytes.substr(1));
+            _packets.emplace_back(bytes);
             _wake.notify_one();
             return;
         }
         case Sound:
+            _audioFormat = "pcm";
             if (_callbacks.callbackPCMData && bytes.size() > 1) {
                 _callbacks.callbackPCMData(data + 1, static_cast<int32_t>(bytes.size() - 1));
             }
             return;
+        case OpusSound: return DecodeOpus({data + 1, bytes.size() - 1});
         case CursorImage: {
             if (bytes.size() < 9) return;
             const int width = ReadLittle<std::uint16_t>(data + 1);
@@ -201,28 +234,61 @@ void HighSession::OnBinary(std::string_view bytes) {
     }
 }
 
+void HighSession::DecodeOpus(std::span<const std::uint8_t> packet) {
+    _audioFormat = "opus";
+    if (!_opus) {
+        int failed = 0;
+        _opus.reset(opus_decoder_create(SampleRate, 2, &failed));
+        if (failed != OPUS_OK) return Log(LogLevel::Error, "no sound decoder: " + std::string(opus_strerror(failed)));
+    }
+    _sound.resize(static_cast<std::size_t>(MaxOpusFrames) * 2);
+    const int frames = opus_decode_float(_opus.get(), packet.data(), static_cast<opus_int32>(packet.size()),
+                                         _sound.data(), MaxOpusFrames, 0);
+    if (frames < 0)
+        return Log(LogLevel::Warn, "a sound packet that does not decode: " + std::string(opus_strerror(frames)));
+    if (_callbacks.callbackPCMData) {
+        _callbacks.callbackPCMData(_sound.data(), static_cast<int32_t>(frames * 2 * sizeof(float)));
+    }
+}
+
+void HighSession::OpusFree::operator()(OpusDecoder* decoder) const {
+    opus_decoder_destroy(decoder);
+}
+
 void HighSession::DecodeLoop(std::stop_token stop) {
-    VideoDecoder decoder;
-    Picture picture;
+    std::unique_ptr<VideoDecoder> decoder;
+    Picture decoded;
     int width = 0, height = 0;
     while (!stop.stop_requested()) {
         std::string unit;
+        RgbaPicture picture;
         {
             std::unique_lock hold(_lock);
             if (!_wake.wait(hold, stop, [this] { return !_packets.empty(); })) return;
             unit = std::move(_packets.front());
             _packets.pop_front();
+            if (!_spare.empty()) {
+                picture = std::move(_spare.back());
+                _spare.pop_back();
+            }
         }
-        const auto* data = reinterpret_cast<const std::uint8_t*>(unit.data());
-        picture.frameNo = ReadLittle<std::uint32_t>(data);
-        picture.captureUs = ReadLittle<std::int64_t>(data + 4);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(unit.data()) + 1;
+        const VideoCodec codec = unit[0] == VideoH265 ? VideoCodec::H265 : VideoCodec::H264;
+        if (!decoder || decoder->Codec() != codec) {
+            decoder = std::make_unique<VideoDecoder>(codec, _callbacks.hardAccel != 0);
+            _h265 = codec == VideoCodec::H265;
+        }
         const std::int64_t start = NowUs();
-        if (!decoder.Decode({data + 12, unit.size() - 12}, picture)) {
-            if (!decoder.LastError().empty() && ++_badUnits == BadUnitsBeforeError) {
-                Fail("the PC sends pictures that do not decode: " + decoder.LastError());
+        if (!decoder->Decode({data + 12, unit.size() - 13}, decoded)) {
+            if (!decoder->LastError().empty() && ++_badUnits == BadUnitsBeforeError) {
+                Fail("the PC sends pictures that do not decode: " + decoder->LastError());
             }
             continue;
         }
+        decoded.frameNo = ReadLittle<std::uint32_t>(data);
+        decoded.captureUs = ReadLittle<std::int64_t>(data + 4);
+        ToRgba(decoded, picture);
+        decoded = {};  // The decoder may have its frame back.
         _badUnits = 0;
         _decodeDelay = static_cast<int>((NowUs() - start) / 1000);
         _lastFrameNo = static_cast<int>(picture.frameNo);
@@ -233,20 +299,19 @@ void HighSession::DecodeLoop(std::stop_token stop) {
         DrawCursor(picture);
         {
             std::lock_guard hold(_lock);
-            if (_newest) {
+            if (_waiting.size() == MaxWaitingPictures) {
                 ++_dropped;
-                std::swap(*_newest, picture);  // Keeps the old buffer for reuse.
-            } else {
-                _newest = std::move(picture);
-                picture = {};
+                _spare.push_back(std::move(_waiting.front()));
+                _waiting.pop_front();
             }
+            _waiting.push_back(std::move(picture));
         }
         if (resized) _requestRender(PA_UDE_HIGH_CREATE);
-        if (!_asked.exchange(true)) _requestRender(PA_UDE_HIGH_RENDER);
+        AskToRender();
     }
 }
 
-void HighSession::DrawCursor(Picture& picture) {
+void HighSession::DrawCursor(RgbaPicture& picture) {
     std::lock_guard hold(_lock);
     const Cursor& c = _cursor;
     if (!c.visible || c.rgba.empty()) return;
@@ -290,8 +355,9 @@ void HighSession::MetricsLoop(std::stop_token stop) {
 void HighSession::ReportMetrics() {
     if (!_callbacks.callbackStreamMetricsUpdate || _closing) return;
     const double seconds = _metricsInterval / 1000.0;
-    const PAString_t video{4, "h264"};
-    const PAString_t audio{3, "pcm"};
+    const PAString_t video{4, _h265 ? "h265" : "h264"};
+    const char* const audioFormat = _audioFormat;
+    const PAString_t audio{static_cast<int32_t>(std::strlen(audioFormat)), audioFormat};
     PAHighStreamMetrics_t metrics{};
     metrics.videoFormat = &video;
     metrics.audioFormat = &audio;
@@ -310,12 +376,16 @@ void HighSession::Render(int32_t evt) {
     if (evt == PA_UDE_HIGH_CREATE || evt == PA_UDE_HIGH_RESET) return;  // The texture follows the picture's size.
     if (evt != PA_UDE_HIGH_RENDER) return;
     _asked = false;
+    bool more = false;
     {
         std::lock_guard hold(_lock);
-        if (!_newest) return;
-        std::swap(_drawn, *_newest);
-        _newest.reset();
+        if (_waiting.empty()) return;
+        if (!_drawn.rgba.empty()) _spare.push_back(std::move(_drawn));
+        _drawn = std::move(_waiting.front());
+        _waiting.pop_front();
+        more = !_waiting.empty();
     }
+    if (more) AskToRender();  // The next one, in the next frame.
     const bool resized = !_texture || _drawn.width != _textureWidth || _drawn.height != _textureHeight;
     if (resized) {
         if (_texture) glDeleteTextures(1, &_texture);

@@ -7,12 +7,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/native/tarnwire/Tarnwire.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
+
+struct OpusDecoder;
 
 namespace platform {
 class WebSocketClient;
@@ -20,11 +24,28 @@ class WebSocketClient;
 
 namespace platform::tarnwire {
 
+/// A picture as 8-bit RGBA, bottom row first, as the engine's textures take it and store it, so that its upload is a
+/// plain copy.
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t frameNo = 0;
+    std::int64_t captureUs = 0;  ///< When the PC captured it, microseconds since 1970.
+};
+
+/// Converts a decoded picture, turned so that its bottom row comes first. Reuses the memory of `out`.
+void ToRgba(const Picture& picture, RgbaPicture& out);
+
 /// One connection to a PC: its socket, its decoder and its metrics. Made by `pa_high_initialize`, and destroyed by
 /// `pa_high_finalize`, which waits for all three threads, so that no callback follows.
 ///
-/// The public calls are the main thread's. `_socket` is the main thread's; the counters are atomic; the picture slot,
-/// the packet queue and the cursor are guarded by `_lock`.
+/// The public calls are the main thread's. `_socket` is the main thread's; the counters are atomic; the waiting
+/// pictures, the packet queue and the cursor are guarded by `_lock`.
+///
+/// Few pictures wait to be drawn: three, so that pictures that come in a burst between two of the app's frames are
+/// drawn in the next frames rather than lost, and beyond that the oldest is dropped. So a busy or stalled main thread
+/// holds up nothing.
 class HighSession {
 public:
     using RenderRequest = void (*)(int32_t evt);
@@ -50,11 +71,13 @@ private:
 
     void OnText(std::string_view text);
     void OnBinary(std::string_view bytes);
+    void DecodeOpus(std::span<const std::uint8_t> packet);
     void OnEnded(bool failed);
     void Fail(const std::string& why);
     void DecodeLoop(std::stop_token stop);
     void MetricsLoop(std::stop_token stop);
-    void DrawCursor(Picture& picture);
+    void DrawCursor(RgbaPicture& picture);
+    void AskToRender();
     void ReportMetrics();
 
     // Copied from the configure record.
@@ -66,7 +89,8 @@ private:
     std::mutex _lock;
     std::condition_variable_any _wake;
     std::deque<std::string> _packets;  // Guarded by _lock.
-    std::optional<Picture> _newest;    // Guarded by _lock. Decoded and not yet drawn.
+    std::deque<RgbaPicture> _waiting;  // Guarded by _lock. Decoded and not yet drawn, oldest first.
+    std::vector<RgbaPicture> _spare;   // Guarded by _lock. Drawn, and kept for their memory.
     Cursor _cursor;                    // Guarded by _lock.
 
     std::atomic<bool> _connected = false;
@@ -77,11 +101,20 @@ private:
     std::atomic<std::int64_t> _bytes = 0;
     std::atomic<int> _netDelay = 0, _decodeDelay = 0, _allDelay = 0;
     std::atomic<bool> _asked = false;  // A render was requested and not yet served.
+    std::atomic<bool> _h265 = false;   // The last picture's codec.
+    std::atomic<const char*> _audioFormat = "pcm";
+
+    // The socket's thread.
+    struct OpusFree {
+        void operator()(OpusDecoder* decoder) const;
+    };
+    std::unique_ptr<OpusDecoder, OpusFree> _opus;
+    std::vector<float> _sound;
 
     // Main thread.
     unsigned _texture = 0;
     int _textureWidth = 0, _textureHeight = 0;
-    Picture _drawn;
+    RgbaPicture _drawn;
 
     std::unique_ptr<WebSocketClient> _socket;
     std::jthread _decoder;

@@ -1,6 +1,7 @@
 #include "platform/native/tarnwire/Tarnwire.h"
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 
 #include "platform/native/tarnwire/HighSession.h"
 #include "platform/native/tarnwire/Library.h"
+#include "platform/native/tarnwire/LowStream.h"
 
 namespace platform::tarnwire {
 namespace {
@@ -28,7 +30,9 @@ struct Library {
     std::ofstream logFile;
     LogLevel lowest = LogLevel::Info;
     std::unique_ptr<HighSession> high;  // Main thread.
-    PALowConfigure_t low{};
+    PALowConfigure_t low{};             // Main thread, as are the two below.
+    std::map<int32_t, std::unique_ptr<LowStream>> lows;
+    int32_t lastLowId = 0;
 };
 
 Library& Lib() {
@@ -41,7 +45,16 @@ void RequestRender(int32_t evt) {
 }
 
 void RenderDevice(int32_t evt) {
-    if (Lib().high) Lib().high->Render(evt);
+    if (evt == PA_UDE_LOW_RENDER) {
+        for (const auto& [id, low] : Lib().lows) low->Render();
+    } else if (Lib().high) {
+        Lib().high->Render(evt);
+    }
+}
+
+LowStream* Low(int32_t id) {
+    const auto found = Lib().lows.find(id);
+    return found == Lib().lows.end() ? nullptr : found->second.get();
 }
 
 HighSession* High(const char* call) {
@@ -98,6 +111,7 @@ void pa_finalize() {
     if (!lib.initialized) return;
     if (lib.configure.callbackStatus) lib.configure.callbackStatus(PA_S_FINALIZED);
     lib.high.reset();
+    lib.lows.clear();
     Log(LogLevel::Info, "finalized");
     std::lock_guard hold(lib.logLock);
     lib.logFile.close();
@@ -194,16 +208,26 @@ void pa_low_initialize(const PALowConfigure_t* configure) {
 }
 
 void pa_low_finalize() {
+    Lib().lows.clear();
     Lib().low = {};
 }
 
 void pa_low_create(const PAString_t* url, void* param) {
-    Log(LogLevel::Warn, "no plain video streams: " + Text(url));
-    if (Lib().low.callbackStatus) Lib().low.callbackStatus(-1, param, PA_LS_ERROR);
+    Library& lib = Lib();
+    const int32_t id = ++lib.lastLowId;
+    lib.lows[id] = std::make_unique<LowStream>(id, Text(url), param, lib.low, &RequestRender);
 }
 
-void pa_low_start(int32_t) {}
-void pa_low_stop(int32_t) {}
-void pa_low_destroy(int32_t) {}
+void pa_low_start(int32_t id) {
+    if (LowStream* low = Low(id)) low->Start();
+}
+
+void pa_low_stop(int32_t id) {
+    if (LowStream* low = Low(id)) low->Stop();
+}
+
+void pa_low_destroy(int32_t id) {
+    Lib().lows.erase(id);
+}
 
 }  // extern "C"

@@ -22,6 +22,8 @@
 ///     {"type":"cursor","x","y","visible"}       the cursor's hot spot in pixels of the encoded picture
 ///     {"type":"pong","t"}                       echoes a ping
 ///   headset -> PC, text:
+///     {"type":"codecs","video":["h264","h265"],"audio":["opus","pcm"]}   on "hello": what it decodes; "h265" only
+///                                                when the configure allows it
 ///     {"type":"stream","bitrate","fps","preset","width","height","mute","pacing"}   the encoder's settings
 ///     {"type":"display","id","width","height","selectId","multiCapture"}           which monitor, at what size
 ///     {"type":"start"}  {"type":"mode","mode"}  {"type":"ping","t"}
@@ -33,9 +35,12 @@
 ///        H.264 access unit in Annex B form. Any size; an odd one is padded by the encoder and cropped by its SPS.
 ///     2  sound: 48 kHz interleaved stereo float32, normally 10 ms (3840 bytes).
 ///     3  cursor: uint16 width, uint16 height, int16 hot x, int16 hot y, then width x height RGBA, top row first.
+///     4  video as 1, in H.265.
+///     5  sound: one Opus packet of 48 kHz stereo, normally 10 ms; decoded here and handed over as for 2.
 ///
-/// Decoding runs on a thread of its own and keeps only the newest picture: one that arrives before the last was drawn
-/// replaces it, so nothing queues while the app is busy.
+/// Decoding runs on a thread of its own, which also turns each picture into RGBA, so that drawing it is one upload.
+/// At most three pictures wait to be drawn, for a burst that comes between two of the app's frames; beyond that the
+/// oldest is dropped, so nothing queues while the app is busy.
 
 #include <stdint.h>  // NOLINT(modernize-deprecated-headers): a C interface.
 
@@ -199,7 +204,10 @@ void pa_high_get_metrics();
 void pa_high_set_remote_capture_cursor_toggle(int32_t capture_cursor_toggle);
 void pa_high_set_input_area(int32_t x, int32_t y, int32_t width, int32_t height);
 
-/// Plain video streams by URL. This library opens none: `pa_low_create` answers PA_LS_ERROR.
+/// Plain video streams by URL, whatever libavformat opens, each into a texture of its own that render event
+/// PA_UDE_LOW_RENDER fills. `pa_low_create` returns at once; its status comes from the stream's thread with the
+/// stream's id and `param`: PA_LS_CONNECTED once it opened, PA_LS_ERROR when it does not, PA_LS_DISCONNECTED at its
+/// end. Pictures flow between `pa_low_start` and `pa_low_stop`; `pa_low_destroy` ends it, and no callback follows.
 void pa_low_initialize(const PALowConfigure_t* configure);
 void pa_low_finalize();
 void pa_low_create(const PAString_t* url, void* param);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/native/dlna/RendererStatus.h"
+
+// The words and documents of the renderer's three services, apart from libupnp so that they can be read and tested
+// alone.
+namespace platform::dlna::wire {
+
+inline constexpr char AvTransportType[] = "urn:schemas-upnp-org:service:AVTransport:1";
+inline constexpr char RenderingControlType[] = "urn:schemas-upnp-org:service:RenderingControl:1";
+inline constexpr char ConnectionManagerType[] = "urn:schemas-upnp-org:service:ConnectionManager:1";
+
+/// What the player can take over HTTP, as GetProtocolInfo's sink list says.
+extern const char SinkProtocolInfo[];
+
+/// "PLAYING" and the like.
+const char* StateName(std::int32_t state);
+/// "H:MM:SS", the form of RelTime and TrackDuration.
+std::string Clock(double seconds);
+/// The actions that the state allows, for GetCurrentTransportActions.
+std::string TransportActions(std::int32_t state);
+
+/// What the renderer knows of its track: the player's status and what the control point last set.
+struct Track {
+    DorvaneRendererStatus status{DorvaneNoMediaPresent, 0, 0, 0, 0};
+    std::string uri;
+    std::string metadata;
+};
+
+/// Whether the renderer answers the action itself; every other action goes to the app.
+bool IsQuery(std::string_view action);
+/// The output arguments of a query action, in the order of its service description.
+std::vector<std::pair<std::string, std::string>> Answer(std::string_view action, const Track& track);
+
+/// The LastChange documents of AVTransport and RenderingControl.
+std::string AvTransportLastChange(const Track& track);
+std::string RenderingControlLastChange(const Track& track);
+
+}  // namespace platform::dlna::wire

@@ -1,0 +1,150 @@
+#include "rooms/room/ZorvixNetworkManager.h"
+
+#include <fmt/format.h>
+
+#include "foundation/LogHelper.h"
+#include "platform/core/Console.h"
+#include "platform/scene/Scene.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/Tips.h"
+#include "rooms/player/PlayerTemplate.h"
+#include "rooms/room/RoomTemplate.h"
+#include "rooms/room/ZorvixNetworkAuthenticator.h"
+
+namespace RidizuZO {
+
+using platform::net::NetworkConnection;
+using namespace room;
+
+namespace {
+
+/// Five seats in an arc before the screen, the first in the middle: the same for every room, relative to the seat
+/// that each headset has in its own scene.
+std::vector<platform::Pose> DefaultSeats() {
+    std::vector<platform::Pose> seats;
+    for (const float x : {0.0f, -1.1f, 1.1f, -2.2f, 2.2f}) {
+        const float back = 0.12f * x * x;
+        seats.push_back({.position = {x, 0, -back}, .rotation = platform::Quaternion(1, 0, 0, 0)});
+    }
+    return seats;
+}
+
+}  // namespace
+
+int ZorvixNetworkManager::GetMaxPlayerNumByScene(int sceneIndex) {
+    return sceneIndex >= 1 && sceneIndex <= 3 ? 3 : 5;
+}
+
+int ZorvixNetworkManager::PlayersWithObjects() const {
+    int count = 0;
+    for (const auto& [id, connection] : const_cast<ZorvixNetworkManager*>(this)->Server().Connections()) {
+        if (connection->identity) ++count;
+    }
+    return count;
+}
+
+bool ZorvixNetworkManager::IsOwnerConnection(int connectionId) const {
+    const auto found = AllConnDic.find(connectionId);
+    return found != AllConnDic.end() && found->second;
+}
+
+ZorvixNetworkAuthenticator* ZorvixNetworkManager::RoomAuthenticator() const {
+    return Object().Get<ZorvixNetworkAuthenticator>();
+}
+
+void ZorvixNetworkManager::Awake() {
+    if (!_singleton) _singleton = this;
+    playerPrefab = PlayerPrefab;
+    if (roomPrefab.name.empty()) roomPrefab = RoomPrefab;
+    spawnPrefabs = {roomPrefab};
+    if (startPosList.empty()) startPosList = DefaultSeats();
+    if (!isRunasServer) return;
+
+    const auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    if (ZorvixNetworkAuthenticator* authenticator = RoomAuthenticator()) {
+        authenticator->hostToken = environment("owner_token");
+        authenticator->audienceToken = environment("room_token");
+    }
+    roomToken = environment("server_token");
+    if (!StartServer(listenAddress)) {
+        platform::console::Error(fmt::format("The room server cannot start on {}", listenAddress));
+        platform::Scene::RequestQuit();
+        return;
+    }
+    StartRoutine(LogSystemMessages());
+}
+
+void ZorvixNetworkManager::OnDestroy() {
+    NetworkManager::OnDestroy();
+    if (_singleton == this) _singleton = nullptr;
+}
+
+// The headset's side.
+
+void ZorvixNetworkManager::OnStartClient() {
+    Client().RegisterHandler<ConnectionResponseMessage>(
+        [this](ConnectionResponseMessage& message) { OnConnectionResponse(message); });
+    Client().RegisterHandler<ZorvixServerRemovePlayerMessage>(
+        [this](ZorvixServerRemovePlayerMessage&) { OnServerRemovePlayer(); });
+}
+
+void ZorvixNetworkManager::OnStopClient() {
+    Client().UnregisterHandler<ConnectionResponseMessage>();
+    Client().UnregisterHandler<ZorvixServerRemovePlayerMessage>();
+    Client().UnregisterHandler<ZorvixDisconnectError>();
+}
+
+void ZorvixNetworkManager::OnClientConnect() {
+    Client().RegisterHandler<ZorvixDisconnectError>([this](ZorvixDisconnectError& error) { RepeatLoginError(error); });
+    const auto* rooms = MultiPlayerManager::Singleton();
+    if (!rooms) return;
+    Client().Send(ZorvixAddPlayerMessage{.UserId = std::to_string(rooms->ZorvixUserID),
+                                         .OculusUserID = rooms->OculusUserID,
+                                         .DisplayID = rooms->ZorvixDisPlayID,
+                                         .DisplayName = rooms->OculusDisplayName});
+    LogHelper::Info("Send: {}", rooms->ZorvixUserID);
+    if (rooms->IsOwner) {
+        const auto sceneIndex = static_cast<std::int32_t>(rooms->scene);
+        Client().Send(
+            ZorvixSetRoomContextMessage{.sceneIndex = sceneIndex,
+                                        .room_id = rooms->RoomID,
+                                        .roomStreamingType = static_cast<std::int32_t>(rooms->RoomStreamingType)});
+        LogHelper::Info("Send Room content {}", sceneIndex);
+    }
+}
+
+void ZorvixNetworkManager::OnClientDisconnect() {
+    auto* rooms = MultiPlayerManager::Singleton();
+    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) rooms->DisconnectRoom();
+}
+
+void ZorvixNetworkManager::OnConnectionResponse(const ConnectionResponseMessage& message) {
+    if (!message.accepted) return;
+    auto* rooms = MultiPlayerManager::Singleton();
+    const bool known = message.roomStreamingType == 0 || message.roomStreamingType == 1;
+    if (rooms) {
+        rooms->SetCurrentRoomInfo(
+            message.sceneIndex, known ? static_cast<StreamingType>(message.roomStreamingType) : StreamingType::OnlyMe);
+    }
+}
+
+void ZorvixNetworkManager::OnServerRemovePlayer() {
+    auto* rooms = MultiPlayerManager::Singleton();
+    if (!rooms || rooms->IsOwner || rooms->EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom) return;
+    rooms->BeRemovedRoomID.insert(rooms->RoomID);
+    StopClient();
+}
+
+void ZorvixNetworkManager::RepeatLoginError(const ZorvixDisconnectError& error) {
+    rooms::ShowTip(platform::Term(error.ErrorMsg));
+    StopClient();
+}
+
+void ZorvixNetworkManager::SendRemovePlayerMessage(const std::string& removeUserID) {
+    Client().Send(ZorvixRemovePlayerMessage{.UserID = removeUserID});
+}
+
+}  // namespace RidizuZO

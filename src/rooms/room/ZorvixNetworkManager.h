@@ -1,0 +1,108 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Term.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/replica/NetworkManager.h"
+#include "rooms/room/RoomMessages.h"
+
+namespace RidizuZO {
+
+class ZorvixNetworkAuthenticator;
+
+/// The room protocol, in both of its roles.
+///
+/// On a headset it is the client that joins a room server, announces the user and, for the owner, the room's
+/// context; it hands a lost connection to `MultiPlayerManager::DisconnectRoom`. In a room server (`isRunasServer`)
+/// it owns the room: the context that the owner sent, the player limit, one player object for each member, the
+/// owner's right to remove guests, the end of the room when the owner leaves, and a report of the members and the
+/// title to the device API every 3 s.
+///
+/// It sits with a `ZorvixNetworkAuthenticator` on one object. The server's token is secret: it is sent only as the
+/// report's "Authorization" and never logged. Main thread only.
+class ZorvixNetworkManager final : public platform::net::NetworkManager {
+public:
+    static ZorvixNetworkManager* Singleton() { return _singleton; }
+
+    /// Where a room server that was given no address listens.
+    static constexpr const char* DefaultListenAddress = "0.0.0.0:7777";
+    static constexpr const char* SyncRoomInfoUrl = "api/v1/room/sync";
+
+    double _pushInterval = 3;
+    platform::RoutineHandle _pollFriendCoroutine;
+    /// Server: the server token.
+    std::string roomToken;
+    bool isRunasServer = false;
+    /// Server: where to listen.
+    std::string listenAddress = DefaultListenAddress;
+    int _scene = 1;
+    int maxPlayersNum = 5;
+    std::string _roomId;
+    int _roomStreamingType = 0;
+    /// Absent while the room has had no video.
+    std::optional<std::string> currentVideoTitle;
+    platform::Template roomPrefab;
+    /// Where players appear; the first is the owner's, and there must be as many as the largest room's limit.
+    std::vector<platform::Pose> startPosList;
+    int startPosIndex = 0;
+    /// Server: every accepted connection by id, true for the owner's.
+    std::map<int, bool> AllConnDic;
+
+    /// The limit for a scene index: 3 in the three small rooms, else 5.
+    static int GetMaxPlayerNumByScene(int sceneIndex);
+
+    /// Server: connections that have a player object.
+    int PlayersWithObjects() const;
+    /// Server: whether this connection is the owner's.
+    bool IsOwnerConnection(int connectionId) const;
+
+    /// Client, owner only: asks the server to remove a guest.
+    void SendRemovePlayerMessage(const std::string& removeUserID);
+
+    /// The report's body, for the members that are present now.
+    std::string RoomInfoJson(int version) const;
+
+    ZorvixNetworkAuthenticator* RoomAuthenticator() const;
+
+private:
+    void Awake() override;
+    void OnDestroy() override;
+
+    std::optional<platform::Pose> GetStartPosition() override;
+    void OnServerConnect(platform::net::NetworkConnection& connection) override;
+    void OnServerDisconnect(platform::net::NetworkConnection& connection) override;
+    void OnClientConnect() override;
+    void OnClientDisconnect() override;
+    void OnStartServer() override;
+    void OnStartClient() override;
+    void OnStopClient() override;
+
+    // Server.
+    void OnServerRoomAddPlayer(platform::net::NetworkConnection& connection,
+                               const room::ZorvixAddPlayerMessage& message);
+    void OnServerSetRoomContext(platform::net::NetworkConnection& connection,
+                                const room::ZorvixSetRoomContextMessage& message);
+    void OnServerGetRoomPlayerMessage(platform::net::NetworkConnection& connection,
+                                      const room::ZorvixRemovePlayerMessage& message);
+    void ServerInitUser(platform::net::NetworkConnection& connection, const room::ZorvixAddPlayerMessage& message);
+    /// Refuses a player: the reason as a disconnect error, and the connection goes a second later.
+    void RefusePlayer(platform::net::NetworkConnection& connection, const platform::Term& reason);
+    platform::Routine PushRoomInfoList();
+    platform::Routine SendRequest(std::string url, std::string body);
+    platform::Routine DelayedStopServer(double seconds);
+    platform::Routine LogSystemMessages();
+
+    // Client.
+    void OnConnectionResponse(const room::ConnectionResponseMessage& message);
+    void OnServerRemovePlayer();
+    void RepeatLoginError(const room::ZorvixDisconnectError& error);
+
+    static inline ZorvixNetworkManager* _singleton = nullptr;
+    platform::HttpClient _http{std::chrono::seconds(5)};
+};
+
+}  // namespace RidizuZO

@@ -1,0 +1,237 @@
+#include "rooms/room/ZorvixNetworkManager.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/core/Console.h"
+#include "platform/core/FileIo.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Folders.h"
+#include "rooms/player/PlayerScript.h"
+#include "rooms/room/ZorvixNetworkAuthenticator.h"
+
+// The room server's side. It logs to the console alone: it has no log files of its own.
+
+namespace RidizuZO {
+
+using platform::net::NetworkConnection;
+using namespace room;
+namespace console = platform::console;
+
+namespace {
+
+std::optional<std::int64_t> Decimal(std::string_view text) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+std::string RoomSyncAddress() {
+    std::string base = PlayerPrefsSetting::GetDeviceApiBaseUrl();
+    if (base.empty()) return {};
+    if (!base.ends_with('/')) base += '/';
+    return base + ZorvixNetworkManager::SyncRoomInfoUrl;
+}
+
+}  // namespace
+
+void ZorvixNetworkManager::OnStartServer() {
+    SceneObject& room = platform::Instantiate(roomPrefab);
+    Server().Spawn(room);
+    Server().RegisterHandler<ZorvixAddPlayerMessage>(
+        [this](NetworkConnection& connection, ZorvixAddPlayerMessage& message) {
+            OnServerRoomAddPlayer(connection, message);
+        });
+    Server().RegisterHandler<ZorvixSetRoomContextMessage>(
+        [this](NetworkConnection& connection, ZorvixSetRoomContextMessage& message) {
+            OnServerSetRoomContext(connection, message);
+        });
+    Server().RegisterHandler<ZorvixRemovePlayerMessage>(
+        [this](NetworkConnection& connection, ZorvixRemovePlayerMessage& message) {
+            OnServerGetRoomPlayerMessage(connection, message);
+        });
+}
+
+void ZorvixNetworkManager::OnServerConnect(NetworkConnection& connection) {
+    console::Error("OnServerConnect");
+    connection.Send(
+        ConnectionResponseMessage{.accepted = true, .sceneIndex = _scene, .roomStreamingType = _roomStreamingType});
+}
+
+void ZorvixNetworkManager::OnServerDisconnect(NetworkConnection& connection) {
+    const auto found = AllConnDic.find(connection.connectionId());
+    if (found != AllConnDic.end() && found->second) {
+        console::Error("The host is offline and the room has been dissolved");
+        AllConnDic.erase(found);
+        for (const auto& [id, other] : Server().Connections()) {
+            if (id != connection.connectionId())
+                other->Send(ZorvixDisconnectError{.ErrorMsg = "房主掉线，房间已解散"_term.Key()});
+        }
+        StartRoutine(DelayedStopServer(1));
+        return;
+    }
+    if (found != AllConnDic.end()) AllConnDic.erase(found);
+    NetworkManager::OnServerDisconnect(connection);
+}
+
+platform::Routine ZorvixNetworkManager::DelayedStopServer(double seconds) {
+    co_await platform::Delay(seconds);
+    StopServer();
+    platform::Scene::RequestQuit();
+}
+
+void ZorvixNetworkManager::OnServerRoomAddPlayer(NetworkConnection& connection, const ZorvixAddPlayerMessage& message) {
+    if (!playerPrefab) return console::Error("There is no player template");
+    if (connection.identity) return console::Error("There is already a player for this connection");
+    if (PlayerScript::AllPlayers.contains(message.UserId)) {
+        const std::string text = "There is already a player for this userId:" + message.UserId;
+        console::Error(text);
+        connection.Send(ZorvixDisconnectError{.ErrorMsg = text});
+        return;
+    }
+    // The report carries the ids as numbers, and the device API knows no others.
+    if (!Decimal(message.UserId)) {
+        console::Error(fmt::format("A player announced the user id {:?}, which is no number", message.UserId));
+        return RefusePlayer(connection, "Invalid Credentials"_term);
+    }
+    // Several may have been admitted at once while there was room for one; the room is counted again here.
+    if (PlayersWithObjects() >= maxPlayersNum) return RefusePlayer(connection, "Tips Room is Full"_term);
+    ServerInitUser(connection, message);
+}
+
+void ZorvixNetworkManager::RefusePlayer(NetworkConnection& connection, const platform::Term& reason) {
+    connection.Send(ZorvixDisconnectError{.ErrorMsg = reason.Key()});
+    if (ZorvixNetworkAuthenticator* authenticator = RoomAuthenticator()) {
+        authenticator->connectionsPendingDisconnect.insert(connection.connectionId());
+        authenticator->DisconnectLater(connection.connectionId());
+    }
+}
+
+void ZorvixNetworkManager::ServerInitUser(NetworkConnection& connection, const ZorvixAddPlayerMessage& message) {
+    console::Error("ServerInitUser UserId:" + message.UserId);
+    const std::optional<platform::Pose> spawn = GetStartPosition();
+    SceneObject& player = platform::Instantiate(*playerPrefab);
+    if (spawn) {
+        player.SetLocalPosition(spawn->position);
+        player.SetLocalRotation(spawn->rotation);
+    }
+    player.SetName(fmt::format("{} [connId={}]", playerPrefab->name, connection.connectionId()));
+    auto* script = player.Get<PlayerScript>();
+    if (!script || !player.Get<platform::net::NetworkIdentity>()) {
+        console::Error("The player template has no network identity");
+        return player.Destroy();
+    }
+    script->ServerInitPlayer(message.UserId, message.OculusUserID, message.DisplayID, message.DisplayName,
+                             IsOwnerConnection(connection.connectionId()));
+    Server().AddPlayerForConnection(connection, player);
+}
+
+std::optional<platform::Pose> ZorvixNetworkManager::GetStartPosition() {
+    if (startPosList.empty()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(startPosIndex) % startPosList.size();
+    const platform::Pose point = startPosList[index];
+    startPosIndex = (startPosIndex + 1) % std::max(maxPlayersNum, 1);
+    if (startPosIndex == 0) startPosIndex = 1;
+    return point;
+}
+
+void ZorvixNetworkManager::OnServerSetRoomContext(NetworkConnection& connection,
+                                                  const ZorvixSetRoomContextMessage& message) {
+    if (!IsOwnerConnection(connection.connectionId())) return;
+    console::Error(fmt::format("SetServerRoomContext: {}", message.sceneIndex));
+    _scene = message.sceneIndex;
+    maxPlayersNum = GetMaxPlayerNumByScene(message.sceneIndex);
+    _roomId = message.room_id;
+    _roomStreamingType = message.roomStreamingType;
+    _pollFriendCoroutine.Stop();
+    _pollFriendCoroutine = StartRoutine(PushRoomInfoList());
+}
+
+void ZorvixNetworkManager::OnServerGetRoomPlayerMessage(NetworkConnection& connection,
+                                                        const ZorvixRemovePlayerMessage& message) {
+    if (!IsOwnerConnection(connection.connectionId())) {
+        return console::Error("A player who is not host want to remove other player");
+    }
+    const auto found = PlayerScript::AllPlayers.find(message.UserID);
+    if (found == PlayerScript::AllPlayers.end()) return;
+    NetworkConnection* guest = found->second->connectionToClient();
+    if (!guest || guest == &connection) return;
+    guest->Send(ZorvixServerRemovePlayerMessage{});
+    console::Error("Send remove playerMessage to " + message.UserID);
+    // The guest leaves by itself; one that does not is let go all the same.
+    if (ZorvixNetworkAuthenticator* authenticator = RoomAuthenticator()) {
+        authenticator->DisconnectLater(guest->connectionId());
+    }
+}
+
+std::string ZorvixNetworkManager::RoomInfoJson(int version) const {
+    nlohmann::ordered_json body;
+    body["uids"] = nlohmann::ordered_json::array();
+    for (const auto& [userId, player] : PlayerScript::AllPlayers) {
+        if (const auto number = Decimal(userId)) body["uids"].push_back(*number);
+    }
+    body["room_id"] = _roomId;
+    body["title"] = currentVideoTitle ? nlohmann::ordered_json(*currentVideoTitle) : nlohmann::ordered_json(nullptr);
+    body["version"] = version;
+    return body.dump();
+}
+
+platform::Routine ZorvixNetworkManager::PushRoomInfoList() {
+    for (int version = 1;; ++version) {
+        co_await SendRequest(RoomSyncAddress(), RoomInfoJson(version));
+        co_await platform::Delay(_pushInterval);
+    }
+}
+
+platform::Routine ZorvixNetworkManager::SendRequest(std::string url, std::string body) {
+    // Nothing is sent without an address.
+    if (url.empty()) co_return;
+    console::Info("Send RoomInfo: " + body);
+    platform::HttpRequest request{.url = url, .method = "POST", .body = body};
+    request.headers.emplace_back("Content-Type", "application/json");
+    if (!roomToken.empty()) request.headers.emplace_back("Authorization", roomToken);
+    request.timeout = std::chrono::seconds(5);
+    platform::PendingRequest pending = _http.Start(std::move(request));
+    while (!pending.IsDone()) co_await platform::NextFrame();
+    const platform::HttpResponse& response = pending.Response();
+    if (response.IsSuccess()) {
+        console::Info("Http Request Success");
+    } else {
+        const std::string error = response.outcome == platform::HttpResponse::Outcome::Answered
+                                      ? fmt::format("{} {}", response.status, response.error)
+                                      : response.error;
+        console::Error(fmt::format("Http Request Error: {} URL: {}", error, url));
+    }
+}
+
+platform::Routine ZorvixNetworkManager::LogSystemMessages() {
+    console::Error("SyncRoomInfoUrl : " + RoomSyncAddress());
+    co_await platform::NextFrame();
+    const auto xml = platform::files::Read(platform::folders::Assets() / "ZorvixVersion.xml");
+    if (!xml) co_return;
+    try {
+        pugi::xml_document document;
+        if (const auto parsed = document.load_buffer(xml->data(), xml->size()); !parsed) {
+            throw std::runtime_error(parsed.description());
+        }
+        const pugi::xml_node config = document.child("Config");
+        HelperScript::expectedRimeSHA = config.child("RimeSHA256Hash").text().get();
+        HelperScript::SVNVersion = config.child("SVNVersion").text().get();
+        console::Error("--------------------ApplicationInfo--------------------");
+        console::Error(fmt::format("Application.platform : {}", config.child("Platform").text().get()));
+        console::Error(fmt::format("Application.version : {}", config.child("Version").text().get()));
+        console::Error(fmt::format("Application.bundleVersion : {}", config.child("BundleVersion").text().get()));
+        console::Error(fmt::format("Application.svnVersion : {}", HelperScript::SVNVersion));
+        console::Error("-------------------------ApplicationInfo End-----------------------");
+    } catch (const std::exception& error) {
+        console::Error(fmt::format("Application info Log Error : {}", error.what()));
+    }
+}
+
+}  // namespace RidizuZO

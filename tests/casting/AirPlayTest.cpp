@@ -1,0 +1,121 @@
+// AirPlay mirroring to its seam: nothing here can send AirPlay, so a stand-in for uxplay and a phone sends RTP from
+// ffmpeg, a red picture and a 440 Hz tone, through the ports that the adapter hands to uxplay.
+
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "media/records/CastRecords.h"
+#include "pcserver/cast/AirPlayReceiver.h"
+#include "platform/render/RenderTarget.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "shell/InterfaceAnimation.h"
+#include "support/AppRig.h"
+#include "support/Files.h"
+#include "support/Sound.h"
+
+namespace test {
+namespace {
+
+using namespace RidizuZO;
+
+VideoPlayerCtrl& Player() {
+    return *VideoPlayerCtrl::Singleton();
+}
+
+bool IsMirrorPlaying() {
+    const MediaPtr& current = Player().CurrentMediaFileInfo();
+    return current && current->Is<AirPlayVideoFileInfo>() && Player().CurrentState() == VideoplayerState::PLAYING;
+}
+
+bool ShowsRed() {
+    const platform::Color centre = platform::ReadBack(Player().TexRGBA(), {8, 8}).At(4, 4);
+    return centre.r > 0.8f && centre.g < 0.2f && centre.b < 0.2f;
+}
+
+void Send(const std::string& message) {
+    EXPECT_EQ(AirPlayReceiver::Listener(message.data(), static_cast<std::int32_t>(message.size())), 0) << message;
+}
+
+/// A rig whose uxplay is the stand-in, with casting allowed under no name of the user's.
+struct MirrorRig {
+    TempFolder folder;
+    AppRig rig;
+
+    MirrorRig() {
+        rig.stage.audio = (folder / "sound.wav").string();
+        rig.beforeStart = [this] {
+            setenv("PATH", (std::string(CAST_PEERS) + ":" + std::getenv("PATH")).c_str(), 1);
+            setenv("UXPLAY_STAND_IN", folder.Path().c_str(), 1);
+            PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        };
+    }
+
+    /// What the adapter started uxplay with, once it has.
+    nlohmann::json Command(App& app) const {
+        EXPECT_TRUE(app.Until([&] { return std::filesystem::exists(folder / "command.json"); }));
+        return nlohmann::json::parse(ReadFile(folder / "command.json"));
+    }
+};
+
+TEST(AirPlay, AMirroringShowsItsPictureAndSoundsItsToneAndItsEndGoesHome) {
+    MirrorRig mirror;
+    mirror.rig.Run([&](App& app) {
+        const nlohmann::json command = mirror.Command(app);
+        const auto& words = command["arguments"];
+        const auto name = std::ranges::find(words, "-n");
+        ASSERT_NE(name, words.end());
+        EXPECT_EQ(*(name + 1), "ZORVIX VR[AirPlay]");  // The default name, with the mark right after it.
+        const pid_t phone = command["pid"];
+
+        kill(phone, SIGUSR1);
+        ASSERT_TRUE(app.Until(IsMirrorPlaying));
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsInHomeInterface());
+        ASSERT_TRUE(app.Until(ShowsRed));
+
+        // A second "Connected" while the mirror plays leaves the player as it is.
+        const MediaPtr shown = Player().CurrentMediaFileInfo();
+        const std::string sdp = ReadFile(AirPlayReceiver::SdpFile());
+        Send(R"({"Action":"Connected","URL":"v=0\r\n"})");
+        // Nor does what the adapter could say wrongly.
+        for (const std::string garbage : {"{nope", "[1,2]", R"({"Action":5})"}) {
+            EXPECT_EQ(AirPlayReceiver::Listener(garbage.data(), static_cast<std::int32_t>(garbage.size())), -1);
+        }
+        EXPECT_EQ(AirPlayReceiver::Listener(nullptr, 4), -1);
+        Send(R"({"Action":"Connected"})");
+        Send(R"({"Action":"Rotate"})");
+        app.Step(10);
+        EXPECT_EQ(Player().CurrentMediaFileInfo(), shown);
+        EXPECT_EQ(ReadFile(AirPlayReceiver::SdpFile()), sdp);
+        EXPECT_TRUE(IsMirrorPlaying());
+
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(app.Until([&] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(2); }));
+        kill(phone, SIGUSR2);
+        EXPECT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+    });
+    const std::string bytes =
+        Shell(fmt::format("ffmpeg -v error -i {} -f f32le -", (mirror.folder / "sound.wav").string()));
+    std::vector<float> sound(bytes.size() / sizeof(float));
+    std::memcpy(sound.data(), bytes.data(), sound.size() * sizeof(float));
+    EXPECT_GT(ToneLevel(sound, 440), 10 * ToneLevel(sound, 600));
+}
+
+TEST(AirPlay, WhenTheReceiverDiesUnderAMirroringThePlayerStopsAndHomeIsBack) {
+    MirrorRig mirror;
+    mirror.rig.Run([&](App& app) {
+        const pid_t phone = mirror.Command(app)["pid"];
+        kill(phone, SIGUSR1);
+        ASSERT_TRUE(app.Until(IsMirrorPlaying));
+        kill(phone, SIGKILL);
+        EXPECT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+        EXPECT_TRUE(app.Until([] { return !Player().CurrentMediaFileInfo(); }));
+    });
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,173 @@
+// The DLNA renderer of the real program, cast to by a control point of ours across a private network.
+
+#include <gtest/gtest.h>
+
+#include "casting/CastNetwork.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "media/records/CastRecords.h"
+#include "pcserver/cast/MediaRenderer.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "shares/dlna/DLNAManager.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/MainProcedure.h"
+#include "support/Files.h"
+#include "textentry/ZorVixKeyboardManager.h"
+
+namespace test {
+namespace {
+
+using namespace RidizuZO;
+
+const char Metadata[] =
+    R"(<DIDL-Lite xmlns="urn:schemas-upnp-org:metadata-1-0/DIDL-Lite/" xmlns:d="http://purl.org/dc/elements/1.1/" )"
+    R"(xmlns:upnp="urn:schemas-upnp-org:metadata-1-0/upnp/"><item id="1" parentID="0" restricted="1">)"
+    R"(<d:title>Evening &amp; Film</d:title><upnp:class>object.item.videoItem</upnp:class></item></DIDL-Lite>)";
+
+void TypeOnTheKeyboard(const std::string& text) {
+    for (const char key : text)
+        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
+}
+
+std::string Trim(const std::string& text) {
+    const auto start = text.find_first_not_of(" \r\n");
+    return start == std::string::npos ? "" : text.substr(start, text.find_last_not_of(" \r\n") - start + 1);
+}
+
+VideoPlayerCtrl& Player() {
+    return *VideoPlayerCtrl::Singleton();
+}
+
+bool IsCastPlaying(const std::string& url) {
+    const MediaPtr& current = Player().CurrentMediaFileInfo();
+    return current && current->Is<DlnaCastVideoFileInfo>() && current->PathOrUrl == url &&
+           Player().CurrentState() == VideoplayerState::PLAYING;
+}
+
+std::string Udn(const std::filesystem::path& data) {
+    const std::string text = ReadFile(data / "private" / "MediaRenderer" / "description.xml");
+    const auto start = text.find("<UDN>");
+    return start == std::string::npos ? "" : text.substr(start + 5, text.find("</UDN>") - start - 5);
+}
+
+struct Fixture {
+    CastNetwork network;
+    TempFolder files;
+    std::string film = "http://127.0.0.1:8631/film.mp4";
+    std::unique_ptr<Process> server;
+
+    Fixture() {
+        Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -f lavfi -i sine=f=440 -t 180 -pix_fmt yuv420p -c:a aac",
+               files / "film.mp4");
+        // Inside the namespace the port is the test's own.
+        server = std::make_unique<Process>(network.InHeadset(Quoted(
+            {"python3", CAST_PEERS "/control_point.py", "serve", (files / "film.mp4").string(), "8631", "127.0.0.1"})));
+    }
+};
+
+/// The whole road: the user allows casting under a name of their own, a phone finds the headset by it, casts a film
+/// and drives it, and the renderer answers as the player stands.
+TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    const std::string film = fixture.film;
+
+    AppRig rig;
+    // uxplay starts too, and must not reach a responder of the machine's, which would announce it beyond the test.
+    rig.beforeStart = [] { setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1); };
+    rig.Run([&](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        app.Click("GlobalSettingButton");
+        app.Click("GeneralPageButton");
+        app.Click("GlobalSetting/Casting");
+        ASSERT_TRUE(App::Shows("CastingPannel"));
+        EXPECT_FALSE(PlayerPrefsSetting::GetIsAllowDlnaCasting());  // Not before a name is given.
+        TypeOnTheKeyboard("A&B");
+        app.Click("CastingNameSure");
+        EXPECT_TRUE(PlayerPrefsSetting::GetIsAllowDlnaCasting());
+        EXPECT_EQ(PlayerPrefsSetting::GetDlnaCastDeviceName(), "A&B");
+        EXPECT_NE(ReadFile(MediaRenderer::DescriptionFile()).find("<friendlyName>A&amp;B</friendlyName>"),
+                  std::string::npos);
+
+        const std::string location = Trim(ControlPoint(app, network, {"find", "A&B"}));
+        ASSERT_FALSE(location.empty());
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"],
+                  "NO_MEDIA_PRESENT");
+
+        // Controllers send Play right after the address: the film opens and plays, it does not pause.
+        Call(app, network, location, "AVTransport", "SetAVTransportURI",
+             {"CurrentURI=" + film, std::string("CurrentURIMetaData=") + Metadata});
+        Call(app, network, location, "AVTransport", "Play", {"Speed=1"});
+        ASSERT_TRUE(app.Until([&] { return IsCastPlaying(film); }));
+        EXPECT_EQ(Player().CurrentMediaFileInfo()->FileName(), "Evening & Film");
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsInHomeInterface());
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
+
+        Call(app, network, location, "AVTransport", "Seek", {"Unit=REL_TIME", "Target=0:01:30"});
+        ASSERT_TRUE(app.Until([] { return Player().CurrentPositionDouble() >= 90; }));
+        EXPECT_LT(Player().CurrentPositionDouble(), 100);
+        const nlohmann::json position = Call(app, network, location, "AVTransport", "GetPositionInfo");
+        EXPECT_EQ(position["TrackURI"], film);
+        EXPECT_EQ(position["TrackDuration"], "0:03:00");
+        EXPECT_EQ(position["RelTime"].get<std::string>().substr(0, 6), "0:01:3");
+
+        for (const auto& [desired, level] : {std::pair{100, 15}, {50, 7}, {6, 0}, {50, 7}}) {
+            Call(app, network, location, "RenderingControl", "SetVolume", {"DesiredVolume=" + std::to_string(desired)});
+            EXPECT_TRUE(app.Until([&] { return Player().GetAndroidVolume() == level; })) << desired;
+            EXPECT_EQ(Call(app, network, location, "RenderingControl", "GetVolume")["CurrentVolume"],
+                      std::to_string(desired));
+        }
+        // An un-mute gives back the level from before the mute.
+        Call(app, network, location, "RenderingControl", "SetMute", {"DesiredMute=1"});
+        EXPECT_TRUE(app.Until([] { return Player().GetAndroidVolume() == 0; }));
+        EXPECT_EQ(Call(app, network, location, "RenderingControl", "GetMute")["CurrentMute"], "1");
+        Call(app, network, location, "RenderingControl", "SetMute", {"DesiredMute=0"});
+        EXPECT_TRUE(app.Until([] { return Player().GetAndroidVolume() == 7; }));
+
+        // Pause only pauses and Play only plays, however often they come.
+        for (const char* action : {"Pause", "Pause"}) {
+            Call(app, network, location, "AVTransport", action);
+            EXPECT_TRUE(app.Until([] { return Player().CurrentState() == VideoplayerState::PAUSED; })) << action;
+        }
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"],
+                  "PAUSED_PLAYBACK");
+        for (const char* action : {"Play", "Play"}) {
+            Call(app, network, location, "AVTransport", action, {"Speed=1"});
+            EXPECT_TRUE(app.Until([&] { return IsCastPlaying(film); })) << action;
+        }
+
+        // The watchdog that restarts the search for media servers leaves the renderer and its cast alone.
+        DLNAManager::Restart();
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
+        EXPECT_TRUE(IsCastPlaying(film));
+
+        // Anyone on the network may cast: a local path opens nothing.
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=file:///etc/passwd"});
+        app.Step(30);
+        EXPECT_TRUE(IsCastPlaying(film));
+
+        Call(app, network, location, "AVTransport", "Stop");
+        EXPECT_TRUE(app.Until([] { return Player().CurrentState() != VideoplayerState::PLAYING; }));
+        EXPECT_TRUE(app.Until([&] {
+            return Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"] ==
+                   "STOPPED";
+        }));
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsInHomeInterface());  // The play interface stays.
+    });
+    const std::string udn = Udn(rig.Data());
+    ASSERT_FALSE(udn.empty());
+
+    // Casting stays allowed, and the headset is the same device to the network after a restart.
+    rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, network, {"find", "A&B"}));
+        ASSERT_FALSE(location.empty());
+        EXPECT_EQ(Udn(rig.Data()), udn);
+        const std::string served =
+            ControlPoint(app, network, {"call", location, "ConnectionManager", "GetProtocolInfo"});
+        EXPECT_NE(served.find("http-get:*:video/mp4:*"), std::string::npos);
+    });
+}
+
+}  // namespace
+}  // namespace test

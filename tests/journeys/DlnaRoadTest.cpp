@@ -1,0 +1,93 @@
+// The real program finds a media server on a private network, browses it folder by folder and plays its film, with
+// the mouse only. The program runs in the client's namespace, minidlna in the server's.
+#include <gmock/gmock.h>
+
+#include "Journey.h"
+#include "peers/dlna/MediaServers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+
+constexpr uint32_t Red = 0xFF0000, IconGrey = 0x4A5060;
+/// The channel list starts with the library's entries open, and choosing the network channel closes them; the
+/// server's tile then shows its grey icon.
+constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, FourthTile{838, 212},
+    Screen{640, 250};
+constexpr const char* Uuid = "4d696e69-444c-164e-9d41-00000000face";
+
+class DlnaRoad : public Journey {
+protected:
+    void SetUp() override {
+        if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+        network.emplace("dlnj");
+        if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+        Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
+        server.emplace(MediaServer::Kind::Minidlna, *network, media.Path(), "Living Room", Uuid, 1);
+        std::filesystem::create_directories(folder / "storage");
+        WriteSettings({{"DlnaDiscovery", 1}});
+        program.emplace(
+            fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
+                        network->Client(), Quote(Zorvix().string()), folder.Path().string(), folder.Path().string()));
+    }
+
+    void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
+
+    /// What the library answers, or nothing while it is not yet made.
+    std::string Query(const std::string& statement) const {
+        try {
+            return Shell("sqlite3 -cmd '.timeout 10000' " + Quote((folder / "data/DBTest").string()) + " " +
+                         Quote(statement) + " 2>/dev/null");
+        } catch (const std::runtime_error&) {
+            return "";
+        }
+    }
+    std::string Status() const {
+        return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'");
+    }
+
+    TempFolder media;
+    std::optional<PrivateNetwork> network;
+    std::optional<MediaServer> server;
+};
+
+TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItStartsAgain) {
+    ASSERT_TRUE(Eventually([&] { return Status() == "Online\n"; })) << program->Errors();
+    // The device list, then the server's root, its folder view and the folder of films, each the first or fourth
+    // tile in minidlna's order: Video, Pictures, Music, Browse Folders.
+    const auto isNetworkChosen = [&] {
+        const uint32_t seen = display.ColorAt(ServerIcon.x, ServerIcon.y);
+        return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
+            return std::abs(int(seen >> shift & 255) - int(IconGrey >> shift & 255)) < 8;
+        });
+    };
+    // Once chosen, the row moves up; a second click at the old place would choose another channel.
+    ASSERT_TRUE(Eventually([&] {
+        if (isNetworkChosen()) return true;
+        Click(NetworkChannel);
+        std::this_thread::sleep_for(2s);
+        return isNetworkChosen();
+    }));
+    ASSERT_TRUE(Eventually([&] {
+        Click(FirstTile);
+        std::this_thread::sleep_for(1s);
+        return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
+    }));
+    Click(FourthTile);
+    std::this_thread::sleep_for(2s);
+    Click(FirstTile);
+    ASSERT_TRUE(Eventually([&] { return Query("select count(*) from VideosDataTable") == "1\n"; }));
+    std::this_thread::sleep_for(2s);
+    Click(FirstTile);
+    EXPECT_TRUE(Shows(Screen, Red));
+
+    server->Stop();  // It says goodbye, and the row goes offline.
+    EXPECT_TRUE(Eventually([&] { return Status() == "Offline\n"; }));
+    // Started again, it announces itself and is found again.
+    server.reset();
+    server.emplace(MediaServer::Kind::Minidlna, *network, media.Path(), "Living Room", Uuid, 1);
+    EXPECT_TRUE(Eventually([&] { return Status() == "Online\n"; }));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The real program and a real Samba server: add the server by its address, sign in, play a share's film, and find it
+// all again after a restart.
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+#include <gmock/gmock.h>
+
+#include "Journey.h"
+#include "peers/samba/SambaServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int FrameRate = 25;
+/// Where the fields of the credentials form lie in a window of the usual size.
+constexpr Pixel UserNameField{651, 257}, PasswordField{651, 296};
+/// The on-screen keys of the first letter page.
+constexpr Pixel KeyA{481, 597}, KeyL{724, 597}, KeyI{693, 567}, KeyC{609, 629}, KeyE{543, 567};
+
+class SmbRoad : public Journey {
+protected:
+    void SetUp() override {
+        if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+        server.emplace();
+        film = server->Share("Films") / "Test film.mp4";
+        Ffmpeg(fmt::format("-f lavfi -i testsrc=s=320x180:r={}:d=8 -c:v libx264 -g 25", FrameRate), film);
+        WriteFile(server->Share("Films") / "Test film.srt", "1\n00:00:01,000 --> 00:00:06,000\nFrom the share\n");
+        // The search of the local network would leave this machine; the server is added by its address instead.
+        WriteSettings({{"SmbDiscoveryPort", 0}});
+        std::filesystem::create_directories(folder / "storage");
+        Start();
+    }
+
+    void Start() {
+        program.emplace(
+            fmt::format("{0} --headset window --storage {1}/storage --data {1}/data --audio null "
+                        "--automation {2}",
+                        Quote(Zorvix().string()), folder.Path().string(), port));
+    }
+
+    void Restart() {
+        program->Signal(SIGTERM);
+        ASSERT_EQ(program->Wait(), 0);
+        Start();
+    }
+
+    void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
+    void Type(const std::string& text) const { display.Do(fmt::format("type --delay 40 {}", Quote(text))); }
+    void Press(const std::string& key) const { display.Do("key " + key); }
+
+    /// Waits until the login panel shows, and a frame beyond, in which its selected field takes the focus.
+    bool LoginPanelShows() const {
+        return Answers("checkUI button SMBLoginSure", R"("result":"True")") &&
+               Answers("checkUI button SMBLoginSure", R"("result":"True")");
+    }
+
+    std::string Stored(const std::string& query) const {
+        return Shell(fmt::format("sqlite3 {} {}", Quote((folder / "data/DBTest").string()), Quote(query)));
+    }
+
+    /// Every file that the program keeps, as one text, to look for what must not be there.
+    std::string EverythingKept() const {
+        std::string all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(file), {});
+        }
+        return all;
+    }
+
+    std::optional<SambaServer> server;
+    std::filesystem::path film;
+};
+
+TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestart) {
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button AddServer", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button AddSMBServer", R"("result":"True")"));
+    ASSERT_TRUE(LoginPanelShows());
+    Type(server->Host());
+    Press("Return Return");  // From the address to the name, and then the name may stay empty.
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    ASSERT_THAT(Stored("SELECT DeviceType FROM DeviceTable WHERE DeviceID = '" + server->Host() + "'"),
+                HasSubstr("SMB_User_Customized"));
+
+    // The guest may list the shares but not open this one: the panel asks who signs in.
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(LoginPanelShows());
+    Click(UserNameField);
+    for (const Pixel key : {KeyA, KeyL, KeyI, KeyC, KeyE}) Click(key);
+    Click(PasswordField);
+    ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+    Type("wrong");
+    Press("Return");
+    ASSERT_TRUE(Eventually([&] { return server->Log().find("NT_STATUS_WRONG_PASSWORD") != std::string::npos; }));
+    // Refused: the panel stays, and nothing of the account is kept.
+    ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+    EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), Not(HasSubstr("alice")));
+    ASSERT_TRUE(Answers("clickButton button SMBLoginCancel", R"("result":"True")"));
+
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(LoginPanelShows());
+    Click(UserNameField);
+    Type("alice");
+    Press("Return");
+    ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+    Type(SambaServer::Password);
+    Press("Return");
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+    EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
+
+    // The film plays from the share at its own rate, through an address that holds no login.
+    const std::string address = "smb://v311/" + server->Host() + "/Films/Test film.mp4";
+    ASSERT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr(address));
+    const Json played = Ask("Test_FpsVideo path " + Quote(address))["values"]["result"];
+    ASSERT_EQ(played["success"], true) << played.dump();
+    EXPECT_EQ(played["expectFramerate"], FrameRate);
+    EXPECT_NEAR(played["actualFramerate"].get<double>(), FrameRate, FrameRate * 0.2);
+
+    // The remembered login opens the share after a restart without asking.
+    Restart();
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+    EXPECT_EQ(Ask("checkUI button SMBLoginSure")["values"]["result"], "False");
+
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0);
+    EXPECT_EQ(EverythingKept().find(SambaServer::Password), std::string::npos);
+    EXPECT_EQ(server->Log().find(SambaServer::Password), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The real program and its YouTube server, answering from canned replies: the server program's check at start, the
+// channel with the mouse, and the server's end with the program's.
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Journey.h"
+#include "platform/net/FileServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+
+constexpr Pixel YoutubeChannel{200, 276};
+
+bool IsListening(std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    const bool isOpen = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return isOpen;
+}
+
+class YoutubeRoad : public Journey {
+protected:
+    YoutubeRoad() {
+        const Json video = {
+            {"id", "v1"}, {"title", "A walk by the sea"}, {"duration", "90"}, {"view_count", "12 views"}};
+        const Json nobodySignsIn = {{"signedInAfter", 1'000'000}};
+        WriteFile(folder / "fixture/replies.json",
+                  Json{{"login", nobodySignsIn}, {"lists", {{"getPlaylist?id=PLcurated", {{video}}}}}}.dump());
+        WriteSettings({{"YoutubeServerPort", serverPort},
+                       {"YoutubeServerFixtures", (folder / "fixture").string()},
+                       {"YoutubeHomePlaylist", "PLcurated"},
+                       {"DeviceApiHost", fmt::format("http://127.0.0.1:{}", hostPort)},
+                       {"UserLogLevelFlag", 3}});
+    }
+
+    /// The device API host, with the program and its digest as given; an empty program is not there to fetch.
+    void Publish(const std::string& program, const std::string& digest) {
+        if (!program.empty()) WriteFile(folder / "host/s3/node/YoutubeQuestServer.cjs", program);
+        WriteFile(folder / "host/s3/node/sha256.txt", digest);
+        host.emplace(folder / "host", hostPort);
+    }
+
+    void Start() {
+        std::filesystem::create_directories(folder / "storage");
+        program.emplace(fmt::format("{0} --headset window --storage {1}/storage --data {1}/data --automation {2}",
+                                    Quote(Zorvix().string()), folder.Path().string(), port));
+    }
+
+    /// Clicks the channel in the list until the channel shows: a click can be lost while the program starts.
+    bool OpenYoutube() const {
+        return Eventually([&] {
+            display.Do(fmt::format("mousemove {} {} click 1", YoutubeChannel.x, YoutubeChannel.y));
+            return Answers("checkUI button StartSearch", "True", 10s);
+        });
+    }
+
+    std::string Log() const {
+        std::string text;
+        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
+        for (const auto& file : std::filesystem::directory_iterator(folder / "data/Log"))
+            if (file.path().filename().string().starts_with("zorvix_")) text += ReadFile(file.path());
+        return text;
+    }
+
+    static std::string Packaged() { return ReadFile(Zorvix().replace_filename("assets/YoutubeQuestServer.cjs")); }
+    static std::string DigestOf(const std::filesystem::path& file) {
+        const std::string line = Shell("sha256sum " + Quote(file.string()));
+        return line.substr(0, line.find(' '));
+    }
+
+    const std::uint16_t serverPort = FreePort();
+    const std::uint16_t hostPort = FreePort();
+    std::optional<platform::FileServer> host;
+};
+
+TEST_F(YoutubeRoad, AMatchingCachedProgramRunsWithoutADownloadAndItsPortIsFreeOnceTheProgramIsKilled) {
+    WriteFile(folder / "data/YouTubeUser/YoutubeQuestServer.cjs", Packaged());
+    // Only the digest can be fetched, so a start that downloaded would not run anything.
+    Publish("", DigestOf(folder / "data/YouTubeUser/YoutubeQuestServer.cjs"));
+    Start();
+    ASSERT_TRUE(Eventually([&] { return IsListening(serverPort); }, 60s));
+    ASSERT_TRUE(OpenYoutube());
+    EXPECT_TRUE(Answers("getVideoList", "A walk by the sea"));
+    EXPECT_THAT(Log(), testing::HasSubstr("node cjs Sha256 compare successfully."));
+    EXPECT_THAT(Log(), testing::Not(testing::HasSubstr("Node ZIP file downloaded")));
+
+    program->Signal(SIGKILL);
+    program->Wait();
+    EXPECT_TRUE(Eventually([&] { return !IsListening(serverPort); }, 10s)) << "the server outlived the program";
+}
+
+TEST_F(YoutubeRoad, ATamperedDownloadIsNeitherStoredNorRun) {
+    const std::string packaged = Packaged();
+    WriteFile(folder / "packaged.cjs", packaged);
+    Publish(packaged + "\n// changed on the way\n", DigestOf(folder / "packaged.cjs"));
+    Start();
+    ASSERT_TRUE(Eventually([&] { return Log().find("does not match its published SHA-256") != std::string::npos; }));
+    EXPECT_FALSE(std::filesystem::exists(folder / "data/YouTubeUser/YoutubeQuestServer.cjs"));
+    EXPECT_FALSE(IsListening(serverPort));
+    EXPECT_TRUE(OpenYoutube());
+    EXPECT_FALSE(IsListening(serverPort));
+}
+
+}  // namespace

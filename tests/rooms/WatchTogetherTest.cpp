@@ -1,0 +1,429 @@
+#include <csignal>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "browser/BrowserRig.h"
+#include "foundation/ActionManager.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "peers/youtube/YoutubeFixture.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Preferences.h"
+#include "platform/ui/text/Localization.h"
+#include "playback/player/VideoPlayerCtrl.h"
+#include "rooms/DeviceApiPeer.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/RoomMember.h"
+#include "rooms/room/RoomBehaviour.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/MainProcedure.h"
+#include "shell/widgets/TipsManager.h"
+#include "support/AppRig.h"
+#include "youtube/JSPlugin.h"
+
+namespace test {
+namespace {
+
+using namespace RidizuZO;
+using namespace RidizuZO::room;
+using Json = DeviceApiPeer::Json;
+
+VideoPlayerCtrl& Player() {
+    return *VideoPlayerCtrl::Singleton();
+}
+
+/// Steps of a script in one process that another waits for, as files in a folder that both see.
+class Steps {
+public:
+    explicit Steps(std::filesystem::path folder) : _folder(std::move(folder)) {}
+    void Mark(const std::string& step) const {
+        if (!Reached(step)) std::ofstream(_folder / step) << step;
+    }
+    const std::filesystem::path& Path() const { return _folder; }
+    bool Reached(const std::string& step) const { return std::filesystem::exists(_folder / step); }
+    /// For a process that runs no frames.
+    bool WaitFor(const std::string& step, std::chrono::seconds patience = std::chrono::seconds(120)) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!Reached(step)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+private:
+    std::filesystem::path _folder;
+};
+
+/// The room's owner as its headset speaks, in a process of its own: it picks a video, plays it and reports its
+/// position each second, and then pauses, seeks and changes the speed, one step after the guest has seen the last.
+[[noreturn]] void RunOwner(const std::string& address, const Steps& steps) {
+    platform::Scene scene;
+    RoomMember owner("100");
+    owner.Connect(address, "owner-secret");
+    const auto frames = [&](const std::function<bool()>& until, std::chrono::seconds patience) {
+        return RunUntil({&owner}, until, patience);
+    };
+    if (!frames([&] { return owner.auth.has_value(); }, std::chrono::seconds(20))) _exit(2);
+    owner.AddPlayer(ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = 0});
+    if (!frames([&] { return owner.Room() != nullptr; }, std::chrono::seconds(20))) _exit(3);
+    RoomBehaviour& room = *owner.Room();
+
+    // The owner's own film: where it is, and whether it plays.
+    double position = 0;
+    bool playing = true;
+    double speed = 1;
+    auto last = std::chrono::steady_clock::now();
+    const auto play = [&](std::chrono::milliseconds patience, const std::string& until) {
+        frames(
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                const double elapsed = std::chrono::duration<double>(now - last).count();
+                if (elapsed >= 1) {
+                    if (playing) position += elapsed * speed;
+                    last = now;
+                    room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
+                }
+                return !until.empty() && steps.Reached(until);
+            },
+            std::chrono::duration_cast<std::chrono::seconds>(patience));
+    };
+
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{3});
+    room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoList,
+                     std::vector<SyncVideoInfo>{{"v0", "Video v0"}, {"v1", "Video v1"}});
+    room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PLAYING));
+    play(std::chrono::seconds(120), "guest plays");
+
+    playing = false;
+    position = 30;
+    room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PAUSED));
+    steps.Mark("owner paused");
+    play(std::chrono::seconds(60), "guest paused");
+
+    position = 34.9;
+    room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
+    steps.Mark("owner 4.9 on");
+    play(std::chrono::seconds(60), "guest stayed");
+
+    position = 35;
+    room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
+    steps.Mark("owner 5.0 on");
+    play(std::chrono::seconds(60), "guest sought");
+
+    speed = 1.25;
+    playing = true;
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{4});
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PLAYING));
+    steps.Mark("owner faster");
+    play(std::chrono::seconds(60), "guest done");
+    owner.client.Disconnect();
+    _exit(0);
+}
+
+/// An owner that is admitted, has sent its room's context and holds the room object, in a process of its own.
+struct OwnerSession {
+    explicit OwnerSession(const std::string& address) : scene(), member("100") {
+        member.Connect(address, "owner-secret");
+        if (!Frames([&] { return member.auth.has_value(); })) _exit(2);
+        member.AddPlayer(ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = 0});
+        if (!Frames([&] { return member.Room() != nullptr; })) _exit(3);
+    }
+    bool Frames(const std::function<bool()>& until, std::chrono::seconds patience = std::chrono::seconds(60)) {
+        return RunUntil({&member}, until, patience);
+    }
+    RoomBehaviour& Room() const { return *member.Room(); }
+
+    platform::Scene scene;
+    RoomMember member;
+};
+
+class WatchTogether : public testing::Test {
+protected:
+    WatchTogether() {
+        peer.AddRoom({{"room_id", "film-night"},
+                      {"name", "Film night"},
+                      {"pod_ip", "127.0.0.1:" + std::to_string(server.port)},
+                      {"room_token", "guest-secret"},
+                      {"server_token", "server-secret"},
+                      {"uids", {100}}});
+        fixture.replies = {{"basicInfo", {{"v0", fixture.PlayableInfo()}, {"v1", fixture.PlayableInfo()}}}};
+        rig.beforeStart = [this] {
+            fixture.Apply();
+            preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
+            preferences::SetString("PlatformUserId", "7002");
+            preferences::SetString("PlatformUserName", "Grace");
+        };
+    }
+    ~WatchTogether() override {
+        if (owner > 0) {
+            kill(owner, SIGKILL);
+            waitpid(owner, nullptr, 0);
+        }
+        if (HasFailure()) std::cerr << "The room server wrote:\n" << server.Program().Errors();
+    }
+
+    /// Joins the room from its tile in the public rooms, as a user does.
+    static void JoinFromTheList(App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ASSERT_TRUE(app.Until([] { return JSPlugin::CurrentYouTubeLoginState() != YouTubeLoginState::NotInit; },
+                              std::chrono::seconds(40)));
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        ClickTile(app, "Film night");
+    }
+
+    DeviceApiPeer peer;
+    RoomServerProcess server{peer.BaseUrl(), {}};
+    YoutubeFixture fixture;
+    TempFolder shared;
+    Steps steps{shared.Path()};
+    AppRig rig;
+    pid_t owner = 0;
+};
+
+TEST_F(WatchTogether, AGuestFollowsTheOwnersFilmWithinASecond) {
+    owner = fork();
+    if (owner == 0) RunOwner(server.Address(), steps);
+
+    rig.Run([this](App& app) {
+        JoinFromTheList(app);
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return rooms.IsInRoom(); }, std::chrono::seconds(30)));
+        EXPECT_FALSE(rooms.IsOwner);
+        EXPECT_FALSE(rooms.CanChangeVideoPlay());
+
+        // The room's video opens through the YouTube resolver, and plays with the room.
+        ASSERT_TRUE(app.Until(
+            [] {
+                const MediaPtr& media = Player().CurrentMediaFileInfo();
+                return media && media->PathOrUrl == "v0" && Player().CurrentState() == VideoplayerState::PLAYING &&
+                       Player().Width() > 0;
+            },
+            std::chrono::seconds(60)));
+        EXPECT_EQ(rooms.RoomVideoList().size(), 2u);
+        steps.Mark("guest plays");
+
+        // Paused at 30 s: the guest is 5 s or more away, and seeks.
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner paused"); }));
+        const auto paused = std::chrono::steady_clock::now();
+        ASSERT_TRUE(app.Until([] {
+            return Player().CurrentState() == VideoplayerState::PAUSED && std::abs(Player().CurrentPosition() - 30) < 1;
+        }));
+        EXPECT_LT(std::chrono::steady_clock::now() - paused, std::chrono::seconds(2));
+        steps.Mark("guest paused");
+
+        // 4.9 s off stays; 5.0 s off seeks.
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner 4.9 on"); }));
+        app.Advance(1.5);
+        EXPECT_NEAR(Player().CurrentPosition(), 30, 0.5);
+        steps.Mark("guest stayed");
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner 5.0 on"); }));
+        EXPECT_TRUE(app.Until([] { return std::abs(Player().CurrentPosition() - 35) < 0.5; }, std::chrono::seconds(5)));
+        steps.Mark("guest sought");
+
+        // The owner plays on, faster: the speed control follows, and so does the state.
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner faster"); }));
+        EXPECT_TRUE(app.Until(
+            [] {
+                return Player().CurrentVideoPlaybackSpeedIndex() == 4 &&
+                       Player().CurrentState() == VideoplayerState::PLAYING;
+            },
+            std::chrono::seconds(5)));
+        // A guest's own pause is not the room's.
+        Player().PlayPause();
+        EXPECT_TRUE(
+            app.Until([] { return Player().CurrentState() == VideoplayerState::PLAYING; }, std::chrono::seconds(5)));
+        steps.Mark("guest done");
+
+        // The owner leaves: the room closes, the guest is told and goes home.
+        ASSERT_TRUE(app.Until([&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; },
+                              std::chrono::seconds(20)));
+    });
+    int status = 0;
+    waitpid(owner, &status, 0);
+    owner = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(server.Program().Wait(), 0);
+}
+
+/// A guest as its headset speaks, in a process of its own, that notes what the room shows it.
+[[noreturn]] void RunGuest(const DeviceApiPeer& peer, const Steps& steps) {
+    Json room;
+    for (int i = 0; i < 2000 && room.is_null(); ++i) {
+        const Json servers = peer.Control("servers");
+        if (!servers.empty()) room = servers[0];
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (room.is_null() || !steps.WaitFor("owner in room")) _exit(2);
+    platform::Scene scene;
+    RoomMember guest("200");
+    guest.Connect("kcp:\\\\" + room["pod_ip"].get<std::string>(), room["room_token"]);
+    const auto frames = [&](const std::function<bool()>& until) {
+        return RunUntil({&guest}, until, std::chrono::seconds(120));
+    };
+    if (!frames([&] { return guest.auth.has_value(); })) _exit(3);
+    guest.AddPlayer();
+    if (!frames([&] { return guest.Room() != nullptr; })) _exit(4);
+    steps.Mark("guest in");
+    const RoomBehaviour& seen = *guest.Room();
+    frames([&] {
+        if (seen.VideoInfo().videoUrl == "v0" && seen.CurrentPlayVideoList.size() == 2) steps.Mark("guest saw v0");
+        if (seen.CurrentPos() >= 2) steps.Mark("guest saw it move");
+        if (seen.CurrentState() == VideoplayerState::PAUSED) steps.Mark("guest saw a pause");
+        if (seen.CurrentPlaybackSpeedIndex() == 5) steps.Mark("guest saw the speed");
+        return !guest.errors.empty();
+    });
+    std::ofstream(steps.Path() / "guest was told") << guest.errors.front();
+    _exit(0);
+}
+
+TEST_F(WatchTogether, AnOwnerCreatesARoomFromThePanelAndTheGuestsFollowItsPlayer) {
+    DeviceApiPeer rooms(ZORVIX_PROGRAM);
+    // Signed in to YouTube or not, the home list holds the two videos.
+    fixture.replies = {{"lists",
+                        {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(0, 2)}},
+                         {"getHomeFeeds", {YoutubeFixture::Videos(0, 2), Json::array()}}}},
+                       {"basicInfo", {{"v0", fixture.PlayableInfo()}, {"v1", fixture.PlayableInfo()}}}};
+    rig.beforeStart = [&] {
+        fixture.Apply();
+        PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome");
+        preferences::SetString("DeviceApiBaseUrl", rooms.BaseUrl());
+        preferences::SetString("PlatformUserId", "7001");
+        preferences::SetString("PlatformUserName", "Ada");
+    };
+    owner = fork();  // Here, the guest.
+    if (owner == 0) RunGuest(rooms, steps);
+
+    rig.Run([&](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ASSERT_TRUE(app.Until([] { return JSPlugin::CurrentYouTubeLoginState() != YouTubeLoginState::NotInit; },
+                              std::chrono::seconds(40)));
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        app.Click("CreateRoomButton");
+        app.Click("CreateRoomOK");
+        MultiPlayerManager& manager = *MultiPlayerManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return manager.IsInRoom(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(manager.IsOwner);
+        EXPECT_TRUE(app.Until([&] { return !rooms.Requests("POST", "/api/v1/room/finish").empty(); }));
+        steps.Mark("owner in room");
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("guest in"); }, std::chrono::seconds(30)));
+
+        // The owner picks a video from YouTube: the room takes it and the list it came from.
+        ASSERT_TRUE(app.Until(
+            [] {
+                const auto state = JSPlugin::CurrentYouTubeLoginState();
+                return state == YouTubeLoginState::NotLogin || state == YouTubeLoginState::SUCCESS;
+            },
+            std::chrono::seconds(40)));
+        app.Click("ChannelYoutube");
+        ClickTile(app, "Video v0");
+        ASSERT_TRUE(
+            app.Until([] { return Player().CurrentState() == VideoplayerState::PLAYING && Player().Width() > 0; }));
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw v0"); }));
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw it move"); }, std::chrono::seconds(10)));
+        Player().PlayPause();
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw a pause"); }, std::chrono::seconds(5)));
+        Player().SetPlaybackSpeed(5);
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("guest saw the speed"); }, std::chrono::seconds(5)));
+
+        // The room server has told the device API who is in and what plays.
+        EXPECT_TRUE(app.Until(
+            [&] {
+                const Json reports = rooms.Requests("POST", "/api/v1/room/sync");
+                if (reports.empty()) return false;
+                const Json last = Json::parse(reports.back()["body"].get<std::string>());
+                return last["title"] == "Video v0" && last["uids"].size() == 2;
+            },
+            std::chrono::seconds(10)));
+
+        // Going home asks first, and then closes the room for everyone.
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        ASSERT_TRUE(app.Until([] { return App::Shows("ExitRoomPanel"); }));
+        app.Click("ExitRoomPanelOK");
+        EXPECT_TRUE(app.Until([&] { return !rooms.Requests("DELETE", "/api/v1/room").empty(); }));
+        EXPECT_TRUE(app.Until([&] { return std::filesystem::exists(steps.Path() / "guest was told"); }));
+        EXPECT_TRUE(
+            app.Until([&] { return rooms.Control("servers")[0]["returncode"] == 0; }, std::chrono::seconds(10)));
+    });
+    int status = 0;
+    waitpid(owner, &status, 0);
+    owner = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(shared / "guest was told"), "房主掉线，房间已解散");
+}
+
+TEST_F(WatchTogether, AGuestWhoJoinsAPausedRoomEndsPausedAtItsPositionAndSpeed) {
+    owner = fork();
+    if (owner == 0) {
+        OwnerSession session(server.Address());
+        session.Room().SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{2});
+        session.Room().SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+        session.Room().SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, 40.0);
+        session.Room().SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PAUSED));
+        steps.Mark("owner paused");
+        session.Frames([&] { return steps.Reached("guest done"); }, std::chrono::seconds(120));
+        _exit(0);
+    }
+    rig.Run([this](App& app) {
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner paused"); }));
+        JoinFromTheList(app);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(app.Until(
+            [] {
+                const MediaPtr& media = Player().CurrentMediaFileInfo();
+                return media && media->PathOrUrl == "v0" && Player().CurrentState() == VideoplayerState::PAUSED &&
+                       std::abs(Player().CurrentPosition() - 40) < 0.5;
+            },
+            std::chrono::seconds(60)))
+            << Player().CurrentPosition();
+        EXPECT_EQ(Player().CurrentVideoPlaybackSpeedIndex(), 2);
+        // And it stays so.
+        app.Advance(2);
+        EXPECT_EQ(Player().CurrentState(), VideoplayerState::PAUSED);
+        steps.Mark("guest done");
+    });
+}
+
+TEST_F(WatchTogether, AGuestWhomTheOwnerRemovesIsToldSoAndLeaves) {
+    owner = fork();
+    if (owner == 0) {
+        OwnerSession session(server.Address());
+        session.Room().SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+        // The guest is the other player in the room.
+        std::string guest;
+        session.Frames([&] {
+            for (const std::string& player : session.member.Players()) {
+                if (player != "100") guest = player;
+            }
+            return !guest.empty() && steps.Reached("guest in");
+        });
+        session.member.client.Send(ZorvixRemovePlayerMessage{.UserID = guest});
+        session.Frames([&] { return steps.Reached("guest done"); }, std::chrono::seconds(120));
+        _exit(0);
+    }
+    rig.Run([this](App& app) {
+        JoinFromTheList(app);
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return rooms.IsInRoom(); }, std::chrono::seconds(30)));
+        steps.Mark("guest in");
+        ASSERT_TRUE(app.Until([&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; },
+                              std::chrono::seconds(20)));
+        EXPECT_TRUE(rooms.BeRemovedRoomID.contains("film-night"));
+        EXPECT_EQ(TipsManager::Singleton()->ShownText(),
+                  platform::Translate("You have been remove from this room by host"_term));
+        EXPECT_FALSE(rooms.IsRoomClientActive());
+        steps.Mark("guest done");
+    });
+}
+
+}  // namespace
+}  // namespace test
