@@ -265,7 +265,11 @@ TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
         // Its session opens, and its folders are listed there.
         ASSERT_TRUE(app.Until(
             [] { return ScrollViewManager::Singleton()->CurScrollViewType() == ScrollViewType::NetworkDirectory; }));
-        EXPECT_TRUE(ComesToShow(app, {"Film", "Trips"}) || ComesToShow(app, {"Trips", "Film"}));
+        EXPECT_TRUE(app.Until([] {
+            Names names = NamesOn();
+            std::ranges::sort(names);
+            return names == Names{"Film", "Trips"};
+        })) << testing::PrintToString(NamesOn());
     });
 }
 
