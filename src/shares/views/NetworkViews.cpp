@@ -6,6 +6,7 @@
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
+#include "foundation/helpers/Paths.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
@@ -85,9 +86,22 @@ NetWorkDeviceScrollView::NetWorkDeviceScrollView(Slots slots)
     : FileScrollView(ScrollViewType::NetworkDevices, std::move(slots)) {}
 
 RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
+    // A PC that runs the PC server also announces itself as a media server: that twin is not shown beside it.
+    std::set<std::string> pcAddresses;
+    for (const RecordPtr& device : devices) {
+        if (device && device->Is<QuillcastDeviceInfo>()) {
+            pcAddresses.insert(device->PathOrUrl.substr(0, device->PathOrUrl.find("&&")));
+        }
+    }
+    const auto isPcTwin = [&](const RecordPtr& device) {
+        const auto* server = device->As<DLNADeviceInfo>();
+        if (!server || server->Manufacturer != "ZORVIX STUDIO") return false;
+        const auto address = HelperScript::ExtractIPAddress(server->controlURL.value_or(""));
+        return address && pcAddresses.contains(*address);
+    };
     RecordList ordered;
     for (const RecordPtr& device : devices) {
-        if (device && device->Is<NetworkDeviceInfo>()) ordered.push_back(device);
+        if (device && device->Is<NetworkDeviceInfo>() && !isPcTwin(device)) ordered.push_back(device);
     }
     std::ranges::stable_sort(ordered, [](const RecordPtr& a, const RecordPtr& b) {
         const int rankA = KindRank(*a), rankB = KindRank(*b);

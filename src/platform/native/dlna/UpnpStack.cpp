@@ -9,6 +9,8 @@ namespace platform::dlna {
 namespace {
 
 const slog::Logger Log("Dorvane");
+constexpr int FirstPort = 49152;
+constexpr int PortsToTry = 32;
 
 }  // namespace
 
@@ -27,7 +29,14 @@ int UpnpStack::Start() {
     if (_finished) return UPNP_E_FINISH;
     if (_started) return _result;
     _started = true;
-    _result = UpnpInit2(_interface.empty() ? nullptr : _interface.c_str(), 0);
+    // Its HTTP server takes 49152 unless told otherwise, and another program of UPnP, or a second instance of this
+    // one, may hold that: then the next ports are tried.
+    const char* interface = _interface.empty() ? nullptr : _interface.c_str();
+    for (int attempt = 0; attempt < PortsToTry; ++attempt) {
+        _result = UpnpInit2(interface, static_cast<unsigned short>(attempt == 0 ? 0 : FirstPort + attempt));
+        if (_result != UPNP_E_SOCKET_BIND) break;
+        UpnpFinish();  // Whatever the failed start left behind.
+    }
     if (_result == UPNP_E_SUCCESS) {
         Log.Write(3, "UPnP stack on " + Address() + ":" + std::to_string(Port()));
     } else {
