@@ -51,9 +51,9 @@ void BuildStartUpTutorial(SceneObject& panel) {
 void BuildNewFeature(SceneObject& panel) {
     const std::pair<IconName, Term> notes[] = {
         {"auto_awesome"_icon, "New Feature Layouts"_term},
-        {"weekend"_icon, "New Feature Cinemas"_term},
-        {"subtitles"_icon, "New Feature Subtitles"_term},
-        {"tune"_icon, "New Feature Memory"_term},
+        {"lan"_icon, "New Feature Network"_term},
+        {"group"_icon, "New Feature Rooms"_term},
+        {"cast"_icon, "New Feature Casting"_term},
     };
     SceneObject& body = AsNews(panel, {"New Feature Title"_term, HelperScript::GetVersion()}, "NewFeatureOK");
     for (const auto& [icon, text] : notes) {

@@ -1,5 +1,8 @@
 #include "platform/native/dlna/UpnpStack.h"
 
+#include <array>
+#include <cstdio>
+
 #include <upnp/upnp.h>
 #include <upnp/upnptools.h>
 
@@ -9,6 +12,8 @@ namespace platform::dlna {
 namespace {
 
 const slog::Logger Log("Dorvane");
+constexpr int FirstPort = 49152;
+constexpr int PortsToTry = 32;
 
 }  // namespace
 
@@ -27,7 +32,14 @@ int UpnpStack::Start() {
     if (_finished) return UPNP_E_FINISH;
     if (_started) return _result;
     _started = true;
-    _result = UpnpInit2(_interface.empty() ? nullptr : _interface.c_str(), 0);
+    // Its HTTP server takes 49152 unless told otherwise, and another program of UPnP, or a second instance of this
+    // one, may hold that: then the next ports are tried.
+    const char* interface = _interface.empty() ? nullptr : _interface.c_str();
+    for (int attempt = 0; attempt < PortsToTry; ++attempt) {
+        _result = UpnpInit2(interface, static_cast<unsigned short>(attempt == 0 ? 0 : FirstPort + attempt));
+        if (_result != UPNP_E_SOCKET_BIND) break;
+        UpnpFinish();  // Whatever the failed start left behind.
+    }
     if (_result == UPNP_E_SUCCESS) {
         Log.Write(3, "UPnP stack on " + Address() + ":" + std::to_string(Port()));
     } else {
@@ -57,10 +69,10 @@ void UpnpStack::Finish() {
 }
 
 void LogCallbackFailure(const char* where, const char* what) noexcept {
-    try {
-        Log.Write(1, std::string(where) + " failed: " + what);
-    } catch (...) {
-    }
+    // The line is built in a buffer of its own, so that telling of one failure cannot throw in turn.
+    std::array<char, 512> line{};
+    std::snprintf(line.data(), line.size(), "%s failed: %s", where, what);
+    Log.Write(1, line.data());
 }
 
 }  // namespace platform::dlna
