@@ -18,6 +18,7 @@
 #include "rooms/PlayerInfo.h"
 #include "rooms/RoomInfo.h"
 #include "rooms/api/DeviceApiReplies.h"
+#include "rooms/room/SyncVideoInfo.h"
 
 namespace RidizuZO {
 
@@ -266,6 +267,11 @@ private:
     void OnVideoInfoChanged(const MediaPtr& video);
     void OnVideoPlayStateChanged(VideoplayerState state);
     void SetSyncVideoPlaybackSpeed(int speedIndex);
+    // The room object's commands; each sends nothing while there is no room object.
+    void SetVideoUrlInRoom(const std::string& url, const std::string& name);
+    void SetVideoPlayPause(VideoplayerState state);
+    void SetVideoPlaybackSpeed(int speedIndex);
+    void SetVideoList(const std::vector<SyncVideoInfo>& list);
 
     PlayerEnterRoomStatus _enterRoomStatus = PlayerEnterRoomStatus::OutRoom;
     mutable RecordList _roomVideoList;

@@ -65,25 +65,37 @@ RoomBehaviour* MultiPlayerManager::GetRoomBehaviour() {
 }
 
 void MultiPlayerManager::OnVideoInfoChanged(const MediaPtr& video) {
-    if (!video || !CanChangeVideoSource()) return;
-    if (RoomBehaviour* room = GetRoomBehaviour()) {
-        room->SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl,
-                          SyncVideoInfo{.videoUrl = video->PathOrUrl, .videoName = video->FormatedName});
-    }
+    if (video && CanChangeVideoSource()) SetVideoUrlInRoom(video->PathOrUrl, video->FormatedName);
 }
 
 void MultiPlayerManager::OnVideoPlayStateChanged(VideoplayerState state) {
     if (state != VideoplayerState::PLAYING && state != VideoplayerState::PAUSED) return;
-    if (!CanChangeVideoPlay()) return;
+    if (CanChangeVideoPlay()) SetVideoPlayPause(state);
+}
+
+void MultiPlayerManager::SetSyncVideoPlaybackSpeed(int speedIndex) {
+    if (CanChangeVideoPlay()) SetVideoPlaybackSpeed(speedIndex);
+}
+
+void MultiPlayerManager::SetVideoUrlInRoom(const std::string& url, const std::string& name) {
+    if (RoomBehaviour* room = GetRoomBehaviour()) {
+        room->SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{.videoUrl = url, .videoName = name});
+    }
+}
+
+void MultiPlayerManager::SetVideoPlayPause(VideoplayerState state) {
     if (RoomBehaviour* room = GetRoomBehaviour()) {
         room->SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, static_cast<std::int32_t>(state));
     }
 }
 
-void MultiPlayerManager::SetSyncVideoPlaybackSpeed(int speedIndex) {
-    if (!CanChangeVideoPlay()) return;
+void MultiPlayerManager::SetVideoPlaybackSpeed(int speedIndex) {
     if (RoomBehaviour* room = GetRoomBehaviour())
         room->SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, speedIndex);
+}
+
+void MultiPlayerManager::SetVideoList(const std::vector<SyncVideoInfo>& list) {
+    if (RoomBehaviour* room = GetRoomBehaviour()) room->SendCommand(&RoomBehaviour::CmdSetCurrentVideoList, list);
 }
 
 void MultiPlayerManager::SetCurrentVideoPlaybackSpeed(int speedIndex) {
@@ -97,7 +109,7 @@ void MultiPlayerManager::SetSyncVideoList(const RecordList& videos) {
     for (const RecordPtr& record : videos) {
         list.push_back({.videoUrl = record->PathOrUrl, .videoName = record->FormatedName});
     }
-    if (RoomBehaviour* room = GetRoomBehaviour()) room->SendCommand(&RoomBehaviour::CmdSetCurrentVideoList, list);
+    SetVideoList(list);
 }
 
 RecordList MultiPlayerManager::GetCurrentVideoList() const {

@@ -61,25 +61,26 @@ void FillLogin(LoginFields& login, const std::string& deviceId, const std::strin
     login.Password = password.value_or("");
 }
 
-std::string Text(const char* bytes, int32_t length) {
+/// Exactly `length` bytes of a native text, copied before the callback returns.
+std::string GetStringByIntPtr(const char* bytes, int32_t length) {
     return bytes && length > 0 ? std::string(bytes, static_cast<size_t>(length)) : std::string();
 }
 
 void OnAddSMBDeviceCallback(const char* ip, int32_t ipLength, const char* name, int32_t nameLength) {
     auto* library = DataBaseManager::Singleton();
     if (!library) return;
-    const std::string id = Text(ip, ipLength);
+    const std::string id = GetStringByIntPtr(ip, ipLength);
     // A server that the user added keeps the row, name and kind that the user gave it.
     if (library->IsCustomSmbDevice(id)) {
         library->UpdateDeviceStatus(id, Status_Online);
         return;
     }
-    library->AddOrUpdateDevice(id, Text(name, nameLength), DeviceType_SMB);
+    library->AddOrUpdateDevice(id, GetStringByIntPtr(name, nameLength), DeviceType_SMB);
 }
 
 void OnRemoveSMBDeviceCallback(const char* deviceId, int32_t length) {
     if (auto* library = DataBaseManager::Singleton())
-        library->UpdateDeviceStatus(Text(deviceId, length), Status_Offline);
+        library->UpdateDeviceStatus(GetStringByIntPtr(deviceId, length), Status_Offline);
 }
 
 /// The saved login of a server, for the player's streams of a film that was not listed in this run.
@@ -128,7 +129,7 @@ DevicePtr NetworkManager::CurQuillcastDevice() const {
 void NetworkManager::OnDLNADeviceHandlerCallback(const char* message, int32_t length) {
     if (!message || length <= 0) return;
     try {
-        const auto event = nlohmann::json::parse(std::string_view(message, static_cast<size_t>(length)));
+        const auto event = nlohmann::json::parse(GetStringByIntPtr(message, length));
         const auto& device = event.at("Device");
         const std::string uuid = device.at("UUID").get<std::string>();
         auto* library = DataBaseManager::Singleton();
@@ -264,10 +265,13 @@ platform::Routine NetworkManager::DownloadNetworkThumbnailCoroutine() {
                      LogHelper::Info("GetDlnaCustomThumbnailTaskSuccess! Info.PathOrUrl:{}", media);
                  },
              .onException =
-                 [this, media](const std::exception&) {
+                 [this, media](const std::exception& error) {
                      {
                          std::lock_guard lock(_thumbnailLock);
                          picHttpConcurrentSet.erase(media);
+                     }
+                     if (std::string_view(error.what()) == "Timeout") {
+                         LogHelper::Error("GetDlnaCustomThumbnail timeOut url : {}", media);
                      }
                      LogHelper::Error("GetDlnaCustomThumbnailTaskFail! Info.PathOrUrl:{}", media);
                  },

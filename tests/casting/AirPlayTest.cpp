@@ -3,11 +3,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <unistd.h>
 
+#include "casting/CastNetwork.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/CastRecords.h"
 #include "pcserver/cast/AirPlayReceiver.h"
@@ -114,6 +117,59 @@ TEST(AirPlay, WhenTheReceiverDiesUnderAMirroringThePlayerStopsAndHomeIsBack) {
         kill(phone, SIGKILL);
         EXPECT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
         EXPECT_TRUE(app.Until([] { return !Player().CurrentMediaFileInfo(); }));
+    });
+}
+
+/// The names that an mDNS browse finds of a kind of service, with avahi's escapes undone.
+std::string Announced(const std::string& bus, const std::string& service) {
+    const std::string found = Shell("env DBUS_SYSTEM_BUS_ADDRESS=" + bus + " avahi-browse -tp " + service + " || true");
+    std::string names;
+    for (std::size_t at = 0; at < found.size(); ++at) {
+        const bool isEscape = found[at] == '\\' && at + 3 < found.size() && std::isdigit(found[at + 1]);
+        names += isEscape ? static_cast<char>(std::stoi(found.substr(at + 1, 3))) : found[at];
+        if (isEscape) at += 3;
+    }
+    return names;
+}
+
+/// The real uxplay, on an mDNS responder of the test's own in a private network.
+TEST(AirPlay, WithNoNameGivenTheHeadsetIsAnnouncedUnderTheDefaultNameAndItsMark) {
+    for (const char* program : {"/usr/sbin/avahi-daemon", "/usr/bin/avahi-browse", "/usr/bin/dbus-daemon"}) {
+        if (access(program, X_OK) != 0) GTEST_SKIP() << program << " is not installed";
+    }
+    CastNetwork network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    TempFolder folder;
+    const std::string bus = "unix:path=" + (folder / "bus").string();
+    WriteFile(folder / "bus.conf", R"(<busconfig><type>system</type><listen>)" + bus + R"(</listen><auth>EXTERNAL</auth>
+        <policy context="default"><allow user="*"/><allow own="*"/><allow send_type="method_call"/>
+        <allow send_type="signal"/><allow send_type="method_return"/><allow send_type="error"/>
+        <allow receive_type="method_call"/><allow receive_type="signal"/><allow receive_type="method_return"/>
+        <allow receive_type="error"/></policy></busconfig>)");
+    Process dbus("dbus-daemon --nofork --nopidfile --config-file=" + Quote((folder / "bus.conf").string()));
+    // Its pid file and socket go to a /run of its own, and it never meets the machine's bus.
+    Process avahi("env DBUS_SYSTEM_BUS_ADDRESS=" + bus +
+                  " unshare -m sh -c 'mount -t tmpfs tmpfs /run && exec avahi-daemon --no-drop-root --no-chroot "
+                  "--no-rlimits'");
+    for (int tries = 0; tries < 100 && Shell("env DBUS_SYSTEM_BUS_ADDRESS=" + bus +
+                                             " avahi-browse -atp >/dev/null "
+                                             "2>&1 && echo up || true")
+                                           .empty();
+         ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    AppRig rig;
+    rig.beforeStart = [&] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str(), 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+    };
+    rig.Run([&](App& app) {
+        EXPECT_TRUE(app.Until([&] {
+            return Announced(bus, "_airplay._tcp").find(";ZORVIX VR[AirPlay];") != std::string::npos;
+        })) << Announced(bus, "_airplay._tcp")
+            << avahi.Errors();
     });
 }
 

@@ -1,6 +1,7 @@
 // The DLNA renderer of the real program, cast to by a control point of ours across a private network.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "casting/CastNetwork.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
@@ -125,7 +126,10 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
         Call(app, network, location, "RenderingControl", "SetMute", {"DesiredMute=0"});
         EXPECT_TRUE(app.Until([] { return Player().GetAndroidVolume() == 7; }));
 
-        // Pause only pauses and Play only plays, however often they come.
+        // Pause only pauses and Play only plays, however often they come; subscribers hear of each change.
+        Process watcher(network.InSender(
+            Quoted({"python3", CAST_PEERS "/control_point.py", "watch", location, "AVTransport", "30"})));
+        ASSERT_TRUE(app.Until([&] { return watcher.Output().find("subscribed") != std::string::npos; }));
         for (const char* action : {"Pause", "Pause"}) {
             Call(app, network, location, "AVTransport", action);
             EXPECT_TRUE(app.Until([] { return Player().CurrentState() == VideoplayerState::PAUSED; })) << action;
@@ -136,6 +140,12 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
             Call(app, network, location, "AVTransport", action, {"Speed=1"});
             EXPECT_TRUE(app.Until([&] { return IsCastPlaying(film); })) << action;
         }
+        EXPECT_TRUE(app.Until([&] {
+            const std::string heard = watcher.Output();
+            const auto paused = heard.find(R"(TransportState val=\"PAUSED_PLAYBACK\")");
+            return paused != std::string::npos &&
+                   heard.find(R"(TransportState val=\"PLAYING\")", paused) != std::string::npos;
+        })) << watcher.Output();
 
         // The watchdog that restarts the search for media servers leaves the renderer and its cast alone.
         DLNAManager::Restart();
@@ -153,6 +163,7 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
             return Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"] ==
                    "STOPPED";
         }));
+        app.Step(100);  // Past the player's report of the end of the stopped stream.
         EXPECT_FALSE(InterfaceAnimation::Singleton()->IsInHomeInterface());  // The play interface stays.
     });
     const std::string udn = Udn(rig.Data());
@@ -166,6 +177,35 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
         const std::string served =
             ControlPoint(app, network, {"call", location, "ConnectionManager", "GetProtocolInfo"});
         EXPECT_NE(served.find("http-get:*:video/mp4:*"), std::string::npos);
+    });
+}
+
+/// A phone that serves the film it casts, and dies mid-film: the player stops cleanly and home is back.
+TEST(Casting, WhenThePhoneThatServesTheFilmDiesThePlayerStopsAndGoesHome) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    // Slow enough that the player cannot have it all before the phone dies.
+    Process phone(network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "serve",
+                                           (fixture.files / "film.mp4").string(), "8632", "", "60000"})));
+    const std::string film = "http://" + network.SenderAddress() + ":8632/film.mp4";
+
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Den");
+    };
+    rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Den"}));
+        ASSERT_FALSE(location.empty());
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + film});
+        Call(app, network, location, "AVTransport", "Play", {"Speed=1"});
+        ASSERT_TRUE(app.Until([&] { return IsCastPlaying(film); }));
+        phone.Signal(SIGKILL);
+        EXPECT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+        EXPECT_TRUE(app.Until([] { return !Player().CurrentMediaFileInfo(); }));
     });
 }
 

@@ -13,18 +13,26 @@ using namespace test;
 constexpr uint32_t Red = 0xFF0000, IconGrey = 0x4A5060;
 /// The channel list starts with the library's entries open, and choosing the network channel closes them; the
 /// server's tile then shows its grey icon.
-constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, FourthTile{838, 212},
-    Screen{640, 250};
+constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
+    FourthTile{838, 212}, Screen{640, 250};
 constexpr const char* Uuid = "4d696e69-444c-164e-9d41-00000000face";
 
-class DlnaRoad : public Journey {
+/// A server, and the tiles that lead from its root to the folder of its film. The folder view orders folders by
+/// name, last first: minidlna's root holds Video, Pictures, Music and Browse Folders, gerbera's Video, Photos and PC
+/// Directory, whose Video holds Directories and All Video.
+struct Road {
+    MediaServer::Kind kind;
+    std::vector<Pixel> toFilms;
+};
+
+class DlnaRoad : public Journey, public testing::WithParamInterface<Road> {
 protected:
     void SetUp() override {
-        if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+        if (!MediaServer::IsInstalled(GetParam().kind)) GTEST_SKIP() << "The media server is not installed";
         network.emplace("dlnj");
         if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
         Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
-        server.emplace(MediaServer::Kind::Minidlna, *network, media.Path(), "Living Room", Uuid, 1);
+        server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
         std::filesystem::create_directories(folder / "storage");
         WriteSettings({{"DlnaDiscovery", 1}});
         program.emplace(
@@ -52,10 +60,9 @@ protected:
     std::optional<MediaServer> server;
 };
 
-TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItStartsAgain) {
+TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItStartsAgain) {
     ASSERT_TRUE(Eventually([&] { return Status() == "Online\n"; })) << program->Errors();
-    // The device list, then the server's root, its folder view and the folder of films, each the first or fourth
-    // tile in minidlna's order: Video, Pictures, Music, Browse Folders.
+    // The device list, then the server's root, and the way to its films.
     const auto isNetworkChosen = [&] {
         const uint32_t seen = display.ColorAt(ServerIcon.x, ServerIcon.y);
         return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
@@ -74,9 +81,10 @@ TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
         std::this_thread::sleep_for(1s);
         return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
     }));
-    Click(FourthTile);
-    std::this_thread::sleep_for(2s);
-    Click(FirstTile);
+    for (const Pixel tile : GetParam().toFilms) {
+        std::this_thread::sleep_for(2s);
+        Click(tile);
+    }
     ASSERT_TRUE(Eventually([&] { return Query("select count(*) from VideosDataTable") == "1\n"; }));
     std::this_thread::sleep_for(2s);
     Click(FirstTile);
@@ -86,8 +94,15 @@ TEST_F(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
     EXPECT_TRUE(Eventually([&] { return Status() == "Offline\n"; }));
     // Started again, it announces itself and is found again.
     server.reset();
-    server.emplace(MediaServer::Kind::Minidlna, *network, media.Path(), "Living Room", Uuid, 1);
+    server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
     EXPECT_TRUE(Eventually([&] { return Status() == "Online\n"; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, DlnaRoad,
+                         testing::Values(Road{MediaServer::Kind::Minidlna, {FourthTile, FirstTile}},
+                                         Road{MediaServer::Kind::Gerbera, {FirstTile, SecondTile}}),
+                         [](const auto& info) {
+                             return info.param.kind == MediaServer::Kind::Minidlna ? "Minidlna" : "Gerbera";
+                         });
 
 }  // namespace

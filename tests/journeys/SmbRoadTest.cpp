@@ -60,6 +60,28 @@ protected:
                Answers("checkUI button SMBLoginSure", R"("result":"True")");
     }
 
+    /// Adds the server by its address in the login panel, typed on the computer's keyboard.
+    void AddServer() const {
+        ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+        ASSERT_TRUE(Answers("clickButton button AddServer", R"("result":"True")"));
+        ASSERT_TRUE(Answers("clickButton button AddSMBServer", R"("result":"True")"));
+        ASSERT_TRUE(LoginPanelShows());
+        Type(server->Host());
+        Press("Return Return");  // From the address to the name, and then the name may stay empty.
+        ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    }
+
+    /// Signs in to the credentials form that shows.
+    void SignIn(const std::string& user, const std::string& password) const {
+        ASSERT_TRUE(LoginPanelShows());
+        Click(UserNameField);
+        Type(user);
+        Press("Return");
+        ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+        Type(password);
+        Press("Return");
+    }
+
     std::string Stored(const std::string& query) const {
         return Shell(fmt::format("sqlite3 {} {}", Quote((folder / "data/DBTest").string()), Quote(query)));
     }
@@ -80,13 +102,7 @@ protected:
 };
 
 TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestart) {
-    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
-    ASSERT_TRUE(Answers("clickButton button AddServer", R"("result":"True")"));
-    ASSERT_TRUE(Answers("clickButton button AddSMBServer", R"("result":"True")"));
-    ASSERT_TRUE(LoginPanelShows());
-    Type(server->Host());
-    Press("Return Return");  // From the address to the name, and then the name may stay empty.
-    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    ASSERT_NO_FATAL_FAILURE(AddServer());
     ASSERT_THAT(Stored("SELECT DeviceType FROM DeviceTable WHERE DeviceID = '" + server->Host() + "'"),
                 HasSubstr("SMB_User_Customized"));
 
@@ -94,12 +110,17 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
     ASSERT_TRUE(LoginPanelShows());
     Click(UserNameField);
-    for (const Pixel key : {KeyA, KeyL, KeyI, KeyC, KeyE}) Click(key);
+    for (const Pixel key : {KeyA, KeyL, KeyI, KeyC, KeyE}) {
+        Click(key);
+        // One key at a time: a busy machine could otherwise take two clicks for a press that is held.
+        ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
+    }
     Click(PasswordField);
     ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
     Type("wrong");
     Press("Return");
-    ASSERT_TRUE(Eventually([&] { return server->Log().find("NT_STATUS_WRONG_PASSWORD") != std::string::npos; }));
+    ASSERT_TRUE(Eventually([&] { return server->Log().find("NT_STATUS_WRONG_PASSWORD") != std::string::npos; }))
+        << "The server saw no wrong password for the user typed on the keys";
     // Refused: the panel stays, and nothing of the account is kept.
     ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
     EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), Not(HasSubstr("alice")));
@@ -107,23 +128,17 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
 
     ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
-    ASSERT_TRUE(LoginPanelShows());
-    Click(UserNameField);
-    Type("alice");
-    Press("Return");
-    ASSERT_TRUE(Answers("checkUI button SMBLoginSure", R"("result":"True")"));
-    Type(SambaServer::Password);
-    Press("Return");
+    ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
 
     // The film plays from the share at its own rate, through an address that holds no login.
     const std::string address = "smb://v311/" + server->Host() + "/Films/Test film.mp4";
     ASSERT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr(address));
-    const Json played = Ask("Test_FpsVideo path " + Quote(address))["values"]["result"];
-    ASSERT_EQ(played["success"], true) << played.dump();
-    EXPECT_EQ(played["expectFramerate"], FrameRate);
-    EXPECT_NEAR(played["actualFramerate"].get<double>(), FrameRate, FrameRate * 0.2);
+    const Json measured = Ask("Test_FpsVideo path " + Quote(address))["values"]["result"];
+    ASSERT_EQ(measured["success"], true) << measured.dump();
+    EXPECT_EQ(measured["expectFramerate"], FrameRate);
+    EXPECT_NEAR(measured["actualFramerate"].get<double>(), FrameRate, FrameRate * 0.2);
 
     // The remembered login opens the share after a restart without asking.
     Restart();
@@ -132,11 +147,53 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     EXPECT_EQ(Ask("checkUI button SMBLoginSure")["values"]["result"], "False");
+    // The second visit lists the folder again and keeps what the library knew of the film.
+    const std::string played = Stored("SELECT VideoPlayedTime FROM VideosDataTable WHERE Url = '" + address + "'");
+    EXPECT_GT(std::atoll(played.c_str()), 0) << "The film's row after the second visit: " << played;
 
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
     EXPECT_EQ(EverythingKept().find(SambaServer::Password), std::string::npos);
     EXPECT_EQ(server->Log().find(SambaServer::Password), std::string::npos);
+}
+
+TEST_F(SmbRoad, ADeniedShareOffersAnotherLoginAndSigningOutAndRemovingTheServerForgetIt) {
+    ASSERT_NO_FATAL_FAILURE(AddServer());
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+
+    // Alice may not open Bob's share: the dialog offers another account, and its cancel goes back to the servers.
+    ASSERT_TRUE(Answers("clickBreadcrumb bread " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Secret")"));
+    ASSERT_TRUE(Answers("enterFolder folder Secret", R"("result":"True")"));
+    ASSERT_TRUE(Answers("checkUI button SMBAccessDeniedSure", R"("result":"True")"));
+    EXPECT_EQ(Ask("checkUI button SMBLoginSure")["values"]["result"], "False");
+    ASSERT_TRUE(Answers("clickButton button SMBAccessDeniedCancel", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getDeviceList", server->Host()));
+    EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
+
+    // Signing out forgets the account, and the share asks for one again.
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    ASSERT_TRUE(Answers("clickButton button FolderSetting", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button SignOut", R"("result":"True")"));
+    ASSERT_TRUE(
+        Eventually([&] { return Stored("SELECT Username FROM DeviceTable").find("alice") == std::string::npos; }));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(LoginPanelShows());
+    ASSERT_TRUE(Answers("clickButton button SMBLoginCancel", R"("result":"True")"));
+
+    // A server added by hand can be removed, and then it is nowhere.
+    ASSERT_TRUE(Answers("getDeviceList", server->Host()));
+    ASSERT_TRUE(Answers("clickButton button FolderSetting", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button RemoveServers", R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button RemoveServerFileRemoveServer", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button RemoveServerPanelConfirm", R"("result":"True")"));
+    ASSERT_TRUE(Eventually([&] { return Stored("SELECT COUNT(*) FROM DeviceTable") == "0\n"; }));
+    EXPECT_THAT(Ask("getDeviceList").dump(), Not(HasSubstr(server->Host())));
 }
 
 }  // namespace

@@ -242,18 +242,34 @@ TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
             R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
 }
 
-/// Older PCs are not stored, yet the search brings them into the network channel and, last, into the PC channel.
+/// Older PCs are not stored, yet the search brings them into the PC channel and into the network channel, where one
+/// opens and lists its folders.
 TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
     if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
     if (!InItsOwnNetwork()) return;
-    LegacyPeer peer("--udp --name 'Old PC'");
+    TempFolder lists;
+    WriteFile(
+        lists / "media.json",
+        R"([{"id":"m1","name":"Film","url":"http://127.0.0.1:9/m1.mp4","exists":true,"size":100,"duration":5999}])");
+    WriteFile(lists / "folders.json",
+              R"({"":[{"id":"f1","name":"Trips","type":"folder"},{"id":"m1","name":"Film","type":"media"}]})");
+    LegacyPeer peer("--udp --name 'Old PC' --media " + Quote((lists / "media.json").string()) + " --folders " +
+                    Quote((lists / "folders.json").string()));
     BrowserRig rig;
     rig.beforeStart = [] { PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255"); };
     rig.Run([](App& app) {
-        app.Click("ChannelNetwork");
-        Tile(app, "Old PC");
         app.Click("ChannelQuillcast");
         Tile(app, "Old PC");
+        app.Click("ChannelNetwork");
+        ClickTile(app, "Old PC");
+        // Its session opens, and its folders are listed there.
+        ASSERT_TRUE(app.Until(
+            [] { return ScrollViewManager::Singleton()->CurScrollViewType() == ScrollViewType::NetworkDirectory; }));
+        EXPECT_TRUE(app.Until([] {
+            Names names = NamesOn();
+            std::ranges::sort(names);
+            return names == Names{"Film", "Trips"};
+        })) << testing::PrintToString(NamesOn());
     });
 }
 

@@ -181,6 +181,30 @@ TEST(PcChannel, APcFoundByItsDlnaServerShowsOnceAsAPc) {
     });
 }
 
+/// Added from the network channel, a PC opens there: the panel closes once its shares are listed, and a share lists
+/// what it holds.
+TEST(PcChannel, APcAddedInTheNetworkChannelListsItsFoldersThere) {
+    TempFolder files;
+    Ffmpeg("-f lavfi -i color=red:64x36 -frames:v 1", files / "v" / "Trips" / "sunset.jpg");
+    PcPeer peer({.shares = {{"/v", files / "v"}}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelNetwork");
+        app.Click("AddServer");
+        app.Click("AddQuillcastServer");
+        TypeOnTheKeyboard(peer.Host());
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until(
+            [] { return ScrollViewManager::Singleton()->CurScrollViewType() == ScrollViewType::NetworkDirectory; }));
+        EXPECT_TRUE(ComesToShow(app, {"v"}));
+        EXPECT_TRUE(app.Until([] { return !App::Shows("QuillcastLoginUI"); }));
+        ClickTile(app, "v");
+        EXPECT_TRUE(ComesToShow(app, {"Trips"}));
+        ClickTile(app, "Trips");
+        EXPECT_TRUE(ComesToShow(app, {"sunset.jpg"}));
+    });
+}
+
 /// The first Back puts the keyboard away, the second closes the panel.
 void CloseWithBack(App& app) {
     app.PressBack();

@@ -3,6 +3,7 @@
 #include "foundation/UIThread.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/OpusCodec.h"
+#include "platform/core/Console.h"
 #include "platform/net/replica/NetworkManager.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/graphics/Image.h"
@@ -132,13 +133,22 @@ TEST_F(PlayerObjects, AMembersBodyIsRelayedAndPlayedUnderTheirTagAndTheQueueKeep
     // The user's own avatar loads and says so, and the server lets the others play it.
     ASSERT_TRUE(stage.Until([&] { return mine.skeletonLoaded.Value(); }));
 
+    std::atomic<int> stalls = 0;
+    console::SetSink([&](console::Severity, std::string_view text) {
+        if (text.find("StreamedDataQueue.Count = 0") != std::string_view::npos) ++stalls;
+    });
     bobOnServer.skeletonLoaded = true;
     ASSERT_TRUE(stage.Until([&] { return bob->skeletonLoaded.Value() && bob->AvatarHead(); }));
+    // A member whose samples stop is told of once, not in every frame of the stall.
+    stage.Step(30);
+    EXPECT_EQ(stalls, 1);
     const BodyPose body{.head = {{0, 0.1f, 0.3f}, Quaternion(1, 0, 0, 0)}};
     bobOnServer.CallOnClients(&PlayerScript::RpcEnqueueStreamedAvatarData, bodystream::Write(body));
     ASSERT_TRUE(
         stage.Until([&] { return glm::length(bob->AvatarHead()->LocalPosition() - body.head.position) < 1e-4f; }));
-    stage.Step(2);
+    stage.Step(30);
+    EXPECT_EQ(stalls, 2) << "a new stall is told of again";
+    console::SetSink({});
     EXPECT_THAT(bob->Tip().Position(),
                 IsNearPoint(bob->AvatarHead()->Position() + Vector3(0, playertag::AboveHead, 0), 1e-4f));
     EXPECT_TRUE(bob->Tip().IsActiveSelf());

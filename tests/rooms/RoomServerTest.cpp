@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -44,6 +45,8 @@ protected:
         return all;
     }
     bool Until(const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+        // A link that loses packets resends after timeouts that grow, and a busy machine stretches them further.
+        if (std::getenv("ZORVIX_LOSSY_LOOPBACK")) patience *= 4;
         return RunUntil(All(), condition, patience);
     }
 

@@ -128,10 +128,11 @@ private:
 
 /// An owner that is admitted, has sent its room's context and holds the room object, in a process of its own.
 struct OwnerSession {
-    explicit OwnerSession(const std::string& address) : scene(), member("100") {
+    explicit OwnerSession(const std::string& address, int streaming = 0) : scene(), member("100") {
         member.Connect(address, "owner-secret");
         if (!Frames([&] { return member.auth.has_value(); })) _exit(2);
-        member.AddPlayer(ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = 0});
+        member.AddPlayer(
+            ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = streaming});
         if (!Frames([&] { return member.Room() != nullptr; })) _exit(3);
     }
     bool Frames(const std::function<bool()>& until, std::chrono::seconds patience = std::chrono::seconds(60)) {
@@ -208,6 +209,8 @@ TEST_F(WatchTogether, AGuestFollowsTheOwnersFilmWithinASecond) {
             },
             std::chrono::seconds(60)));
         EXPECT_EQ(rooms.RoomVideoList().size(), 2u);
+        app.Advance(1.5);
+        app.SavePicture(testing::TempDir() + "rooms-guest.png");
         steps.Mark("guest plays");
 
         // Paused at 30 s: the guest is 5 s or more away, and seeks.
@@ -422,6 +425,73 @@ TEST_F(WatchTogether, AGuestWhomTheOwnerRemovesIsToldSoAndLeaves) {
                   platform::Translate("You have been remove from this room by host"_term));
         EXPECT_FALSE(rooms.IsRoomClientActive());
         steps.Mark("guest done");
+    });
+}
+
+TEST_F(WatchTogether, InARoomWhereAnyoneMayAGuestsPickBecomesTheRoomsVideo) {
+    fixture.replies = {{"lists",
+                        {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(0, 2)}},
+                         {"getHomeFeeds", {YoutubeFixture::Videos(0, 2), Json::array()}}}},
+                       {"basicInfo", {{"v0", fixture.PlayableInfo()}, {"v1", fixture.PlayableInfo()}}}};
+    rig.beforeStart = [this] {
+        fixture.Apply();
+        PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome");
+        preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
+        preferences::SetString("PlatformUserId", "7002");
+        preferences::SetString("PlatformUserName", "Grace");
+    };
+    owner = fork();
+    if (owner == 0) {
+        OwnerSession session(server.Address(), /*streaming=*/1);
+        session.Room().SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+        session.Frames([&] {
+            if (session.Room().VideoInfo().videoUrl == "v1") steps.Mark("owner saw v1");
+            return steps.Reached("guest done");
+        });
+        _exit(0);
+    }
+    rig.Run([this](App& app) {
+        JoinFromTheList(app);
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        ASSERT_TRUE(
+            app.Until([&] { return rooms.IsInRoom() && rooms.CanChangeVideoSource(); }, std::chrono::seconds(30)));
+        EXPECT_FALSE(rooms.CanChangeVideoPlay());
+        ASSERT_TRUE(app.Until(
+            [] {
+                const auto state = JSPlugin::CurrentYouTubeLoginState();
+                return state == YouTubeLoginState::NotLogin || state == YouTubeLoginState::SUCCESS;
+            },
+            std::chrono::seconds(40)));
+        app.Click("ChannelYoutube");
+        ClickTile(app, "Video v1");
+        EXPECT_TRUE(app.Until([&] { return steps.Reached("owner saw v1"); }, std::chrono::seconds(20)));
+        steps.Mark("guest done");
+    });
+}
+
+TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
+    peer.AddRoom({{"room_id", "locked"},
+                  {"name", "Locked room"},
+                  {"pod_ip", "127.0.0.1:" + std::to_string(server.port)},
+                  {"room_token", "not-the-token"}});
+    rig.Run([](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        ClickTile(app, "Locked room");
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+        ASSERT_TRUE(app.Until([] {
+            return TipsManager::Singleton()->IsShowing() &&
+                   TipsManager::Singleton()->ShownText() == platform::Translate("Invalid Credentials"_term);
+        }));
+        EXPECT_FALSE(rooms.IsRoomClientActive());
+        // The client check finds no client and puts the headset out of the room.
+        EXPECT_TRUE(app.Until([&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; },
+                              std::chrono::seconds(10)));
+        EXPECT_TRUE(rooms.RoomID.empty());
+        EXPECT_FALSE(rooms.IsOwner);
     });
 }
 

@@ -156,6 +156,16 @@ TEST_P(DlnaControlPoint, AServerIsFoundListedAndLost) {
     ASSERT_TRUE(photo);
     EXPECT_EQ((*photo)["type"], 2);
 
+    // What the watchdog does while no server is online: the search stops, forgets, and finds the server again.
+    const auto added = [](Calls& calls) {
+        return std::ranges::count_if(calls.events, [](const Json& event) {
+            return event["Action"] == "AddDLNADevice" && event["Device"]["UUID"] == ServerUuid;
+        });
+    };
+    ZORVIXShutdownDLNA();
+    ZORVIXStartupDLNA();
+    EXPECT_TRUE(Seen().WaitFor([&](Calls& calls) { return added(calls) == 2; }));
+
     server->Stop();  // It says goodbye.
     EXPECT_TRUE(Seen().WaitFor([](Calls& calls) {
         return std::ranges::any_of(calls.events, [](const Json& event) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "pcserver/PcServerRecords.h"
 #include "platform/core/Strings.h"
 #include "platform/native/dlna/ContentDirectory.h"
+#include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/dlna/DLNAManager.h"
+#include "shares/views/NetworkViews.h"
 #include "support/Files.h"
 #include "support/TestLibrary.h"
 
@@ -92,6 +95,35 @@ TEST(DlnaEvents, AServerHasOneRowThatGoesOfflineAndComesBack) {
     }
     NetworkManager::OnDLNADeviceHandlerCallback(nullptr, 10);
     EXPECT_EQ(library.Sql("select count(*) from DeviceTable"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+/// The PC program's own media server is hidden while the same PC is listed as a PC server, and only then.
+TEST(DlnaDeviceList, APcsMediaServerTwinIsHiddenBesideItsPcServer) {
+    auto server = [](const std::string& name, const std::string& manufacturer, const std::string& ip) {
+        auto device = std::make_shared<DLNADeviceInfo>();
+        device->PathOrUrl = name;
+        device->SetFileName(name);
+        device->Manufacturer = manufacturer;
+        device->controlURL = "http://" + ip + ":8200/ctl";
+        return device;
+    };
+    auto pc = std::make_shared<QuillcastDeviceInfo>();
+    pc->PathOrUrl = "192.168.1.5&&zorvix&&dir_node&&";
+    pc->SetFileName("Desk");
+    const RecordList devices{server("twin", "ZORVIX STUDIO", "192.168.1.5"),
+                             server("other pc", "ZORVIX STUDIO", "192.168.1.6"),
+                             server("same address", "UMS", "192.168.1.5"), pc};
+    std::vector<std::string> shown;
+    for (const RecordPtr& device : NetWorkDeviceScrollView::OrderDevices(devices)) shown.push_back(device->PathOrUrl);
+    EXPECT_EQ(shown, (std::vector<std::string>{pc->PathOrUrl, "other pc", "same address"}));
+    shown.clear();
+    for (const RecordPtr& device : NetWorkDeviceScrollView::OrderDevices({devices[0]}))
+        shown.push_back(device->PathOrUrl);
+    EXPECT_EQ(shown, std::vector<std::string>{"twin"});
 }
 
 }  // namespace

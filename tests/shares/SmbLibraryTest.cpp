@@ -1,5 +1,7 @@
 // SMB listings into the media library, and deletes, against a Samba server that each test starts. What the library
 // holds is read back with the sqlite3 shell.
+#include <atomic>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -112,7 +114,7 @@ TEST_F(SmbLibrary, DeletingGoesOnPastAFileThatFailsAndKeepsItsRow) {
         video->Password = test::SambaServer::Password;
         files.push_back(video);
     }
-    bool done = false;
+    std::atomic<bool> done = false;  // Set on the worker's thread.
     CoroutineManager::StartCoroutine(SMBManager::DeleteSmbFile(files), {.onSucceed = [&] { done = true; }});
     for (int wait = 0; wait < 2500 && !done; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(done);

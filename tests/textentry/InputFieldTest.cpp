@@ -293,5 +293,42 @@ TEST_F(InputField, EscapeFromARealKeyboardRestoresTheTextWithoutSubmitting) {
     EXPECT_EQ(submits, std::vector<std::string>{"q"});
 }
 
+TEST_F(InputField, ADesktopInputMethodsCompositionShowsAtTheCaretUntilItIsTyped) {
+    Make();
+    field->SetText("ab");
+    Focus();
+    auto& headset = platform::Headset::Current();
+    headset.PushKeyPress({.key = Key::End});
+    headset.PushKeyPress({.key = Key::Left});
+    stage.Step();
+    changes.clear();
+    const auto& caret = RectOf(*field->Object().FindBelow("CaretQuad"));
+    const float before = caret.AnchoredPosition().x;
+
+    headset.SetComposition(u"にほん");
+    stage.Step();
+    EXPECT_EQ(Shown(), "aにほんb");
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(field->stringPosition(), 1);
+    EXPECT_GT(caret.AnchoredPosition().x, before);  // After what is composed.
+
+    // The input method types its choice; the Enter that chose it is its own and submits nothing.
+    headset.SetComposition({});
+    for (const char16_t unit : std::u16string_view(u"日本")) headset.PushKeyPress({.character = unit});
+    headset.PushKeyPress({.key = Key::Return});
+    stage.Step();
+    EXPECT_EQ(field->text(), "a日本b");
+    EXPECT_EQ(Shown(), "a日本b");
+    EXPECT_TRUE(submits.empty());
+    EXPECT_TRUE(field->isFocused());
+
+    // A composition that is left when the field loses the focus is dropped.
+    headset.SetComposition(u"x");
+    stage.Step();
+    field->DeactivateInputField(false);
+    EXPECT_EQ(Shown(), "a日本b");
+}
+
 }  // namespace
 }  // namespace RidizuZO

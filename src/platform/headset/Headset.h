@@ -79,6 +79,10 @@ public:
     std::vector<KeyPress> TakeKeyPresses() { return std::exchange(_keyPresses, {}); }
     /// For the forms that have a keyboard, and for tests.
     void PushKeyPress(const KeyPress& press) { _keyPresses.push_back(press); }
+    /// What an input method of the desktop is composing for the focused field and has not typed yet; empty while it
+    /// composes nothing. What it then types comes as key presses.
+    const std::u16string& Composition() const { return _composition; }
+    void SetComposition(std::u16string composition) { _composition = std::move(composition); }
 
     /// In hertz. A request for a rate that is not offered changes nothing.
     virtual std::vector<float> RefreshRates() const = 0;
@@ -149,6 +153,7 @@ private:
     DisplaySettings _settings;
     std::vector<CompositorLayer> _layers;
     std::vector<KeyPress> _keyPresses;
+    std::u16string _composition;
     bool _recentered = false;
     FrameDrawing _drawing;
 };

@@ -254,6 +254,7 @@ private:
     void OnFileEnded(FileEnd how, int load);
     void ShowCannotPlay();
     void HandleVideoLooping(bool hasError);
+    bool IsCutShortCast(bool hasError) const;
     void SetVideoError(MpvPlayErrorEvent error);
     void VideoError(MpvPlayErrorEvent error);
     void UpdateTexture(std::uint32_t handle);

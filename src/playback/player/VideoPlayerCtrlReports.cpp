@@ -19,6 +19,7 @@
 #include "playback/screen/VideoTextureManager.h"
 #include "playback/subtitles/VideoBufferingImage.h"
 #include "rooms/MultiPlayerManager.h"
+#include "shell/InterfaceAnimation.h"
 
 namespace RidizuZO {
 namespace {
@@ -232,6 +233,12 @@ void VideoPlayerCtrl::HandleVideoLooping(bool hasError) {
         ShowPlayPanel();
     };
     if (hasError) ShowSpinner(false);
+    // A cast that stops short of its end lost its sender, and nothing more will come to the play interface.
+    if (IsCutShortCast(hasError)) {
+        LogHelper::Info("The cast ended before its end, at {} s", CurrentPosition());
+        SetCurrentState(VideoplayerState::READY);
+        return InterfaceAnimation::Singleton()->BackToHome(true);
+    }
     if (FollowsAnother(_currentMediaFileInfo)) return rest();
     if (!IsPlayingOrPaused()) return hasError ? rest() : SetCurrentState(VideoplayerState::CLOSED);
 
@@ -248,6 +255,14 @@ void VideoPlayerCtrl::HandleVideoLooping(bool hasError) {
     } else {
         VideoFileManager::Singleton()->PlayNextVideoFile();
     }
+}
+
+bool VideoPlayerCtrl::IsCutShortCast(bool hasError) const {
+    // A cast that the controller stopped waits in the play interface for what comes next.
+    if (_isLoadAbandoned || !RecordCast<DlnaCastVideoFileInfo>(_currentMediaFileInfo)) return false;
+    if (!InterfaceAnimation::Singleton()) return false;
+    const auto duration = static_cast<double>(Duration());
+    return hasError || (duration > 0 && CurrentPosition() < duration - 2);
 }
 
 void VideoPlayerCtrl::SetVideoError(MpvPlayErrorEvent error) {

@@ -115,6 +115,7 @@ void RoomBehaviour::OnStartClient() {
         rooms->SetCurrentVideoPlaybackSpeed(_currentPlaybackSpeedIndex);
     }
     _entered = true;
+    _alignSeeks = 0;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
 }
@@ -157,6 +158,7 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
     console::Error("oldURL:" + before.videoUrl);
     console::Error("newURL:" + now.videoUrl);
     OpenRoomVideo(false);
+    _alignSeeks = 0;
     _positionPending = true;
 }
 
@@ -228,6 +230,22 @@ void RoomBehaviour::FollowRoom() {
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, CurrentPlaybackSpeedIndex())), 0,
                                 ConstValue::VideoPlaybackSpeedDic.size() - 1));
     const double target = _currentPos + elapsed * speed;
+    // A video that has just loaded is put where the room is; after that, only a guest 5 s away seeks. A seek while
+    // playing lands as late as it took, so the next few learn by how much to aim ahead.
+    const double behind = target - player.CurrentPosition();
+    if (_alignSeeks < MaxAlignSeeks) {
+        if (std::abs(behind) < AlignThreshold) {
+            _alignSeeks = MaxAlignSeeks;
+            return;
+        }
+        // A paused room's position is hit exactly, and that ends it.
+        const bool playing = wanted == VideoplayerState::PLAYING;
+        if (_alignSeeks > 0 && playing) _seekLead += behind;
+        _alignSeeks = playing ? _alignSeeks + 1 : MaxAlignSeeks;
+        const double aim = target + (playing ? _seekLead : 0);
+        LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", aim);
+        return player.Seek(std::max(0.0, aim));
+    }
     if (std::abs(player.CurrentPosition() - _currentPos) >= SeekThreshold) {
         LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", target);
         player.Seek(target);

@@ -14,14 +14,18 @@ namespace RidizuZO {
 /// list. The room server holds it; the owner changes it through commands (and, in a room where anyone may, any
 /// member the video and the list), and every member's player follows it.
 ///
-/// A guest's player is steered towards the room's state once it has loaded the room's video: the state is set, not
-/// toggled, and the position is taken when it is 5 s or more away, also for a member who joins a paused room. The
-/// owner reports its position once a second. Main thread only.
+/// A guest's player is steered towards the room's state once it has loaded the room's video: the state and the speed
+/// are set, not toggled, the video is put where the room is, also for a member who joins a paused room, and from then
+/// on the position is taken again only when it is 5 s or more away. The owner reports its position once a second.
+/// Main thread only.
 class RoomBehaviour final : public platform::net::NetworkBehaviour {
 public:
     static constexpr float Interval = 1;
     /// A guest this far from the owner seeks; nearer, it plays on.
     static constexpr double SeekThreshold = 5;
+    /// A guest whose room video has just loaded is put at the room's position unless it is this near already.
+    static constexpr double AlignThreshold = 0.1;
+    static constexpr int MaxAlignSeeks = 3;
 
     RoomBehaviour();
 
@@ -64,7 +68,9 @@ private:
 
     // A guest's headset.
     bool _entered = false;
-    bool _positionPending = false;  // The room's position is still to be compared with the player's.
+    bool _positionPending = false;    // The room's position is still to be compared with the player's.
+    int _alignSeeks = MaxAlignSeeks;  // Seeks made to put the room's video where the room is; the last ends it.
+    double _seekLead = 0;             // How far ahead a seek while playing aims, as the last ones landed late.
     double _positionReceivedAt = 0;
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;

@@ -13,7 +13,6 @@
 
 namespace RidizuZO {
 
-using platform::net::NetworkConnection;
 using namespace room;
 
 namespace {

@@ -95,6 +95,7 @@ private:
     platform::Routine SendRequest(std::string url, std::string body);
     platform::Routine DelayedStopServer(double seconds);
     platform::Routine LogSystemMessages();
+    void LogApplicationInfo(const std::string& xml);
 
     // Client.
     void OnConnectionResponse(const room::ConnectionResponseMessage& message);

@@ -170,16 +170,29 @@ void ZorvixNetworkManager::OnServerGetRoomPlayerMessage(NetworkConnection& conne
     }
 }
 
-std::string ZorvixNetworkManager::RoomInfoJson(int version) const {
-    nlohmann::ordered_json body;
-    body["uids"] = nlohmann::ordered_json::array();
-    for (const auto& [userId, player] : PlayerScript::AllPlayers) {
-        if (const auto number = Decimal(userId)) body["uids"].push_back(*number);
+/// The room report, with its keys in this order.
+struct SendRoomInfoStruct {
+    std::vector<std::int64_t> uids;
+    std::string room_id;
+    std::optional<std::string> title;  ///< Null while the room has had no video.
+    int version = 1;
+
+    std::string Dump() const {
+        nlohmann::ordered_json body;
+        body["uids"] = uids;
+        body["room_id"] = room_id;
+        body["title"] = title ? nlohmann::ordered_json(*title) : nlohmann::ordered_json(nullptr);
+        body["version"] = version;
+        return body.dump();
     }
-    body["room_id"] = _roomId;
-    body["title"] = currentVideoTitle ? nlohmann::ordered_json(*currentVideoTitle) : nlohmann::ordered_json(nullptr);
-    body["version"] = version;
-    return body.dump();
+};
+
+std::string ZorvixNetworkManager::RoomInfoJson(int version) const {
+    SendRoomInfoStruct report{.room_id = _roomId, .title = currentVideoTitle, .version = version};
+    for (const auto& [userId, player] : PlayerScript::AllPlayers) {
+        if (const auto number = Decimal(userId)) report.uids.push_back(*number);
+    }
+    return report.Dump();
 }
 
 platform::Routine ZorvixNetworkManager::PushRoomInfoList() {
@@ -213,11 +226,15 @@ platform::Routine ZorvixNetworkManager::SendRequest(std::string url, std::string
 platform::Routine ZorvixNetworkManager::LogSystemMessages() {
     console::Error("SyncRoomInfoUrl : " + RoomSyncAddress());
     co_await platform::NextFrame();
-    const auto xml = platform::files::Read(platform::folders::Assets() / "ZorvixVersion.xml");
-    if (!xml) co_return;
+    if (const auto xml = platform::files::Read(platform::folders::Assets() / "ZorvixVersion.xml")) {
+        LogApplicationInfo(*xml);
+    }
+}
+
+void ZorvixNetworkManager::LogApplicationInfo(const std::string& xml) {
     try {
         pugi::xml_document document;
-        if (const auto parsed = document.load_buffer(xml->data(), xml->size()); !parsed) {
+        if (const auto parsed = document.load_buffer(xml.data(), xml.size()); !parsed) {
             throw std::runtime_error(parsed.description());
         }
         const pugi::xml_node config = document.child("Config");

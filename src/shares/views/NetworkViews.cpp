@@ -6,10 +6,12 @@
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
+#include "foundation/helpers/Paths.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
 #include "library/UpdateInfo.h"
 #include "media/records/FileNameOrder.h"
+#include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
 #include "platform/core/Clock.h"
@@ -20,6 +22,7 @@
 #include "shares/smb/SMBManager.h"
 #include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "shell/widgets/TipsManager.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
@@ -83,9 +86,22 @@ NetWorkDeviceScrollView::NetWorkDeviceScrollView(Slots slots)
     : FileScrollView(ScrollViewType::NetworkDevices, std::move(slots)) {}
 
 RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
+    // A PC that runs the PC server also announces itself as a media server: that twin is not shown beside it.
+    std::set<std::string> pcAddresses;
+    for (const RecordPtr& device : devices) {
+        if (device && device->Is<QuillcastDeviceInfo>()) {
+            pcAddresses.insert(device->PathOrUrl.substr(0, device->PathOrUrl.find("&&")));
+        }
+    }
+    const auto isPcTwin = [&](const RecordPtr& device) {
+        const auto* server = device->As<DLNADeviceInfo>();
+        if (!server || server->Manufacturer != "ZORVIX STUDIO") return false;
+        const auto address = HelperScript::ExtractIPAddress(server->controlURL.value_or(""));
+        return address && pcAddresses.contains(*address);
+    };
     RecordList ordered;
     for (const RecordPtr& device : devices) {
-        if (device && device->Is<NetworkDeviceInfo>()) ordered.push_back(device);
+        if (device && device->Is<NetworkDeviceInfo>() && !isPcTwin(device)) ordered.push_back(device);
     }
     std::ranges::stable_sort(ordered, [](const RecordPtr& a, const RecordPtr& b) {
         const int rankA = KindRank(*a), rankB = KindRank(*b);
@@ -274,6 +290,15 @@ void NetworkDirectoryScrollView::ReadFolder(bool thenBrowse) {
     const std::string folder = GetCurrentPathInDataBase().value_or("");
     const DevicePtr device = NetworkManager::Singleton()->CurDeviceInfo();
     Action browse;
+    if (RecordCast<QuillcastDeviceInfo>(device) || RecordCast<QuillcastServerInfo>(device)) {
+        // A PC's folders are not in the library under this view's path: they come from the PC alone, and a read of
+        // the library keeps what the PC listed.
+        if (thenBrowse) {
+            CancelRead();
+            BrowsePc(device, GetCurrentPath().value_or(""));
+        }
+        return;
+    }
     if (thenBrowse) {
         browse = [this, device, folder] {
             if (GetCurrentPath() != folder) return;
@@ -304,7 +329,8 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     const DevicePtr device = hub ? hub->CurDeviceInfo() : nullptr;
     if (!device) return;
     ReportVisit(*device, *GetCurrentPath());
-    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>() && !device->Is<DLNADeviceInfo>()) {
+    if (!device->Is<SMBDeviceInfo>() && !device->Is<WebDavDeviceInfo>() && !device->Is<DLNADeviceInfo>() &&
+        !device->Is<QuillcastDeviceInfo>() && !device->Is<QuillcastServerInfo>()) {
         // The other kinds of server list their folders through their own browsers, which hand the list over.
         const BaseFileInfo& kind = *device;
         LogHelper::Warning("Unexpected Type: {}", typeid(kind).name());
@@ -312,6 +338,46 @@ void NetworkDirectoryScrollView::SetFileListFromDBAndUpdate() {
     }
     StopBrowseCoroutine();
     ReadFolder(true);
+}
+
+void NetworkDirectoryScrollView::BrowsePc(const DevicePtr& device, const std::string& path) {
+    if (const auto older = RecordCast<QuillcastServerInfo>(device)) {
+        OldQuillcastManager& session = *OldQuillcastManager::Singleton();
+        if (const auto id = session.IDandPathDic.find(path); id != session.IDandPathDic.end()) {
+            _browseHandle = session.DoBrowseOldQuillcastFolder(id->second, path);
+            return;
+        }
+        // Entered anew: a session of its own, whose media list then opens the PC's root at its address.
+        session.CloseWebSocket();
+        session.SendConnectToServer(older);
+        return;
+    }
+    const std::string key = NetworkManager::GetRelativeNetworkPath();
+    const RecordPtr listed =
+        key.empty() ? RecordPtr(device) : NewQuillcastManager::Singleton()->FindQuillcastFolder(key);
+    if (!listed)
+        return LogHelper::Error("NewQuillcastManager SetFileListFromDBAndUpdate ERROR,deviceParameter:{}", key);
+    const Ref<NetworkDirectoryScrollView> self(*this);
+    _browseHandle = CoroutineManager::StartCoroutine(
+        NewQuillcastManager::Browse(listed),
+        {.onSucceed =
+             [self, path](PcListing listing) {
+                 UIThread::Singleton()->Enqueue([self, path, listing = std::move(listing)] {
+                     if (self && self->GetCurrentPath() == path)
+                         self->SetCurrentFileList(listing.records.value_or(RecordList{}), true, true);
+                 });
+             },
+         .onException =
+             [self](const std::exception& error) {
+                 LogHelper::Warning("The PC's folder was not listed: {}", error.what());
+                 UIThread::Singleton()->Enqueue([self] {
+                     if (!self) return;
+                     self->ShowImageBackGroundIfEmpty();
+                     TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
+                                                        TipsManager::TipLevel::Error);
+                 });
+             },
+         .priority = CoroutinePriority::Browse});
 }
 
 void NetworkDirectoryScrollView::SetFileListFromDB() {

@@ -64,6 +64,8 @@ private:
     void OnBreadcrumbChosen(const BreadcrumbData& crumb);
     void SetBreadcrumb(const std::string& path);
     void ReadFolder(bool thenBrowse);
+    /// Lists the PC's folder that the path names, the PC itself at its root.
+    void BrowsePc(const DevicePtr& device, const std::string& path);
 
     Ref<BreadcrumbTrail> _breadcrumbTrail;
     mutable std::mutex _pathLock;  // Guards _currentFilePath.

@@ -498,9 +498,20 @@ void ZorVixInputField::UpdateLabel() {
 
 void ZorVixInputField::OnUpdateSelected() {
     if (!_allowInput || !platform::Headset::IsPresent()) return;
+    platform::Headset& headset = platform::Headset::Current();
+    const bool wasComposing = !_composition.empty();
     bool handled = false;
-    for (const KeyEvent& event : platform::Headset::Current().TakeKeyPresses()) {
+    if (headset.Composition() != _composition) {
+        // A composition that begins takes the place of the selection, as typing would.
+        if (!wasComposing && !_readOnly) Delete();
+        _composition = headset.Composition();
         handled = true;
+    }
+    for (const KeyEvent& event : headset.TakeKeyPresses()) {
+        handled = true;
+        // The key that ended a composition, such as the Enter that took it, was the input method's.
+        const bool hasModifiers = event.shift || event.control || event.alt;
+        if (wasComposing && _composition.empty() && event.character == 0 && !hasModifiers) continue;
         if (KeyPressed(event) == EditState::Finish) {
             if (!_wasCanceled) onSubmit.Raise(text());
             DeactivateInputField(false);

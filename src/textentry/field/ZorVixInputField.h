@@ -334,6 +334,7 @@ private:
     mutable std::vector<LaidOutLine> _lines;
     mutable std::u16string _laidOutFor;
     mutable bool _layoutStale = true;
+    std::u16string _composition;  // Of the desktop's input method, shown at the caret while it composes.
 };
 
 }  // namespace RidizuZO

@@ -23,8 +23,16 @@ bool IsHighSurrogate(char16_t c) {
 
 void ZorVixInputField::LayOut() const {
     platform::Text* label = _parts.textComponent.Get();
-    const std::u16string shown =
-        _inputType == InputType::Password ? std::u16string(_text.size(), _asteriskChar) : _text;
+    std::u16string shown = _inputType == InputType::Password ? std::u16string(_text.size(), _asteriskChar) : _text;
+    // What a desktop input method composes shows where it will be typed. It is no part of the text: its characters
+    // are no places for the caret, which stands after them.
+    const bool composes = !_composition.empty() && !_readOnly && _inputType != InputType::Password;
+    const int composedAt = composes ? std::clamp(_stringPosition, 0, static_cast<int>(_text.size())) : 0;
+    const int composedLength = composes ? static_cast<int>(_composition.size()) : 0;
+    if (composes) shown.insert(composedAt, _composition);
+    const auto textIndex = [&](int shownIndex) {
+        return shownIndex < composedAt ? shownIndex : std::max(composedAt, shownIndex - composedLength);
+    };
     if (!_layoutStale && shown == _laidOutFor) return;
     _layoutStale = false;
     _laidOutFor = shown;
@@ -52,7 +60,7 @@ void ZorVixInputField::LayOut() const {
 
     if (!label) {
         _lines.push_back({});
-        _characters.push_back({.stringIndex = static_cast<int>(shown.size())});
+        _characters.push_back({.stringIndex = static_cast<int>(_text.size())});
         return;
     }
     auto& mutableLabel = const_cast<platform::Text&>(*label);
@@ -67,9 +75,11 @@ void ZorVixInputField::LayOut() const {
 
     const platform::TextLayout& layout = label->Layout();
     for (const auto& character : layout.characters) {
-        const int first = unitOfByte[std::clamp(character.offset, 0, static_cast<int>(utf8Text.size()))];
-        const int end =
-            unitOfByte[std::clamp(character.offset + character.length, 0, static_cast<int>(utf8Text.size()))];
+        const int shownFirst = unitOfByte[std::clamp(character.offset, 0, static_cast<int>(utf8Text.size()))];
+        if (composes && shownFirst >= composedAt && shownFirst < composedAt + composedLength) continue;
+        const int first = textIndex(shownFirst);
+        const int end = textIndex(
+            unitOfByte[std::clamp(character.offset + character.length, 0, static_cast<int>(utf8Text.size()))]);
         const auto& line = layout.lines[character.line];
         _characters.push_back({.stringIndex = first,
                                .stringLength = std::max(1, end - first),
@@ -102,7 +112,10 @@ void ZorVixInputField::LayOut() const {
     if (_characters.empty() && !layout.lines.empty()) {
         endX = format.align == platform::TextAlign::Left ? 0 : RectOf(*label).Width() / 2;
     }
-    _characters.push_back({.stringIndex = static_cast<int>(shown.size()),
+    if (composes && composedAt == static_cast<int>(_text.size()) && !layout.characters.empty()) {
+        endX = layout.characters.back().right;
+    }
+    _characters.push_back({.stringIndex = static_cast<int>(_text.size()),
                            .stringLength = 1,
                            .line = static_cast<int>(layout.lines.size()) - 1,
                            .origin = endX,

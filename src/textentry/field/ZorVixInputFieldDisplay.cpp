@@ -88,6 +88,11 @@ void ZorVixInputField::ActivateInputFieldInternal() {
 void ZorVixInputField::DeactivateInputField(bool clearSelection) {
     if (!_allowInput) return;
     _allowInput = false;
+    // An input method's composition that was not typed goes with the focus.
+    if (!_composition.empty()) {
+        _composition.clear();
+        UpdateLabel();
+    }
     if (focusedField == this) {
         focusedField = nullptr;
         if (platform::Headset::IsPresent()) platform::Headset::Current().SetTextFieldFocused(false);
@@ -267,7 +272,8 @@ void ZorVixInputField::Redraw() {
         }
         const int caret = CaretSelectPositionInternal();
         const LaidOutCharacter& at = _characters[caret];
-        const bool startsLine = caret == 0 || _characters[caret - 1].line != at.line;
+        // While an input method composes, the caret stands after what it composes, where the next character begins.
+        const bool startsLine = caret == 0 || _characters[caret - 1].line != at.line || !_composition.empty();
         const LaidOutCharacter& reference = startsLine ? at : _characters[caret - 1];
         const float x = startsLine ? at.origin : reference.advance;
         const float height = reference.top - reference.bottom;

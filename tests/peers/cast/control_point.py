@@ -7,8 +7,9 @@
                                                   {"error": code} for a SOAP fault; InstanceID and Channel default
     control_point.py watch LOCATION SERVICE SECONDS
                                                   subscribes, and prints each LastChange that comes as a JSON line
-    control_point.py serve FILE PORT [ADDRESS]    serves one file over HTTP, on every address or on one, as a
-                                                  phone does
+    control_point.py serve FILE PORT [ADDRESS [RATE]]
+                                                  serves one file over HTTP, on every address or on one, as a
+                                                  phone does, at most RATE bytes a second if given
 
 SERVICE is AVTransport, RenderingControl or ConnectionManager. Exit status 0 on success.
 """
@@ -145,8 +146,8 @@ def watch(location, kind, seconds):
     return 0
 
 
-def serve(path, port, address=""):
-    """One file over HTTP, with byte ranges, as a phone serves what it casts."""
+def serve(path, port, address="", rate=0):
+    """One file over HTTP, with byte ranges, as a phone serves what it casts; at most `rate` bytes a second if given."""
     class File(http.server.BaseHTTPRequestHandler):
         def do_HEAD(self):
             self.answer(with_body=False)
@@ -172,8 +173,13 @@ def serve(path, port, address=""):
             self.send_header("Content-Length", str(end - start + 1))
             self.end_headers()
             if with_body:
+                body = data[start:end + 1]
+                step = max(1, rate // 10) if rate else len(body)
                 try:
-                    self.wfile.write(data[start:end + 1])
+                    for at in range(0, len(body), step):
+                        self.wfile.write(body[at:at + step])
+                        if rate:
+                            time.sleep(0.1)
                 except (BrokenPipeError, ConnectionResetError):
                     pass
 
@@ -191,7 +197,8 @@ def main(words):
     if words[:1] == ["watch"]:
         return watch(words[1], words[2], float(words[3]))
     if words[:1] == ["serve"]:
-        return serve(words[1], int(words[2]), words[3] if len(words) > 3 else "")
+        return serve(words[1], int(words[2]), words[3] if len(words) > 3 else "",
+                     int(words[4]) if len(words) > 4 else 0)
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -102,6 +102,7 @@ void WindowHeadset::SetTextFieldFocused(bool focused) {
         SDL_StartTextInput();
     } else {
         SDL_StopTextInput();
+        SetComposition({});
     }
 }
 
@@ -169,8 +170,15 @@ void WindowHeadset::Handle(const SDL_Event& event) {
             if (_keysRest && event.key.state == SDL_PRESSED) TypeKey(event.key.keysym.sym, event.key.keysym.mod);
             if (!event.key.repeat) HandleKey(event.key.keysym.scancode, event.key.state == SDL_PRESSED);
             return;
+        case SDL_TEXTEDITING:
+            if (_keysRest) {
+                SetComposition(utf8::ToUtf16(event.edit.text));
+                redraw::Request();
+            }
+            return;
         case SDL_TEXTINPUT:
             if (_keysRest) {
+                SetComposition({});
                 for (const char16_t unit : utf8::ToUtf16(event.text.text)) PushKeyPress({.character = unit});
             }
             return;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <exception>
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -29,7 +31,13 @@ bool MirrorAudio::Open() {
     }
     _port = ntohs(address.sin_port);
     _isClosing = false;
-    _reader = std::thread([this] { Read(); });
+    _reader = std::thread([this] {
+        try {
+            Read();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "airplay: the mirrored sound stops: %s\n", error.what());
+        }
+    });
     return true;
 }
 

@@ -69,6 +69,27 @@ Said Meaning(const std::string& line) {
     return Said::Nothing;
 }
 
+void LogFailure(const char* where, const char* what) noexcept {
+    try {
+        Log.Write(1, std::string(where) + " failed: " + what);
+    } catch (...) {
+        std::fputs("airplay: a failure could not be logged\n", stderr);
+    }
+}
+
+/// Runs an entry's body: whatever it throws is logged and turned into -1, since nothing may unwind into the caller.
+template <typename Body>
+std::int32_t Guarded(const char* where, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        LogFailure(where, error.what());
+    } catch (...) {
+        LogFailure(where, "unknown exception");
+    }
+    return -1;
+}
+
 class Receiver {
 public:
     static Receiver& Instance() {
@@ -189,7 +210,12 @@ int Receiver::Start(const std::string& name) {
     }
     Log.Write(3, "AirPlay receiver announced as " + name);
     _isConnected = false;
-    _watcher = std::thread([this] { Watch(); });
+    _watcher = std::thread([this] {
+        Guarded("the watch of uxplay", [this] {
+            Watch();
+            return 0;
+        });
+    });
     return 0;
 }
 
@@ -249,27 +275,6 @@ void Receiver::Reap() {
     _pid = -1;
     _output = -1;
     audio.Close();
-}
-
-void LogFailure(const char* where, const char* what) noexcept {
-    try {
-        Log.Write(1, std::string(where) + " failed: " + what);
-    } catch (...) {
-        std::fputs("airplay: a failure could not be logged\n", stderr);
-    }
-}
-
-/// Runs an entry's body: whatever it throws is logged and turned into -1, since nothing may unwind into the caller.
-template <typename Body>
-std::int32_t Guarded(const char* where, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        LogFailure(where, error.what());
-    } catch (...) {
-        LogFailure(where, "unknown exception");
-    }
-    return -1;
 }
 
 }  // namespace

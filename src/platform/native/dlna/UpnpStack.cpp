@@ -1,5 +1,8 @@
 #include "platform/native/dlna/UpnpStack.h"
 
+#include <array>
+#include <cstdio>
+
 #include <upnp/upnp.h>
 #include <upnp/upnptools.h>
 
@@ -66,10 +69,10 @@ void UpnpStack::Finish() {
 }
 
 void LogCallbackFailure(const char* where, const char* what) noexcept {
-    try {
-        Log.Write(1, std::string(where) + " failed: " + what);
-    } catch (...) {
-    }
+    // The line is built in a buffer of its own, so that telling of one failure cannot throw in turn.
+    std::array<char, 512> line{};
+    std::snprintf(line.data(), line.size(), "%s failed: %s", where, what);
+    Log.Write(1, line.data());
 }
 
 }  // namespace platform::dlna

@@ -193,7 +193,8 @@ void NetworkServer::Drop(int connectionId) {
     NetworkConnection* connection = FindConnection(connectionId);
     if (!connection) return;
     if (OnDisconnected) console::Guard([&] { OnDisconnected(*connection); });
-    if ((connection = FindConnection(connectionId))) DestroyPlayerForConnection(*connection);
+    // The handler may have ended the server, and the connection with it.
+    if (NetworkConnection* still = FindConnection(connectionId)) DestroyPlayerForConnection(*still);
     _connections.erase(connectionId);
 }
 
