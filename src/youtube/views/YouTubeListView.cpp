@@ -91,6 +91,7 @@ void YouTubeListView::ClearPages() {
 
 void YouTubeListView::SetFileListFromDBAndUpdate() {
     ClearPages();
+    _isLoadedSignedIn = IsSignedIn();
     ShowImageBackGround(false);
     if (_gate == Gate::SignIn && !IsSignedIn()) return ShowImageBackGround(true);
     if (const std::optional<Request> first = FirstPage()) return StartPage(*first, true);
@@ -205,8 +206,10 @@ void YouTubeListView::ShowImageBackGround(bool isShow) {
 
 void YouTubeListView::CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now) {
     if (old == now || _gate == Gate::None) return;
-    if (now == YouTubeLoginState::SUCCESS) return SetFileListFromDBAndUpdate();
+    // The news of a sign-in may come after the list that shows has already been asked for as signed in.
+    if (now == YouTubeLoginState::SUCCESS) return _isLoadedSignedIn ? void() : SetFileListFromDBAndUpdate();
     ClearPages();
+    _isLoadedSignedIn = false;
     ShowImageBackGround(false);
 }
 
