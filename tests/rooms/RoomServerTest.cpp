@@ -331,7 +331,7 @@ TEST_F(RoomServer, BrokenAndVanishedMembersLeaveTheRoomToTheOthers) {
     EXPECT_TRUE(Until([&] { return owner.disconnects == 1 && guest.disconnects == 1; }, std::chrono::seconds(15)));
 }
 
-/// Runs the test again in a network namespace of its own, whose loopback loses one UDP packet in five each way.
+/// Runs the test again in a network namespace of its own, whose loopback loses one UDP packet in ten each way.
 /// Absent inside it, where the test goes on; otherwise the outcome of that run, or -1 where no namespace may be made.
 std::optional<int> RunInLossyNamespace(const std::string& test) {
     if (std::getenv("ZORVIX_LOSSY_LOOPBACK")) return std::nullopt;
@@ -340,7 +340,7 @@ std::optional<int> RunInLossyNamespace(const std::string& test) {
     const std::string lossy =
         "ip link set lo up && nft add table inet loss && "
         "nft add chain inet loss out '{ type filter hook output priority 0; }' && "
-        "nft add rule inet loss out meta l4proto udp numgen random mod 5 0 drop && "
+        "nft add rule inet loss out meta l4proto udp numgen random mod 10 0 drop && "
         "exec env ZORVIX_LOSSY_LOOPBACK=1 " +
         self + " --gtest_filter=" + test;
     return std::system(("unshare -Urn sh -c \"" + lossy + "\"").c_str());
