@@ -9,6 +9,7 @@
 #include <opus.h>
 
 #include "platform/native/tarnwire/Library.h"
+#include "platform/native/tarnwire/PictureTexture.h"
 #include "platform/net/WebSocketClient.h"
 
 namespace platform::tarnwire {
@@ -386,30 +387,11 @@ void HighSession::Render(int32_t evt) {
         more = !_waiting.empty();
     }
     if (more) AskToRender();  // The next one, in the next frame.
-    const bool resized = !_texture || _drawn.width != _textureWidth || _drawn.height != _textureHeight;
-    if (resized) {
-        if (_texture) glDeleteTextures(1, &_texture);
-        glGenTextures(1, &_texture);
-        glBindTexture(GL_TEXTURE_2D, _texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _drawn.width, _drawn.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     _drawn.rgba.data());
-        _textureWidth = _drawn.width;
-        _textureHeight = _drawn.height;
-        if (_callbacks.callbackTexturePointer) {
-            _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)),
-                                              _textureWidth, _textureHeight);
-        }
-    } else {
-        glBindTexture(GL_TEXTURE_2D, _texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _drawn.width, _drawn.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        _drawn.rgba.data());
+    if (UploadPicture(_texture, _textureWidth, _textureHeight, _drawn.width, _drawn.height, _drawn.rgba.data()) &&
+        _callbacks.callbackTexturePointer) {
+        _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _textureWidth,
+                                          _textureHeight);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
     if (_drawn.captureUs > 0) _allDelay = static_cast<int>((NowUs() - _drawn.captureUs) / 1000);
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate();
 }

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include "platform/native/tarnwire/Library.h"
+#include "platform/native/tarnwire/PictureTexture.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
 
 namespace platform::tarnwire {
@@ -144,28 +145,11 @@ void LowStream::Render() {
         _newest.reset();
         last = _ended;
     }
-    const bool resized = !_texture || _drawn.width != _width || _drawn.height != _height;
-    if (resized) {
-        if (_texture) glDeleteTextures(1, &_texture);
-        glGenTextures(1, &_texture);
-        glBindTexture(GL_TEXTURE_2D, _texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _drawn.width, _drawn.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     _drawn.rgba.data());
-        _width = _drawn.width;
-        _height = _drawn.height;
-        if (_callbacks.callbackTexturePointer) {
-            _callbacks.callbackTexturePointer(_id, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)),
-                                              _width, _height);
-        }
-    } else {
-        glBindTexture(GL_TEXTURE_2D, _texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _drawn.rgba.data());
+    if (UploadPicture(_texture, _width, _height, _drawn.width, _drawn.height, _drawn.rgba.data()) &&
+        _callbacks.callbackTexturePointer) {
+        _callbacks.callbackTexturePointer(_id, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _width,
+                                          _height);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate(_id);
     if (last && !_endReported.exchange(true)) Report(_thread.get_stop_token(), PA_LS_DISCONNECTED);
 }
