@@ -223,6 +223,17 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         app.Click("ChannelYoutube");
         app.Click("StartSearch");
         ASSERT_TRUE(SearchContentManager::IsSelected);
+        // Shown again by a switch of channel before a first search, the results ask for the empty term, which finds
+        // nothing.
+        const auto searches = [&] { return rig.fixture.RequestsOf("/searchYouTube"); };
+        app.PressBack();
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        app.Click("ChannelHome");
+        EXPECT_TRUE(searches().empty());
+        app.Click("ChannelYoutube");
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 1; }));
+        EXPECT_EQ(searches()[0], "/searchYouTube?query=&upload_date=all&type=all&duration=all&sort_by=relevance");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSearchScrollView/ImageBackGround"); }));
         Search(app, u"a b&\u00e9");
         EXPECT_FALSE(SearchContentManager::IsSelected);
         FileScrollView& results = ListOf(ScrollViewType::YoutubeSearch);
@@ -236,14 +247,13 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         }
         EXPECT_TRUE(App::Shows("YoutubeSearchSettingMenu")) << "a filter leaves the menu open";
         app.Click("YoutubeSetting");
-        const auto searches = [&] { return rig.fixture.RequestsOf("/searchYouTube"); };
-        ASSERT_TRUE(app.Until([&] { return searches().size() == 4; }));
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 5; }));
         EXPECT_EQ(searches().back(),
                   "/searchYouTube?query=a%20b%26%C3%A9&upload_date=all&type=all&duration=all&sort_by=upload_date"
                   "&features=vr180,360");
 
         Search(app, u"x");
-        ASSERT_TRUE(app.Until([&] { return searches().size() == 5; }));
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 6; }));
         EXPECT_EQ(searches().back(), "/searchYouTube?query=x&upload_date=all&type=all&duration=all&sort_by=relevance");
 
         for (const char16_t* text : {u"s1", u"s2", u"s3", u"s4", u"s5"}) Search(app, text);
