@@ -199,6 +199,55 @@ TEST(YoutubeLists, SigningOutDuringALoadEmptiesTheListAndShowsThePrompt) {
     });
 }
 
+TEST(YoutubeLists, YouListsItsFiveEntriesTheSectionsOfTheOwnChannelAndAPlaylistUnderItsCrumbs) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login", SignedInAtOnce()},
+        {"channel", "UCme"},
+        {"channelStatus",
+         {{"UCme", {{"has_home", true}, {"has_playlists", false}, {"has_videos", true}, {"has_podcasts", false}}}}},
+        {"lists",
+         {{"getPlaylists", {{{{"content_id", "PL9"}, {"text", "Mine"}, {"video_count", "2 videos"}}}}},
+          {"getPlaylist?id=PL9", {YoutubeFixture::Videos(0, 2)}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        ASSERT_TRUE(app.Until([] { return JSPlugin::ChannelId() == "UCme"; }));
+        app.Click("ChannelYoutube");
+        app.Click("ChannelYouTubeYou");
+        FileScrollView& list = ListOf(ScrollViewType::YouTubeYou);
+        EXPECT_TRUE(
+            ComesToShow(app, {"Your channel", "History", "Liked videos", "Watch later", "Playlists"}, list.Object()));
+
+        ClickTile(app, "Your channel");
+        EXPECT_TRUE(ComesToShow(app, {"Home", "Videos"}, list.Object())) << "only the sections it has, in order";
+        EXPECT_THAT(rig.fixture.RequestsOf("/getChannelStatus"), testing::ElementsAre("/getChannelStatus?id=UCme"));
+        app.PressBack();
+        ClickTile(app, "Playlists");
+        ClickTile(app, "Mine");
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1"}, list.Object()));
+        EXPECT_EQ(*list.GetCurrentPath(), "Playlists&&PL9");
+        EXPECT_THAT(rig.fixture.RequestsOf("/getPlaylist"), testing::Contains("/getPlaylist?id=PL9"));
+        const auto& trail = *list.Object().Parent()->GetInChildren<BreadcrumbTrail>();
+        EXPECT_EQ(trail.getCurrentPath(), "/Playlists/Mine");
+
+        // The user's playlists have no next page.
+        app.PressBack();
+        ASSERT_TRUE(ScrollDownUntil(app, list, [&] { return !list.IsLoading(); }));
+        app.PushStick({0, -1}, 1);
+        app.Advance(1);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getPlaylistsNext").size(), 0u);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getPlaylists").size(), 2u);
+
+        JSPlugin::Singleton()->SignOut();
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeYouScrollView/SignInBackGround"); }));
+        EXPECT_EQ(*list.GetCurrentPath(), "");
+        EXPECT_EQ(trail.getCurrentPath(), "");
+        EXPECT_EQ(list.GetNeedShowListCount(), 0);
+        app.Click("YouTubeYouSignIn");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeLogin"); }));
+    });
+}
+
 void Type(App& app, const std::u16string& text) {
     for (const char16_t unit : text) {
         ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, unit));
