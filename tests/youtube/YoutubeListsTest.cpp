@@ -385,6 +385,17 @@ TEST(YoutubeLists, TheSettingsButtonOpensTheFiltersInSearchAndTheOrderThatRestsE
         app.Click("ChannelHome");
         EXPECT_FALSE(App::Shows("YouTubeUser"));
         EXPECT_FALSE(App::Shows("YoutubeSetting"));
+
+        // An account that may not search finds the search locked, with the reason, on its next visit of the channel.
+        for (const bool isLocked : {true, false}) {
+            MainProcedure::Singleton()->IsSubAccount = isLocked;
+            app.Click("ChannelYoutube");
+            SceneObject& search = app.Find("StartSearch");
+            EXPECT_EQ(search.Require<SpriteButton>().IsDisabled(), isLocked);
+            ASSERT_NE(search.Find("DisableTip"), nullptr);
+            EXPECT_EQ(search.Find("DisableTip")->IsActiveSelf(), isLocked);
+            app.Click("ChannelHome");
+        }
     });
 }
 
