@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/native/tarnwire/Tarnwire.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
 
@@ -71,6 +73,8 @@ private:
 
     void OnText(std::string_view text);
     void OnBinary(std::string_view bytes);
+    /// Both ends as the PC names them: {"ip", "port", "family", "type", "transport"}.
+    void ReportConnection(const nlohmann::json& local, const nlohmann::json& remote);
     void DecodeOpus(std::span<const std::uint8_t> packet);
     void OnEnded(bool failed);
     void Fail(const std::string& why);
@@ -82,6 +86,7 @@ private:
 
     // Copied from the configure record.
     std::string _url;
+    std::string _ice;  // "uri,username,credential", repeated.
     int _metricsInterval = 1000;
     PAHighConfigure_t _callbacks{};
     RenderRequest _requestRender;
