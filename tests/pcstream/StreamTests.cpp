@@ -161,6 +161,28 @@ TEST_F(Stream, APairedPcShowsItsDesktopUprightAndUnmirrored) {
     }
 }
 
+TEST_F(Stream, ThePcsCursorIsDrawnWhereItsPointerIs) {
+    PeerScreen screen(640, 480);
+    PcPeer peer({.monitors = {&screen}, .paint = true, .paired = {Uuid}});
+    screen.Run("xdotool mousemove 100 100");
+    Connect(peer, Uuid, 640, 480);
+    // Rows from the bottom, below and right of the hot spot, where the cursor's image lies over the red quarter.
+    const auto covered = [this] {
+        if (!texture || texture->Height() != 480) return false;
+        for (int y = 100; y < 116; ++y) {
+            for (int x = 100; x < 116; ++x) {
+                if (!Near(Pixel(x, 479 - y), 0xFF0000u)) return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(Pump([&] { return Count(TextureAction::Update) >= 3 && covered(); })) << peer.Output();
+    // The cursor follows the PC's pointer, and leaves the desktop as it was behind it.
+    screen.Run("xdotool mousemove 400 300");
+    ASSERT_TRUE(Pump([&] { return !covered(); })) << peer.Output();
+    EXPECT_PRED2(Near, Pixel(108, 479 - 108), 0xFF0000u);
+}
+
 TEST_F(Stream, PointerButtonsWheelAndKeysReachThePc) {
     PeerScreen screen(1024, 768);
     PcPeer peer({.monitors = {&screen}, .paired = {Uuid}});

@@ -301,21 +301,15 @@ void HighSession::OpusFree::operator()(OpusDecoder* decoder) const {
 
 void HighSession::DecodeLoop(std::stop_token stop) {
     std::unique_ptr<VideoDecoder> decoder;
-    Picture decoded;
     int width = 0, height = 0;
     int visibleWidth = 0, visibleHeight = 0;
     while (!stop.stop_requested()) {
         std::string unit;
-        RgbaPicture picture;
         {
             std::unique_lock hold(_lock);
             if (!_wake.wait(hold, stop, [this] { return !_packets.empty(); })) return;
             unit = std::move(_packets.front());
             _packets.pop_front();
-            if (!_spare.empty()) {
-                picture = std::move(_spare.back());
-                _spare.pop_back();
-            }
         }
         const auto* data = reinterpret_cast<const std::uint8_t*>(unit.data()) + 1;
         if (static_cast<std::uint8_t>(unit[0]) == VisibleSize) {
@@ -329,6 +323,7 @@ void HighSession::DecodeLoop(std::stop_token stop) {
             _h265 = codec == VideoCodec::H265;
         }
         const std::int64_t start = NowUs();
+        Picture decoded;
         if (!decoder->Decode({data + 12, unit.size() - 13}, decoded)) {
             if (!decoder->LastError().empty() && ++_badUnits == BadUnitsBeforeError) {
                 Fail("the PC sends pictures that do not decode: " + decoder->LastError());
@@ -343,43 +338,37 @@ void HighSession::DecodeLoop(std::stop_token stop) {
         }
         decoded.frameNo = ReadLittle<std::uint32_t>(data);
         decoded.captureUs = ReadLittle<std::int64_t>(data + 4);
-        ToRgba(decoded, picture);
-        decoded = {};  // The decoder may have its frame back.
         _badUnits = 0;
         _decodeDelay = static_cast<int>((NowUs() - start) / 1000);
-        _lastFrameNo = static_cast<int>(picture.frameNo);
+        _lastFrameNo = static_cast<int>(decoded.frameNo);
         ++_frames;
-        const bool resized = picture.width != width || picture.height != height;
-        width = picture.width;
-        height = picture.height;
-        DrawCursor(picture);
+        const bool resized = decoded.width != width || decoded.height != height;
+        width = decoded.width;
+        height = decoded.height;
         {
+            // A dropped picture goes back to the decoder unconverted.
             std::lock_guard hold(_lock);
             if (_waiting.size() == MaxWaitingPictures) {
                 ++_dropped;
-                _spare.push_back(std::move(_waiting.front()));
                 _waiting.pop_front();
             }
-            _waiting.push_back(std::move(picture));
+            _waiting.push_back(std::move(decoded));
         }
         if (resized) _requestRender(PA_UDE_HIGH_CREATE);
         AskToRender();
     }
 }
 
-void HighSession::DrawCursor(RgbaPicture& picture) {
-    std::lock_guard hold(_lock);
-    const Cursor& c = _cursor;
+void HighSession::PaintCursor(const Cursor& c, std::uint8_t* rows, int width, int top, int count) {
     if (!c.visible || c.rgba.empty()) return;
-    const int left = c.x - c.hotX, top = c.y - c.hotY;
+    const int left = c.x - c.hotX, first = c.y - c.hotY;
     for (int row = 0; row < c.height; ++row) {
-        const int y = top + row;
-        if (y < 0 || y >= picture.height) continue;
-        std::uint8_t* line =
-            picture.rgba.data() + static_cast<std::ptrdiff_t>(picture.height - 1 - y) * picture.width * 4;
+        const int y = first + row;
+        if (y < top || y >= top + count) continue;
+        std::uint8_t* line = rows + static_cast<std::ptrdiff_t>(top + count - 1 - y) * width * 4;
         for (int column = 0; column < c.width; ++column) {
             const int x = left + column;
-            if (x < 0 || x >= picture.width) continue;
+            if (x < 0 || x >= width) continue;
             const std::uint8_t* from = c.rgba.data() + (static_cast<std::ptrdiff_t>(row) * c.width + column) * 4;
             std::uint8_t* to = line + static_cast<std::ptrdiff_t>(x) * 4;
             const int alpha = from[3];
@@ -433,21 +422,25 @@ void HighSession::Render(int32_t evt) {
     if (evt != PA_UDE_HIGH_RENDER) return;
     _asked = false;
     bool more = false;
+    Picture picture;
     {
         std::lock_guard hold(_lock);
         if (_waiting.empty()) return;
-        if (!_drawn.rgba.empty()) _spare.push_back(std::move(_drawn));
-        _drawn = std::move(_waiting.front());
+        picture = std::move(_waiting.front());
         _waiting.pop_front();
         more = !_waiting.empty();
+        _drawnCursor = _cursor;  // Copied, so that the PC's next cursor may come while this picture goes up.
     }
     if (more) AskToRender();  // The next one, in the next frame.
-    if (UploadPicture(_texture, _textureWidth, _textureHeight, _drawn.width, _drawn.height, _drawn.rgba.data()) &&
-        _callbacks.callbackTexturePointer) {
+    const bool created = UploadPicture(_texture, _textureWidth, _textureHeight, picture, _strip,
+                                       [this](std::uint8_t* rows, int width, int top, int count) {
+                                           PaintCursor(_drawnCursor, rows, width, top, count);
+                                       });
+    if (created && _callbacks.callbackTexturePointer) {
         _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _textureWidth,
                                           _textureHeight);
     }
-    if (_drawn.captureUs > 0) _allDelay = static_cast<int>((NowUs() - _drawn.captureUs) / 1000);
+    if (picture.captureUs > 0) _allDelay = static_cast<int>((NowUs() - picture.captureUs) / 1000);
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate();
 }
 

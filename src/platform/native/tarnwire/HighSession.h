@@ -80,7 +80,7 @@ private:
     void Fail(const std::string& why);
     void DecodeLoop(std::stop_token stop);
     void MetricsLoop(std::stop_token stop);
-    void DrawCursor(RgbaPicture& picture);
+    static void PaintCursor(const Cursor& cursor, std::uint8_t* rows, int width, int top, int count);
     void AskToRender();
     void ReportMetrics();
 
@@ -94,8 +94,7 @@ private:
     std::mutex _lock;
     std::condition_variable_any _wake;
     std::deque<std::string> _packets;  // Guarded by _lock.
-    std::deque<RgbaPicture> _waiting;  // Guarded by _lock. Decoded and not yet drawn, oldest first.
-    std::vector<RgbaPicture> _spare;   // Guarded by _lock. Drawn, and kept for their memory.
+    std::deque<Picture> _waiting;      // Guarded by _lock. Decoded and not yet drawn, oldest first.
     Cursor _cursor;                    // Guarded by _lock.
 
     std::atomic<bool> _connected = false;
@@ -119,7 +118,8 @@ private:
     // Main thread.
     unsigned _texture = 0;
     int _textureWidth = 0, _textureHeight = 0;
-    RgbaPicture _drawn;
+    std::vector<std::uint8_t> _strip;  // Reused for each picture's rows on their way to the texture.
+    Cursor _drawnCursor;
 
     std::unique_ptr<WebSocketClient> _socket;
     std::jthread _decoder;
