@@ -51,10 +51,6 @@ struct Member {
     bool Shows(const std::string& button, std::chrono::seconds patience = std::chrono::seconds(60)) const {
         return Eventually([&] { return Answers("checkUI", {"button", button}); }, patience);
     }
-    /// Waits until no button of this name is shown.
-    bool Hides(const std::string& button, std::chrono::seconds patience = std::chrono::seconds(60)) const {
-        return Eventually([&] { return !Answers("checkUI", {"button", button}, true); }, patience);
-    }
     /// Clicks a button through the automation server, once it is there.
     bool Press(const std::string& button, std::chrono::seconds patience = std::chrono::seconds(60)) const {
         return Eventually([&] { return Answers("clickButton", {"button", button}); }, patience);
@@ -69,11 +65,11 @@ struct Member {
     std::unique_ptr<Process> program;
 
 private:
-    bool Answers(const std::string& command, const std::vector<std::string>& arguments, bool whenSilent = false) const {
+    bool Answers(const std::string& command, const std::vector<std::string>& arguments) const {
         try {
             return Ask(command, arguments).dump().find("\"True\"") != std::string::npos;
         } catch (const std::exception&) {
-            return whenSilent;  // It does not listen yet, or no more.
+            return false;  // It does not listen yet, or no more.
         }
     }
 };
