@@ -38,7 +38,10 @@ struct Member {
     void SavePicture(const std::filesystem::path& file) const {
         Ffmpeg(fmt::format("-f x11grab -draw_mouse 0 -i {} -frames:v 1", display), file);
     }
-    void Type(const std::string& text) const { Shell(fmt::format("DISPLAY={} xdotool type {}", display, text)); }
+    /// Keys go to the window under the pointer, which is moved onto it first.
+    void Type(const std::string& text) const {
+        Shell(fmt::format("DISPLAY={} xdotool mousemove 2 2 type {}", display, Quote(text)));
+    }
 
     /// One automation command, its arguments quoted for the shell.
     nlohmann::json Ask(const std::string& command, const std::vector<std::string>& arguments = {}) const {
