@@ -151,8 +151,9 @@ void YouTubeListView::StartPage(const Request& request, bool isFirst) {
 void YouTubeListView::TakePage(int generation, const std::string& cookie, const RecordList& records, bool replaces,
                                bool isFirst) {
     // A page of a list that was reloaded, or of a level that was left, since it was asked for.
-    if (generation != _generation || cookie != LocationKey()) return;
+    if (generation != _generation) return;
     _isPageOnItsWay = false;
+    if (cookie != LocationKey()) return;
     _lastPageFailed = false;
     _lastresultCount = static_cast<int>(records.size());
     _isEnd = records.empty() || replaces;
