@@ -219,6 +219,39 @@ TEST_F(LegacySession, TheClientPingsAServerThatNeverDoesAndSoStaysConnected) {
     EXPECT_TRUE(Frames([&] { return isClosed; }));
 }
 
+/// Acknowledgements and raw bytes cross the real server both ways: it acknowledges an event with what it got, then
+/// sends the same as an event of its own that the client acknowledges once.
+TEST_F(LegacySession, AcknowledgementsAndBytesGoBothWays) {
+    LegacyPeer peer;
+    SocketIOClient client("ws://127.0.0.1:" + peer.port, 30000, 300000);
+    std::optional<Json> acknowledged;
+    std::optional<Json> echoed;
+    bool wasAcknowledgable = false;
+    client.On("echoed", [&](SocketIOEvent& event) {
+        echoed = event.Data;
+        wasAcknowledgable = event.IsAcknowledgable();
+        event.Acknowledge(Json::array({"thanks"}));
+        event.Acknowledge(Json::array({"again"}));
+        EXPECT_FALSE(event.IsAcknowledgable());
+    });
+    client.Connect();
+    client.Emit(
+        "echo", [&](const Json& values) { acknowledged = values; }, Json::array({"film", Json::binary({1, 2, 255})}));
+    ASSERT_TRUE(Frames([&] { return acknowledged && echoed; }));
+    const Json expected = Json::array({"film", Json::binary({1, 2, 255})});
+    EXPECT_EQ(*acknowledged, expected);
+    EXPECT_EQ(*echoed, expected);
+    EXPECT_TRUE(wasAcknowledgable);
+    ASSERT_TRUE(Frames(
+        [&] { return std::ranges::any_of(peer.Log(), [](const Json& line) { return line.contains("acked"); }); }));
+    std::vector<Json> heard;
+    for (const Json& line : peer.Log()) {
+        if (line.contains("echo")) heard.push_back(line["echo"]);
+        if (line.contains("acked")) heard.push_back(line["acked"]);
+    }
+    EXPECT_THAT(heard, ElementsAre(Json::parse(R"(["film",{"bytes":[1,2,255]}])"), Json::parse(R"(["thanks"])")));
+}
+
 TEST_F(LegacySession, AServerThatNeverSaysConnectFailsTheConnection) {
     // A WebSocket server that accepts and then says nothing.
     Process silent("python3 -c " + Quote("import socket,time\ns=socket.socket();s.bind(('127.0.0.1',0));s.listen();"

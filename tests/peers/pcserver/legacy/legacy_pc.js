@@ -35,6 +35,15 @@ const io = require('socket.io')(server, {
 io.on('connection', (socket) => {
   record({ connected: true });
   socket.on('disconnect', (reason) => record({ disconnected: reason }));
+  // Not the PC's: for the tests of the transport, it acknowledges "echo" with what it got, bytes included, and
+  // sends the same back as "echoed", asking for an acknowledgement of its own.
+  socket.on('echo', (...values) => {
+    const ack = typeof values[values.length - 1] === 'function' ? values.pop() : null;
+    const shown = (list) => list.map((value) => (Buffer.isBuffer(value) ? { bytes: [...value] } : value));
+    record({ echo: shown(values) });
+    if (ack) ack(...values);
+    socket.emit('echoed', ...values, (...reply) => record({ acked: shown(reply) }));
+  });
   socket.on('clientMessage', (text) => {
     record({ clientMessage: text });
     let command;
