@@ -64,6 +64,27 @@ void ExpectQuarters(App& app) {
     EXPECT_THAT(app.ColorAt(OnPlane(0.5f, -0.5f)), IsNear(Color{1, 1, 1}, 0.15f));
 }
 
+/// The whole road, as a user takes it: the PC added by its address in the Quillcast channel, its desktop button, the
+/// PIN that the PC shows, and the PC's desktop on the screen.
+TEST(Pairing, APcAddedFromTheHomeMenuShowsItsDesktopOnceItsPinIsTyped) {
+    PeerScreen screen(1280, 720);
+    PcPeer peer({.monitors = {&screen}, .pin = "2468", .ownAddress = true, .paint = true});
+    AppRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypePin(app, peer.Ip());
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); })) << peer.Output();
+        app.Click("QuillcastDesktopButton");
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        TypePin(app, "2468");
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        ExpectQuarters(app);
+    });
+    EXPECT_NE(peer.Output().find("paired "), std::string::npos) << peer.Output();
+}
+
 TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
     PeerScreen screen(1366, 768);
     PcPeer peer({.monitors = {&screen}, .pin = "4321", .paint = true});
