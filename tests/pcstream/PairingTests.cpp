@@ -18,6 +18,8 @@
 #include "shell/widgets/ZorvixSlider.h"
 #include "support/AppRig.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/keyboard/VRKeyboardButton.h"
+#include "textentry/keyboard/WindowsKeyName.h"
 
 namespace RidizuZO {
 namespace {
@@ -298,6 +300,58 @@ TEST(Control, ThePointerButtonsAndStickDriveThePc) {
             << "about one notch each 0.05 s: " << (seen("button 4,") - before) / 2;
         EXPECT_LE((seen("button 4,") - before) / 2, 12);
     });
+}
+
+/// The PC-key keyboard, opened from the stream panel, types into a window on the PC: Shift stays latched until
+/// Caps Lock, which lets it go, and Caps Lock then stays on.
+TEST(Control, ThePcKeyboardTypesIntoAWindowOnThePc) {
+    PeerScreen screen(1280, 720);
+    const std::string uuid = "6a1f0c2e-9b8d-4e7a-a5c3-1d2e3f405162";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    PcPeer peer({.monitors = {&screen}, .paired = {uuid}});
+    test::Process events(fmt::format("env DISPLAY={} xev -geometry 1280x720+0+0 -event keyboard", screen.Name()));
+    screen.Run("timeout 30 xdotool search --sync --onlyvisible --name 'Event Tester' >/dev/null");
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/SwitchControl");
+        InterfaceAnimation::Singleton()->ShowOrHideSettingRoot(false);
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/OpenKeyboard");
+        ASSERT_TRUE(app.Until([] { return ZorVixKeyboardManager::Singleton()->IsWinKeyBoardShow(); }));
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsPlayerAPIUIShow());
+        app.Step(30);  // Until the keyboard has come up.
+        const auto key = [&](WindowsKeyName name) -> SceneObject& {
+            for (VRKeyboardButton* button :
+                 app.Find("ZorVixWinKeyboardKeyBoard").GetAllInChildren<VRKeyboardButton>()) {
+                if (button->winKeyName == name) return button->Object();
+            }
+            throw std::runtime_error("no such key");
+        };
+        for (const WindowsKeyName name : {WindowsKeyName::SHIFT, WindowsKeyName::A, WindowsKeyName::B,
+                                          WindowsKeyName::CAPITAL, WindowsKeyName::C}) {
+            app.Click(key(name));
+        }
+    });
+    // What the window heard, as the letters that each key press gave.
+    const auto typed = [&events] {
+        std::string letters;
+        const std::string all = events.Output();
+        for (auto at = all.find("KeyPress event"); at != std::string::npos; at = all.find("KeyPress event", at + 1)) {
+            const auto bytes = all.find("XLookupString gives 1 bytes: (", at);
+            if (bytes != std::string::npos &&
+                bytes < all.find(" event, serial", at + std::string_view("KeyPress event, serial").size())) {
+                letters += all[all.find('"', bytes) + 1];
+            }
+        }
+        return letters;
+    };
+    EXPECT_TRUE(test::Eventually([&] { return typed() == "ABC"; }, std::chrono::seconds(10))) << typed() << '\n'
+                                                                                              << events.Output();
+    // Shift is up on the PC by then, and only the lock is on.
+    EXPECT_NE(events.Output().find("state 0x2, keycode 54 (keysym 0x43, C)"), std::string::npos) << events.Output();
 }
 
 }  // namespace
