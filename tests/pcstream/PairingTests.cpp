@@ -9,6 +9,7 @@
 #include "pcstream/native/PAIHighStream.h"
 #include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
 #include "pcstream/pin/QuillcastEnterPinScript.h"
+#include "platform/audio/Mixer.h"
 #include "platform/headset/Headset.h"
 #include "platform/system/Preferences.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -17,6 +18,7 @@
 #include "shell/widgets/TipsManager.h"
 #include "shell/widgets/ZorvixSlider.h"
 #include "support/AppRig.h"
+#include "support/Sound.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/keyboard/VRKeyboardButton.h"
 #include "textentry/keyboard/WindowsKeyName.h"
@@ -299,6 +301,48 @@ TEST(Control, ThePointerButtonsAndStickDriveThePc) {
         EXPECT_TRUE(test::Eventually([&] { return seen("button 4,") - before >= 2 * 8; }))
             << "about one notch each 0.05 s: " << (seen("button 4,") - before) / 2;
         EXPECT_LE((seen("button 4,") - before) / 2, 12);
+    });
+}
+
+/// The PC's tone is heard at the stream's volume: the fourth step mark, 48, is 20.8 dB down; the speaker silences it
+/// and brings it back, and the PC-sound switch has the PC stop sending it.
+TEST(StreamSound, TheTonePlaysAtTheStreamsVolumeAndBothMutesSilenceIt) {
+    PeerScreen screen(640, 480);
+    const std::string uuid = "d4c3b2a1-0f9e-4d8c-b7a6-958473625140";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    PcPeer peer({.monitors = {&screen}, .paired = {uuid}});
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        // The tone's level over the next second of what is played.
+        const auto level = [&app] {
+            app.Step(10);
+            platform::AudioTap tap;
+            EXPECT_TRUE(app.Until([&tap] { return tap.Seconds() > 1; }));
+            return test::ToneLevel(tap.Take(), 440);
+        };
+        const double full = level();
+        EXPECT_GT(full, 0.02) << "the tone, at the app's own output level";
+
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
+        SceneObject& page = app.Find("InterfacePlayerAPI/SettingPanel");
+        const double quieter = std::pow(10, (48 / 100.0 * 40 - 40) / 20);
+        app.Click(*page.FindBelow("VolumeMark4"));
+        EXPECT_EQ(PlayerPrefsSetting::GetStreamingVolumeSetting(), 48);
+        EXPECT_NEAR(level() / full, quieter, 0.02);
+
+        app.Click(*page.FindBelow("Speaker"));
+        EXPECT_LT(level(), full * 0.01) << "muted here";
+        app.Click(*page.FindBelow("Speaker"));
+        EXPECT_NEAR(level() / full, quieter, 0.02) << "and back at its volume";
+
+        app.Click(*page.FindBelow("PCMuteSwitch"));
+        EXPECT_EQ(PlayerPrefsSetting::GetStreamingPCMuteSetting(), 0);
+        ASSERT_TRUE(app.Until([&peer] { return peer.Output().find(R"("mute":1)") != std::string::npos; }));
+        (void)level();  // What was buffered plays out.
+        EXPECT_LT(level(), full * 0.01) << "the PC sends no sound";
     });
 }
 
