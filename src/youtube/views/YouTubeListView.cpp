@@ -87,6 +87,7 @@ void YouTubeListView::ClearPages() {
     _lastresultCount = 0;
     _lastPageFailed = false;
     _isEnd = false;
+    _isPageOnItsWay = false;
 }
 
 void YouTubeListView::SetFileListFromDBAndUpdate() {
@@ -114,6 +115,7 @@ void YouTubeListView::StartPage(const Request& request, bool isFirst) {
     const std::string cookie = LocationKey();
     const bool replaces = request.kind == TaskType::GetChannelStatus;
     ++_requestCount;
+    _isPageOnItsWay = true;
     _browseHandle = CoroutineManager::StartCoroutine(
         GetPage(std::move(url), request.kind, cookie),
         {.onSucceed =
@@ -137,6 +139,7 @@ void YouTubeListView::TakePage(int generation, const std::string& cookie, const 
                                bool isFirst) {
     // A page of a list that was reloaded, or of a level that was left, since it was asked for.
     if (generation != _generation || cookie != LocationKey()) return;
+    _isPageOnItsWay = false;
     _lastPageFailed = false;
     _lastresultCount = static_cast<int>(records.size());
     _isEnd = records.empty() || replaces;
@@ -146,6 +149,7 @@ void YouTubeListView::TakePage(int generation, const std::string& cookie, const 
 
 void YouTubeListView::TakeFailure(int generation, bool isFirst) {
     if (generation != _generation) return;
+    _isPageOnItsWay = false;
     _lastPageFailed = true;
     // Whatever the page left out, the list shows all that it has.
     SetNeedShowList(isFirst);
@@ -156,7 +160,9 @@ void YouTubeListView::Update() {
     const JSPlugin* server = JSPlugin::Singleton();
     const bool isUnreachable = server && server->IsSiteUnreachable();
     if (std::exchange(_wasUnreachable, isUnreachable) != isUnreachable && !IsLoading()) ShowImageBackGroundIfEmpty();
-    const bool isBusy = _browseHandle && !_browseHandle.IsDone();
+    // A job that is done may still have its page on the way through the main-thread queue: the next page waits for
+    // it, or it would be asked for with the count of the page before.
+    const bool isBusy = (_browseHandle && !_browseHandle.IsDone()) || _isPageOnItsWay;
     const bool isAtBottom = GetNeedShowListCount() > 0 && IsScrollOnBottom();
     SetLoadingImage(isAtBottom);
     if (!isAtBottom) {
@@ -167,9 +173,7 @@ void YouTubeListView::Update() {
         if (isBusy) _isExitBottom = false;
         return;
     }
-    // A job that is done may still have its page on the way through the main-thread queue.
-    const bool isSettled = _browseHandle.GetStatus() != CM::CoroutineState::Successed || !_lastPageFailed;
-    if ((_lastPageFailed && _isExitBottom) || (!_lastPageFailed && isSettled && _lastresultCount > 0)) {
+    if ((_lastPageFailed && _isExitBottom) || (!_lastPageFailed && _lastresultCount > 0)) {
         if (const std::optional<Request> next = NextPage()) StartPage(*next, false);
     }
     _isExitBottom = false;

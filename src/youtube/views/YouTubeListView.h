@@ -83,6 +83,7 @@ private:
     bool _isExitBottom = false;
     bool _lastPageFailed = false;
     bool _isEnd = false;
+    bool _isPageOnItsWay = false;    // From the request until its page or failure has reached the list.
     bool _isLoadedSignedIn = false;  // The list was last asked for while signed in.
     bool _wasUnreachable = false;
     int _generation = 0;  // Counts reloads, so that a page of an earlier one is dropped.

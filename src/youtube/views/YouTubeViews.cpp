@@ -74,6 +74,9 @@ std::string YoutubeSearchScrollView::Query(const std::string& text) {
 void YoutubeSearchScrollView::Awake() {
     YouTubeListView::Awake();
     ActionManager::OnSearchBarVisibleChanged.Subscribe(this, &YoutubeSearchScrollView::SetSearchBarVisible);
+    ActionManager::OnCurrentYoutubeTabChanged.Subscribe(this, [this](YoutubeChannelTab tab) {
+        if (tab == YoutubeChannelTab::Null) ShowImageBackGroundIfEmpty();
+    });
 }
 
 void YoutubeSearchScrollView::SetSearchBarVisible(bool isVisible) {
@@ -81,13 +84,12 @@ void YoutubeSearchScrollView::SetSearchBarVisible(bool isVisible) {
     Locate(Object(), browser::Below(isVisible ? BarHeight : 0, 0));
 }
 
+// Before the first search the term is empty, and it is asked for all the same: the server answers what it has for it.
 std::optional<Request> YoutubeSearchScrollView::FirstPage() const {
-    if (SearchContentManager::SearchText.empty()) return std::nullopt;
     return Request{.command = "searchYouTube", .query = Query(SearchContentManager::SearchText)};
 }
 
 std::optional<Request> YoutubeSearchScrollView::NextPage() const {
-    if (SearchContentManager::SearchText.empty()) return std::nullopt;
     return Request{.command = "searchNext", .query = Query(SearchContentManager::SearchText)};
 }
 

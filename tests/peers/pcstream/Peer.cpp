@@ -273,7 +273,21 @@ void Signalling::Run(http::request<http::string_body> request) {
     _ws.async_accept(request, [self = shared_from_this()](beast::error_code failed) {
         if (failed) return;
         std::cout << "signalling open" << std::endl;
-        self->Post(R"({"type":"hello"})", false);
+        // Both ends of the pair in use, as this PC sees them, so that the headset can report the connection.
+        beast::error_code unknown;
+        const auto& socket = beast::get_lowest_layer(self->_ws).socket();
+        const auto endpoint = [](const tcp::endpoint& at) {
+            return json{{"ip", at.address().to_string()},
+                        {"port", at.port()},
+                        {"family", at.address().is_v6() ? "ipv6" : "ipv4"},
+                        {"type", "host"},
+                        {"transport", "tcp"}};
+        };
+        self->Post(json{{"type", "hello"},
+                        {"local", endpoint(socket.local_endpoint(unknown))},
+                        {"remote", endpoint(socket.remote_endpoint(unknown))}}
+                       .dump(),
+                   false);
         self->SendDisplays();
         self->Read();
     });
@@ -357,6 +371,8 @@ void Signalling::Handle(const json& m) {
         const auto has = [](const json& list, const char* name) { return std::ranges::find(list, name) != list.end(); };
         _wanted.h265 = _peer.options().h265 && has(names("video"), "h265");
         _wanted.opus = !_peer.options().pcm && has(names("audio"), "opus");
+    } else if (type == "ice") {
+        // The headset's ICE servers. Both ends already share the signalling socket, which carries everything.
     } else if (type == "start") {
         _wanted.started = true;
         Restart();
@@ -398,6 +414,12 @@ void Signalling::Restart() {
     }
     auto monitor = _peer.MonitorOf(_wanted.selectId);
     if (!monitor) return;
+    // The encoder pads an odd side to an even one; the headset shows only this much of each picture that follows.
+    Post(json{{"type", "video"},
+              {"width", _wanted.width > 0 ? _wanted.width : monitor->width},
+              {"height", _wanted.height > 0 ? _wanted.height : monitor->height}}
+             .dump(),
+         false);
     _capturer =
         std::make_unique<Capturer>(*monitor, _wanted, [this](std::string bytes) { Post(std::move(bytes), true); });
 }
