@@ -53,9 +53,11 @@ void PlayerItemEvent::Fill(std::shared_ptr<PlayerInfo> player, ScrollViewType li
     if (const auto found = rooms->FriendsAvatarImageDic.find(_player->uid.value_or(""));
         found != rooms->FriendsAvatarImageDic.end()) {
         ShowPicture(found->second);
-    } else {
+    } else if (list != ScrollViewType::FindFriends && list != ScrollViewType::MayKnowFriend) {
         rooms->GetUserImageAndSet(*_player, *_slots.picture);
     }
+    // A player found or known from the headset platform is named as the platform names them.
+    if (list == ScrollViewType::FindFriends || list == ScrollViewType::MayKnowFriend) rooms->GetUserInfoAndFill(*this);
     const bool inRoom = NamesRoom(_player->room_id) && rooms->GetRoom(*_player->room_id);
     const Term state = inRoom ? "Friends In Room"_term : IsOnline() ? "Friends Online"_term : "Friends Offline"_term;
     _slots.status->SetText(list == ScrollViewType::AddFriends || list == ScrollViewType::MayKnowFriend
