@@ -4,7 +4,9 @@
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
+#include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
+#include "shell/theme/Theme.h"
 #include "shell/widgets/SpriteButton.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
@@ -257,7 +259,8 @@ void CloseWithBack(App& app) {
 }
 
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
-/// leaves the channel as it was. On a keyboard without an input method, what is typed shows above its keys.
+/// leaves the channel as it was. The field that takes the keys shows so, and on a keyboard without an input method,
+/// what is typed shows above its keys.
 TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
     BrowserRig rig;
     rig.beforeStart = [] { PlayerPrefsSetting::SetKeyboardLanguage(Language::German); };
@@ -277,9 +280,16 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         };
         TypeOnTheKeyboard("10.0");
         EXPECT_EQ(preEdit(), "10.0");
+        const auto iconOf = [&app](const char* field) {
+            return app.Find("QuillcastLoginUI").FindBelow(field)->Find("Icon")->Require<Image>().GetColor();
+        };
+        EXPECT_EQ(std::pair(iconOf("IPHeading"), iconOf("SeverNameHeading")),
+                  std::pair(theme::AccentLight, theme::TextMuted));
         ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();  // On to the name.
         TypeOnTheKeyboard("Den");
         EXPECT_EQ(preEdit(), "Den");
+        EXPECT_EQ(std::pair(iconOf("IPHeading"), iconOf("SeverNameHeading")),
+                  std::pair(theme::TextMuted, theme::AccentLight));
         CloseWithBack(app);
         EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
         EXPECT_TRUE(App::Shows("AddQuillcastServer"));
