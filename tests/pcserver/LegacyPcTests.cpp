@@ -318,9 +318,9 @@ TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
             R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
 }
 
-/// Older PCs are not stored, yet the search brings them into the PC channel and into the network channel, where one
-/// opens and lists its folders. Items that cannot be listed are left out, and the rest listed; what the PC tells its
-/// other clients, such as deleting a film, changes nothing.
+/// Older PCs are not stored, yet the search brings them into the PC channel, where one opens and lists its media and
+/// its folders, and into the network channel, where it lists its folders. Items that cannot be listed are left out, and
+/// the rest listed; what the PC tells its other clients, such as deleting a film, changes nothing.
 TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
     if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
     if (!InItsOwnNetwork()) return;
@@ -341,7 +341,17 @@ TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
     rig.beforeStart = [] { PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255"); };
     rig.Run([](App& app) {
         app.Click("ChannelQuillcast");
-        Tile(app, "Old PC");
+        ClickTile(app, "Old PC");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        // Its media list is all its files; its folders are listed from its root.
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(app.Until([] { return NamesOn() == Names{"Film"}; })) << testing::PrintToString(NamesOn());
+        app.Click("QuillcastDirectoryTab");
+        EXPECT_TRUE(app.Until([] {
+            Names names = NamesOn();
+            std::ranges::sort(names);
+            return names == Names{"Film", "Trips"};
+        })) << testing::PrintToString(NamesOn());
         app.Click("ChannelNetwork");
         ClickTile(app, "Old PC");
         // Its session opens, and its folders are listed there.

@@ -35,9 +35,10 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
     const DevicePtr current = NetworkManager::Singleton()->CurQuillcastDevice();
     ++_reads;  // A browse that is stopped now reports nothing.
     StopBrowseCoroutine();
-    if (RecordCast<QuillcastServerInfo>(current)) {
+    if (const auto older = RecordCast<QuillcastServerInfo>(current)) {
         // An older PC sends its whole media list once the session is open, and the list comes to this view.
-        _browseHandle = OldQuillcastManager::Singleton()->DoBrowseOldQuillcastFolder("ZorvixAllFiles", "");
+        _browseHandle =
+            OldQuillcastManager::Singleton()->DoBrowseOldQuillcastFolder(older->PathOrUrl + "&&ZorvixAllFiles", "");
         return;
     }
     if (const auto* dlna = current ? current->As<DLNADeviceInfo>() : nullptr) {
