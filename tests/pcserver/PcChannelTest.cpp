@@ -223,9 +223,10 @@ void CloseWithBack(App& app) {
 }
 
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
-/// leaves the channel as it was.
+/// leaves the channel as it was. On a keyboard without an input method, what is typed shows above its keys.
 TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
     BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetKeyboardLanguage(Language::German); };
     rig.Run([](App& app) {
         app.Click("ChannelNetwork");
         app.Click("AddServer");
@@ -237,6 +238,14 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         app.Click("ChannelQuillcast");
         app.Click("AddQuillcastServer");
         ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        const auto preEdit = [&app] {
+            return app.Find("ZorVixKeyboardKeyBoard").FindBelow("PreEdit")->Require<Text>().GetText();
+        };
+        TypeOnTheKeyboard("10.0");
+        EXPECT_EQ(preEdit(), "10.0");
+        ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();  // On to the name.
+        TypeOnTheKeyboard("Den");
+        EXPECT_EQ(preEdit(), "Den");
         CloseWithBack(app);
         EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
         EXPECT_TRUE(App::Shows("AddQuillcastServer"));
