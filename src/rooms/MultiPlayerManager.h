@@ -151,7 +151,9 @@ public:
     /// The owner deletes the room on the server; the state is reset at once, whatever it answers.
     void ExitRoom();
     void ResetStatus();
-    void DisconnectRoom();
+    /// `reasonShown`: the room server said why it lets the user go, and that tip is not replaced by one of a lost
+    /// connection.
+    void DisconnectRoom(bool reasonShown = false);
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);
 
     /// Where the room client was last told to connect, with which token.
