@@ -29,6 +29,12 @@ double CpuSeconds() {
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+double SystemSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
 double ResidentMegabytes() {
     return std::stod(test::Shell(fmt::format("awk '/VmRSS/ {{print $2}}' /proc/{}/status", getpid()))) / 1024;
 }
@@ -74,10 +80,11 @@ Cost BareDecoderCpu(const test::PcPeer& peer) {
     socket.Send(R"({"type":"display","id":-1,"width":-1,"height":-1,"selectId":1,"multiCapture":0})");
     socket.Send(R"({"type":"start"})");
     std::this_thread::sleep_for(std::chrono::duration<double>(WarmUp));
-    const double start = CpuSeconds();
+    const double start = CpuSeconds(), startSystem = SystemSeconds();
     const int first = frames;
     std::this_thread::sleep_for(std::chrono::duration<double>(Measured));
     const double used = CpuSeconds() - start;
+    std::printf("reference: %.2f s of it in the kernel\n", SystemSeconds() - startSystem);
     const Cost cost{.cpu = used, .frames = frames - first};
     std::printf("reference: %d frames decoded in %.0f s\n", cost.frames, Measured);
     socket.Close();
@@ -133,11 +140,12 @@ Figures Measure() {
                                          [&](TextureAction a, const auto&) { updates += a == TextureAction::Update; },
                                      .callbackMetrics = [&](const Metrics& m) { reports.push_back(m); }}});
     run(WarmUp);
-    const double start = CpuSeconds();
+    const double start = CpuSeconds(), startSystem = SystemSeconds();
     const int firstUpdate = updates;
     const std::size_t firstReport = reports.size();
     run(Measured);
     const double ours = CpuSeconds() - start - idle;
+    std::printf("ours: %.2f s of it in the kernel\n", SystemSeconds() - startSystem);
 
     Figures figures;
     int decoded = 0, dropped = 0, delay = 0, delays = 0;

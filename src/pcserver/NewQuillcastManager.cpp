@@ -36,7 +36,6 @@ Job<PcListing> BrowseJob(RecordPtr info, std::optional<std::string> pageToken) {
 }  // namespace
 
 void NewQuillcastManager::SingletonAwake() {
-    if (DataBaseManager* library = DataBaseManager::Singleton()) library->DeleteOriginDlnaQuillcast();
     // The network channel's add-server menu names the kind of server; a PC is added through the PC login panel.
     NetworkUIManager::OnShowLoginUI.Subscribe(this, [](ServerKind kind, bool) {
         if (kind == ServerKind::Quillcast) QuillcastLoginManager::ShowQuilcastLoginUI();

@@ -181,7 +181,9 @@ void NetworkManager::Update() {
     }
     if (_isNetworkRegistered) return;
     _isNetworkRegistered = true;
-    // Each callback is in place before its library starts, so that no report is lost.
+    // The PC program's DLNA servers of the last run are forgotten before the search can find this run's, which it
+    // reports once only. Each callback is in place before its library starts, so that no report is lost.
+    if (auto* library = DataBaseManager::Singleton()) library->DeleteOriginDlnaQuillcast();
     DLNAManager::Startup(OnDLNADeviceHandlerCallback);
     platform::smb::SetLoginLookup(SavedLogin);
     SMBManager::Startup(OnAddSMBDeviceCallback, OnRemoveSMBDeviceCallback);

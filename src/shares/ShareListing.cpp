@@ -2,6 +2,7 @@
 
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
+#include "foundation/UIThread.h"
 #include "foundation/helpers/MediaNames.h"
 #include "library/DataBaseManager.h"
 #include "media/records/BaseFileInfo.h"
@@ -18,17 +19,23 @@ void TakeShareListing(const ShareListing& listing, const std::string& location, 
             }
         }
     }
-    auto* views = ScrollViewManager::Singleton();
-    auto* lists = FileScrollViewManager::Singleton();
-    if (views && lists && views->CurScrollViewType() == ScrollViewType::NetworkDirectory &&
-        lists->GetCurrentPath(ScrollViewType::NetworkDirectory) == location) {
-        lists->SetCurrentFileList(ScrollViewType::NetworkDirectory, listing.all, false, true);
-    }
     // Only a whole listing may remove rows.
     if (isWhole) {
         NetworkManager::DealNetworkFileToDB2(listing.all, listing.videoAddresses, listing.pictureAddresses,
                                              listing.folders, location, videoType, folderType);
     }
+    // The folder view belongs to the main thread, and a listing ends on a worker: two listings that overlap, or a
+    // listing and a frame, would otherwise change the view's list at once.
+    const auto show = [records = listing.all, location] {
+        auto* views = ScrollViewManager::Singleton();
+        auto* lists = FileScrollViewManager::Singleton();
+        if (views && lists && views->CurScrollViewType() == ScrollViewType::NetworkDirectory &&
+            lists->GetCurrentPath(ScrollViewType::NetworkDirectory) == location) {
+            lists->SetCurrentFileList(ScrollViewType::NetworkDirectory, records, false, true);
+        }
+    };
+    if (auto* ui = UIThread::Singleton()) return ui->Enqueue(Action(show));
+    show();
 }
 
 }  // namespace RidizuZO

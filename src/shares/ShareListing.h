@@ -38,8 +38,9 @@ struct ShareListing {
     }
 };
 
-/// Attaches each subtitle to the videos whose names it matches, shows the listing when the network folder view shows
-/// `location`, and, when the listing is whole, brings the library's rows of that folder in step with it. Any thread.
+/// Attaches each subtitle to the videos whose names it matches, when the listing is whole brings the library's rows of
+/// that folder in step with it, and then shows the listing, on the main thread, when the network folder view shows
+/// `location`. Any thread.
 void TakeShareListing(const ShareListing& listing, const std::string& location, VideoType videoType,
                       FileFolderType folderType, bool isWhole);
 

@@ -311,6 +311,8 @@ void JSPlugin::OnCurrentYouTubeLoginMessageChanged(YouTubeLoginState old, YouTub
     };
     const auto onChannel = [](std::string body) {
         std::erase(body, '"');
+        body = std::string(strings::Trim(body));
+        if (body.empty()) return LogHelper::Error("GetMyChannelId Error");
         if (CurrentYouTubeLoginState() == YouTubeLoginState::SUCCESS) SetChannelId(std::move(body));
     };
     CoroutineManager::StartCoroutine(GetAccountInformations(),

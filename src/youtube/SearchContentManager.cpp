@@ -30,6 +30,9 @@ void SearchContentManager::Awake() {
         _slots.field->ForceLabelUpdate();
         _slots.clearButton->SetActive(!_slots.field->text().empty());
         if (IsSelected) UpdateRelatedSearchHistory();
+        // The keyboard's line over its keys shows what is typed, unless the input method shows its composition there.
+        ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
+        if (IsSelected && keyboards && !keyboards->IsRimeInput()) keyboards->SetPreEdit(_slots.field->ShownText());
     });
     _slots.field->onSelect.Subscribe(this, [] { OnSelect(); });
     _slots.clearButton->SetActive(false);

@@ -125,16 +125,54 @@ ChannelStatus ParseChannelStatus(std::string_view body) {
     return tabs;
 }
 
-std::optional<Thumbnail> ParseAccountPicture(std::string_view body) {
+std::string AccountName::Shown() const {
+    if (Text) return *Text;
+    std::string joined;
+    for (const std::string& piece : Runs) joined += piece;
+    return joined;
+}
+
+std::vector<AccountItem> ParseAccounts(std::string_view body) {
     const Json json = Parse(body);
     const Json* contents = json.is_object() && json.contains("contents") ? &json["contents"] : nullptr;
-    if (!contents || !contents->is_object() || !contents->contains("contents")) return std::nullopt;
+    if (!contents || !contents->is_object() || !contents->contains("contents")) return {};
     const Json& items = (*contents)["contents"];
     if (!items.is_array()) throw std::runtime_error("The accounts are not a list");
-    if (items.empty() || !items[0].is_object()) return std::nullopt;
-    const auto pictures = Pictures(items[0], "account_photo");
-    if (pictures.empty()) return std::nullopt;
-    return pictures.front();
+    std::vector<AccountItem> accounts;
+    for (const Json& entry : items) {
+        if (!entry.is_object()) continue;
+        AccountItem& account = accounts.emplace_back();
+        account.AccountPhoto = Pictures(entry, "account_photo");
+        if (const auto name = entry.find("account_name"); name != entry.end() && name->is_object()) {
+            account.AccountName.Text = Text(*name, "text");
+            if (const auto runs = name->find("runs"); runs != name->end() && runs->is_array()) {
+                for (const Json& run : *runs)
+                    if (run.is_object()) account.AccountName.Runs.push_back(Text(run, "text").value_or(""));
+            }
+        }
+        const Json* profilePtr = &entry;
+        for (const char* key : {"endpoint", "payload", "directSigninUserProfile"}) {
+            const auto found = profilePtr->find(key);
+            profilePtr = found != profilePtr->end() && found->is_object() ? &*found : nullptr;
+            if (!profilePtr) break;
+        }
+        if (!profilePtr) continue;
+        const Json& profile = *profilePtr;
+        account.Profile = DirectSigninUserProfile{
+            .AccountName = Text(profile, "accountName"),
+            .Email = Text(profile, "email"),
+            .AccountPhoto = profile.contains("accountPhoto") && profile["accountPhoto"].is_object()
+                                ? Pictures(profile["accountPhoto"], "thumbnails")
+                                : std::vector<Thumbnail>{},
+            .HasChannel = Flag(profile, "hasChannel")};
+    }
+    return accounts;
+}
+
+std::optional<Thumbnail> ParseAccountPicture(std::string_view body) {
+    const std::vector<AccountItem> accounts = ParseAccounts(body);
+    if (accounts.empty() || accounts.front().AccountPhoto.empty()) return std::nullopt;
+    return accounts.front().AccountPhoto.front();
 }
 
 BasicInfo ParseBasicInfo(std::string_view body) {

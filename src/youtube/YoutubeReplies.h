@@ -51,6 +51,29 @@ struct MyChannel {
     std::optional<std::string> SubscriberCount;  ///< "subscriberCount"
 };
 
+/// A name that comes either as one text or as a run of pieces.
+struct AccountName {
+    std::vector<std::string> Runs;    ///< "runs", each piece's "text"
+    std::optional<std::string> Text;  ///< "text"
+    /// The one text, else the pieces joined.
+    std::string Shown() const;
+};
+
+/// The sign-in profile of an account.
+struct DirectSigninUserProfile {
+    std::optional<std::string> AccountName;  ///< "accountName"
+    std::optional<std::string> Email;        ///< "email"
+    std::vector<Thumbnail> AccountPhoto;     ///< "accountPhoto" / "thumbnails"
+    bool HasChannel = false;                 ///< "hasChannel"
+};
+
+/// One account of the `getAccountInfo` reply, under "contents" of "contents".
+struct AccountItem {
+    YoutubeReplies::AccountName AccountName;         ///< "account_name"
+    std::vector<Thumbnail> AccountPhoto;             ///< "account_photo"
+    std::optional<DirectSigninUserProfile> Profile;  ///< "endpoint" / "payload" / "directSigninUserProfile"
+};
+
 /// The reply of `getloginStatus`; a JSON null reads as empty.
 struct LoginStatus {
     std::string userCode;
@@ -68,7 +91,9 @@ std::vector<MyPlaylist> ParsePlaylists(std::string_view body);
 std::vector<MyChannel> ParseChannels(std::string_view body);
 LoginStatus ParseLoginStatus(std::string_view body);
 ChannelStatus ParseChannelStatus(std::string_view body);
-/// The first account's first picture, from "contents" of "contents"; none when the reply names no picture.
+/// The accounts under "contents" of "contents"; none when the reply has no such list.
+std::vector<AccountItem> ParseAccounts(std::string_view body);
+/// The first account's first picture; none when the reply names no picture.
 std::optional<Thumbnail> ParseAccountPicture(std::string_view body);
 
 /// The formats of a `getBasicInfo` reply, in order. Sizes only where they read as 32-bit integers.

@@ -1,91 +1,34 @@
 // The network sources under long use: entering and leaving each of them many times leaves the program with no more
 // threads, descriptors or memory than it took to enter it once.
 
-#include <fstream>
+#include <csignal>
 
-#include "browser/BrowserRig.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "foundation/ActionManager.h"
+#include "hardening/Hardening.h"
+#include "input/Context.h"
 #include "pcserver/PcPeer.h"
 #include "peers/samba/SambaServer.h"
+#include "peers/webdav/RcloneServer.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Preferences.h"
+#include "rooms/DeviceApiPeer.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/RoomMember.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
+#include "shell/InterfaceAnimation.h"
+#include "shell/MainProcedure.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "youtube/SearchContentManager.h"
+#include "youtube/YoutubeRig.h"
 
 namespace test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Use {
-    long memoryKb = 0;
-    int threads = 0, descriptors = 0;
-};
-
-int Entries(const fs::path& folder) {
-    return int(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-Use Measure() {
-    Use use;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) use.memoryKb = std::stol(line.substr(6));
-    }
-    use.threads = Entries("/proc/self/task");
-    use.descriptors = Entries("/proc/self/fd");
-    return use;
-}
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZORVIX_UNDER_ASAN 1
-#endif
-#endif
-#ifdef ZORVIX_UNDER_ASAN
-constexpr bool IsUnderAddressSanitizer = true;
-#else
-constexpr bool IsUnderAddressSanitizer = false;
-#endif
-
-void TypeOnTheKeyboard(const std::string& text) {
-    for (const char key : text)
-        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
-}
-
-/// Runs `cycle` enough times to fill what fills once (caches, pools, the workers of each source), then many more, and
-/// expects the process to come back to what it used then. Threads and sockets that a cycle leaves
-/// may take a moment to close on a busy machine, so the measure waits for them.
-void ExpectNothingGrows(App& app, const std::function<void()>& cycle) {
-    constexpr int WarmUp = 50, Cycles = 200;
-    // Workers of a few sources come and go within a cycle, so the use before is the most that the last warm-up
-    // cycles showed.
-    Use before;
-    for (int round = 0; round < WarmUp; ++round) {
-        cycle();
-        if (round < 10) continue;
-        const Use now = Measure();
-        before = {std::max(before.memoryKb, now.memoryKb), std::max(before.threads, now.threads),
-                  std::max(before.descriptors, now.descriptors)};
-    }
-    for (int round = 0; round < Cycles; ++round) cycle();
-    Use after;
-    const bool isBack = app.Until(
-        [&] {
-            app.Advance(0.2);
-            after = Measure();
-            // The pool of workers may reach its last threads only this late, and each worker that first reads the
-            // library then opens a connection of its own, the database and its journal: up to three of them come
-            // late, and 600 cycles end at the same counts as 200; under AddressSanitizer on a busy machine the pool
-            // was seen to start one more. Anything that one cycle in thirty leaves behind still shows.
-            return after.threads <= before.threads + 4 && after.descriptors <= before.descriptors + 6;
-        },
-        std::chrono::seconds(30));
-    std::printf("Memory %ld → %ld kB, threads %d → %d, descriptors %d → %d\n", before.memoryKb, after.memoryKb,
-                before.threads, after.threads, before.descriptors, after.descriptors);
-    EXPECT_TRUE(isBack) << "threads " << before.threads << " → " << after.threads << ", descriptors "
-                        << before.descriptors << " → " << after.descriptors;
-    // AddressSanitizer holds freed memory back in its quarantine, so there only the counts say anything.
-    if (!IsUnderAddressSanitizer) EXPECT_LE(after.memoryKb, before.memoryKb + 30 * 1024);
-}
 
 /// Clicks a tile and waits for another to come; clicks once more when a click came in the middle of the list's
 /// change and was lost.
@@ -137,6 +80,116 @@ TEST(SourceCycles, TheNetworkAndPcChannelsGrowNothingOverTwoHundredVisits) {
             app.Click("QuillcastDisconnectButton");
         });
     });
+}
+
+/// The Network channel with a WebDAV server whose login is remembered: each cycle opens a folder of the server and
+/// leaves it for the home channel.
+TEST(SourceCycles, AWebDavServerGrowsNothingOverTwoHundredVisits) {
+    if (!RcloneServer::IsInstalled()) GTEST_SKIP() << "rclone is not installed";
+    RcloneServer server;
+    fs::create_directories(server.Folder() / "Films" / "Season 1");
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddWebDavServer(app, server);
+        Tile(app, "Films");
+        NetworkUIManager::BackToDeviceInterface();
+
+        ExpectNothingGrows(app, [&] {
+            app.Click("ChannelNetwork");
+            EnterUntil(app, server.Address(), "Films");
+            ClickTile(app, "Films");
+            Tile(app, "Season 1");
+            NetworkUIManager::BackToDeviceInterface();
+            app.Click("ChannelHome");
+        });
+    });
+}
+
+/// The YouTube channel, signed in to the fixture: each cycle shows the home list, searches, and leaves for the home
+/// channel.
+TEST(SourceCycles, TheYoutubeChannelGrowsNothingOverTwoHundredVisitsAndSearches) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login",
+         {{"userCode", "ABCD-EFGH"}, {"verificationUrl", "https://www.google.com/device"}, {"signedInAfter", 0}}},
+        {"lists",
+         {{"getHomeFeeds", nlohmann::json::array({YoutubeFixture::Videos(0, 12)})},
+          {"getPlaylist", nlohmann::json::array({YoutubeFixture::Videos(0, 12)})},
+          {"searchYouTube", nlohmann::json::array({YoutubeFixture::Videos(20, 6)})}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, YouTubeLoginState::SUCCESS);
+        app.Advance(1);  // The change of state reaches the lists on the main thread.
+        // Casting, which that flag also needs, has files that this build does not package.
+        MainProcedure::Singleton()->IsSubAccount = false;
+        int searches = 0;
+        ExpectNothingGrows(app, [&] {
+            app.Click("ChannelYoutube");
+            Tile(app, "Video v0", ListOf(ScrollViewType::YoutubeHome).Object());
+            app.Click("StartSearch");
+            app.Click(App::Shows("SearchClear") ? "SearchClear" : "SearchField");
+            TypeOnTheKeyboard(fmt::format("film {}", ++searches));
+            PressEnterOnTheKeyboard();
+            Tile(app, "Video v20", ListOf(ScrollViewType::YoutubeSearch).Object());
+            app.Click("YoutubeHomeTab");  // Out of the search, back to the home list.
+            Tile(app, "Video v0");
+            app.Click("ChannelHome");
+        });
+        EXPECT_EQ(rig.fixture.RequestsOf("/searchYouTube").size(), std::size_t(searches));
+    });
+}
+
+/// A room's owner that stays in the room, in a process of its own, until it is killed.
+[[noreturn]] void StayInTheRoomAsItsOwner(const std::string& address) {
+    platform::Scene scene;
+    RoomMember owner("100");
+    owner.Connect(address, "owner-secret");
+    if (!RunUntil({&owner}, [&] { return owner.auth.has_value(); }, std::chrono::seconds(30))) _exit(2);
+    owner.AddPlayer(room::ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night"});
+    for (;;) RunUntil({&owner}, [] { return false; }, std::chrono::seconds(60));
+}
+
+/// The public rooms, with the device API stand-in and a real room server whose owner stays: each cycle joins the
+/// room from its tile as a guest, and leaves it as a user does.
+TEST(SourceCycles, JoiningAndLeavingARoomGrowsNothingOverTwoHundredVisits) {
+    DeviceApiPeer peer;
+    RoomServerProcess server{peer.BaseUrl(), {}};
+    peer.AddRoom({{"room_id", "film-night"},
+                  {"name", "Film night"},
+                  {"pod_ip", "127.0.0.1:" + std::to_string(server.port)},
+                  {"room_token", "guest-secret"},
+                  {"server_token", "server-secret"},
+                  {"uids", {100}}});
+    const pid_t owner = fork();
+    if (owner == 0) StayInTheRoomAsItsOwner(server.Address());
+    AppRig rig;
+    rig.beforeStart = [&] {
+        platform::preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
+        platform::preferences::SetString("PlatformUserId", "7002");
+        platform::preferences::SetString("PlatformUserName", "Grace");
+    };
+    rig.Run([&](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([&] { return rooms.HasRoomList(); }));
+        ExpectNothingGrows(
+            app,
+            [&] {
+                app.Click("ChannelPubRooms");
+                ClickTile(app, "Film night");
+                ASSERT_TRUE(app.Until([&] { return rooms.IsInRoom(); }, std::chrono::seconds(30)));
+                // Going home from a room asks first.
+                InterfaceAnimation::Singleton()->BackToHome(false);
+                app.Click("ExitRoomPanelOK");
+                ASSERT_TRUE(app.Until(
+                    [&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom && input::IsAtHome(); }));
+                // A visit waits on the room server's answers in real time, half a second of them; a hundred keep the
+                // test within a minute.
+            },
+            100, 20);
+    });
+    kill(owner, SIGKILL);
+    waitpid(owner, nullptr, 0);
 }
 
 }  // namespace

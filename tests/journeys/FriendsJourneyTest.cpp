@@ -1,13 +1,9 @@
 // Two instances of the real program, each its own user in a window of its own, make friends through the device API
 // stand-in with the mouse.
 
-#include <cstdlib>
-#include <memory>
-
 #include <gmock/gmock.h>
 
-#include "Journey.h"
-#include "rooms/DeviceApiPeer.h"
+#include "Members.h"
 
 namespace {
 
@@ -16,58 +12,6 @@ using namespace test;
 
 constexpr Pixel RoomsChannel{194, 439}, FriendsTab{998, 197}, AddFriendsTab{1093, 197}, PlayerIdField{1000, 238},
     FindButton{1127, 237}, FoundPlayerAdd{1118, 283}, FirstRequestAccept{1068, 303};
-
-/// One user: a data folder, a display, an automation port and the program.
-struct Member {
-    Member(const std::filesystem::path& root, const DeviceApiPeer& peer, const std::string& platformId,
-           const std::string& name)
-        : data(root / name / "data") {
-        const std::string version = Shell(Quote(Zorvix().string()) + " --version");
-        nlohmann::json settings = {{"NewFeaturesFlag", version.substr(0, version.size() - 1)},
-                                   {"ControllerTutorialHasShowFlag", 1},
-                                   {"DlnaDiscovery", 0},
-                                   {"DeviceApiBaseUrl", peer.BaseUrl()},
-                                   {"PushEndpoint", peer.BaseUrl() + "graphql"},
-                                   {"PlatformUserId", platformId},
-                                   {"PlatformUserName", name}};
-        WriteFile(data / "settings.json", settings.dump());
-        std::filesystem::create_directories(root / name / "storage");
-        display = std::getenv("DISPLAY");
-        program = std::make_unique<Process>(
-            fmt::format("env DISPLAY={0} {1} --headset window --storage {2}/storage --data {2}/data --audio null "
-                        "--automation {3}",
-                        display, Quote(Zorvix().string()), (root / name).string(), port));
-    }
-
-    void Click(Pixel pixel) const {
-        Shell(fmt::format("DISPLAY={} xdotool mousemove {} {} click 1", display, pixel.x, pixel.y));
-    }
-    void SavePicture(const std::filesystem::path& file) const {
-        Ffmpeg(fmt::format("-f x11grab -draw_mouse 0 -i {} -frames:v 1", display), file);
-    }
-    void Type(const std::string& text) const { Shell(fmt::format("DISPLAY={} xdotool type {}", display, text)); }
-
-    bool Shows(const std::string& button, std::chrono::seconds patience = 60s) const {
-        return Eventually(
-            [&] {
-                try {
-                    const std::string answer =
-                        Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} checkUI "
-                                          "button {} 2>&1",
-                                          JOURNEYS, port, button));
-                    return answer.find("\"True\"") != std::string::npos;
-                } catch (const std::runtime_error&) {
-                    return false;
-                }
-            },
-            patience);
-    }
-
-    std::filesystem::path data;
-    std::string display;
-    const std::uint16_t port = FreePort();
-    std::unique_ptr<Process> program;
-};
 
 class FriendsJourney : public testing::Test {
 protected:

@@ -153,25 +153,33 @@ TEST(PcChannel, APcThatStopsLeavesTheListOnItsNextOpening) {
 }
 
 /// The PC program announces itself over DLNA as well: found so, it is saved as a PC of its own, and the list shows
-/// it once, as a PC, not beside its DLNA twin. The search is multicast, so it runs on a network of the test's own.
+/// it once, as a PC, not beside its DLNA twin. The app forgets the twins of the last run, but not the one that this
+/// run's search found at once, which is not announced again. The search is multicast, so it runs on a network of the
+/// test's own.
 TEST(PcChannel, APcFoundByItsDlnaServerShowsOnceAsAPc) {
     PrivateNetwork network("pcup");
     if (!network.IsMade()) GTEST_SKIP() << "no permission to make network namespaces";
     ASSERT_TRUE(network.EnterClient());
     TempFolder empty;
     BrowserRig rig;
+    rig.Run([](App&) {
+        Library().AddOrUpdateDevice("uuid:last-run", "Old PC", "DLNA", "{}", "ZORVIX STUDIO", "");
+        ASSERT_EQ(Library().GetDevicesByType("DLNA").size(), 1);
+    });
+    const PcPeer peer({.shares = {{"/v", empty.Path()}},
+                       .network = network.Server(),
+                       .host = network.ServerAddress(),
+                       .upnpName = "Den PC"});
     rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
     rig.Run([&](App& app) {
-        app.Click("ChannelQuillcast");
-        // The PC program starts after the headset's app, which has forgotten its DLNA rows of the last run by then.
-        const PcPeer peer({.shares = {{"/v", empty.Path()}},
-                           .network = network.Server(),
-                           .host = network.ServerAddress(),
-                           .upnpName = "Den PC"});
         const std::string id = network.ServerAddress() + "&&zorvix&&dir_node&&";
         ASSERT_TRUE(app.Until([&] { return Library().GetDeviceWithDeviceID(id) != nullptr; }));
         EXPECT_EQ(Library().GetDeviceWithDeviceID(id)->FileName(), "Den PC");
-        ASSERT_EQ(Library().GetDevicesByType("DLNA").size(), 1) << "its DLNA twin is known";
+        app.Click("ChannelQuillcast");
+        EXPECT_TRUE(ComesToShow(app, {"Den PC"}));
+        const RecordList twins = Library().GetDevicesByType("DLNA");
+        ASSERT_EQ(twins.size(), 1) << "its DLNA twin is known, and the last run's is forgotten";
+        EXPECT_NE(twins[0]->PathOrUrl, "uuid:last-run");
         app.Click("ChannelNetwork");
         app.Click("ChannelQuillcast");
         EXPECT_TRUE(ComesToShow(app, {"Den PC"}));
@@ -215,9 +223,10 @@ void CloseWithBack(App& app) {
 }
 
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
-/// leaves the channel as it was.
+/// leaves the channel as it was. On a keyboard without an input method, what is typed shows above its keys.
 TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
     BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetKeyboardLanguage(Language::German); };
     rig.Run([](App& app) {
         app.Click("ChannelNetwork");
         app.Click("AddServer");
@@ -229,6 +238,14 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         app.Click("ChannelQuillcast");
         app.Click("AddQuillcastServer");
         ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        const auto preEdit = [&app] {
+            return app.Find("ZorVixKeyboardKeyBoard").FindBelow("PreEdit")->Require<Text>().GetText();
+        };
+        TypeOnTheKeyboard("10.0");
+        EXPECT_EQ(preEdit(), "10.0");
+        ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();  // On to the name.
+        TypeOnTheKeyboard("Den");
+        EXPECT_EQ(preEdit(), "Den");
         CloseWithBack(app);
         EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
         EXPECT_TRUE(App::Shows("AddQuillcastServer"));

@@ -64,10 +64,12 @@ protected:
             .callbackMetrics = [this](const Metrics& m) { metrics = m; },
             .callbackDisplay = [this](const Display& d) { display = d; },
         };
-        _connector->connect(
-            {.server = {.signalServer = peer.SignalingUrl(uuid), .id = "pull-zorvix", .remoteId = "push-zorvix"},
-             .settings = settings,
-             .callback = callback});
+        _connector->connect({.server = {.ice = "stun:127.0.0.1:3478,,",
+                                        .signalServer = peer.SignalingUrl(uuid),
+                                        .id = "pull-zorvix",
+                                        .remoteId = "push-zorvix"},
+                             .settings = settings,
+                             .callback = callback});
     }
 
     /// Runs frames, each with the front's update, until the condition holds.
@@ -129,16 +131,27 @@ TEST_F(Stream, APairedPcShowsItsDesktopUprightAndUnmirrored) {
         EXPECT_TRUE(Has(StreamStatus::Connected));
         ASSERT_EQ(display.screens.size(), 1u);
         EXPECT_EQ(display.screens[0].resolutions[0].width, 1366);
-        // 1280 by 719 was asked for; the encoder pads the odd row.
+        // 1280 by 719 was asked for: the encoder pads the odd row, and the picture shows without it.
         EXPECT_EQ(texture->Width(), 1280);
-        EXPECT_EQ(texture->Height(), 720);
+        EXPECT_EQ(texture->Height(), 719);
         EXPECT_EQ(Count(TextureAction::Create), 1);
         // Bottom row first: blue is bottom left, white bottom right, red top left, green top right.
         EXPECT_PRED2(Near, Pixel(100, 100), 0x0000FFu);
         EXPECT_PRED2(Near, Pixel(1180, 100), 0xFFFFFFu);
         EXPECT_PRED2(Near, Pixel(100, 620), 0xFF0000u);
         EXPECT_PRED2(Near, Pixel(1180, 620), 0x00FF00u);
+        EXPECT_PRED2(Near, Pixel(100, 718), 0xFF0000u);
         ASSERT_TRUE(Pump([&] { return metrics.videoFormat == (h265 ? "h265" : "h264"); }));
+        // The pair in use, as the PC names it, and the ICE servers that it was given.
+        EXPECT_EQ(metrics.conn.remotePort, peer.Port());
+        EXPECT_GT(metrics.conn.localPort, 0);
+        EXPECT_NE(metrics.conn.localPort, peer.Port());
+        EXPECT_EQ(metrics.conn.localIP, "127.0.0.1");
+        EXPECT_EQ(metrics.conn.remoteIP, "127.0.0.1");
+        EXPECT_EQ(metrics.conn.localFamily, "ipv4");
+        EXPECT_EQ(metrics.conn.remoteTransportType, "tcp");
+        EXPECT_NE(peer.Output().find(R"("servers":[{"urls":"stun:127.0.0.1:3478"}])"), std::string::npos)
+            << peer.Output();
         // What the PC was asked for, as the settings give it.
         for (const char* field : {R"("bitrate":20766720)", R"("fps":60)", R"("preset":1)", R"("pacing":2)",
                                   R"("width":1280)", R"("height":719)", R"("mute":0)"}) {
@@ -146,6 +159,28 @@ TEST_F(Stream, APairedPcShowsItsDesktopUprightAndUnmirrored) {
         }
         _connector->disconnect();
     }
+}
+
+TEST_F(Stream, ThePcsCursorIsDrawnWhereItsPointerIs) {
+    PeerScreen screen(640, 480);
+    PcPeer peer({.monitors = {&screen}, .paint = true, .paired = {Uuid}});
+    screen.Run("xdotool mousemove 100 100");
+    Connect(peer, Uuid, 640, 480);
+    // Rows from the bottom, below and right of the hot spot, where the cursor's image lies over the red quarter.
+    const auto covered = [this] {
+        if (!texture || texture->Height() != 480) return false;
+        for (int y = 100; y < 116; ++y) {
+            for (int x = 100; x < 116; ++x) {
+                if (!Near(Pixel(x, 479 - y), 0xFF0000u)) return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(Pump([&] { return Count(TextureAction::Update) >= 3 && covered(); })) << peer.Output();
+    // The cursor follows the PC's pointer, and leaves the desktop as it was behind it.
+    screen.Run("xdotool mousemove 400 300");
+    ASSERT_TRUE(Pump([&] { return !covered(); })) << peer.Output();
+    EXPECT_PRED2(Near, Pixel(108, 479 - 108), 0xFF0000u);
 }
 
 TEST_F(Stream, PointerButtonsWheelAndKeysReachThePc) {

@@ -255,6 +255,43 @@ TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStar
     });
 }
 
+TEST_F(FriendsPanel, InARoomTheInviteTabFindsAPlayerByDisplayIdAndInvitesThem) {
+    const auto [bobToken, bob] = SignInBob();
+    const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
+    peer.AddRoom({{"room_id", "r7"}, {"name", "Movie night"}, {"room_token", "room-secret"}});
+    rig.Run([&, bob = bob](App& app) {
+        OpenRooms(app);
+        auto& rooms = *MultiPlayerManager::Singleton();
+        peer.MakeFriends(rooms.ZorvixUserID, bob);
+        rooms.RoomID = "r7";
+        rooms.RoomName = "Movie night";
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
+        app.Click("FriendsTab");
+        ASSERT_TRUE(app.Until([] { return App::Shows("FriendIDFindBar"); }));
+        EXPECT_FALSE(App::Shows("FriendsSearch"));
+
+        auto& field = app.Find("FriendIDFindField").Require<ZorVixInputField>();
+        app.Click("FriendIDFindField");
+        field.SetText(bobId);
+        app.Click("FriendIDFindButton");
+        const std::string tile = "FriendIDFindResult/Content/PlayerItem/PlayerTile/";
+        ASSERT_TRUE(app.Until([&] { return App::Shows(tile + "Invite"); }));
+        EXPECT_FALSE(App::Shows("FriendsScrollView"));
+        EXPECT_FALSE(App::Shows(tile + "Add"));
+        app.SavePicture(testing::TempDir() + "friends-room-find.png");
+        app.Click(tile + "Invite");
+        ASSERT_TRUE(app.Until([&] { return peer.Requests("POST", "/api/v1/room/invite").size() == 1; }));
+        EXPECT_EQ(Json::parse(peer.Requests("POST", "/api/v1/room/invite")[0]["body"].get<std::string>())["fid"], bob);
+
+        // Out of the room, back at the public rooms, the name search is there again with the whole list under it.
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::OutRoom);
+        OpenRooms(app);
+        ASSERT_TRUE(app.Until([] { return App::Shows("FriendsSearch"); }));
+        EXPECT_FALSE(App::Shows("FriendIDFindBar"));
+        EXPECT_TRUE(App::Shows("FriendsScrollView"));
+    });
+}
+
 TEST_F(FriendsPanel, InARoomTheAudienceTabListsTheMembersAndTheOwnerMayRemoveOne) {
     rig.Run([](App& app) {
         OpenRooms(app);

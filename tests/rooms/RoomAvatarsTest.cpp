@@ -17,6 +17,7 @@
 #include "rooms/RoomMember.h"
 #include "rooms/avatar/BodyStream.h"
 #include "rooms/avatar/PlayerTag.h"
+#include "rooms/avatar/RoomSpawnPoints.h"
 #include "rooms/player/PlayerScript.h"
 #include "rooms/room/RoomMessages.h"
 #include "rooms/voice/VoiceComms.h"
@@ -31,6 +32,9 @@ namespace {
 using namespace RidizuZO;
 using namespace RidizuZO::room;
 
+/// A room in space, whose seats stand farther apart than a hall's.
+constexpr std::int32_t RoomScene = static_cast<std::int32_t>(SceneModelNames::SpaceScene);
+
 /// The room's owner in a process of its own: a headset of the framework alone, whose microphone is a 700 Hz tone and
 /// whose head nods. It notes in a file how many voice packets of the guest it has heard, until it is killed.
 [[noreturn]] void RunSpeaker(const std::string& address, const std::filesystem::path& tone,
@@ -41,7 +45,8 @@ using namespace RidizuZO::room;
     RoomMember owner("100");
     owner.Connect(address, "owner-secret");
     if (!RunUntil({&owner}, [&] { return owner.auth.has_value(); }, std::chrono::seconds(20))) _exit(2);
-    owner.AddPlayer(ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = 0});
+    owner.AddPlayer(
+        ZorvixSetRoomContextMessage{.sceneIndex = RoomScene, .room_id = "film-night", .roomStreamingType = 0});
     PlayerScript* own = nullptr;
     if (!RunUntil(
             {&owner},
@@ -137,8 +142,10 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         const auto me = PlayerScript::AllPlayers.find(std::to_string(MultiPlayerManager::Singleton()->ZorvixUserID));
         ASSERT_NE(me, PlayerScript::AllPlayers.end());
         EXPECT_LT(glm::length(me->second->Object().Position()), 1e-4f);
-        EXPECT_GT(glm::length(owner->Object().Position()), 0.5f);
-        EXPECT_LT(std::abs(owner->Object().Position().y), 1e-4f);
+        // The server seats them in the room's own scene: the owner in the middle, the guest in the next seat.
+        const std::vector<Pose> seats = RoomSpawnPoints(static_cast<SceneModelNames>(RoomScene));
+        EXPECT_LT(glm::length(owner->Object().Position() - (seats[0].position - seats[1].position)), 1e-4f)
+            << owner->Object().Position().x << ", " << owner->Object().Position().z;
         EXPECT_EQ(owner->Tip().GetInChildren<Text>()->GetText(), "Member 100");
 
         // The owner's tone is heard, and lights their tag, until the guest mutes them here.
@@ -152,6 +159,10 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         EXPECT_GT(test::ToneLevel(sound, 700), 5 * test::ToneLevel(sound, 1100));
         SpriteButton& speaking = *owner->Tip().GetInChildren<SpriteButton>();
         EXPECT_TRUE(speaking.IsSelected());
+        // The owner sits beside the guest in the same row: the guest turns to them.
+        const Vector3 seat = owner->AvatarHead()->Position();
+        app.Input().head.rotation = Euler(0, glm::degrees(std::atan2(seat.x, seat.z)), 0);
+        app.Advance(0.2);
         app.Click(speaking.Object());
         ASSERT_TRUE(app.Until([&] { return owner->Voice()->IsMutedLocally(); }));
         app.Advance(0.5);
@@ -160,8 +171,6 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         EXPECT_LT(test::ToneLevel(tap.Take(), 700), 0.005);
 
         // A look at the owner, once the room has faded in.
-        const Vector3 seat = owner->AvatarHead()->Position();
-        app.Input().head.rotation = Euler(0, glm::degrees(std::atan2(seat.x, seat.z)), 0);
         app.Advance(2);
         app.SavePicture(testing::TempDir() + "room-avatars.png");
 

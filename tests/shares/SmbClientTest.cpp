@@ -239,9 +239,13 @@ TEST_F(SmbClient, TheProberReadsAFilmOnAShareAtItsOwnRate) {
                  std::runtime_error);
 }
 
-TEST_F(SmbClient, ThePasswordNeverReachesTheServersLogInClear) {
-    Browse(server->Host(), "alice", test::SambaServer::Password, "Films");
-    Browse(server->Host(), "alice", "Wrong-Pass-42", "Films");
+TEST_F(SmbClient, ThePasswordNeverReachesTheServersLogInClearNorComesBackInTheReply) {
+    const Json right = Browse(server->Host(), "alice", test::SambaServer::Password, "Films");
+    const Json wrong = Browse(server->Host(), "alice", "Wrong-Pass-42", "Films");
+    // The reply still names its request, and its user, but not the password that went with it.
+    EXPECT_EQ(right["request_body"]["arguments"]["username"], "alice");
+    EXPECT_EQ(right.dump().find(test::SambaServer::Password), std::string::npos) << right.dump();
+    EXPECT_EQ(wrong.dump().find("Wrong-Pass-42"), std::string::npos) << wrong.dump();
     const std::string log = server->Log();
     EXPECT_EQ(log.find(test::SambaServer::Password), std::string::npos);
     EXPECT_EQ(log.find("Wrong-Pass-42"), std::string::npos);
@@ -283,8 +287,9 @@ TEST(SmbFailures, AHelperThatOutlivesItsDeadlineIsEndedAndItsRequestAnswered) {
     const SilentServer silent;
     platform::smb::SetRequestDeadline(1);
     const auto start = std::chrono::steady_clock::now();
-    const Json reply = Browse(silent.Host(), "alice", "pw", "IPC$");
+    const Json reply = Browse(silent.Host(), "alice", "Silent-Pass-7", "IPC$");
     EXPECT_EQ(reply["status"], 0xD0000003u) << reply.dump();
+    EXPECT_EQ(reply.dump().find("Silent-Pass-7"), std::string::npos) << reply.dump();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     platform::smb::SetRequestDeadline(60);
 }

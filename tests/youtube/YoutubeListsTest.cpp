@@ -199,6 +199,55 @@ TEST(YoutubeLists, SigningOutDuringALoadEmptiesTheListAndShowsThePrompt) {
     });
 }
 
+TEST(YoutubeLists, YouListsItsFiveEntriesTheSectionsOfTheOwnChannelAndAPlaylistUnderItsCrumbs) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login", SignedInAtOnce()},
+        {"channel", "UCme"},
+        {"channelStatus",
+         {{"UCme", {{"has_home", true}, {"has_playlists", false}, {"has_videos", true}, {"has_podcasts", false}}}}},
+        {"lists",
+         {{"getPlaylists", {{{{"content_id", "PL9"}, {"text", "Mine"}, {"video_count", "2 videos"}}}}},
+          {"getPlaylist?id=PL9", {YoutubeFixture::Videos(0, 2)}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        ASSERT_TRUE(app.Until([] { return JSPlugin::ChannelId() == "UCme"; }));
+        app.Click("ChannelYoutube");
+        app.Click("ChannelYouTubeYou");
+        FileScrollView& list = ListOf(ScrollViewType::YouTubeYou);
+        EXPECT_TRUE(
+            ComesToShow(app, {"Your channel", "History", "Liked videos", "Watch later", "Playlists"}, list.Object()));
+
+        ClickTile(app, "Your channel");
+        EXPECT_TRUE(ComesToShow(app, {"Home", "Videos"}, list.Object())) << "only the sections it has, in order";
+        EXPECT_THAT(rig.fixture.RequestsOf("/getChannelStatus"), testing::ElementsAre("/getChannelStatus?id=UCme"));
+        app.PressBack();
+        ClickTile(app, "Playlists");
+        ClickTile(app, "Mine");
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1"}, list.Object()));
+        EXPECT_EQ(*list.GetCurrentPath(), "Playlists&&PL9");
+        EXPECT_THAT(rig.fixture.RequestsOf("/getPlaylist"), testing::Contains("/getPlaylist?id=PL9"));
+        const auto& trail = *list.Object().Parent()->GetInChildren<BreadcrumbTrail>();
+        EXPECT_EQ(trail.getCurrentPath(), "/Playlists/Mine");
+
+        // The user's playlists have no next page.
+        app.PressBack();
+        ASSERT_TRUE(ScrollDownUntil(app, list, [&] { return !list.IsLoading(); }));
+        app.PushStick({0, -1}, 1);
+        app.Advance(1);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getPlaylistsNext").size(), 0u);
+        EXPECT_EQ(rig.fixture.RequestsOf("/getPlaylists").size(), 2u);
+
+        JSPlugin::Singleton()->SignOut();
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeYouScrollView/SignInBackGround"); }));
+        EXPECT_EQ(*list.GetCurrentPath(), "");
+        EXPECT_EQ(trail.getCurrentPath(), "");
+        EXPECT_EQ(list.GetNeedShowListCount(), 0);
+        app.Click("YouTubeYouSignIn");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeLogin"); }));
+    });
+}
+
 void Type(App& app, const std::u16string& text) {
     for (const char16_t unit : text) {
         ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, unit));
@@ -223,6 +272,17 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         app.Click("ChannelYoutube");
         app.Click("StartSearch");
         ASSERT_TRUE(SearchContentManager::IsSelected);
+        // Shown again by a switch of channel before a first search, the results ask for the empty term, which finds
+        // nothing.
+        const auto searches = [&] { return rig.fixture.RequestsOf("/searchYouTube"); };
+        app.PressBack();
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        app.Click("ChannelHome");
+        EXPECT_TRUE(searches().empty());
+        app.Click("ChannelYoutube");
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 1; }));
+        EXPECT_EQ(searches()[0], "/searchYouTube?query=&upload_date=all&type=all&duration=all&sort_by=relevance");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSearchScrollView/ImageBackGround"); }));
         Search(app, u"a b&\u00e9");
         EXPECT_FALSE(SearchContentManager::IsSelected);
         FileScrollView& results = ListOf(ScrollViewType::YoutubeSearch);
@@ -236,14 +296,13 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         }
         EXPECT_TRUE(App::Shows("YoutubeSearchSettingMenu")) << "a filter leaves the menu open";
         app.Click("YoutubeSetting");
-        const auto searches = [&] { return rig.fixture.RequestsOf("/searchYouTube"); };
-        ASSERT_TRUE(app.Until([&] { return searches().size() == 4; }));
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 5; }));
         EXPECT_EQ(searches().back(),
                   "/searchYouTube?query=a%20b%26%C3%A9&upload_date=all&type=all&duration=all&sort_by=upload_date"
                   "&features=vr180,360");
 
         Search(app, u"x");
-        ASSERT_TRUE(app.Until([&] { return searches().size() == 5; }));
+        ASSERT_TRUE(app.Until([&] { return searches().size() == 6; }));
         EXPECT_EQ(searches().back(), "/searchYouTube?query=x&upload_date=all&type=all&duration=all&sort_by=relevance");
 
         for (const char16_t* text : {u"s1", u"s2", u"s3", u"s4", u"s5"}) Search(app, text);
@@ -326,6 +385,17 @@ TEST(YoutubeLists, TheSettingsButtonOpensTheFiltersInSearchAndTheOrderThatRestsE
         app.Click("ChannelHome");
         EXPECT_FALSE(App::Shows("YouTubeUser"));
         EXPECT_FALSE(App::Shows("YoutubeSetting"));
+
+        // An account that may not search finds the search locked, with the reason, on its next visit of the channel.
+        for (const bool isLocked : {true, false}) {
+            MainProcedure::Singleton()->IsSubAccount = isLocked;
+            app.Click("ChannelYoutube");
+            SceneObject& search = app.Find("StartSearch");
+            EXPECT_EQ(search.Require<SpriteButton>().IsDisabled(), isLocked);
+            ASSERT_NE(search.Find("DisableTip"), nullptr);
+            EXPECT_EQ(search.Find("DisableTip")->IsActiveSelf(), isLocked);
+            app.Click("ChannelHome");
+        }
     });
 }
 

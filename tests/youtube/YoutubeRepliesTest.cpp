@@ -70,6 +70,28 @@ TEST(YoutubeReplies, TheAccountPictureIsTheFirstOfTheFirstAccount) {
     EXPECT_EQ(ParseAccountPicture(R"({"contents": {"contents": [{"accountPhoto": [{"url": "x"}]}]}})"), std::nullopt);
 }
 
+TEST(YoutubeReplies, AnAccountReadsItsNameEitherWayAndItsProfileByTheProfilesOwnKeys) {
+    const std::vector<AccountItem> accounts = ParseAccounts(R"({"contents": {"contents": [
+        {"account_name": {"text": "Ann"}, "account_photo": [{"url": "https://a/1", "width": 88, "height": "88"}],
+         "endpoint": {"payload": {"directSigninUserProfile": {"accountName": "Ann B", "hasChannel": true,
+             "accountPhoto": {"thumbnails": [{"url": "https://a/p"}]}, "account_photo": [{"url": "https://wrong"}]}}}},
+        {"account_name": {"runs": [{"text": "Bo"}, {"text": "b"}]}, "endpoint": "none"},
+        7]}})");
+    ASSERT_EQ(accounts.size(), 2u) << "an entry that is not an object is passed over";
+    EXPECT_EQ(accounts[0].AccountName.Shown(), "Ann");
+    EXPECT_EQ(accounts[0].AccountPhoto[0].Height, 88);
+    ASSERT_TRUE(accounts[0].Profile);
+    EXPECT_EQ(accounts[0].Profile->AccountName, "Ann B");
+    EXPECT_TRUE(accounts[0].Profile->HasChannel);
+    EXPECT_EQ(accounts[0].Profile->Email, std::nullopt);
+    ASSERT_EQ(accounts[0].Profile->AccountPhoto.size(), 1u);
+    EXPECT_EQ(accounts[0].Profile->AccountPhoto[0].Url, "https://a/p");
+    EXPECT_EQ(accounts[1].AccountName.Shown(), "Bob");
+    EXPECT_FALSE(accounts[1].Profile);
+    EXPECT_TRUE(accounts[1].AccountPhoto.empty());
+    EXPECT_THROW(ParseAccounts(R"({"contents": {"contents": {}}})"), std::runtime_error);
+}
+
 TEST(YoutubeReplies, ViewCountsKeepTheirDigitsAndShowShortened) {
     EXPECT_THAT(YoutubeManager::ParseViewCount("1,234,567 views"), Optional(1234567));
     EXPECT_EQ(YoutubeManager::ParseViewCount("No views"), std::nullopt);

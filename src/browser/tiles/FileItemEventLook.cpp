@@ -56,7 +56,9 @@ void FileItemEvent::Fill(RecordPtr record, const SpriteInfoPtr& sprite, ScrollVi
     _curScrollViewType = list;
 
     const bool isFolder = IsDrawnAsFolder(*_fileInfo);
-    _slots.NameText->SetText(_fileInfo->FormatedName);
+    // The searching entry's name is its id, "Searching...": the tile says it in the user's language.
+    _slots.NameText->SetText(_fileInfo->Is<SearchingDeviceInfo>() ? Caption("Network Searching"_term)
+                                                                  : Caption(_fileInfo->FormatedName));
     _slots.PreviewImage->SetColor(
         (isFolder ? theme::AccentLight : theme::Track).WithAlpha(_slots.PreviewImage->Alpha()));
     _slots.PreviewImage->SetSprite(KindIcon(*_fileInfo));

@@ -76,7 +76,12 @@ void QuillcastLoginManager::SingletonAwake() {
     for (const auto& [field, type] :
          {std::pair{_slots.host, InputFieldType::Host}, std::pair{_slots.serverName, InputFieldType::ServerName}}) {
         field->onSelect.Subscribe(this, [this, type](const std::string&) { SetInputField(type); });
-        field->onValueChanged.Subscribe(this, &QuillcastLoginManager::SetSureButtonStatus);
+        field->onValueChanged.Subscribe(this, [this, type](const std::string& text) {
+            SetSureButtonStatus();
+            // The keyboard's line above its keys shows what the field holds, unless an input method composes there.
+            ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
+            if (type == _curInputFieldType && keyboards && !keyboards->IsRimeInput()) keyboards->SetPreEdit(text);
+        });
     }
 }
 

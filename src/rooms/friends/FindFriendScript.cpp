@@ -19,6 +19,13 @@ void FindFriendScript::Awake() {
     _slots.noResultBackGround->SetActive(false);
 }
 
+void FindFriendScript::OnDisable() {
+    // At the end the panel may go before its bar.
+    if (_slots.field && _slots.clearButton && _slots.searchingPlaceholder && _slots.noResultBackGround &&
+        _slots.addFriendScrollView)
+        OnCancel();
+}
+
 void FindFriendScript::OnSubmit(const std::string& typed) {
     std::string displayId = typed;
     std::erase_if(displayId, [](char c) { return c == ' '; });

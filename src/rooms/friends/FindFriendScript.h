@@ -8,8 +8,9 @@ class SpriteButton;
 class ZorVixInputField;
 class PlayerItemEvent;
 
-/// The find bar of the Add Friends tab: a display id typed, and the player found shown as one tile with an add or
-/// an invite button. While a result or a search shows, the requests under the bar are hidden. Main thread.
+/// The find bar of the Add Friends tab, and of the Friends tab in a room: a display id typed, and the player found
+/// shown as one tile with an add or an invite button. While a result or a search shows, the requests under the bar are
+/// hidden. Main thread.
 class FindFriendScript final : public Component {
 public:
     struct Slots {
@@ -32,6 +33,8 @@ public:
 
 private:
     void Awake() override;
+    /// A bar put away forgets its search, and the list under it shows again.
+    void OnDisable() override;
     void DealSearchResult(const std::string& reply);
     void DealSearchFailure(int status);
 

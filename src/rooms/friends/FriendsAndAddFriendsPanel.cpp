@@ -82,9 +82,9 @@ void FriendsAndAddFriendsPanel::FollowChannel(ChannelType channel) {
 void FriendsAndAddFriendsPanel::OnPlayerEnterRoom(PlayerEnterRoomStatus status) {
     const bool isInRoom = status == PlayerEnterRoomStatus::InRoom;
     if (isInRoom) _slots.roomName->SetText(Rooms().RoomName);
-    for (SceneObject* inRoom :
-         {_slots.inRoomIcon.Get(), &_slots.roomName->Object(), _slots.localSpeakingButton.Get()}) {
-        inRoom->SetActive(isInRoom);
+    for (SceneObject* inRoom : {_slots.inRoomIcon.Get(), &_slots.roomName->Object(), _slots.localSpeakingButton.Get(),
+                                _slots.friendIDFindBar.Get()}) {
+        if (inRoom) inRoom->SetActive(isInRoom);
     }
     for (SceneObject* outside :
          {_slots.avatarImage->Object().Parent(), &_slots.userName->Object(), &_slots.userId->Object(),

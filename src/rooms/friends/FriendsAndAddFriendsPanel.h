@@ -41,6 +41,7 @@ public:
         Ref<SceneObject> friendsTab;
         Ref<SceneObject> audienceTab;
         Ref<SceneObject> friendSearchBar;
+        Ref<SceneObject> friendIDFindBar;  ///< In a room, in place of the name search.
     };
     explicit FriendsAndAddFriendsPanel(Slots slots) : _slots(std::move(slots)) {}
 

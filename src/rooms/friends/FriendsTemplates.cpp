@@ -66,6 +66,25 @@ ZorVixInputField& SearchBar(SceneObject& page, const std::string& name, Term hin
     return field;
 }
 
+/// A bar that looks a player up by display id, and the place of the player found below it. The bar is `name`; its
+/// field and buttons are named after it. The list that a search hides is the caller's to give.
+FindFriendScript::Slots FindBar(SceneObject& page, const std::string& name) {
+    SpriteButton* clear = nullptr;
+    ZorVixInputField& find = SearchBar(page, name, "Friends Find Hint"_term, clear);
+    SpriteButton& findButton = IconButton(*clear->Object().Parent(), name + "Button", "search"_icon,
+                                          {.size = {TargetSmall}}, {.style = ButtonStyle::Primary});
+    SceneObject& results = Area(page, name + "Result", Below(BarHeight, 0));
+    SceneObject& found = Column(results, "Content", {.size = {Fill}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
+    SceneObject& searching = Spinner(results, "Searching", {.size = {IconLarge}}).Object();
+    SceneObject& noResult = browser::EmptyNotice(results, "NoResult", "search"_icon, "没有找到搜索结果"_term, {});
+    return {.field = find,
+            .findButton = findButton,
+            .clearButton = *clear,
+            .searchingPlaceholder = searching,
+            .noResultBackGround = noResult,
+            .content = found};
+}
+
 SceneObject& FriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& page = Area(panel, "FriendsPage", Below(TabsTop + Target + Gap));
     SpriteButton* clear = nullptr;
@@ -77,6 +96,12 @@ SceneObject& FriendsTab(SceneObject& panel, SceneObject& tabs) {
     auto& friends = view.Add<FriendsScrollView>(
         FriendsOrAddFriendScrollView::Slots{.scrollRect = scroll, .imageBackGround = empty});
     page.Add<FriendsSearchScript>(search, *clear, friends);
+    // In a room the tab invites: one who is not a friend yet is found by display id in place of the name search.
+    SceneObject& findBar = Area(page, "FriendIDFindBar", Whole);
+    FindFriendScript::Slots find = FindBar(findBar, "FriendIDFind");
+    find.addFriendScrollView = view;
+    findBar.Add<FindFriendScript>(std::move(find));
+    findBar.SetActive(false);
     Tab(tabs, "FriendsTab", "Channel Friends Title"_term, {.size = {Fill}})
         .Object()
         .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Friends, page);
@@ -102,16 +127,9 @@ SceneObject& Section(SceneObject& column, const std::string& name, Term title) {
 
 void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& page = Area(panel, "AddFriendsPage", Below(TabsTop + Target + Gap));
-    SpriteButton* clear = nullptr;
-    ZorVixInputField& find = SearchBar(page, "FindFriend", "Friends Find Hint"_term, clear);
-    SpriteButton& findButton = IconButton(*clear->Object().Parent(), "FindFriendButton", "search"_icon,
-                                          {.size = {TargetSmall}}, {.style = ButtonStyle::Primary});
-    SceneObject& results = Area(page, "FindFriendResult", Below(BarHeight, 0));
-    SceneObject& found = Column(results, "Content", {.size = {Fill}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
-    SceneObject& searching = Spinner(results, "Searching", {.size = {IconLarge}}).Object();
-    SceneObject& noResult = browser::EmptyNotice(results, "NoResult", "search"_icon, "没有找到搜索结果"_term, {});
-
+    FindFriendScript::Slots find = FindBar(page, "FindFriend");
     SceneObject& lists = Area(page, "AddFriendsLists", Below(BarHeight, 0));
+    find.addFriendScrollView = lists;
     SceneObject& column = ScrollColumn(lists, "AddFriendsScrollView", Whole, {.gap = Gap, .padding = {GapLarge, 0}});
     SceneObject& requests = Section(column, "FriendsRequestBox", "Friends Requests Title"_term);
     SceneObject& requestItems = Column(requests, "Items", {.size = {Fill}}, {.gap = 4});
@@ -125,13 +143,7 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& dot = Box(tab, "Dot", {.size = {12, 12}, .anchor = Anchor::TopRight, .margin = {8, 8}},
                            {.color = Danger, .radius = Round})
                            .Object();
-    page.Add<FindFriendScript>(FindFriendScript::Slots{.field = find,
-                                                       .findButton = findButton,
-                                                       .clearButton = *clear,
-                                                       .addFriendScrollView = lists,
-                                                       .searchingPlaceholder = searching,
-                                                       .noResultBackGround = noResult,
-                                                       .content = found});
+    page.Add<FindFriendScript>(std::move(find));
     lists.Add<AddFriendsScrollView>(AddFriendsScrollView::Slots{.friendsRequestBOX = requests,
                                                                 .friendsRequestItemPar = requestItems,
                                                                 .mayKnowBOX = mayKnow,
@@ -183,6 +195,7 @@ void BuildFriendsPanel(SceneObject& panel) {
     slots.friendsTab = tabs.Find("FriendsTab");
     slots.audienceTab = tabs.Find("AudienceTab");
     slots.friendSearchBar = friendsPage.Find("FriendsSearch");
+    slots.friendIDFindBar = friendsPage.Find("FriendIDFindBar");
     slots.friendMenu = FriendMenu(panel);
     slots.audienceMenu = AudienceMenu(panel);
     panel.Add<FriendsAndAddFriendsPanel>(std::move(slots));

@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/Tips.h"
+#include "rooms/avatar/RoomSpawnPoints.h"
 #include "rooms/player/PlayerTemplate.h"
 #include "rooms/room/RoomTemplate.h"
 #include "rooms/room/ZorvixNetworkAuthenticator.h"
@@ -14,21 +15,6 @@
 namespace RidizuZO {
 
 using namespace room;
-
-namespace {
-
-/// Five seats in an arc before the screen, the first in the middle: the same for every room, relative to the seat
-/// that each headset has in its own scene.
-std::vector<platform::Pose> DefaultSeats() {
-    std::vector<platform::Pose> seats;
-    for (const float x : {0.0f, -1.1f, 1.1f, -2.2f, 2.2f}) {
-        const float back = 0.12f * x * x;
-        seats.push_back({.position = {x, 0, -back}, .rotation = platform::Quaternion(1, 0, 0, 0)});
-    }
-    return seats;
-}
-
-}  // namespace
 
 int ZorvixNetworkManager::GetMaxPlayerNumByScene(int sceneIndex) {
     return sceneIndex >= 1 && sceneIndex <= 3 ? 3 : 5;
@@ -56,7 +42,9 @@ void ZorvixNetworkManager::Awake() {
     playerPrefab = PlayerPrefab;
     if (roomPrefab.name.empty()) roomPrefab = RoomPrefab;
     spawnPrefabs = {roomPrefab};
-    if (startPosList.empty()) startPosList = DefaultSeats();
+    // Until the owner names the room's scene, members sit as in the first hall; the middle seat, which the owner
+    // takes, is the same in every scene.
+    if (startPosList.empty()) startPosList = RoomSpawnPoints(SceneModelNames::CinemaSceneModel_3Cam);
     if (!isRunasServer) return;
 
     const auto environment = [](const char* name) {

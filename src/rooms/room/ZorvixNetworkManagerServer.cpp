@@ -12,6 +12,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Folders.h"
+#include "rooms/avatar/RoomSpawnPoints.h"
 #include "rooms/player/PlayerScript.h"
 #include "rooms/room/ZorvixNetworkAuthenticator.h"
 
@@ -147,6 +148,10 @@ void ZorvixNetworkManager::OnServerSetRoomContext(NetworkConnection& connection,
     console::Error(fmt::format("SetServerRoomContext: {}", message.sceneIndex));
     _scene = message.sceneIndex;
     maxPlayersNum = GetMaxPlayerNumByScene(message.sceneIndex);
+    // The members sit in the seats of the room's own scene, which the headsets draw around them.
+    if (const auto scene = static_cast<SceneModelNames>(message.sceneIndex);
+        platform::IsEnumMember(scene) && scene != SceneModelNames::Lobby)
+        startPosList = RoomSpawnPoints(scene);
     _roomId = message.room_id;
     _roomStreamingType = message.roomStreamingType;
     _pollFriendCoroutine.Stop();

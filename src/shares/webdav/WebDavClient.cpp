@@ -182,6 +182,7 @@ PropfindResponse Propfind(platform::HttpClient& client, const ClientParams& para
         .timeout = params.timeout,
     };
     const platform::HttpResponse answer = client.Send(std::move(request), std::move(cancel));
+    if (answer.outcome == platform::HttpResponse::Outcome::Cancelled) throw Cancelled(answer.error);
     if (answer.outcome != platform::HttpResponse::Outcome::Answered) throw Error(answer.error);
     PropfindResponse response{.success = answer.IsSuccess(), .status = answer.status, .description = answer.error};
     if (response.success) response.resources = ParseMultiStatus(answer.body);

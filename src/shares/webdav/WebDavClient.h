@@ -44,8 +44,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The request was cancelled before an answer came, as a click elsewhere cancels the shared client's requests.
+class Cancelled : public Error {
+public:
+    using Error::Error;
+};
+
 /// A PROPFIND of `url` with depth 1, for all properties. An answer of any status returns; a failed exchange or an
-/// unreadable multi-status throws `Error`.
+/// unreadable multi-status throws `Error`, and a cancelled one `Cancelled`.
 PropfindResponse Propfind(platform::HttpClient& client, const ClientParams& params, const std::string& url,
                           std::stop_token cancel = {});
 

@@ -325,6 +325,11 @@ void WebDavManager::BrowseNow(const std::string& serverName, const std::string& 
         }
         Queue([] { WebDavLoginEvents::OnLoading.Raise(false); });
         QueueTip("Channel Network Login Network Error"_term, std::to_string(response.status));
+    } catch (const WebDav::Cancelled&) {
+        // A click on a tile cancels what is in flight, such as the listing of the folder that the user has just left:
+        // nothing failed, so no panel opens and no error shows.
+        LogHelper::Info("WebDav listing cancelled: {}", folderName);
+        Queue([] { WebDavLoginEvents::OnLoading.Raise(false); });
     } catch (const std::exception& error) {
         LogHelper::Error("Get WebDav Resource error: {}", error.what());
         Queue([] { HandleWebDavLoginError(); });
@@ -336,18 +341,20 @@ void WebDavManager::HandleResult(const std::string& serverName, const WebDav::Pr
                                  const std::string& serverAddress, const std::string& address,
                                  const std::string& folderName, bool needSave, const std::string& userName,
                                  const std::string& password) {
-    auto* hub = NetworkManager::Singleton();
-    const auto current = RecordCast<WebDavDeviceInfo>(hub ? hub->CurDeviceInfo() : nullptr);
     DataBaseManager& library = *DataBaseManager::Singleton();
     if (!library.IsDeviceOnline(serverAddress)) {
         library.AddOrUpdateDevice(serverAddress, serverName, DeviceType_WebDav);
     }
     library.SetDialectAndCredential(serverAddress, 0, userName, password, needSave);
     QueueHistoryReload();
-    if (current && current->PathOrUrl == serverAddress) {
+    // The current device is the main thread's record, which listings that overlap would otherwise write at once.
+    Queue([serverAddress, userName, password] {
+        auto* hub = NetworkManager::Singleton();
+        const auto current = RecordCast<WebDavDeviceInfo>(hub ? hub->CurDeviceInfo() : nullptr);
+        if (!current || current->PathOrUrl != serverAddress) return;
         current->Username = userName;
         current->Password = password;
-    }
+    });
 
     const std::string location = folderName.empty() ? address : address + "/" + folderName;
     Listing listing = Sort(response, address, folderName, location, userName, password);
@@ -382,6 +389,8 @@ void WebDavManager::DetectNow(const WebDavDeviceInfo& device) {
         } else {
             library.UpdateDeviceStatus(id, Status_Offline);
         }
+    } catch (const WebDav::Cancelled&) {
+        LogHelper::Info("DoDetect WebDav Device cancelled: {}", id);  // By a click elsewhere: the state stands.
     } catch (const std::exception& error) {
         LogHelper::Error("DoDetect WebDav Device error: {}", error.what());
     }

@@ -237,10 +237,16 @@ void StartSearchButton::Awake() {
 
 void StartSearchButton::ChannelTest() {
     Object().SetActive(Channel() == ChannelType::Youtube);
+    // Each visit of the channel shows the lock as it is now.
+    if (Object().IsActiveSelf()) ShowLock();
 }
 
 void StartSearchButton::OnEnable() {
     SpriteButtonWithTipBehaviour::OnEnable();
+    ShowLock();
+}
+
+void StartSearchButton::ShowLock() {
     const bool isLocked = MainProcedure::Singleton() && MainProcedure::Singleton()->IsSubAccount;
     _spriteButton->SetDisabled(isLocked);
     if (_disableTip) _disableTip->SetActive(isLocked);

@@ -104,6 +104,8 @@ class StartSearchButton final : public SpriteButtonWithTipBehaviour {
     void OnEnable() override;
     void OnButtonClicked() override;
     void ChannelTest();
+    /// Disabled, with its tip, while the account may not search.
+    void ShowLock();
 
     Ref<SceneObject> _disableTip;
 };

@@ -32,6 +32,14 @@ public:
         std::string query;  ///< Already encoded.
     };
 
+    /// The texts with which a list tells of its pages in the log, and with which its page jobs fail.
+    struct PageTexts {
+        std::string_view start = "GetYouTubeHomeVideoList Start,requestUrl:";
+        std::string_view failure = "GetYouTubeHomeVideoList Failed";
+        std::string_view taskFailed = "GetYouTubeHomeVideoList Task Failed";
+        std::string_view videos = "YtVideoInfo";  ///< What a page of videos that cannot be read is called.
+    };
+
     void HandleScrollViewDisplay() override;
     void SetFileListFromDBAndUpdate() override;
     void SetFileListFromDB() override {}
@@ -53,6 +61,8 @@ protected:
     virtual std::string LocationKey() const = 0;
     /// What a list that asks nothing shows.
     virtual RecordList LocalEntries() const { return {}; }
+
+    virtual PageTexts Texts() const { return {}; }
     virtual void CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now);
     bool IsSignedIn() const;
 
@@ -83,6 +93,7 @@ private:
     bool _isExitBottom = false;
     bool _lastPageFailed = false;
     bool _isEnd = false;
+    bool _isPageOnItsWay = false;    // From the request until its page or failure has reached the list.
     bool _isLoadedSignedIn = false;  // The list was last asked for while signed in.
     bool _wasUnreachable = false;
     int _generation = 0;  // Counts reloads, so that a page of an earlier one is dropped.

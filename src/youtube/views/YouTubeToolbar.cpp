@@ -75,7 +75,8 @@ void ListOrder(SceneObject& menu) {
 void BuildYouTubeToolbar(SceneObject& tools) {
     SpriteButton& search = IconButton(tools, "StartSearch", "search"_icon, {},
                                       {.tip = "YouTube Search Placeholder"_term, .tipIsBelow = true});
-    HoverTip(search, "SubAccountTip"_term, true).Object().SetName("DisableTip");
+    // Its plate, which the button shows while the account may not search.
+    HoverTip(search, "YouTube Search Locked"_term, true).Object().Parent()->SetName("DisableTip");
     search.Object().Add<StartSearchButton>();
 
     SpriteButton& user = IconButton(tools, "YouTubeUser", "account_circle"_icon, {},

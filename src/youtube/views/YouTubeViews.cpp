@@ -55,6 +55,12 @@ void YoutubeHomeScrollView::CurrentYouTubeLoginStateChanged(YouTubeLoginState ol
     if (old != now) SetFileListFromDBAndUpdate();
 }
 
+YouTubeListView::PageTexts YoutubeHomeScrollView::Texts() const {
+    // The curated playlist of a user who is not signed in is read as the 360 list is.
+    if (IsSignedIn()) return {};
+    return {.failure = "GetYouTubeZorvixVideoList Failed", .videos = "GetVideoList"};
+}
+
 std::optional<Request> Youtube360ScrollView::FirstPage() const {
     return Curated("getPlaylist", PlayerPrefsSetting::GetYoutube360Playlist());
 }
@@ -74,6 +80,9 @@ std::string YoutubeSearchScrollView::Query(const std::string& text) {
 void YoutubeSearchScrollView::Awake() {
     YouTubeListView::Awake();
     ActionManager::OnSearchBarVisibleChanged.Subscribe(this, &YoutubeSearchScrollView::SetSearchBarVisible);
+    ActionManager::OnCurrentYoutubeTabChanged.Subscribe(this, [this](YoutubeChannelTab tab) {
+        if (tab == YoutubeChannelTab::Null) ShowImageBackGroundIfEmpty();
+    });
 }
 
 void YoutubeSearchScrollView::SetSearchBarVisible(bool isVisible) {
@@ -81,13 +90,12 @@ void YoutubeSearchScrollView::SetSearchBarVisible(bool isVisible) {
     Locate(Object(), browser::Below(isVisible ? BarHeight : 0, 0));
 }
 
+// Before the first search the term is empty, and it is asked for all the same: the server answers what it has for it.
 std::optional<Request> YoutubeSearchScrollView::FirstPage() const {
-    if (SearchContentManager::SearchText.empty()) return std::nullopt;
     return Request{.command = "searchYouTube", .query = Query(SearchContentManager::SearchText)};
 }
 
 std::optional<Request> YoutubeSearchScrollView::NextPage() const {
-    if (SearchContentManager::SearchText.empty()) return std::nullopt;
     return Request{.command = "searchNext", .query = Query(SearchContentManager::SearchText)};
 }
 
@@ -123,7 +131,7 @@ void YouTubePathScrollView::SetBreadcrumb() {
         cumulative += segment;
         const auto name = YoutubeManager::subscriptionIdandNameDic.find(segment);
         if (name == YoutubeManager::subscriptionIdandNameDic.end()) {
-            LogHelper::Error("{} SetBreadcrumb error:{}", getScrollViewType(), segment);
+            LogHelper::Error("{} SetBreadcrumb error:{}", LogName(), segment);
         } else {
             _breadcrumbTrail->AddBreadcrumb({cumulative, name->second});
         }
@@ -132,7 +140,8 @@ void YouTubePathScrollView::SetBreadcrumb() {
 }
 
 void YouTubePathScrollView::OnBreadcrumbChosen(const BreadcrumbData& crumb) {
-    LogHelper::Debug("OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", crumb.Path, crumb.DisplayName);
+    LogHelper::Debug("{} OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", CrumbLogName(), crumb.Path,
+                     crumb.DisplayName);
     SetCurrentPath(crumb.Path);
 }
 

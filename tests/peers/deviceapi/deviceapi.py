@@ -234,11 +234,12 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, {})
         if what == "servers":
             with state.lock:
-                servers = [{"room_id": room, "pid": process.pid, "returncode": process.poll()}
-                           for room, process, _ in state.servers]
+                servers = [{"room_id": room, "pid": process.pid, "returncode": process.poll(), "folder": folder}
+                           for room, process, folder in state.servers]
             for server in servers:
-                row = state.one("SELECT pod_ip, room_token FROM rooms WHERE room_id = ?", server["room_id"])
-                server.update(zip(["pod_ip", "room_token"], row or [None, None]))
+                keys = ["pod_ip", "room_token", "owner_token", "server_token"]
+                row = state.one(f"SELECT {', '.join(keys)} FROM rooms WHERE room_id = ?", server["room_id"])
+                server.update(zip(keys, row or [None] * len(keys)))
             return self.reply(200, servers)
         if what == "subscribers":
             with state.lock:

@@ -94,9 +94,12 @@ ThreadPool& Senders() {
 std::atomic<int> deadlineSeconds = 60;
 
 std::string FailureReply(const Json& request, std::uint32_t status, std::string_view message) {
+    Json echoed = request;  // As the helper echoes it: without the password.
+    if (auto arguments = echoed.find("arguments"); arguments != echoed.end() && arguments->is_object())
+        arguments->erase("password");
     return Json{{"version", request.value("version", "1.0")},
                 {"method", request.value("method", "")},
-                {"request_body", request},
+                {"request_body", echoed},
                 {"status", status},
                 {"message", message},
                 {"results", Json::array()}}

@@ -279,10 +279,19 @@ void WriteBytes(const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
+/// The request as its reply echoes it: the player matches a reply by its id and reads its arguments back, but the
+/// password has no business travelling twice, nor staying in the reply that the player keeps.
+Json Echo(const Json& request) {
+    Json echoed = request;
+    if (auto arguments = echoed.find("arguments"); arguments != echoed.end() && arguments->is_object())
+        arguments->erase("password");
+    return echoed;
+}
+
 Json Reply(const Json& request, uint32_t status, int dialect, const std::string& message) {
     Json reply{{"version", request.value("version", "1.0")},
                {"method", request.value("method", "")},
-               {"request_body", request},
+               {"request_body", Echo(request)},
                {"status", status}};
     if (dialect != 0) reply["dialect"] = dialect;
     if (!message.empty()) reply["message"] = message;

@@ -23,6 +23,8 @@ constexpr std::size_t MaxQueuedUnits = 240;  // Four seconds at 60 fps: a decode
 constexpr std::size_t MaxWaitingPictures = 3;
 
 enum BinaryKind : std::uint8_t { Video = 1, Sound = 2, CursorImage = 3, VideoH265 = 4, OpusSound = 5 };
+/// Not on the wire: the visible size of the pictures that follow, queued in their order among them.
+constexpr std::uint8_t VisibleSize = 0xF0;
 
 constexpr int SampleRate = 48000;
 constexpr int MaxOpusFrames = 5760;  // 120 ms, the longest that a packet holds.
@@ -41,6 +43,26 @@ std::string Text(const PAString_t* text) {
 int Int(const json& message, const char* key, int fallback = 0) {
     const auto found = message.find(key);
     return found != message.end() && found->is_number() ? found->get<int>() : fallback;
+}
+
+/// The ICE text's servers: fields in threes, a URI, a user name and a credential, separated by commas.
+json IceServers(const std::string& text) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    json servers = json::array();
+    for (std::size_t i = 0; i < fields.size(); i += 3) {
+        if (fields[i].empty()) continue;
+        json server{{"urls", fields[i]}};
+        if (i + 1 < fields.size() && !fields[i + 1].empty()) server["username"] = fields[i + 1];
+        if (i + 2 < fields.size() && !fields[i + 2].empty()) server["credential"] = fields[i + 2];
+        servers.push_back(std::move(server));
+    }
+    return servers;
 }
 
 }  // namespace
@@ -68,6 +90,7 @@ std::int64_t NowUs() {
 
 HighSession::HighSession(const PAHighConfigure_t& configure, RenderRequest requestRender)
     : _url(Text(configure.signalingServer)),
+      _ice(Text(configure.ice)),
       _metricsInterval(configure.metricsUpdateInterval > 0 ? configure.metricsUpdateInterval : 1000),
       _callbacks(configure),
       _requestRender(requestRender) {
@@ -127,33 +150,13 @@ void HighSession::OnText(std::string_view text) {
     const std::string type = message["type"];
     if (type == "hello") {
         if (_connected.exchange(true)) return;
-        if (_callbacks.callbackConnInfo) {
-            // The address is the one we dialled; the transport is always TCP.
-            const std::string host = _url.substr(_url.find("://") + 3);
-            const std::string hostPort = host.substr(0, host.find('/'));
-            const auto colon = hostPort.rfind(':');
-            const std::string ip = hostPort.substr(0, colon);
-            const PAString_t remoteIp{static_cast<int32_t>(ip.size()), ip.c_str()};
-            const PAString_t tcp{3, "tcp"};
-            const PAString_t host_{4, "host"};
-            const PAString_t none{0, nullptr};
-            const PAHighConnInfo_t info{
-                .localIP = &none,
-                .localPort = 0,
-                .localFamily = &none,
-                .localType = &host_,
-                .localTransportType = &tcp,
-                .remoteIP = &remoteIp,
-                .remotePort = colon == std::string::npos ? 0 : std::atoi(hostPort.c_str() + colon + 1),
-                .remoteFamily = &none,
-                .remoteType = &host_,
-                .remoteTransportType = &tcp};
-            _callbacks.callbackConnInfo(&info);
-        }
+        // The PC names both ends of the pair in use: its own is our remote one.
+        ReportConnection(message.value("remote", json::object()), message.value("local", json::object()));
         // What this end decodes; the PC picks from it.
         json video = json::array({"h264"});
         if (_callbacks.useH265) video.push_back("h265");
         Send(json{{"type", "codecs"}, {"video", video}, {"audio", {"opus", "pcm"}}}.dump());
+        if (json servers = IceServers(_ice); !servers.empty()) Send(json{{"type", "ice"}, {"servers", servers}}.dump());
         if (_callbacks.callbackStatus) _callbacks.callbackStatus(PA_HS_CONNECTED);
     } else if (type == "displays") {
         PAHighDisplayInfo_t info{};
@@ -172,6 +175,17 @@ void HighSession::OnText(std::string_view text) {
             }
         }
         if (_callbacks.callbackDisplayInfo) _callbacks.callbackDisplayInfo(&info);
+    } else if (type == "video") {
+        // The size that the PC captured, which its encoder may have padded: queued among the pictures it applies to.
+        const int width = Int(message, "width"), height = Int(message, "height");
+        if (width <= 0 || height <= 0) return;
+        std::string marker(9, '\0');
+        marker[0] = static_cast<char>(VisibleSize);
+        std::memcpy(marker.data() + 1, &width, 4);
+        std::memcpy(marker.data() + 5, &height, 4);
+        std::lock_guard hold(_lock);
+        _packets.push_back(std::move(marker));
+        _wake.notify_one();
     } else if (type == "cursor") {
         std::lock_guard hold(_lock);
         _cursor.x = Int(message, "x");
@@ -181,6 +195,33 @@ void HighSession::OnText(std::string_view text) {
         const std::int64_t sent = message.value("t", std::int64_t{0});
         if (sent > 0) _netDelay = static_cast<int>((NowUs() - sent) / 2000);
     }
+}
+
+void HighSession::ReportConnection(const json& local, const json& remote) {
+    if (!_callbacks.callbackConnInfo) return;
+    const auto text = [](const json& end, const char* key) {
+        const auto found = end.find(key);
+        return found != end.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    // The records point into these texts only for the length of the call.
+    const std::string texts[] = {text(local, "ip"),        text(local, "family"),    text(local, "type"),
+                                 text(local, "transport"), text(remote, "ip"),       text(remote, "family"),
+                                 text(remote, "type"),     text(remote, "transport")};
+    PAString_t records[std::size(texts)];
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        records[i] = {static_cast<int32_t>(texts[i].size()), texts[i].empty() ? nullptr : texts[i].c_str()};
+    }
+    const PAHighConnInfo_t info{.localIP = &records[0],
+                                .localPort = Int(local, "port"),
+                                .localFamily = &records[1],
+                                .localType = &records[2],
+                                .localTransportType = &records[3],
+                                .remoteIP = &records[4],
+                                .remotePort = Int(remote, "port"),
+                                .remoteFamily = &records[5],
+                                .remoteType = &records[6],
+                                .remoteTransportType = &records[7]};
+    _callbacks.callbackConnInfo(&info);
 }
 
 void HighSession::OnBinary(std::string_view bytes) {
@@ -193,8 +234,10 @@ void HighSession::OnBinary(std::string_view bytes) {
             if (bytes.size() < 13) return Log(LogLevel::Warn, "a video message too short");
             std::lock_guard hold(_lock);
             if (_packets.size() >= MaxQueuedUnits) {
-                _packets.clear();
-                _dropped += static_cast<int>(MaxQueuedUnits);
+                // The sizes stay: they apply to the pictures after the gap too.
+                _dropped += static_cast<int>(std::erase_if(_packets, [](const std::string& queued) {
+                    return static_cast<std::uint8_t>(queued[0]) != VisibleSize;
+                }));
             }
             _packets.emplace_back(bytes);
             _wake.notify_one();
@@ -258,73 +301,74 @@ void HighSession::OpusFree::operator()(OpusDecoder* decoder) const {
 
 void HighSession::DecodeLoop(std::stop_token stop) {
     std::unique_ptr<VideoDecoder> decoder;
-    Picture decoded;
     int width = 0, height = 0;
+    int visibleWidth = 0, visibleHeight = 0;
     while (!stop.stop_requested()) {
         std::string unit;
-        RgbaPicture picture;
         {
             std::unique_lock hold(_lock);
             if (!_wake.wait(hold, stop, [this] { return !_packets.empty(); })) return;
             unit = std::move(_packets.front());
             _packets.pop_front();
-            if (!_spare.empty()) {
-                picture = std::move(_spare.back());
-                _spare.pop_back();
-            }
         }
         const auto* data = reinterpret_cast<const std::uint8_t*>(unit.data()) + 1;
+        if (static_cast<std::uint8_t>(unit[0]) == VisibleSize) {
+            visibleWidth = ReadLittle<std::int32_t>(data);
+            visibleHeight = ReadLittle<std::int32_t>(data + 4);
+            continue;
+        }
         const VideoCodec codec = unit[0] == VideoH265 ? VideoCodec::H265 : VideoCodec::H264;
         if (!decoder || decoder->Codec() != codec) {
             decoder = std::make_unique<VideoDecoder>(codec, _callbacks.hardAccel != 0);
             _h265 = codec == VideoCodec::H265;
         }
         const std::int64_t start = NowUs();
+        Picture decoded;
         if (!decoder->Decode({data + 12, unit.size() - 13}, decoded)) {
             if (!decoder->LastError().empty() && ++_badUnits == BadUnitsBeforeError) {
                 Fail("the PC sends pictures that do not decode: " + decoder->LastError());
             }
             continue;
         }
+        // Padding is at most a row and a column; a picture of any other size is from before the change.
+        if (const int padW = decoded.width - visibleWidth, padH = decoded.height - visibleHeight;
+            padW >= 0 && padW <= 1 && padH >= 0 && padH <= 1) {
+            decoded.width = visibleWidth;
+            decoded.height = visibleHeight;
+        }
         decoded.frameNo = ReadLittle<std::uint32_t>(data);
         decoded.captureUs = ReadLittle<std::int64_t>(data + 4);
-        ToRgba(decoded, picture);
-        decoded = {};  // The decoder may have its frame back.
         _badUnits = 0;
         _decodeDelay = static_cast<int>((NowUs() - start) / 1000);
-        _lastFrameNo = static_cast<int>(picture.frameNo);
+        _lastFrameNo = static_cast<int>(decoded.frameNo);
         ++_frames;
-        const bool resized = picture.width != width || picture.height != height;
-        width = picture.width;
-        height = picture.height;
-        DrawCursor(picture);
+        const bool resized = decoded.width != width || decoded.height != height;
+        width = decoded.width;
+        height = decoded.height;
         {
+            // A dropped picture goes back to the decoder unconverted.
             std::lock_guard hold(_lock);
             if (_waiting.size() == MaxWaitingPictures) {
                 ++_dropped;
-                _spare.push_back(std::move(_waiting.front()));
                 _waiting.pop_front();
             }
-            _waiting.push_back(std::move(picture));
+            _waiting.push_back(std::move(decoded));
         }
         if (resized) _requestRender(PA_UDE_HIGH_CREATE);
         AskToRender();
     }
 }
 
-void HighSession::DrawCursor(RgbaPicture& picture) {
-    std::lock_guard hold(_lock);
-    const Cursor& c = _cursor;
+void HighSession::PaintCursor(const Cursor& c, std::uint8_t* rows, int width, int top, int count) {
     if (!c.visible || c.rgba.empty()) return;
-    const int left = c.x - c.hotX, top = c.y - c.hotY;
+    const int left = c.x - c.hotX, first = c.y - c.hotY;
     for (int row = 0; row < c.height; ++row) {
-        const int y = top + row;
-        if (y < 0 || y >= picture.height) continue;
-        std::uint8_t* line =
-            picture.rgba.data() + static_cast<std::ptrdiff_t>(picture.height - 1 - y) * picture.width * 4;
+        const int y = first + row;
+        if (y < top || y >= top + count) continue;
+        std::uint8_t* line = rows + static_cast<std::ptrdiff_t>(top + count - 1 - y) * width * 4;
         for (int column = 0; column < c.width; ++column) {
             const int x = left + column;
-            if (x < 0 || x >= picture.width) continue;
+            if (x < 0 || x >= width) continue;
             const std::uint8_t* from = c.rgba.data() + (static_cast<std::ptrdiff_t>(row) * c.width + column) * 4;
             std::uint8_t* to = line + static_cast<std::ptrdiff_t>(x) * 4;
             const int alpha = from[3];
@@ -378,21 +422,25 @@ void HighSession::Render(int32_t evt) {
     if (evt != PA_UDE_HIGH_RENDER) return;
     _asked = false;
     bool more = false;
+    Picture picture;
     {
         std::lock_guard hold(_lock);
         if (_waiting.empty()) return;
-        if (!_drawn.rgba.empty()) _spare.push_back(std::move(_drawn));
-        _drawn = std::move(_waiting.front());
+        picture = std::move(_waiting.front());
         _waiting.pop_front();
         more = !_waiting.empty();
+        _drawnCursor = _cursor;  // Copied, so that the PC's next cursor may come while this picture goes up.
     }
     if (more) AskToRender();  // The next one, in the next frame.
-    if (UploadPicture(_texture, _textureWidth, _textureHeight, _drawn.width, _drawn.height, _drawn.rgba.data()) &&
-        _callbacks.callbackTexturePointer) {
+    const bool created = UploadPicture(_texture, _textureWidth, _textureHeight, picture, _strip,
+                                       [this](std::uint8_t* rows, int width, int top, int count) {
+                                           PaintCursor(_drawnCursor, rows, width, top, count);
+                                       });
+    if (created && _callbacks.callbackTexturePointer) {
         _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _textureWidth,
                                           _textureHeight);
     }
-    if (_drawn.captureUs > 0) _allDelay = static_cast<int>((NowUs() - _drawn.captureUs) / 1000);
+    if (picture.captureUs > 0) _allDelay = static_cast<int>((NowUs() - picture.captureUs) / 1000);
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate();
 }
 

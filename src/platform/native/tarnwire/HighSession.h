@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/native/tarnwire/Tarnwire.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
 
@@ -71,17 +73,20 @@ private:
 
     void OnText(std::string_view text);
     void OnBinary(std::string_view bytes);
+    /// Both ends as the PC names them: {"ip", "port", "family", "type", "transport"}.
+    void ReportConnection(const nlohmann::json& local, const nlohmann::json& remote);
     void DecodeOpus(std::span<const std::uint8_t> packet);
     void OnEnded(bool failed);
     void Fail(const std::string& why);
     void DecodeLoop(std::stop_token stop);
     void MetricsLoop(std::stop_token stop);
-    void DrawCursor(RgbaPicture& picture);
+    static void PaintCursor(const Cursor& cursor, std::uint8_t* rows, int width, int top, int count);
     void AskToRender();
     void ReportMetrics();
 
     // Copied from the configure record.
     std::string _url;
+    std::string _ice;  // "uri,username,credential", repeated.
     int _metricsInterval = 1000;
     PAHighConfigure_t _callbacks{};
     RenderRequest _requestRender;
@@ -89,8 +94,7 @@ private:
     std::mutex _lock;
     std::condition_variable_any _wake;
     std::deque<std::string> _packets;  // Guarded by _lock.
-    std::deque<RgbaPicture> _waiting;  // Guarded by _lock. Decoded and not yet drawn, oldest first.
-    std::vector<RgbaPicture> _spare;   // Guarded by _lock. Drawn, and kept for their memory.
+    std::deque<Picture> _waiting;      // Guarded by _lock. Decoded and not yet drawn, oldest first.
     Cursor _cursor;                    // Guarded by _lock.
 
     std::atomic<bool> _connected = false;
@@ -114,7 +118,8 @@ private:
     // Main thread.
     unsigned _texture = 0;
     int _textureWidth = 0, _textureHeight = 0;
-    RgbaPicture _drawn;
+    std::vector<std::uint8_t> _strip;  // Reused for each picture's rows on their way to the texture.
+    Cursor _drawnCursor;
 
     std::unique_ptr<WebSocketClient> _socket;
     std::jthread _decoder;

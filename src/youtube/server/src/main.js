@@ -54,6 +54,8 @@ async function answer(provider, command, query) {
     if (command === 'getBasicInfo') return provider.basicInfo(query.get('video_id') ?? '', query.get('client') ?? '');
     if (command === 'fixtureRequests' && provider.requestLog) return provider.requestLog();
     if (command === 'decipher') return provider.decipher(query.get('url') ?? '');
+    // An empty term, which the app asks for before its first search, finds nothing, and asks nothing of the site.
+    if ((command === 'searchYouTube' || command === 'searchNext') && !query.get('query')) return [];
     if (Lists.has(command)) return provider.list(command, query, false);
     if (command in NextOf) return provider.list(NextOf[command], query, true);
     return undefined;

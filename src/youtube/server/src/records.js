@@ -11,6 +11,16 @@ function thumbnails(list) {
         .map((picture) => ({ url: picture.url, width: picture.width ?? 0, height: picture.height ?? 0 }));
 }
 
+/// The sign-in profile of an account; the app needs no more of it than the name, the picture and the channel flag.
+function profile(node) {
+    if (!node) return null;
+    return {
+        accountName: node.accountName ?? null,
+        accountPhoto: { thumbnails: thumbnails(node.accountPhoto?.thumbnails) },
+        hasChannel: Boolean(node.hasChannel),
+    };
+}
+
 /// Whole seconds, whichever way the node gives the length.
 function seconds(duration) {
     if (duration === undefined || duration === null) return null;
@@ -82,7 +92,7 @@ module.exports = {
             contents: keep(info?.contents?.contents ?? [], (item) => ({
                 account_name: { text: text(item.account_name), runs: [] },
                 account_photo: thumbnails(item.account_photo),
-                endpoint: {},
+                endpoint: { payload: { directSigninUserProfile: profile(item.endpoint?.payload?.directSigninUserProfile) } },
             })),
         },
     }),

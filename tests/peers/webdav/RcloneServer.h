@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/Files.h"
+#include "support/Process.h"
+
+namespace test {
+
+/// A WebDAV server on 127.0.0.1: rclone serving a folder of its own to alice with Basic authentication, and logging
+/// every request that it answers. It is stopped with this object.
+class RcloneServer {
+public:
+    static constexpr const char* User = "alice";
+    static constexpr const char* Password = "webdav-pw-5f3a";
+
+    /// Waits until it answers. Throws when it does not.
+    RcloneServer();
+
+    /// Whether this machine has rclone; a test skips when not.
+    static bool IsInstalled();
+
+    /// Scheme and authority, as a user types it: "http://127.0.0.1:PORT".
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    /// What it serves.
+    std::filesystem::path Folder() const { return _folder / "served"; }
+    /// Its log of the requests that it answered.
+    std::string Log() const { return ReadFile(_folder / "rclone.log"); }
+
+    /// Ends it at once, as a crash would, with every connection.
+    void Kill();
+    /// Starts it again on the same port, serving the same folder.
+    void Start();
+
+private:
+    TempFolder _folder;
+    std::uint16_t _port;
+    std::unique_ptr<Process> _process;
+};
+
+}  // namespace test
