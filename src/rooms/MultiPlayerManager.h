@@ -152,6 +152,8 @@ public:
     void ExitRoom();
     void ResetStatus();
     void DisconnectRoom();
+    /// Home, with a fade unless passthrough is on; from a room this asks first, unless the room is being left.
+    void GoHome();
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);
 
     /// Where the room client was last told to connect, with which token.
@@ -253,7 +255,6 @@ private:
     Routine PollRoomsList();
     void UpdateRoomListUI(const std::string& reply);
     Routine CheckRoomClientStatus();
-    void GoHome();
     void StartRoomClient(const std::string& address, const std::string& token);
     std::shared_ptr<Texture> CachedImage(const std::string& key) const;
     Routine DownloadAndSetImage(std::string url, std::string key);

@@ -126,6 +126,12 @@ void ZorvixNetworkManager::OnServerRemovePlayer() {
 }
 
 void ZorvixNetworkManager::RepeatLoginError(const ZorvixDisconnectError& error) {
+    // The server says why it ends the room, such as its owner's loss. Leaving the room here keeps the loss of the
+    // connection that follows from putting "connection lost" in place of that reason.
+    if (auto* rooms = MultiPlayerManager::Singleton(); rooms && rooms->IsInRoom()) {
+        rooms->SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
+        rooms->GoHome();
+    }
     rooms::ShowTip(platform::Term(error.ErrorMsg));
     StopClient();
 }
