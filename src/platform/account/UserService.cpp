@@ -119,7 +119,7 @@ void GetUser(std::uint64_t id, std::function<void(const Reply<User>&)> done) {
         if (State() != InitState::Succeeded) return done(NotInitialized<User>());
         User own = OwnUser();
         if (own.id == id) return done({.value = std::move(own)});
-        if (auto other = FindPublished(id)) return done({.value = std::move(*other)});
+        if (auto other = FindPublished(id)) return done({.value = std::move(other)});
         done({.errorCode = 404, .errorMessage = "No such user"});
     });
 }
