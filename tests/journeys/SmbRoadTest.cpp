@@ -33,7 +33,7 @@ constexpr Pixel DeleteSelected{877, 104}, ConfirmDelete{795, 352};
 /// The player: its screen, the button of its tracks panel, the panel's first subtitle and three quarters of the way
 /// along its seek bar.
 constexpr Pixel Screen{640, 250}, TracksButton{877, 552}, FirstSubtitle{625, 296}, ThreeQuartersIn{761, 514},
-    HomeButton{324, 441};
+    HomeButton{324, 441}, FavouriteButton{433, 441};
 constexpr uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x008000;
 
 class SmbRoad : public Journey {
@@ -282,6 +282,11 @@ TEST_F(SmbRoad, WithTheMouseAPictureShowsAFilmSeeksWithItsSubtitleAFileIsDeleted
     ASSERT_TRUE(Shows(Screen, Red));
     EXPECT_GT(WhiteInSubtitleLine(), 20) << "The subtitle is gone after the seek";
     EXPECT_EQ(Stored("SELECT SubtitleTrack FROM VideosDataTable WHERE Url LIKE '%Blue and red.mp4'"), "1\n");
+    Click(FavouriteButton);
+    const auto film = [](const std::string& columns) {
+        return "SELECT " + columns + " FROM VideosDataTable WHERE Url LIKE '%Blue and red.mp4'";
+    };
+    ASSERT_TRUE(Eventually([&] { return Stored(film("VideoFavaritedTime != 0")) == "1\n"; }));
     Click(HomeButton);
     ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
 
@@ -312,6 +317,18 @@ TEST_F(SmbRoad, WithTheMouseAPictureShowsAFilmSeeksWithItsSubtitleAFileIsDeleted
         Eventually([&] { return Stored("SELECT Username FROM DeviceTable").find("bob") != std::string::npos; }));
     ASSERT_TRUE(Answers("enterFolder folder Secret", R"("result":"True")"));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Bob")"));
+
+    // After a restart and another listing of the folder, the film is still a favourite, with its played time and its
+    // subtitle.
+    const std::string kept = film("VideoFavaritedTime != 0, VideoPlayedTime > 0, SubtitleTrack");
+    ASSERT_EQ(Stored(kept), "1|1|1\n");
+    Ffmpeg("-f lavfi -i testsrc=s=160x90:r=5:d=4 -c:v libx264", films / "New film.mp4");
+    Restart();
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"New film")")) << "The folder was not listed again";
+    EXPECT_EQ(Stored(kept), "1|1|1\n");
 }
 
 TEST_F(SmbRoad, AServerKilledDuringAFilmAndAListingLeavesAUsableProgramAndItsLibrary) {
