@@ -363,7 +363,7 @@ TEST_F(SmbRoad, WithTheMouseAPictureShowsAFilmSeeksWithItsSubtitleAFileIsDeleted
     EXPECT_EQ(Stored(kept), "1|1|1\n");
 }
 
-TEST_F(SmbRoad, HelpersAndAServerKilledDuringAFilmAndAListingLeaveAUsableProgramAndItsLibrary) {
+TEST_F(SmbRoad, HelpersAndAServerKilledDuringAFilmAListingAndADeleteLeaveAUsableProgramAndItsLibrary) {
     ASSERT_NO_FATAL_FAILURE(AddServer());
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
     ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
@@ -401,6 +401,19 @@ TEST_F(SmbRoad, HelpersAndAServerKilledDuringAFilmAndAListingLeaveAUsableProgram
     EXPECT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr("Test film.mp4"));
     EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
+
+    // A delete on the dead server fails with its tip, and the film keeps its row.
+    Click(FolderMenu);
+    ASSERT_TRUE(Answers("checkUI button SwitchAccount", R"("result":"True")"));
+    Click(DeleteFiles);
+    ASSERT_TRUE(Answers("checkUI button DeleteFileCancel", R"("result":"True")"));
+    Click(FirstTile);
+    Click(DeleteSelected);
+    ASSERT_TRUE(Answers("checkUI button DeletePanelConfirm", R"("result":"True")"));
+    Click(ConfirmDelete);
+    ASSERT_TRUE(Eventually([&] { return Log().find("SMB.File removed failed") != std::string::npos; }));
+    EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr("Test film.mp4"));
+    EXPECT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
 }
