@@ -151,7 +151,11 @@ public:
     /// The owner deletes the room on the server; the state is reset at once, whatever it answers.
     void ExitRoom();
     void ResetStatus();
-    void DisconnectRoom();
+    /// `reasonShown`: the room server said why it lets the user go, and that tip is not replaced by one of a lost
+    /// connection.
+    void DisconnectRoom(bool reasonShown = false);
+    /// Home, with a fade unless passthrough is on; from a room this asks first, unless the room is being left.
+    void GoHome();
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);
 
     /// Where the room client was last told to connect, with which token.
@@ -253,7 +257,6 @@ private:
     Routine PollRoomsList();
     void UpdateRoomListUI(const std::string& reply);
     Routine CheckRoomClientStatus();
-    void GoHome();
     void StartRoomClient(const std::string& address, const std::string& token);
     std::shared_ptr<Texture> CachedImage(const std::string& key) const;
     Routine DownloadAndSetImage(std::string url, std::string key);
