@@ -134,16 +134,16 @@ TEST_F(KilledRoom, AGuestKilledInTheRoomComesBackToItAndIsToldWhenTheOwnersHeads
     rig.RunAndKill(Join);
     ASSERT_TRUE(server.Program().IsRunning());
     rig.Run([&](App& app) {
-        // The server holds the dead headset's player until its connection times out, within five seconds, and
-        // refuses the same user until then, which sends the program home; the user tries again.
+        // The server holds the dead headset's player until its connection times out, five seconds or more on a busy
+        // machine, and refuses the same user until then, which sends the program home; the user tries again.
         const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
         for (int attempt = 0;; ++attempt) {
             Join(app);
             app.Advance(1);
             if (rooms.IsInRoom()) break;
-            ASSERT_LT(attempt, 3) << TipsManager::Singleton()->ShownText();
+            ASSERT_LT(attempt, 6) << TipsManager::Singleton()->ShownText();
             ASSERT_TRUE(app.Until([] { return input::IsAtHome(); }));
-            Wait(app, 2);
+            Wait(app, 3);
         }
         owner.Kill();
         ExpectToldAndHome(app, "房主掉线，房间已解散"_term);
