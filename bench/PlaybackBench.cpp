@@ -1,10 +1,13 @@
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "Verdict.h"
+#include "foundation/helpers/Device.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/VideoFileManager.h"
 #include "media/records/LocalRecords.h"
@@ -46,10 +49,55 @@ struct Usage {
     }
 };
 
+/// A start as a user's after the first: the tutorials and the news of this version were seen, and stay off the film.
+void SkipFirstPrompts() {
+    PlayerPrefsSetting::SetControllerTutorialShow();
+    PlayerPrefsSetting::SetMenuTutorialsHasShow(true);
+    PlayerPrefsSetting::SetNewFeaturesFlag(HelperScript::GetVersion());
+}
+
 struct Comparison {
     Usage ours;
     Usage mpv;
     double droppedPercent = 0;
+    double mpvDroppedPercent = 0;
+};
+
+/// mpv, drawing its view with OpenGL as the app does, on the same software renderer. Its status line tells how far it
+/// has played and how many frames it has dropped.
+class Mpv {
+public:
+    explicit Mpv(const std::filesystem::path& clip)
+        : _process(
+              "mpv --no-config --msg-level=all=no,statusline=status --ao=null --vo=gpu --gpu-sw=yes "
+              "--vf=v360=e:flat:w=1280:h=720:h_fov=91.5:v_fov=60 '--term-status-msg=played ${=time-pos} "
+              "${frame-drop-count}' " +
+              test::Quote(clip.string())) {}
+
+    pid_t Id() const { return _process.Id(); }
+
+    /// Seconds played and frames dropped, as the last status line has them.
+    std::pair<double, double> Progress() const {
+        const std::string status = _process.Errors();
+        const std::size_t last = status.rfind("played ");
+        double seconds = 0, drops = 0;
+        if (last == std::string::npos || std::sscanf(status.c_str() + last, "played %lf %lf", &seconds, &drops) != 2) {
+            throw std::runtime_error("mpv told nothing of its progress");
+        }
+        return {seconds, drops};
+    }
+
+    /// Measures it over the measured seconds, after the warm-up, and gives the share of frames that it dropped.
+    double Measure(Usage& usage) const {
+        std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
+        const auto [start, dropsAtStart] = Progress();
+        usage = Usage::Measure(Id());
+        const auto [end, dropsAtEnd] = Progress();
+        return 100 * std::min(1.0, (dropsAtEnd - dropsAtStart) / ((end - start) * FrameRate));
+    }
+
+private:
+    test::Process _process;
 };
 
 /// The app as `main` starts it, in a window. It writes an empty file when the measured time begins, and at its end the
@@ -59,8 +107,7 @@ struct Comparison {
     const LaunchOptions options{
         .folders = {folder / "storage", folder / "data"}, .headset = HeadsetKind::Window, .audio = "null"};
     folders::Open(options.folders);
-    PlayerPrefsSetting::SetControllerTutorialShow();
-    PlayerPrefsSetting::SetMenuTutorialsHasShow(true);
+    SkipFirstPrompts();
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     BuildFirstScene();
     while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
@@ -82,43 +129,59 @@ struct Comparison {
     for (;;) engine.RunFrame();
 }
 
-Comparison Compare() {
-    const test::TempFolder folder;
-    const test::VirtualDisplay display;
+/// A minute of a 3840 by 1920 test picture at 30 frames a second, with sound.
+std::filesystem::path MakeClip(const test::TempFolder& folder) {
     const auto second = test::Ffmpeg(
         fmt::format("-f lavfi -i testsrc2=s=3840x1920:r={}  -t 1 -preset veryfast", FrameRate), folder / "second.mp4");
-    const auto clip = test::Ffmpeg(
+    return test::Ffmpeg(
         "-stream_loop 59 -i " + test::Quote(second.string()) + " -f lavfi -i sine -map 0:v -map 1 -c:v copy -t 60",
         folder / "clip.mp4");
-    const auto appears = [&](const char* file) { return test::Eventually([&] { return exists(folder / file); }); };
+}
 
-    Comparison result;
+/// Plays the clip in the app, measuring it over the measured seconds, and gives the share of frames that it dropped.
+double PlayAndMeasure(const std::filesystem::path& clip, const test::TempFolder& folder, Usage& usage) {
+    const auto appears = [&](const char* file) { return test::Eventually([&] { return exists(folder / file); }); };
     const pid_t app = fork();
     if (app == 0) PlayInApp(clip, folder);
     const bool hasBegun = appears("begun");
-    if (hasBegun) result.ours = Usage::Measure(app);
+    if (hasBegun) usage = Usage::Measure(app);
     const bool hasEnded = hasBegun && appears("dropped");
     kill(app, SIGKILL);
     waitpid(app, nullptr, 0);
     if (!hasEnded) throw std::runtime_error("The app did not play the clip");
-    result.droppedPercent = std::stod(test::ReadFile(folder / "dropped"));
+    return std::stod(test::ReadFile(folder / "dropped"));
+}
 
-    const test::Process mpv(
-        "mpv --no-config --really-quiet --ao=null --vf=v360=e:flat:w=1280:h=720:h_fov=91.5:v_fov=60 " +
-        test::Quote(clip.string()));
-    std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
-    result.mpv = Usage::Measure(mpv.Id());
+/// The app and then mpv on the same clip. With `load`, stress-ng keeps busy all but the few cores that a player's
+/// threads need, while each plays.
+Comparison Compare(bool load) {
+    const test::TempFolder folder;
+    const test::VirtualDisplay display;
+    const auto clip = MakeClip(folder);
+    constexpr int CoresLeft = 4;
+    const int busy = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - CoresLeft);
+    std::optional<test::Process> stress;
+    if (load) stress.emplace(fmt::format("stress-ng --quiet --cpu {} --timeout 90", busy));
+
+    Comparison result;
+    result.droppedPercent = PlayAndMeasure(clip, folder, result.ours);
+    result.mpvDroppedPercent = Mpv(clip).Measure(result.mpv);
+    if (stress) {
+        stress->Signal(SIGTERM);  // Its workers end with it, which they would not on SIGKILL.
+        stress->Wait();
+    }
     return result;
 }
 
 /// A 3840 by 1920 sphere at 30 frames a second, in a window of 1280 by 720.
 void Play4K(benchmark::State& state, const char* what, double (*figure)(const Comparison&), double target) {
     for (auto _ : state) {
-        static const Comparison result = Compare();
+        static const Comparison result = Compare(false);
         state.counters["cpu s"] = result.ours.cpuSeconds;
         state.counters["mpv cpu s"] = result.mpv.cpuSeconds;
         state.counters["MB"] = result.ours.peakMegabytes;
         state.counters["mpv MB"] = result.mpv.peakMegabytes;
+        state.counters["mpv dropped %"] = result.mpvDroppedPercent;
         bench::Verdict(state, what, figure(result), target);
     }
 }
@@ -141,8 +204,7 @@ double Memory(const Comparison& result) {
     const LaunchOptions options{
         .folders = {folder / "storage", folder / "data"}, .headset = HeadsetKind::Window, .audio = "null"};
     folders::Open(options.folders);
-    PlayerPrefsSetting::SetControllerTutorialShow();
-    PlayerPrefsSetting::SetMenuTutorialsHasShow(true);
+    SkipFirstPrompts();
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     if (withHome) {
         BuildFirstScene();
@@ -180,7 +242,18 @@ void StillHome(benchmark::State& state) {
 BENCHMARK(StillHome)->Iterations(1);
 
 BENCHMARK_CAPTURE(Play4K, Dropped, "percent of a 4K sphere's frames dropped", Dropped, 1)->Iterations(1);
-BENCHMARK_CAPTURE(Play4K, Cpu, "CPU time for a 4K sphere / mpv's", Cpu, 1.5)->Iterations(1);
-BENCHMARK_CAPTURE(Play4K, Memory, "memory for a 4K sphere / mpv's", Memory, 1.5)->Iterations(1);
+BENCHMARK_CAPTURE(Play4K, Cpu, "CPU time for a 4K sphere / mpv's", Cpu, 1)->Iterations(1);
+BENCHMARK_CAPTURE(Play4K, Memory, "memory for a 4K sphere / mpv's", Memory, 1)->Iterations(1);
+
+/// The frames dropped while the other cores are busy, and mpv's beside them.
+void Play4KUnderLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        const Comparison result = Compare(true);
+        state.counters["mpv dropped %"] = result.mpvDroppedPercent;
+        bench::Verdict(state, "percent of a 4K sphere's frames dropped, with stress-ng on the other cores",
+                       result.droppedPercent, 1);
+    }
+}
+BENCHMARK(Play4KUnderLoad)->Iterations(1);
 
 }  // namespace

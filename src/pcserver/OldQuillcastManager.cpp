@@ -97,7 +97,7 @@ void OldQuillcastManager::ReceiveLoop() {
             if (isKnown) continue;
             _currentOldQuillcasts.push_back(server);
         }
-        LogHelper::Warning("OldQuillcastManager add  serverInfo\uFF1A{}", server->Ip);
+        LogHelper::Warning("OldQuillcastManager add  serverInfo：{}", server->Ip);
         ActionManager::OnQuillcastServerInfoUpdate.Raise(server);
     }
 }
@@ -127,7 +127,7 @@ void OldQuillcastManager::CloseWebSocket() {
 
 void OldQuillcastManager::OnMessageReceived(int code, const std::string& firstArgument) {
     const auto type = static_cast<ServerCammandType>(code);
-    LogHelper::Debug("OldQuillcastManager Received Message command type: {}", code);
+    LogHelper::Debug("OldQuillcastManager Received Message command type: {}", CommandName(type));
     if (type == ServerCammandType::addDeviceResult) {
         const Json result = Json::parse(firstArgument, nullptr, false);
         const Json* success = Find(result, "success");
@@ -154,6 +154,10 @@ void OldQuillcastManager::OnMessageReceived(int code, const std::string& firstAr
         if (!_getDirData) return;
         _getDirData->reply = firstArgument;
         _autoEvent.notify_all();
+    } else {
+        // The PC also tells its other clients what it plays and what it deletes; the headset leaves that alone.
+        const Json record = Records::Read(RecordOfCommand(type), Json::parse(firstArgument, nullptr, false));
+        LogHelper::Debug("OldQuillcastManager leaves {} alone: {}", CommandName(type), record.dump());
     }
 }
 

@@ -151,7 +151,9 @@ public:
     /// The owner deletes the room on the server; the state is reset at once, whatever it answers.
     void ExitRoom();
     void ResetStatus();
-    void DisconnectRoom();
+    /// `reasonShown`: the room server said why it lets the user go, and that tip is not replaced by one of a lost
+    /// connection.
+    void DisconnectRoom(bool reasonShown = false);
     /// Home, with a fade unless passthrough is on; from a room this asks first, unless the room is being left.
     void GoHome();
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);

@@ -10,11 +10,14 @@ namespace {
 using namespace std::chrono_literals;
 using namespace test;
 
-constexpr uint32_t Red = 0xFF0000, IconGrey = 0x4A5060;
+constexpr uint32_t Red = 0xFF0000, Green = 0x008000, IconGrey = 0x4A5060;
 /// The channel list starts with the library's entries open, and choosing the network channel closes them; the
 /// server's tile then shows its grey icon.
 constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
     FourthTile{838, 212}, Screen{640, 250};
+/// The player: a point of the wall, which raises its controls, its home button, the button of its tracks panel and
+/// the panel's first subtitle.
+constexpr Pixel Wall{100, 60}, HomeButton{324, 441}, TracksButton{877, 552}, FirstSubtitle{625, 296};
 constexpr const char* Uuid = "4d696e69-444c-164e-9d41-00000000face";
 
 /// A server, and the tiles that lead from its root to the folder of its film. The folder view orders folders by
@@ -32,6 +35,8 @@ protected:
         network.emplace("dlnj");
         if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
         Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
+        WriteFile(media / "Films" / "Red.srt", "1\n00:00:00,500 --> 00:00:59,000\nFrom the server\n");
+        Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", media / "Films" / "Green.jpg");
         server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
         std::filesystem::create_directories(folder / "storage");
         WriteSettings({{"DlnaDiscovery", 1}});
@@ -53,6 +58,26 @@ protected:
     }
     std::string Status() const {
         return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'");
+    }
+
+    /// How many nearly white pixels the line where subtitles show holds now.
+    int WhiteInSubtitleLine() const {
+        const std::string pixels = Shell(
+            "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size 200x24 -i $DISPLAY+540,406 -frames:v 1 -f rawvideo "
+            "-pix_fmt rgb24 -");
+        int white = 0;
+        for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+            white += uint8_t(pixels[at]) > 200 && uint8_t(pixels[at + 1]) > 200 && uint8_t(pixels[at + 2]) > 200;
+        }
+        return white;
+    }
+
+    /// Raises the player's controls with a click on the wall and goes home with their button.
+    void GoHome() const {
+        Click(Wall);
+        std::this_thread::sleep_for(1s);
+        Click(HomeButton);
+        std::this_thread::sleep_for(2s);
     }
 
     TempFolder media;
@@ -86,9 +111,31 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
         Click(tile);
     }
     ASSERT_TRUE(Eventually([&] { return Query("select count(*) from VideosDataTable") == "1\n"; }));
+    // Minidlna's folders are those of the disk, with the film's picture and subtitle beside it; gerbera's way leads
+    // to a list of videos only.
+    const bool isFolderOfTheDisk = GetParam().kind == MediaServer::Kind::Minidlna;
+    if (isFolderOfTheDisk) {
+        ASSERT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "1\n"; }));
+        std::this_thread::sleep_for(2s);
+        // The folder shows its film, then its picture; the picture shows on the screen.
+        Click(SecondTile);
+        EXPECT_TRUE(Shows(Screen, Green));
+        GoHome();
+    }
     std::this_thread::sleep_for(2s);
     Click(FirstTile);
     EXPECT_TRUE(Shows(Screen, Red));
+    if (isFolderOfTheDisk) {
+        // The server names the film's subtitle beside it: the tracks panel offers it, and once chosen it shows.
+        EXPECT_EQ(WhiteInSubtitleLine(), 0) << "A subtitle shows before it is chosen";
+        Click(Wall);
+        std::this_thread::sleep_for(1s);
+        Click(TracksButton);
+        std::this_thread::sleep_for(1s);
+        Click(FirstSubtitle);
+        EXPECT_TRUE(Eventually([&] { return WhiteInSubtitleLine() > 20; })) << "The server's subtitle does not show";
+        Click(TracksButton);
+    }
 
     server->Stop();  // It says goodbye, and the row goes offline.
     EXPECT_TRUE(Eventually([&] { return Status() == "Offline\n"; }));

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <ranges>
 
 #include <gmock/gmock.h>
 
@@ -22,6 +23,18 @@ constexpr int FrameRate = 25;
 constexpr Pixel UserNameField{651, 257}, PasswordField{651, 296};
 /// The on-screen keys of the first letter page.
 constexpr Pixel KeyA{481, 597}, KeyL{724, 597}, KeyI{693, 567}, KeyC{609, 629}, KeyE{543, 567};
+/// The folder view's first tile, the distance between tiles of a row, its refresh button and its settings menu with
+/// the entries for deleting in a folder and for another account at a server's shares.
+constexpr Pixel FirstTile{386, 212}, Refresh{900, 144}, FolderMenu{898, 104}, DeleteFiles{797, 183},
+    SwitchAccount{807, 183};
+constexpr int TileStep = 151;
+/// The selection's delete button, and that of the question that follows.
+constexpr Pixel DeleteSelected{877, 104}, ConfirmDelete{795, 352};
+/// The player: its screen, the button of its tracks panel, the panel's first subtitle and three quarters of the way
+/// along its seek bar.
+constexpr Pixel Screen{640, 250}, TracksButton{877, 552}, FirstSubtitle{625, 296}, ThreeQuartersIn{761, 514},
+    HomeButton{324, 441};
+constexpr uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x008000;
 
 class SmbRoad : public Journey {
 protected:
@@ -95,6 +108,40 @@ protected:
             all.append(std::istreambuf_iterator<char>(file), {});
         }
         return all;
+    }
+
+    /// The tile of a file of the folder shown, found by its place in the list that the view shows.
+    std::optional<Pixel> TileOf(const std::string& name) const {
+        const std::string shown = Ask("getVideoList")["values"]["result_ScrollView"];
+        int place = 0;
+        for (const auto part : std::views::split(shown, ',')) {
+            if (std::string_view(part.begin(), part.end()) == name)
+                return Pixel{FirstTile.x + place * TileStep, FirstTile.y};
+            ++place;
+        }
+        return std::nullopt;
+    }
+
+    /// How many nearly white pixels the line where subtitles show holds now.
+    int WhiteInSubtitleLine() const {
+        constexpr int Width = 200, Height = 24;
+        const std::string pixels = Shell(fmt::format(
+            "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size {}x{} -i $DISPLAY+540,406 -frames:v 1 -f rawvideo "
+            "-pix_fmt rgb24 -",
+            Width, Height));
+        int white = 0;
+        for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+            white += uint8_t(pixels[at]) > 200 && uint8_t(pixels[at + 1]) > 200 && uint8_t(pixels[at + 2]) > 200;
+        }
+        return white;
+    }
+
+    std::string Log() const {
+        std::string text;
+        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "data/Log"))
+            if (entry.is_regular_file()) text += ReadFile(entry.path());
+        return text;
     }
 
     std::optional<SambaServer> server;
@@ -197,3 +244,107 @@ TEST_F(SmbRoad, ADeniedShareOffersAnotherLoginAndSigningOutAndRemovingTheServerF
 }
 
 }  // namespace
+
+TEST_F(SmbRoad, WithTheMouseAPictureShowsAFilmSeeksWithItsSubtitleAFileIsDeletedAndAnotherAccountSignsIn) {
+    // Blue for half a minute, then red, with a subtitle over the whole film.
+    const auto films = server->Share("Films");
+    Ffmpeg("-f lavfi -i 'color=blue:s=320x180:r=25:d=60,drawbox=c=red:t=fill:enable=gte(t\\,30)' -c:v libx264 -g 25",
+           films / "Blue and red.mp4");
+    WriteFile(films / "Blue and red.srt", "1\n00:00:01,000 --> 00:00:59,000\nFrom the share\n");
+    Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", films / "Green.png");
+    Ffmpeg("-f lavfi -i testsrc=s=160x90:r=5:d=4 -c:v libx264", films / "Old film.mp4");
+    WriteFile(server->Share("Secret") / "Bob.mp4", std::string(8000, 'b'));
+    ASSERT_NO_FATAL_FAILURE(AddServer());
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Old film")"));
+
+    // The picture shows on the screen, and its home button leads back to the folder.
+    ASSERT_TRUE(TileOf("Green.png"));
+    Click(*TileOf("Green.png"));
+    ASSERT_TRUE(Shows(Screen, Green));
+    ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));
+    Click(HomeButton);
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Blue and red")"));
+
+    // The film: its subtitle is offered and, once chosen, shows, and still shows after a seek into the red half.
+    Click(*TileOf("Blue and red"));
+    ASSERT_TRUE(Shows(Screen, Blue));
+    EXPECT_EQ(WhiteInSubtitleLine(), 0) << "A subtitle shows before it is chosen";
+    ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));
+    Click(TracksButton);
+    ASSERT_TRUE(Answers("checkUI button SubtitleTrack1", R"("result":"True")"));
+    Click(FirstSubtitle);
+    ASSERT_TRUE(Eventually([&] { return WhiteInSubtitleLine() > 20; })) << "The chosen subtitle does not show";
+    Click(TracksButton);
+    Click(ThreeQuartersIn);
+    ASSERT_TRUE(Shows(Screen, Red));
+    EXPECT_GT(WhiteInSubtitleLine(), 20) << "The subtitle is gone after the seek";
+    EXPECT_EQ(Stored("SELECT SubtitleTrack FROM VideosDataTable WHERE Url LIKE '%Blue and red.mp4'"), "1\n");
+    Click(HomeButton);
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+
+    // A film is deleted from the share with the mouse, and from the library.
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Old film")"));
+    Click(FolderMenu);
+    ASSERT_TRUE(Answers("checkUI button SwitchAccount", R"("result":"True")"));
+    Click(DeleteFiles);
+    ASSERT_TRUE(Answers("checkUI button DeleteFileCancel", R"("result":"True")"));
+    Click(*TileOf("Old film"));
+    Click(DeleteSelected);
+    ASSERT_TRUE(Answers("checkUI button DeletePanelConfirm", R"("result":"True")"));
+    Click(ConfirmDelete);
+    ASSERT_TRUE(Eventually([&] { return !std::filesystem::exists(films / "Old film.mp4"); }))
+        << "The file is still on the share";
+    EXPECT_TRUE(std::filesystem::exists(films / "Blue and red.mp4"));
+    EXPECT_TRUE(Eventually(
+        [&] { return Stored("SELECT COUNT(*) FROM VideosDataTable WHERE Url LIKE '%Old film%'") == "0\n"; }));
+
+    // Another account: Bob signs in from the folder's menu and opens the share that Alice may not.
+    ASSERT_TRUE(Answers("clickBreadcrumb bread " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Secret")"));
+    Click(FolderMenu);
+    ASSERT_TRUE(Answers("checkUI button SwitchAccount", R"("result":"True")"));
+    Click(SwitchAccount);
+    ASSERT_NO_FATAL_FAILURE(SignIn("bob", SambaServer::Password));
+    ASSERT_TRUE(
+        Eventually([&] { return Stored("SELECT Username FROM DeviceTable").find("bob") != std::string::npos; }));
+    ASSERT_TRUE(Answers("enterFolder folder Secret", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Bob")"));
+}
+
+TEST_F(SmbRoad, AServerKilledDuringAFilmAndAListingLeavesAUsableProgramAndItsLibrary) {
+    ASSERT_NO_FATAL_FAILURE(AddServer());
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+    Click(FirstTile);
+    ASSERT_TRUE(
+        Eventually([&] { return std::atoll(Stored("SELECT VideoPlayedTime FROM VideosDataTable").c_str()) > 0; }));
+    std::this_thread::sleep_for(3s);
+
+    // While the film plays from it, the server dies: the program goes on answering and goes home.
+    server->Kill();
+    ASSERT_TRUE(Answers("stopVideo", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+
+    // A listing of the dead server ends in the network tip, and the folder keeps what the library held of it.
+    const auto errors = [&] {
+        const std::string log = Log();
+        int count = 0;
+        for (auto at = log.find("OnSambaError"); at != std::string::npos; at = log.find("OnSambaError", at + 1))
+            ++count;
+        return count;
+    };
+    const int before = errors();  // The guest's refusal at the start was one.
+    Click(Refresh);
+    ASSERT_TRUE(Eventually([&] { return errors() > before; }));
+    EXPECT_THAT(Log(), testing::ContainsRegex("OnSambaError: (Connection refused|Connection reset)"));
+    EXPECT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+    EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr("Test film.mp4"));
+    EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0);
+}

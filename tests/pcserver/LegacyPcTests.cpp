@@ -80,6 +80,47 @@ TEST(LegacyCommands, RecordsKeepTheirKeysInOrderAndBadItemsAreLeftOut) {
     EXPECT_EQ(LegacyCommands::CmdSearchResult(R"({"computerId":"c","ip":"1.2.3.4","port":"9"})", error)->Ip, "1.2.3.4");
 }
 
+/// A server's records are read by their declared keys in any letter case; what is missing or of the wrong kind reads
+/// as its default, and what the record does not declare is dropped.
+TEST(LegacyCommands, ServerRecordsReadByTheirDeclaredKeys) {
+    namespace Records = LegacyCommands::Records;
+    const struct Case {
+        const Records::Record& record;
+        const char* received;
+        const char* read;
+    } cases[] = {
+        {Records::CmdActiveSetTime, R"({"COMMAND":"activeSetTime","Time":90,"extra":1})",
+         R"({"command":"activeSetTime","time":90,"deviceId":""})"},
+        {Records::CmdUpdatePlayerAbLoop, R"({"command":"updatePlayerAbLoop","pointA":"10","pointB":1e3})",
+         R"({"command":"updatePlayerAbLoop","deviceId":"","pointA":0,"pointB":0})"},
+        {Records::CmdDeleteVideos, R"({"command":"deleteMedias","list":["a",2]})",
+         R"({"command":"deleteMedias","list":[]})"},
+        {Records::CmdUpdateReadyVideoToClients, R"({"command":"x","media":{"ID":"m1","exists":true}})",
+         R"({"command":"x","media":{"id":"m1","name":"","size":0,"addedTime":0,"duration":0,"url":"",)"
+         R"("thumbnail":"","thumbnailWidth":0,"thumbnailHeight":0,"md5":"","userVRSetting":0,"defaultVRSetting":0,)"
+         R"("width":0,"height":0,"orientDegree":"","rotationFor2DScreen":0,"ratioTypeFor2DScreen":"","subtitles":[],)"
+         R"("souceType":"","sourceFrom":"","exists":true,"isBadMedia":false,"playTime":0}})"},
+        {Records::CmdUpdateItemListFromTreeResult, R"({"command":"u","list":[{"id":"f","type":"folder"},3]})",
+         R"({"command":"u","deviceId":"","path":"","list":[{"id":"f","name":"","size":0,"addedTime":0,"path":"",)"
+         R"("type":"folder"}]})"},
+        {Records::CmdActivePlay, "[1]", nullptr},
+    };
+    for (const Case& test : cases) {
+        const Json read = Records::Read(test.record, Json::parse(test.received));
+        if (test.read) {
+            EXPECT_EQ(read.dump(), test.read) << test.received;
+        } else {
+            EXPECT_EQ(read["command"], "") << test.received;
+            EXPECT_EQ(read.size(), Records::CmdActivePlay.keys.size() + 1);
+        }
+    }
+    EXPECT_EQ(&LegacyCommands::RecordOfCommand(ServerCammandType::activePlay), &Records::CmdActivePlay);
+    EXPECT_EQ(&LegacyCommands::RecordOfCommand(ServerCammandType::deleteMedia), &Records::CmdDeleteVideo);
+    EXPECT_EQ(
+        LegacyCommands::CmdAddDevice("hs1", "Headset").dump(),
+        R"({"command":"addDevice","deviceId":"hs1","deviceName":"Headset","deviceType":"vr","showLoginCode":true})");
+}
+
 /// The real socket.io 2 server of older PC programs, started by the test.
 class LegacyPeer {
 public:
@@ -148,11 +189,13 @@ TEST_F(LegacySession, TheHeadsetRegistersBeforeAskingForTheMediaList) {
         }
     });
     model.SendMessageToServer(LegacyCommands::CmdAddDevice("hs1", "Headset"));
-    ASSERT_TRUE(Frames([&] { return received.size() >= 3; }));
+    ASSERT_TRUE(Frames([&] { return received.size() >= 6; }));
     std::vector<ServerCammandType> types;
     for (const auto& [type, data] : received) types.push_back(type);
+    // The PC's news for its other clients come through too, one by its number, for the headset to leave alone.
     EXPECT_THAT(types, ElementsAre(ServerCammandType::addDeviceResult, ServerCammandType::activePlay,
-                                   ServerCammandType::getMediaListResult));
+                                   ServerCammandType::deleteMedia, ServerCammandType::deleteAllMedias,
+                                   ServerCammandType::updatePlayerState, ServerCammandType::getMediaListResult));
     EXPECT_THAT(peer.Commands(), ElementsAre("addDevice", "getMediaList"));
     EXPECT_TRUE(model.IsSocketAlive());
 }
@@ -174,6 +217,39 @@ TEST_F(LegacySession, TheClientPingsAServerThatNeverDoesAndSoStaysConnected) {
 
     peer.Stop();
     EXPECT_TRUE(Frames([&] { return isClosed; }));
+}
+
+/// Acknowledgements and raw bytes cross the real server both ways: it acknowledges an event with what it got, then
+/// sends the same as an event of its own that the client acknowledges once.
+TEST_F(LegacySession, AcknowledgementsAndBytesGoBothWays) {
+    LegacyPeer peer;
+    SocketIOClient client("ws://127.0.0.1:" + peer.port, 30000, 300000);
+    std::optional<Json> acknowledged;
+    std::optional<Json> echoed;
+    bool wasAcknowledgable = false;
+    client.On("echoed", [&](SocketIOEvent& event) {
+        echoed = event.Data;
+        wasAcknowledgable = event.IsAcknowledgable();
+        event.Acknowledge(Json::array({"thanks"}));
+        event.Acknowledge(Json::array({"again"}));
+        EXPECT_FALSE(event.IsAcknowledgable());
+    });
+    client.Connect();
+    client.Emit(
+        "echo", [&](const Json& values) { acknowledged = values; }, Json::array({"film", Json::binary({1, 2, 255})}));
+    ASSERT_TRUE(Frames([&] { return acknowledged && echoed; }));
+    const Json expected = Json::array({"film", Json::binary({1, 2, 255})});
+    EXPECT_EQ(*acknowledged, expected);
+    EXPECT_EQ(*echoed, expected);
+    EXPECT_TRUE(wasAcknowledgable);
+    ASSERT_TRUE(Frames(
+        [&] { return std::ranges::any_of(peer.Log(), [](const Json& line) { return line.contains("acked"); }); }));
+    std::vector<Json> heard;
+    for (const Json& line : peer.Log()) {
+        if (line.contains("echo")) heard.push_back(line["echo"]);
+        if (line.contains("acked")) heard.push_back(line["acked"]);
+    }
+    EXPECT_THAT(heard, ElementsAre(Json::parse(R"(["film",{"bytes":[1,2,255]}])"), Json::parse(R"(["thanks"])")));
 }
 
 TEST_F(LegacySession, AServerThatNeverSaysConnectFailsTheConnection) {
@@ -242,24 +318,48 @@ TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
             R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
 }
 
-/// Older PCs are not stored, yet the search brings them into the PC channel and into the network channel, where one
-/// opens and lists its folders.
+/// Older PCs are not stored, yet the search brings them into the PC channel, where one opens and lists its media and
+/// its folders, and into the network channel, where it lists its folders. Items that cannot be listed are left out, and
+/// the rest listed; what the PC tells its other clients, such as deleting a film, changes nothing.
 TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
     if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
     if (!InItsOwnNetwork()) return;
     TempFolder lists;
-    WriteFile(
-        lists / "media.json",
-        R"([{"id":"m1","name":"Film","url":"http://127.0.0.1:9/m1.mp4","exists":true,"size":100,"duration":5999}])");
+    Ffmpeg("-f lavfi -i color=green:64x36 -frames:v 1", lists / "thumbnail.png");
+    WriteFile(lists / "media.json",
+              R"([{"id":"m1","name":"Film","url":"http://127.0.0.1:9/m1.mp4","exists":true,"size":100,"duration":5999,
+                   "thumbnail":"http://127.0.0.1:$PORT/thumbnail/m1.png"},
+                  {"id":"m2","name":"Gone","url":"http://127.0.0.1:9/m2.mp4","exists":false},
+                  {"id":"m3","name":"Local","url":"file:///etc/hostname","exists":true},
+                  {"id":"m4","name":"Odd","url":"http://127.0.0.1:9/m4.mp4","exists":true,"size":"big"}])");
     WriteFile(lists / "folders.json",
-              R"({"":[{"id":"f1","name":"Trips","type":"folder"},{"id":"m1","name":"Film","type":"media"}]})");
+              R"({"":[{"id":"f1","name":"Trips","type":"folder"},{"name":"No id","type":"folder"},
+                                             {"id":"m3","type":"media"},{"id":"m9","type":"media"},
+                                             {"id":"p1","name":"Playlist","type":"playlist"},
+                                             {"id":"m1","name":"Film","type":"media"}]})");
     LegacyPeer peer("--udp --name 'Old PC' --media " + Quote((lists / "media.json").string()) + " --folders " +
-                    Quote((lists / "folders.json").string()));
+                    Quote((lists / "folders.json").string()) + " --thumbnail " +
+                    Quote((lists / "thumbnail.png").string()));
     BrowserRig rig;
     rig.beforeStart = [] { PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255"); };
-    rig.Run([](App& app) {
+    rig.Run([&lists](App& app) {
         app.Click("ChannelQuillcast");
-        Tile(app, "Old PC");
+        ClickTile(app, "Old PC");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        // Its media list is all its files; its folders are listed from its root.
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(app.Until([] { return NamesOn() == Names{"Film"}; })) << testing::PrintToString(NamesOn());
+        // Its tile asks the PC for the thumbnail that the media list names, which becomes the film's cover.
+        ASSERT_TRUE(app.Until([] { return Library().GetVideoHasCustomThumbnail("http://127.0.0.1:9/m1.mp4"); }));
+        const auto cover = Library().GetVideoCustomThumbnail("http://127.0.0.1:9/m1.mp4");
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->Bytes.size(), std::filesystem::file_size(lists / "thumbnail.png"));
+        app.Click("QuillcastDirectoryTab");
+        EXPECT_TRUE(app.Until([] {
+            Names names = NamesOn();
+            std::ranges::sort(names);
+            return names == Names{"Film", "Trips"};
+        })) << testing::PrintToString(NamesOn());
         app.Click("ChannelNetwork");
         ClickTile(app, "Old PC");
         // Its session opens, and its folders are listed there.
@@ -271,6 +371,47 @@ TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
             return names == Names{"Film", "Trips"};
         })) << testing::PrintToString(NamesOn());
     });
+}
+
+/// The folders that a PC was asked for, with the milliseconds at which it was.
+std::vector<std::pair<std::string, std::int64_t>> FoldersAskedFor(const LegacyPeer& peer) {
+    std::vector<std::pair<std::string, std::int64_t>> asked;
+    for (const Json& line : peer.Log()) {
+        if (!line.contains("clientMessage")) continue;
+        const Json command = Json::parse(line["clientMessage"].get<std::string>());
+        if (command["command"] == "getItemListFromTree") asked.emplace_back(command["itemId"], line["at"]);
+    }
+    return asked;
+}
+
+/// A folder that the PC never answers for holds up the next request for 5 s, and no longer: the PC that the user
+/// went back to and entered again lists its folders then, on a session of its own.
+TEST(LegacyPcChannels, AFolderThatThePcNeverListsGivesWayAfterFiveSeconds) {
+    if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
+    if (!InItsOwnNetwork()) return;
+    TempFolder lists;
+    WriteFile(lists / "folders.json", R"({"":[{"id":"f1","name":"Trips","type":"folder"}]})");
+    const LegacyPeer peer("--udp --name 'Old PC' --silent-folder f1 --folders " +
+                          Quote((lists / "folders.json").string()));
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255"); };
+    rig.Run([&peer](App& app) {
+        app.Click("ChannelNetwork");
+        ClickTile(app, "Old PC");
+        ASSERT_TRUE(app.Until([] { return NamesOn() == Names{"Trips"}; }));
+        ClickTile(app, "Trips");
+        ASSERT_TRUE(app.Until([&peer] { return FoldersAskedFor(peer).size() == 2; }));
+        EXPECT_THAT(NamesOn(), testing::IsEmpty());
+        app.PressBack();
+        ClickTile(app, "Old PC");
+        EXPECT_TRUE(app.Until([] { return NamesOn() == Names{"Trips"}; })) << testing::PrintToString(NamesOn());
+    });
+    const auto asked = FoldersAskedFor(peer);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(std::tuple(asked[0].first, asked[1].first, asked[2].first), std::tuple("", "f1", ""));
+    const std::int64_t waited = asked[2].second - asked[1].second;
+    EXPECT_GE(waited, 4900);
+    EXPECT_LT(waited, 15000);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
+#include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
+#include "shell/theme/Theme.h"
 #include "shell/widgets/SpriteButton.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
@@ -189,6 +191,40 @@ TEST(PcChannel, APcFoundByItsDlnaServerShowsOnceAsAPc) {
     });
 }
 
+/// A PC program that answers only as a media server, not as a PC server, shows as its media server; its files and
+/// folders are listed from there, and its film plays from the PC.
+TEST(PcChannel, APcSeenOnlyAsItsMediaServerListsItsFilesAndFolders) {
+    PrivateNetwork network("pcdl");
+    if (!network.IsMade()) GTEST_SKIP() << "no permission to make network namespaces";
+    ASSERT_TRUE(network.EnterClient());
+    TempFolder files;
+    Ffmpeg("-f lavfi -i testsrc=size=160x90:rate=5 -t 20 -pix_fmt yuv420p", files / "v" / "film.mp4");
+    const PcPeer peer({.shares = {{"/v", files / "v"}},
+                       .network = network.Server(),
+                       .host = network.ServerAddress(),
+                       .upnpName = "Den PC"});
+    peer.Control({{"probe_status", 404}});
+    const std::string film = "http://" + network.ServerAddress() + ":8018/file?path=%2Fv%2Ffilm.mp4";
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        ClickTile(app, "Den PC");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(ComesToShow(app, {"film"}));
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "Videos");
+        ClickTile(app, "film");
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        EXPECT_TRUE(app.Until([&] {
+            return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == film &&
+                   player.CurrentState() == VideoplayerState::PLAYING;
+        }));
+    });
+    EXPECT_THAT(peer.BodiesTo("/upnp/control/cds"), testing::Contains(testing::HasSubstr("%2F%3C%3A%3A%3EALL_VIDEOS")));
+}
+
 /// Added from the network channel, a PC opens there: the panel closes once its shares are listed, and a share lists
 /// what it holds.
 TEST(PcChannel, APcAddedInTheNetworkChannelListsItsFoldersThere) {
@@ -223,9 +259,11 @@ void CloseWithBack(App& app) {
 }
 
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
-/// leaves the channel as it was.
+/// leaves the channel as it was. The field that takes the keys shows so, and on a keyboard without an input method,
+/// what is typed shows above its keys.
 TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
     BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetKeyboardLanguage(Language::German); };
     rig.Run([](App& app) {
         app.Click("ChannelNetwork");
         app.Click("AddServer");
@@ -237,6 +275,21 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         app.Click("ChannelQuillcast");
         app.Click("AddQuillcastServer");
         ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        const auto preEdit = [&app] {
+            return app.Find("ZorVixKeyboardKeyBoard").FindBelow("PreEdit")->Require<Text>().GetText();
+        };
+        TypeOnTheKeyboard("10.0");
+        EXPECT_EQ(preEdit(), "10.0");
+        const auto iconOf = [&app](const char* field) {
+            return app.Find("QuillcastLoginUI").FindBelow(field)->Find("Icon")->Require<Image>().GetColor();
+        };
+        EXPECT_EQ(std::pair(iconOf("IPHeading"), iconOf("SeverNameHeading")),
+                  std::pair(theme::AccentLight, theme::TextMuted));
+        ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();  // On to the name.
+        TypeOnTheKeyboard("Den");
+        EXPECT_EQ(preEdit(), "Den");
+        EXPECT_EQ(std::pair(iconOf("IPHeading"), iconOf("SeverNameHeading")),
+                  std::pair(theme::TextMuted, theme::AccentLight));
         CloseWithBack(app);
         EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
         EXPECT_TRUE(App::Shows("AddQuillcastServer"));

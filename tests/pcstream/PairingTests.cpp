@@ -9,6 +9,7 @@
 #include "pcstream/native/PAIHighStream.h"
 #include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
 #include "pcstream/pin/QuillcastEnterPinScript.h"
+#include "platform/audio/Mixer.h"
 #include "platform/headset/Headset.h"
 #include "platform/system/Preferences.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -17,7 +18,10 @@
 #include "shell/widgets/TipsManager.h"
 #include "shell/widgets/ZorvixSlider.h"
 #include "support/AppRig.h"
+#include "support/Sound.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/keyboard/VRKeyboardButton.h"
+#include "textentry/keyboard/WindowsKeyName.h"
 
 namespace RidizuZO {
 namespace {
@@ -62,6 +66,27 @@ void ExpectQuarters(App& app) {
     EXPECT_THAT(app.ColorAt(OnPlane(0.5f, 0.5f)), IsNear(Color{0, 1, 0}, 0.15f));
     EXPECT_THAT(app.ColorAt(OnPlane(-0.5f, -0.5f)), IsNear(Color{0, 0, 1}, 0.15f));
     EXPECT_THAT(app.ColorAt(OnPlane(0.5f, -0.5f)), IsNear(Color{1, 1, 1}, 0.15f));
+}
+
+/// The whole road, as a user takes it: the PC added by its address in the Quillcast channel, its desktop button, the
+/// PIN that the PC shows, and the PC's desktop on the screen.
+TEST(Pairing, APcAddedFromTheHomeMenuShowsItsDesktopOnceItsPinIsTyped) {
+    PeerScreen screen(1280, 720);
+    PcPeer peer({.monitors = {&screen}, .pin = "2468", .ownAddress = true, .paint = true});
+    AppRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypePin(app, peer.Ip());
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); })) << peer.Output();
+        app.Click("QuillcastDesktopButton");
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        TypePin(app, "2468");
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        ExpectQuarters(app);
+    });
+    EXPECT_NE(peer.Output().find("paired "), std::string::npos) << peer.Output();
 }
 
 TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {
@@ -277,6 +302,100 @@ TEST(Control, ThePointerButtonsAndStickDriveThePc) {
             << "about one notch each 0.05 s: " << (seen("button 4,") - before) / 2;
         EXPECT_LE((seen("button 4,") - before) / 2, 12);
     });
+}
+
+/// The PC's tone is heard at the stream's volume: the fourth step mark, 48, is 20.8 dB down; the speaker silences it
+/// and brings it back, and the PC-sound switch has the PC stop sending it.
+TEST(StreamSound, TheTonePlaysAtTheStreamsVolumeAndBothMutesSilenceIt) {
+    PeerScreen screen(640, 480);
+    const std::string uuid = "d4c3b2a1-0f9e-4d8c-b7a6-958473625140";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    PcPeer peer({.monitors = {&screen}, .paired = {uuid}});
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        // The tone's level over the next second of what is played.
+        const auto level = [&app] {
+            app.Step(10);
+            platform::AudioTap tap;
+            EXPECT_TRUE(app.Until([&tap] { return tap.Seconds() > 1; }));
+            return test::ToneLevel(tap.Take(), 440);
+        };
+        const double full = level();
+        EXPECT_GT(full, 0.02) << "the tone, at the app's own output level";
+
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/StreamSettings");
+        SceneObject& page = app.Find("InterfacePlayerAPI/SettingPanel");
+        const double quieter = std::pow(10, (48 / 100.0 * 40 - 40) / 20);
+        app.Click(*page.FindBelow("VolumeMark4"));
+        EXPECT_EQ(PlayerPrefsSetting::GetStreamingVolumeSetting(), 48);
+        EXPECT_NEAR(level() / full, quieter, 0.02);
+
+        app.Click(*page.FindBelow("Speaker"));
+        EXPECT_LT(level(), full * 0.01) << "muted here";
+        app.Click(*page.FindBelow("Speaker"));
+        EXPECT_NEAR(level() / full, quieter, 0.02) << "and back at its volume";
+
+        app.Click(*page.FindBelow("PCMuteSwitch"));
+        EXPECT_EQ(PlayerPrefsSetting::GetStreamingPCMuteSetting(), 0);
+        ASSERT_TRUE(app.Until([&peer] { return peer.Output().find(R"("mute":1)") != std::string::npos; }));
+        (void)level();  // What was buffered plays out.
+        EXPECT_LT(level(), full * 0.01) << "the PC sends no sound";
+    });
+}
+
+/// The PC-key keyboard, opened from the stream panel, types into a window on the PC: Shift stays latched until
+/// Caps Lock, which lets it go, and Caps Lock then stays on.
+TEST(Control, ThePcKeyboardTypesIntoAWindowOnThePc) {
+    PeerScreen screen(1280, 720);
+    const std::string uuid = "6a1f0c2e-9b8d-4e7a-a5c3-1d2e3f405162";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    PcPeer peer({.monitors = {&screen}, .paired = {uuid}});
+    test::Process events(fmt::format("env DISPLAY={} xev -geometry 1280x720+0+0 -event keyboard", screen.Name()));
+    screen.Run("timeout 30 xdotool search --sync --onlyvisible --name 'Event Tester' >/dev/null");
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/SwitchControl");
+        InterfaceAnimation::Singleton()->ShowOrHideSettingRoot(false);
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        app.Click("InterfacePlayerAPI/Buttons/OpenKeyboard");
+        ASSERT_TRUE(app.Until([] { return ZorVixKeyboardManager::Singleton()->IsWinKeyBoardShow(); }));
+        EXPECT_FALSE(InterfaceAnimation::Singleton()->IsPlayerAPIUIShow());
+        app.Step(30);  // Until the keyboard has come up.
+        const auto key = [&](WindowsKeyName name) -> SceneObject& {
+            for (VRKeyboardButton* button :
+                 app.Find("ZorVixWinKeyboardKeyBoard").GetAllInChildren<VRKeyboardButton>()) {
+                if (button->winKeyName == name) return button->Object();
+            }
+            throw std::runtime_error("no such key");
+        };
+        for (const WindowsKeyName name : {WindowsKeyName::SHIFT, WindowsKeyName::A, WindowsKeyName::B,
+                                          WindowsKeyName::CAPITAL, WindowsKeyName::C}) {
+            app.Click(key(name));
+        }
+    });
+    // What the window heard, as the letters that each key press gave.
+    const auto typed = [&events] {
+        std::string letters;
+        const std::string all = events.Output();
+        for (auto at = all.find("KeyPress event"); at != std::string::npos; at = all.find("KeyPress event", at + 1)) {
+            const auto bytes = all.find("XLookupString gives 1 bytes: (", at);
+            if (bytes != std::string::npos &&
+                bytes < all.find(" event, serial", at + std::string_view("KeyPress event, serial").size())) {
+                letters += all[all.find('"', bytes) + 1];
+            }
+        }
+        return letters;
+    };
+    EXPECT_TRUE(test::Eventually([&] { return typed() == "ABC"; }, std::chrono::seconds(10))) << typed() << '\n'
+                                                                                              << events.Output();
+    // Shift is up on the PC by then, and only the lock is on.
+    EXPECT_NE(events.Output().find("state 0x2, keycode 54 (keysym 0x43, C)"), std::string::npos) << events.Output();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace test {
@@ -48,24 +49,27 @@ PcPeer::PcPeer(const Options& options, const std::filesystem::path& kept) {
     std::ofstream(_folder / "commands").flush();
     std::string command = fmt::format("{} --monitors {} --pin {} --state {} --commands {}", PCSTREAM_PEER, monitors,
                                       options.pin, state.string(), (_folder / "commands").string());
+    if (options.port) command += fmt::format(" --port {}", options.port);
+    if (options.ownAddress) command += " --host auto";
     if (!options.fail.empty()) command += " --fail " + options.fail;
     if (options.stamp) command += " --stamp";
     if (options.paint) command += " --paint";
     if (options.animate) command += " --animate";
     if (options.h265) command += " --h265";
     if (options.pcm) command += " --pcm";
-    if (options.port) command += fmt::format(" --port {}", options.port);
     _process = std::make_unique<Process>(command);
     if (!Eventually([this] {
             return _process->Output().starts_with("port ") && _process->Output().find('\n') != std::string::npos;
         })) {
         throw std::runtime_error("the test PC does not start: " + _process->Errors());
     }
-    _port = std::stoi(_process->Output().substr(5));
+    std::istringstream said(_process->Output().substr(5));
+    said >> _port;
+    if (options.ownAddress) said >> _ip;
 }
 
 std::string PcPeer::SignalingUrl(const std::string& uuid) const {
-    return fmt::format("ws://127.0.0.1:{}/v1/ws/signaling?uuid={}", _port, uuid);
+    return fmt::format("ws://{}:{}/v1/ws/signaling?uuid={}", _ip, _port, uuid);
 }
 
 void PcPeer::Command(const std::string& line) const {

@@ -32,7 +32,9 @@ public:
     struct Options {
         std::vector<const PeerScreen*> monitors;
         std::string pin = "4321";
-        int port = 0;      ///< 0 takes a free one.
+        int port = 0;  ///< 0 takes a free one.
+        bool ownAddress =
+            false;         ///< A loopback address of its own, on the PC program's port 8018, as the app finds PCs.
         std::string fail;  ///< "garbage" or "silent"
         bool stamp = false;
         bool paint = false;               ///< Quarters of four colours on each desktop.
@@ -46,7 +48,7 @@ public:
     explicit PcPeer(const Options& options, const std::filesystem::path& state);
 
     int Port() const { return _port; }
-    std::string Ip() const { return "127.0.0.1"; }
+    std::string Ip() const { return _ip; }
     std::string SignalingUrl(const std::string& uuid) const;
     /// A line for it to obey: "unplug ID", "close".
     void Command(const std::string& line) const;
@@ -57,6 +59,7 @@ private:
     TempFolder _folder;
     std::unique_ptr<Process> _process;
     int _port = 0;
+    std::string _ip = "127.0.0.1";
 };
 
 }  // namespace test

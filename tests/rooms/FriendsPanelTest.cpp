@@ -100,8 +100,15 @@ TEST_F(FriendsPanel, AThousandFriendsScrollThroughTwelveLiveRowsOnlineFirstAndTh
         search.SetText("aB");
         ASSERT_EQ(Friends().ListCount(), 1);
         EXPECT_EQ(Friends().GetList()[0]->name, "xABy");
+        // No one matches: the notice says so, and not that there are no friends.
+        search.SetText("nobody by this name");
+        EXPECT_EQ(Friends().ListCount(), 0);
+        Text& title = app.Find("FriendsScrollView/ImageBackGround/Title").Require<Text>();
+        EXPECT_EQ(title.GetText(), "No friend matches this name");
+        EXPECT_FALSE(App::Shows("FriendsScrollView/ImageBackGround/Text"));
         app.Click("FriendsSearchClear");
         EXPECT_EQ(Friends().ListCount(), 1000);
+        EXPECT_EQ(title.GetText(), "No friends yet");
     });
 }
 

@@ -18,6 +18,10 @@ namespace {
 using namespace test;
 using Status = UserFeedbackUIManager::InitialisationStatus;
 
+float Luminance(const platform::Color& color) {
+    return 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+}
+
 UserFeedbackUIManager& Form() {
     return *UserFeedbackUIManager::Singleton();
 }
@@ -217,6 +221,26 @@ TEST_F(Feedback, CancelAsksFirstOnlyWhenSomethingWasEntered) {
         app.Click("UserfeedbackCancelPanelYesButton");
         EXPECT_FALSE(App::Shows("UserFeedBackUI/Panel"));
         EXPECT_EQ(Form().Menu1Type(), UserFeedbackMenu1::SelectCategory) << "discarded";
+    });
+}
+
+TEST_F(Feedback, OpenedFromTheSettingsItDimsThemAndKeepsThePointerOffThem) {
+    rig.Run([](App& app) {
+        app.Click("GlobalSettingButton");
+        app.Click("GeneralPageButton");
+        // The crossing of the settings' close icon, which the form's card does not cover.
+        const platform::Vector3 close = App::PointOf(app.Find("HideGlobalSetting"));
+        app.Advance(1);
+        const float before = Luminance(app.ColorAt(close));
+        app.Click("UserFeedBack");
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Panel"); }));
+        app.Advance(1);
+        EXPECT_GT(before, 0.8f);
+        EXPECT_LT(Luminance(app.ColorAt(close)), 0.6f * before);
+        app.PointAt(close);
+        app.Click();
+        EXPECT_TRUE(App::Shows("UserFeedBackUI/Panel")) << "a click on the dimmed settings goes to the sheet";
+        EXPECT_TRUE(App::Shows("GlobalSetting"));
     });
 }
 

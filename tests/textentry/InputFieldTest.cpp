@@ -1,7 +1,11 @@
 #include "platform/core/Utf8.h"
 #include "platform/headset/Headset.h"
 #include "platform/system/Clipboard.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/theme/Controls.h"
+#include "shell/theme/Theme.h"
 #include "support/CanvasStage.h"
 #include "textentry/field/InputFieldTemplate.h"
 
@@ -20,6 +24,7 @@ protected:
             field->ForceLabelUpdate();
         });
         made.onSubmit.Subscribe(&_listener, [this](const std::string& text) { submits.push_back(text); });
+        made.onEndEdit.Subscribe(&_listener, [this](const std::string& text) { endEdits.push_back(text); });
         field = &made;
         return made;
     }
@@ -45,6 +50,7 @@ protected:
     Field* field = nullptr;
     std::vector<std::string> changes;
     std::vector<std::string> submits;
+    std::vector<std::string> endEdits;
 
 private:
     Subscriber _listener;
@@ -328,6 +334,110 @@ TEST_F(InputField, ADesktopInputMethodsCompositionShowsAtTheCaretUntilItIsTyped)
     stage.Step();
     field->DeactivateInputField(false);
     EXPECT_EQ(Shown(), "a日本b");
+}
+
+TEST_F(InputField, AMultiLineFieldsScrollbarShowsAndMovesThePartInView) {
+    Make({.lineType = Field::LineType::MultiLineNewline, .verticalScrollbar = true}, 400);
+    platform::Scrollbar& bar = *field->verticalScrollbar();
+    Focus();
+    Type(u"short");
+    EXPECT_EQ(bar.Size(), 1) << "all of the text is in view";
+    for (int i = 0; i < 7; ++i) Press(Key::Return);
+    Type(u"last");
+    stage.Step();
+    // The caret's line is at the bottom of the view, and the bar's handle with it.
+    EXPECT_LT(bar.Size(), 0.4f);
+    EXPECT_NEAR(bar.Value(), 1 - field->ScrollPosition(), 0.001f);
+    EXPECT_GT(field->ScrollPosition(), 0.9f);
+
+    // A press at the top of the bar brings the text's first lines into view.
+    const auto& track = RectOf(*field->Object().FindBelow("Sliding Area"));
+    const Vector2 barTop{200 - theme::ScrollbarWidth / 2, track.Height() / 2 - 2};
+    Click(barTop);
+    EXPECT_GT(bar.Value(), 0.9f);
+    EXPECT_LT(field->ScrollPosition(), 0.1f);
+    EXPECT_LT(RectOf(*field->Object().Find("TextArea/Text")).AnchoredPosition().y, 0.1f * 200);
+
+    // The wheel moves the text, and the bar follows it.
+    Point({0, 0}, FramePressState::NotChanged, {0, -2});
+    EXPECT_GT(field->ScrollPosition(), 0.1f);
+    EXPECT_NEAR(bar.Value(), 1 - field->ScrollPosition(), 0.001f);
+}
+
+TEST_F(InputField, WithAScrollbarTheSelectionOutlivesTheEditingUntilSomethingElseIsPressed) {
+    Make({.lineType = Field::LineType::MultiLineNewline, .verticalScrollbar = true}, 400);
+    AddBox(canvas, "Elsewhere", {100, 100}, {0, -200});
+    field->SetText("one\ntwo\nthree\nfour");
+    Focus();
+    field->SelectAll();
+    stage.Step();
+    field->DeactivateInputField(true);
+    stage.Step();
+    EXPECT_TRUE(endEdits.empty()) << "the user may still scroll to see the selection";
+    const auto& selection = field->Object().FindBelow("Selection")->Require<platform::Image>();
+    EXPECT_TRUE(selection.IsEnabled());
+
+    Click({0, -200});
+    EXPECT_EQ(endEdits, std::vector<std::string>{"one\ntwo\nthree\nfour"});
+    EXPECT_FALSE(selection.IsEnabled());
+
+    // Without a scrollbar the same ends the editing at once.
+    endEdits.clear();
+    Make();
+    field->SetText("plain");
+    Focus();
+    field->DeactivateInputField(true);
+    EXPECT_EQ(endEdits, std::vector<std::string>{"plain"});
+}
+
+TEST_F(InputField, APressWithShiftHeldExtendsTheSelectionFromItsAnchor) {
+    Make();
+    field->SetText("foo bar");
+    Focus();
+    const Vector2 start{-200 + 16, 0};
+    const Vector2 onBar{-200 + 16 + 70, 0};
+    Click(start);
+    stage.Advance(1);
+    auto& headset = platform::Headset::Current();
+    headset.SetShiftHeld(true);
+    Click(onBar);
+    headset.SetShiftHeld(false);
+    EXPECT_EQ(field->selectionStringAnchorPosition(), 0);
+    const std::string selected = utf8::FromUtf16(field->GetSelectedString());
+    EXPECT_TRUE(selected.starts_with("foo b")) << selected;
+}
+
+TEST_F(InputField, ADesktopInputMethodIsToldWhereTheCaretIs) {
+    Make({}, 600);
+    auto& headset = platform::Headset::Current();
+    headset.SetTextInputArea({});
+    Focus();
+    stage.Step();
+    const platform::Rect atStart = headset.TextInputArea();
+    // The field's left edge is 300 units left of the centre of a canvas 5 m away at a scale of 1 cm.
+    EXPECT_GT(atStart.height, 0);
+    EXPECT_GT(atStart.x, 0.05f);
+    EXPECT_LT(atStart.x, 0.5f);
+    EXPECT_NEAR(atStart.y + atStart.height / 2, 0.5f, 0.05f);
+
+    Type(u"wwwwwwwwwwww");
+    headset.SetComposition(u"k");
+    stage.Step();
+    EXPECT_GT(headset.TextInputArea().x, atStart.x + 0.02f) << "a composition begins beside the text typed so far";
+}
+
+TEST_F(InputField, TheWheelOverAOneLineFieldScrollsTheListThatHoldsIt) {
+    SceneObject& column = ScrollColumn(canvas, "List", {.size = {420, 200}});
+    field = &RidizuZO::InputField(column, "Field", {.size = {400, 56}});
+    for (int i = 0; i < 8; ++i) AddRect(column, fmt::format("Row{}", i), {400, 80});
+    auto& list = column.Parent()->Require<platform::ScrollRect>();
+    stage.Step();
+    const float before = list.NormalizedPosition();
+    const Vector2 onField{-10, 100 - 28};
+    ASSERT_EQ(HitAt(onField), "Field");
+    Point(onField, FramePressState::NotChanged, {0, -3});
+    stage.Advance(0.5);
+    EXPECT_NE(list.NormalizedPosition(), before);
 }
 
 }  // namespace

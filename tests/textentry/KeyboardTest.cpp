@@ -2,6 +2,7 @@
 #include "foundation/ActionManager.h"
 #include "foundation/helpers/SceneObjects.h"
 #include "platform/core/Utf8.h"
+#include "platform/ui/controls/Scrollbar.h"
 #include "textentry/keyboard/ZorVixKeyboardItem.h"
 #include "textentry/keyboard/ZorVixWindowsKeyboardItem.h"
 
@@ -73,6 +74,33 @@ TEST(Keyboard, HoldingALetterOffersItsAccentsAndReleasingOnOneTypesIt) {
         EXPECT_FALSE(App::Shows("ReferenceCharacter"));
         app.Release();
         EXPECT_EQ(panel.TheField().text(), "éq");
+    });
+}
+
+TEST(Keyboard, ANotesFieldTypedPastItsHeightScrollsByItsBar) {
+    test::AppRig().Run([](App& app) {
+        KeyboardRouting::isSMBLoginUIShow = true;
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys, ZorVixInputField::ContentType::Standard, true);
+        ZorVixInputField& field = panel.TheField();
+        std::string words;
+        for (int i = 0; i < 40; ++i) words += "words wrap ";
+        field.SetText(words);
+        field.MoveTextEnd(false);
+        app.Click(KeyLabeled(app, "z"));
+        ASSERT_TRUE(field.text().ends_with("z"));
+        // The caret's line at the end is in view, so the text has scrolled to its bottom.
+        EXPECT_GT(field.ScrollPosition(), 0.9f);
+        ASSERT_TRUE(app.Until([] { return App::Shows("TypingField/Scrollbar/Sliding Area/Handle"); }));
+        // The handle is at the bottom; it is grabbed there and pulled to the top.
+        SceneObject& bar = app.Find("TypingField/Scrollbar");
+        app.PointAt(bar, {0.5f, 0.1f});
+        app.Hold();
+        app.SweepTo(App::PointOf(bar, {0.5f, 1}));
+        app.Release();
+        EXPECT_LT(field.ScrollPosition(), 0.05f);
+        EXPECT_GT(field.verticalScrollbar()->Value(), 0.95f);
+        EXPECT_TRUE(field.text().starts_with("words wrap"));
     });
 }
 

@@ -29,14 +29,20 @@ public:
 };
 
 /// Puts the panel in front of the home interface, with the keyboard shown and listening. `keys` counts the keys.
+/// With `notes`, the field takes several lines and has a scrollbar.
 inline TypingPanel& OpenTypingPanel(test::App& app, std::vector<std::u16string>& keys,
-                                    ZorVixInputField::ContentType type = ZorVixInputField::ContentType::Standard) {
+                                    ZorVixInputField::ContentType type = ZorVixInputField::ContentType::Standard,
+                                    bool notes = false) {
     SceneObject& canvas = app.Find("PlayerCanvas");
     SceneObject& root = canvas.AddChild("TypingPanel");
-    Locate(root, {.size = {720, 200}, .offset = {0, 260}});
+    Locate(root, {.size = {720, notes ? 240.f : 200.f}, .offset = {0, 260}});
     AsPanel(root);
-    ZorVixInputField& field =
-        InputField(root, "TypingField", {.size = {640, 72}}, {.placeholder = "Type here", .contentType = type});
+    const InputFieldLook look{
+        .placeholder = "Type here",
+        .contentType = type,
+        .lineType = notes ? ZorVixInputField::LineType::MultiLineNewline : ZorVixInputField::LineType::SingleLine,
+        .verticalScrollbar = notes};
+    ZorVixInputField& field = InputField(root, "TypingField", {.size = {640, notes ? 160.f : 72.f}}, look);
     auto& panel = root.Add<TypingPanel>(InputPanelUIScript::Parts{.inputField = &field});
     panel.ShowKeyboardForField();
     ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Subscribe(

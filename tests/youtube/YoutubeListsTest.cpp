@@ -325,6 +325,11 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         ASSERT_TRUE(app.Until([] { return App::Shows("SearchHistory/SearchHistory3"); }));
         EXPECT_EQ(app.Find("SearchHistory/SearchHistory0").GetInChildren<Text>()->GetText(), "s4");
         EXPECT_EQ(app.Find("SearchHistory/SearchHistory3").GetInChildren<Text>()->GetText(), "s1");
+        // The row that now shows "s4" deletes "s4".
+        app.Click("SearchHistory0Delete");
+        EXPECT_TRUE(app.Until(
+            [&] { return app.Find("SearchHistory/SearchHistory0").GetInChildren<Text>()->GetText() == "s3"; }));
+        EXPECT_EQ(app.Find("SearchHistory/SearchHistory3").GetInChildren<Text>()->GetText(), "x");
 
         // A click beside the bar, on the results, deselects it and plays nothing.
         ASSERT_TRUE(SearchContentManager::IsSelected);

@@ -11,6 +11,7 @@
 #include "foundation/helpers/Digests.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FileServer.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/widgets/SpriteButton.h"
@@ -42,8 +43,23 @@ std::string Log(const AppRig& rig) {
     return text;
 }
 
+/// Stands in for the system's opener of web addresses while it lives: it writes down what it is given.
+struct Opener {
+    Opener() : path(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        WriteFile(folder / "xdg-open", fmt::format("#!/bin/sh\nprintf '%s' \"$1\" > {}\n", Opened().string()));
+        std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", (folder.Path().string() + ":" + path).c_str(), 1);
+    }
+    ~Opener() { setenv("PATH", path.c_str(), 1); }
+    std::filesystem::path Opened() const { return folder / "opened"; }
+
+    TempFolder folder;
+    std::string path;
+};
+
 TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
     YoutubeRig rig;
+    const Opener opener;
     rig.fixture.replies = {
         {"login",
          {{"userCode", "ABCD-EFGH"},
@@ -73,6 +89,12 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         EXPECT_EQ(app.Find("YouTubeLogin").FindBelow("BrowserUrl")->Require<Text>().GetText(),
                   "https://www.google.com/device");
         app.Click("YouTubeLoginCopy");
+        EXPECT_EQ(platform::clipboard::Get(), "ABCD-EFGH");
+        app.Click("YouTubeLoginOpen");
+        EXPECT_TRUE(app.Until([&] {
+            return std::filesystem::exists(opener.Opened()) &&
+                   ReadFile(opener.Opened()) == "https://www.google.com/device";
+        })) << "the address goes to the system's browser";
 
         WaitForLoginState(app, State::SUCCESS);
         EXPECT_TRUE(app.Until([] { return !App::Shows("YouTubeLogin"); }));

@@ -79,40 +79,67 @@ ServerCammandType ParseCommand(const std::string& command) {
     return ServerCammandType::error;
 }
 
+std::string_view CommandName(ServerCammandType type) {
+    const auto index = static_cast<std::size_t>(type);
+    return index < CommandNames.size() ? CommandNames[index] : "error";
+}
+
+const Records::Record& RecordOfCommand(ServerCammandType type) {
+    using enum ServerCammandType;
+    switch (type) {
+        case error: return Records::CmdError;
+        case addDeviceResult: return Records::CmdAddDeviceResult;
+        case getMediaListResult: return Records::CmdGeVideoListResult;
+        case updatePlaylist: return Records::CmdUpdatePlayList;
+        case updateItemListFromTree: return Records::CmdUpdateItemListFromTreeResult;
+        case activeDisconnect: return Records::CmdActiveDisconnect;
+        case activePlay: return Records::CmdActivePlay;
+        case activeStop: return Records::CmdStop;
+        case activeSetTime: return Records::CmdActiveSetTime;
+        case activeSetMirrorScreen: return Records::CmdActiveSetMirrorScreen;
+        case activeSetVRSetting: return Records::CmdActiveSetVRSetting;
+        case deleteMedia: return Records::CmdDeleteVideo;
+        case deleteMedias: return Records::CmdDeleteVideos;
+        case updatePlayerState: return Records::CmdUpdatePlayerState;
+        case updatePlayerSpeed: return Records::CmdUpdatePlayerSpeed;
+        case updatePlayerRandomAndLoopMode: return Records::CmdUpdatePlayerRandomAndLoopMode;
+        case updatePlayerAbLoop: return Records::CmdUpdatePlayerAbLoop;
+        case updateRandomPlaylist: return Records::CmdUpdateRandomPlaylist;
+        case startBlocking: return Records::CmdStartBlocking;
+        case updateReadyMediaToClients: return Records::CmdUpdateReadyVideoToClients;
+        case activeSetRotationFor2DScreen: return Records::CmdSet2DScreenRotation;
+        case activeSetRatioTypeFor2DScreen: return Records::CmdSet2DScreenRatioType;
+        // These carry their name alone, or a form that the protocol does not fix.
+        case activePause:
+        case activeResume:
+        case deleteAllMedias:
+        case stopBlocking:
+        case updateNewMediasToClients: return Records::CmdBase;
+    }
+    return Records::CmdBase;
+}
+
 std::string CmdSearch(const std::string& deviceId) {
-    Json search;
-    search["command"] = "search";
-    search["project"] = "ashhound";
-    search["deviceId"] = deviceId;
-    search["deviceType"] = "vr";
-    search["udpPort"] = std::to_string(UdpReceivePort);
-    return search.dump();
+    return Records::Write(Records::CmdSearch, "search",
+                          {{"project", "ashhound"},
+                           {"deviceId", deviceId},
+                           {"deviceType", "vr"},
+                           {"udpPort", std::to_string(UdpReceivePort)}})
+        .dump();
 }
 
 Json CmdAddDevice(const std::string& deviceId, const std::string& deviceName) {
-    Json command;
-    command["command"] = "addDevice";
-    command["deviceId"] = deviceId;
-    command["deviceName"] = deviceName;
-    command["deviceType"] = "vr";
-    command["showLoginCode"] = true;
-    return command;
+    return Records::Write(
+        Records::CmdAddDevice, "addDevice",
+        {{"deviceId", deviceId}, {"deviceName", deviceName}, {"deviceType", "vr"}, {"showLoginCode", true}});
 }
 
 Json CmdGetVideoList(const std::string& deviceId) {
-    Json command;
-    command["command"] = "getMediaList";
-    command["deviceId"] = deviceId;
-    return command;
+    return Records::Write(Records::CmdGetVideoList, "getMediaList", {{"deviceId", deviceId}});
 }
 
 Json CmdItemList(const std::string& itemId, const std::string& deviceId) {
-    Json command;
-    command["command"] = "getItemListFromTree";
-    command["itemId"] = itemId;
-    command["deviceId"] = deviceId;
-    command["dir"] = "";
-    return command;
+    return Records::Write(Records::CmdItemList, "getItemListFromTree", {{"itemId", itemId}, {"deviceId", deviceId}});
 }
 
 std::shared_ptr<QuillcastServerInfo> CmdSearchResult(const std::string& datagram, std::string& error) {

@@ -6,6 +6,7 @@
 
 #include "media/records/QuillcastRecords.h"
 #include "pcserver/PcServerRecords.h"
+#include "pcserver/legacy/LegacyRecords.h"
 #include "pcserver/socketio/SocketIOPacket.h"
 
 /// The messages of older PC servers: the search on the local network and the commands of the session. Records that
@@ -52,6 +53,10 @@ enum class ServerCammandType {
 
 /// By its exact name, or by its number; `error` for anything else.
 ServerCammandType ParseCommand(const std::string& command);
+
+std::string_view CommandName(ServerCammandType type);
+/// The record that a command of the server carries.
+const Records::Record& RecordOfCommand(ServerCammandType type);
 
 std::string CmdSearch(const std::string& deviceId);
 Json CmdAddDevice(const std::string& deviceId, const std::string& deviceName);

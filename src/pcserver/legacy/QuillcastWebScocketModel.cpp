@@ -37,6 +37,8 @@ void QuillcastWebScocketModel::InitWebSocket(const std::string& address, Callbac
 
 void QuillcastWebScocketModel::CloseWebSocket() {
     LogHelper::Debug("QuillcastWebScocketModel CloseWebSocket.");
+    // Closed by the headset, it is no longer the session of its PC, even while the close is on its way.
+    _address.clear();
     if (_socketClient) _socketClient->Close();
 }
 

@@ -83,6 +83,17 @@ public:
     /// composes nothing. What it then types comes as key presses.
     const std::u16string& Composition() const { return _composition; }
     void SetComposition(std::u16string composition) { _composition = std::move(composition); }
+    /// Where the focused field's caret is in the picture, from (0, 0) at its lower left to (1, 1) at its upper right,
+    /// so that a desktop input method can put its candidates beside it.
+    void SetTextInputArea(const Rect& area) {
+        _textInputArea = area;
+        PlaceTextInput(area);
+    }
+    const Rect& TextInputArea() const { return _textInputArea; }
+    /// Whether a real keyboard holds Shift, with which a press in a text field extends its selection. Set by the
+    /// forms that have a keyboard, and by tests.
+    bool IsShiftHeld() const { return _shiftHeld; }
+    void SetShiftHeld(bool held) { _shiftHeld = held; }
 
     /// In hertz. A request for a rate that is not offered changes nothing.
     virtual std::vector<float> RefreshRates() const = 0;
@@ -140,6 +151,8 @@ protected:
     virtual void Poll(InputState& input) = 0;
     /// Shows the eyes, with those layers below and above them whose images belong to a runtime.
     virtual void Present(std::span<const CompositorLayer> layers) = 0;
+    /// Tells the desktop where text is typed; a form without a desktop has no use for it.
+    virtual void PlaceTextInput(const Rect& /*area*/) {}
 
     const FrameDrawing& GetFrameDrawing() const { return _drawing; }
 
@@ -154,6 +167,8 @@ private:
     std::vector<CompositorLayer> _layers;
     std::vector<KeyPress> _keyPresses;
     std::u16string _composition;
+    Rect _textInputArea;
+    bool _shiftHeld = false;
     bool _recentered = false;
     FrameDrawing _drawing;
 };

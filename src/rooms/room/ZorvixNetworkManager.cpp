@@ -105,7 +105,8 @@ void ZorvixNetworkManager::OnClientConnect() {
 
 void ZorvixNetworkManager::OnClientDisconnect() {
     auto* rooms = MultiPlayerManager::Singleton();
-    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) rooms->DisconnectRoom();
+    const bool reasonShown = std::exchange(_reasonShown, false);
+    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) rooms->DisconnectRoom(reasonShown);
 }
 
 void ZorvixNetworkManager::OnConnectionResponse(const ConnectionResponseMessage& message) {
@@ -126,13 +127,8 @@ void ZorvixNetworkManager::OnServerRemovePlayer() {
 }
 
 void ZorvixNetworkManager::RepeatLoginError(const ZorvixDisconnectError& error) {
-    // The server says why it ends the room, such as its owner's loss. Leaving the room here keeps the loss of the
-    // connection that follows from putting "connection lost" in place of that reason.
-    if (auto* rooms = MultiPlayerManager::Singleton(); rooms && rooms->IsInRoom()) {
-        rooms->SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
-        rooms->GoHome();
-    }
     rooms::ShowTip(platform::Term(error.ErrorMsg));
+    _reasonShown = true;
     StopClient();
 }
 

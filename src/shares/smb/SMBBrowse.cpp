@@ -333,6 +333,17 @@ Job<> DeleteSmbFile(std::vector<MediaPtr> files) {
             args.username = share->User.value_or("").empty() ? "anonymous" : *share->User;
             args.password = share->Password.value_or("");
         }
+        // A row that the library showed carries no login: the server's own remembered one deletes it.
+        if (!share || share->User.value_or("").empty()) {
+            if (const auto device =
+                    RecordCast<SMBDeviceInfo>(DataBaseManager::Singleton()->GetDeviceWithDeviceID(args.host))) {
+                NetworkManager::DoGetKeyStore(*device);
+                if (!device->Username.value_or("").empty()) {
+                    args.username = *device->Username;
+                    args.password = device->Password.value_or("");
+                }
+            }
+        }
         const auto request = std::make_shared<const Request<DeleteSMBArgs>>("1.0", args);
         const auto reply = co_await SendDelete(request);
         if (!reply) {

@@ -64,6 +64,9 @@ class GlobalSettingOnTriggerUpObj final : public OnTriggerUpEventObj {
 
 }  // namespace
 
+// What the panel holds below its header and tabs.
+const float PageHeight = theme::HomeSize.y - 2 * theme::PanelPadding - theme::Target - theme::Target - 2 * theme::Gap;
+
 void BuildGlobalSetting(SceneObject& panel) {
     using namespace browser;
     const Vector2 overTheLists{(ChannelsWidth - HistoryWidth) / 2, -layout::BarAtHome.y};
@@ -89,8 +92,10 @@ void BuildGlobalSetting(SceneObject& panel) {
     };
     auto& tabs = TabBar(column, "Pages", {.size = {Fill}});
     for (const auto& [type, title, build] : pages) {
-        auto& page = Column(column, EnumName(type) + "Page", {}, {.gap = 0});
-        build(page, panel);
+        // A page scrolls when its rows are more than the panel holds.
+        auto& rows = ScrollColumn(column, EnumName(type) + "Page", {.size = {Fill, PageHeight}}, {.gap = 0});
+        build(rows, panel);
+        SceneObject& page = *rows.Parent();
         page.SetActive(false);
         Tab(tabs, EnumName(type) + "PageButton", title, {.size = {Fill}})
             .Object()

@@ -1,6 +1,7 @@
 #include "textentry/field/InputFieldTemplate.h"
 
 #include "shell/theme/Builders.h"
+#include "shell/theme/Controls.h"
 
 namespace RidizuZO {
 
@@ -11,8 +12,11 @@ ZorVixInputField& InputField(Node parent, std::string name, const Place& place, 
                            .radius = theme::RadiusSmall, .border = theme::Hairline, .borderColor = theme::Outline});
     frame.SetColor(theme::Sunken);
     frame.SetRaycastTarget(true);
-    Image& viewport = Box(frame, "TextArea", {.size = {Fill, Fill}, .margin = {theme::Gap, theme::GapSmall}},
-                          {.color = Color::Clear(), .radius = 0, .clips = true});
+    const bool hasScrollbar = isMultiLine && look.verticalScrollbar;
+    const float right = hasScrollbar ? theme::ScrollbarWidth : theme::Gap;
+    Image& viewport =
+        Box(frame, "TextArea", {.size = {Fill, Fill}, .margin = {theme::Gap, theme::GapSmall, right, theme::GapSmall}},
+            {.color = Color::Clear(), .radius = 0, .clips = true});
     const VerticalAlign align = isMultiLine ? VerticalAlign::Top : VerticalAlign::Middle;
     Text& placeholder =
         Label(viewport, "Placeholder", look.placeholder, Whole, {.style = theme::Body, .verticalAlign = align});
@@ -27,6 +31,10 @@ ZorVixInputField& InputField(Node parent, std::string name, const Place& place, 
     field.SetContentType(look.contentType);
     if (isMultiLine) field.SetLineType(look.lineType);
     field.SetCharacterLimit(look.characterLimit);
+    if (hasScrollbar) {
+        SceneObject& bar = frame.Object().AddChild("Scrollbar");
+        field.SetVerticalScrollbar(&bar.Add<ZorvixScrollbar>(AsScrollbar(bar)));
+    }
     field.SetCaretColor(theme::AccentLight);
     field.SetSelectionColor(theme::Accent.WithAlpha(0.45f));
     return field;

@@ -14,10 +14,12 @@ struct InputFieldLook {
     int characterLimit = 0;
     /// Off for logins and for names from servers, which are never read as markup.
     bool richText = false;
+    /// A multi-line field only: a bar at the right edge that shows and moves the part of the text in view.
+    bool verticalScrollbar = false;
 };
 
 /// A text field: a sunken box whose text slides inside it, with its placeholder, caret and selection. Natural size:
-/// as wide as the parent and one target high.
+/// as wide as the parent and one target high. Its scrollbar, when it has one, is "Scrollbar".
 ZorVixInputField& InputField(Node parent, std::string name, const Place& place = {}, const InputFieldLook& look = {});
 
 }  // namespace RidizuZO

@@ -491,6 +491,7 @@ void ZorVixInputField::UpdateLabel() {
     _caretPosition = ClampCaret(CaretFromString(_stringPosition));
     _caretSelectPosition = ClampCaret(CaretFromString(_stringSelectPosition));
     Redraw();
+    UpdateScrollbar();
     _preventCallback = false;
 }
 
@@ -504,6 +505,8 @@ void ZorVixInputField::OnUpdateSelected() {
     if (headset.Composition() != _composition) {
         // A composition that begins takes the place of the selection, as typing would.
         if (!wasComposing && !_readOnly) Delete();
+        // The input method's candidates open where its composition begins.
+        if (!wasComposing) _shouldUpdateIMEWindowPosition = true;
         _composition = headset.Composition();
         handled = true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace platform {
 class Graphic;
 class Image;
 class RectTransform;
+class Scrollbar;
 class Text;
 }  // namespace platform
 
@@ -122,6 +124,10 @@ public:
     void SetCaretColor(Color color);
     void SetSelectionColor(Color color);
     void SetScrollSensitivity(float value) { _scrollSensitivity = value; }
+    /// An optional bar beside a multi-line field, which shows the part of the text in view and moves it. While one is
+    /// attached, ending the editing keeps the selection shown, so that the user can scroll to it.
+    platform::Scrollbar* verticalScrollbar() const { return _verticalScrollbar.Get(); }
+    void SetVerticalScrollbar(platform::Scrollbar* scrollbar);
     /// Raises `OnInputFiledEnabled` each time it is enabled.
     bool isActiveInputFiledWhenOnEnable = false;
 
@@ -268,10 +274,16 @@ private:
     void KeepInView(float x, float y, float height, bool isVisible);
     void PullBackAfterRemoval();
     void SlideTo(float x);
+    float ScrollRange() const;
+    void AdjustTextPositionRelativeToViewport(float position);
+    void OnScrollbarValueChange(float value);
+    void UpdateScrollbar();
+    bool ReleasesShownSelection();
     bool MayTakePointer(const PointerEvent& event) const;
     void SetTextPlace();
 
     Parts _parts;
+    Ref<platform::Scrollbar> _verticalScrollbar;
     Ref<platform::Image> _caret;
     std::vector<Ref<platform::Image>> _highlights;
 
@@ -328,6 +340,12 @@ private:
     platform::RoutineHandle _dragCoroutine;
     float _scrollPosition = 0;
     Vector2 _lastPosition{-1e9f, -1e9f};
+    bool _shouldUpdateIMEWindowPosition = false;
+    int _previousIMEInsertionLine = -1;
+    // The object last seen selected while the selection is still shown, and the press that the field last looked at.
+    Ref<SceneObject> _previouslySelectedObject;
+    std::uint64_t _lastPressSeen = 0;
+    double _keyDownStartTime = -1;
 
     // What the text component shows, laid out again only when it changes.
     mutable std::vector<LaidOutCharacter> _characters;

@@ -4,9 +4,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Utf8.h"
 #include "platform/headset/Headset.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
+#include "platform/ui/pointer/PointerDispatcher.h"
 
 // Focus, the caret and the selection as they are drawn, and the text's place in its viewport.
 
@@ -22,6 +26,27 @@ void PlaceQuad(Image& quad, float x, float top, float width, float height) {
     rect.SetPivot({0, 1});
     rect.SetSize({width, height});
     rect.SetAnchoredPosition({x, top});
+}
+
+/// Tells a desktop input method where the caret is, so that its candidates open beside it rather than at a corner.
+void PlaceTextInput(const Image& quad) {
+    platform::Camera* camera = platform::Camera::Main();
+    if (!camera || !platform::Headset::IsPresent()) return;
+    const Rect local = RectOf(quad).LocalRect();
+    const Vector3 low = camera->WorldToViewportPoint(quad.Object().TransformPoint({local.x, local.y, 0}));
+    const Vector3 high =
+        camera->WorldToViewportPoint(quad.Object().TransformPoint({local.x + local.width, local.y + local.height, 0}));
+    if (low.z <= 0 || high.z <= 0) return;
+    platform::Headset::Current().SetTextInputArea(
+        Rect::Between(glm::min(Vector2(low), Vector2(high)), glm::max(Vector2(low), Vector2(high))));
+}
+
+/// Whether an object is this one or lies inside it.
+bool IsWithin(const SceneObject* object, const SceneObject& ancestor) {
+    for (; object; object = object->Parent()) {
+        if (object == &ancestor) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -68,6 +93,7 @@ void ZorVixInputField::ActivateInputField() {
 }
 
 void ZorVixInputField::ActivateInputFieldInternal() {
+    if (!IsWithin(platform::PointerDispatcher::Selected(), Object())) platform::PointerDispatcher::Select(&Object());
     if (focusedField != this) {
         focusedField = this;
         onSelect.Raise(text());
@@ -79,6 +105,7 @@ void ZorVixInputField::ActivateInputFieldInternal() {
     }
     if (_onFocusSelectAll) SelectAll();
     _allowInput = true;
+    _shouldUpdateIMEWindowPosition = true;
     _originalText = _text;
     _wasCanceled = false;
     SetCaretVisible();
@@ -103,7 +130,8 @@ void ZorVixInputField::DeactivateInputField(bool clearSelection) {
             SetText(utf8::FromUtf16(_originalText), true);
         }
         _selectionStillActive = true;
-        if (clearSelection || _resetOnDeActivation || _releaseSelection) ReleaseSelection();
+        // With a scrollbar the selection stays, for the user may be scrolling to see it.
+        if ((clearSelection || _resetOnDeActivation || _releaseSelection) && !_verticalScrollbar) ReleaseSelection();
     }
     Redraw();
 }
@@ -111,6 +139,7 @@ void ZorVixInputField::DeactivateInputField(bool clearSelection) {
 void ZorVixInputField::ReleaseSelection() {
     _selectionStillActive = false;
     _releaseSelection = false;
+    _previouslySelectedObject = nullptr;
     Redraw();
     onEndEdit.Raise(text());
     if (_isSelected) {
@@ -132,10 +161,33 @@ void ZorVixInputField::LateUpdate() {
             return;
         }
     }
-    if (!_allowInput) return;
+    if (!_allowInput) {
+        if (_selectionStillActive && ReleasesShownSelection()) ReleaseSelection();
+        return;
+    }
     if (focusedField == this) OnUpdateSelected();
     if (!_allowInput) return;
     OnDeselect();
+}
+
+bool ZorVixInputField::ReleasesShownSelection() {
+    SceneObject* selected = platform::PointerDispatcher::Selected();
+    if (!selected) return _resetOnDeActivation;
+    if (!IsWithin(selected, Object())) {
+        if (selected == _previouslySelectedObject.Get()) return false;
+        _previouslySelectedObject = selected;
+        if (_verticalScrollbar && IsWithin(selected, _verticalScrollbar->Object())) return false;
+        // Two fields never both show a selection, whatever the field's own rule for leaving one.
+        return _resetOnDeActivation || selected->GetInParent<ZorVixInputField>();
+    }
+    // The field itself is selected: a double press on it lets the selection go.
+    const std::uint64_t presses = platform::PointerDispatcher::PressCount();
+    if (presses == _lastPressSeen) return false;
+    _lastPressSeen = presses;
+    const double now = platform::Clock::FrameTime();
+    const bool isDouble = _keyDownStartTime >= 0 && now - _keyDownStartTime < _doubleClickDelay;
+    _keyDownStartTime = now;
+    return isDouble;
 }
 
 // The caret.
@@ -202,7 +254,7 @@ float ZorVixInputField::TextOffset() const {
 
 float ZorVixInputField::ScrollPosition() const {
     if (!_parts.textComponent || !_parts.textViewport) return 0;
-    const float range = RectOf(*_parts.textComponent).Height() - _parts.textViewport->Height();
+    const float range = ScrollRange();
     // A text no taller than its viewport has nowhere to scroll to.
     if (range <= 0) return 0;
     const float position = RectOf(*_parts.textComponent).AnchoredPosition().y / range;
@@ -284,10 +336,14 @@ void ZorVixInputField::Redraw() {
             caretRect.SetAnchoredPosition(textRect.AnchoredPosition());
         }
         _lastPosition = start;
-        if (_caretVisible && !_readOnly && _allowInput) {
-            PlaceQuad(*_caret, x, reference.top, float(_caretWidth), height);
-            _caret->SetColor(_caretColor);
-            _caret->SetEnabled(true);
+        if (!_allowInput) return;
+        PlaceQuad(*_caret, x, reference.top, float(_caretWidth), height);
+        _caret->SetColor(_caretColor);
+        _caret->SetEnabled(_caretVisible && !_readOnly);
+        if (_shouldUpdateIMEWindowPosition || reference.line != _previousIMEInsertionLine) {
+            PlaceTextInput(*_caret);
+            _shouldUpdateIMEWindowPosition = false;
+            _previousIMEInsertionLine = reference.line;
         }
         return;
     }
@@ -357,6 +413,11 @@ void ZorVixInputField::OnPointerDown(const PointerEvent& event) {
             _stringSelectPosition = EndOf(caret);
         }
         _pointerDownClickStartTime = -1;
+    } else if (platform::Headset::IsPresent() && platform::Headset::Current().IsShiftHeld()) {
+        // Shift and a press extend the selection to there, from where it was anchored.
+        _stringSelectPosition = PointerStringIndex(caret, side);
+        _caretPosition = CaretFromString(_stringPosition);
+        _caretSelectPosition = CaretFromString(_stringSelectPosition);
     } else {
         _stringPosition = _stringSelectPosition = PointerStringIndex(caret, side);
         _caretPosition = _caretSelectPosition = CaretFromString(_stringPosition);
@@ -418,15 +479,54 @@ platform::Routine ZorVixInputField::MouseDragOutsideRect() {
 }
 
 void ZorVixInputField::OnScroll(const PointerEvent& event) {
-    if (!multiLine() || !_parts.textComponent || !_parts.textViewport) return;
-    const float range = RectOf(*_parts.textComponent).Height() - _parts.textViewport->Height();
-    if (range <= 0) return;
+    if (!multiLine()) {
+        // A one-line field has nothing to scroll, and lets the list that holds it scroll instead.
+        SceneObject* parent = Object().Parent();
+        if (auto* view = parent ? parent->GetInParent<platform::ScrollRect>() : nullptr) view->OnScroll(event);
+        return;
+    }
+    if (!_parts.textComponent || !_parts.textViewport || ScrollRange() <= 0) return;
     LayOut();
     const float lines = std::max<float>(1, static_cast<float>(_lines.size()));
     const float position = std::clamp(ScrollPosition() + _scrollSensitivity * (-event.scrollDelta.y / lines), 0.f, 1.f);
+    AdjustTextPositionRelativeToViewport(position);
     _scrollPosition = position;
-    RectOf(*_parts.textComponent).SetAnchoredY(position * range);
+    if (_verticalScrollbar) _verticalScrollbar->SetValueWithoutNotify(1 - position);
+}
+
+float ZorVixInputField::ScrollRange() const {
+    if (!_parts.textComponent || !_parts.textViewport) return 0;
+    return RectOf(*_parts.textComponent).Height() - _parts.textViewport->Height();
+}
+
+void ZorVixInputField::AdjustTextPositionRelativeToViewport(float position) {
+    if (!_parts.textComponent || !_parts.textViewport) return;
+    // The text hangs from the viewport's top, so 0 shows its first line and 1 its last.
+    RectOf(*_parts.textComponent).SetAnchoredY(std::clamp(position, 0.f, 1.f) * std::max(0.f, ScrollRange()));
     Redraw();
+}
+
+void ZorVixInputField::SetVerticalScrollbar(platform::Scrollbar* scrollbar) {
+    if (_verticalScrollbar) _verticalScrollbar->OnValueChanged.Unsubscribe(this);
+    _verticalScrollbar = scrollbar;
+    if (scrollbar) scrollbar->OnValueChanged.Subscribe(this, &ZorVixInputField::OnScrollbarValueChange);
+    _layoutStale = true;
+    UpdateLabel();
+}
+
+void ZorVixInputField::OnScrollbarValueChange(float value) {
+    // The bar runs from the bottom up, and the text from its top down.
+    const float position = 1 - value;
+    if (position < 0 || position > 1) return;
+    AdjustTextPositionRelativeToViewport(position);
+    _scrollPosition = position;
+}
+
+void ZorVixInputField::UpdateScrollbar() {
+    if (!_verticalScrollbar || !_parts.textComponent || !_parts.textViewport) return;
+    const float textHeight = RectOf(*_parts.textComponent).Height();
+    _verticalScrollbar->SetSize(textHeight > 0 ? _parts.textViewport->Height() / textHeight : 1);
+    _verticalScrollbar->SetValueWithoutNotify(1 - ScrollPosition());
 }
 
 }  // namespace RidizuZO

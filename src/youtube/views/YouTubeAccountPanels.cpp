@@ -65,7 +65,7 @@ void YouTubeLoginMananger::Refresh() {
 void YouTubeLoginMananger::Copy() {
     _currentCode = _slots.codeText->GetText();
     platform::clipboard::Set(_currentCode);
-    TipsManager::Singleton()->ShowTips("Copy Success"_term, TipLevel::Succeed);
+    TipsManager::Singleton()->ShowTips("Copy Success"_term, TipLevel::Normal);
 }
 
 void YouTubeLoginMananger::OpenBrowser() {

@@ -34,10 +34,21 @@ RecordList ChannelTabs(const ChannelStatus& status, const std::string& path) {
     return tabs;
 }
 
+/// What a reply of this kind that cannot be read is called.
+std::string_view KindName(TaskType kind, std::string_view videos) {
+    switch (kind) {
+        case TaskType::GetVideoList: return videos;
+        case TaskType::GetPlayLists: return "GetPlayLists";
+        case TaskType::GetChannels: return "MyChannel";
+        case TaskType::GetChannelStatus: break;
+    }
+    return "GetChannelStatus";
+}
+
 /// One page: the request, its reply read by kind, and the reply turned into records, which writes the library.
-Job<RecordList> GetPage(std::string url, TaskType kind, std::string cookie) {
-    LogHelper::Info("GetYouTubeHomeVideoList Start,requestUrl:{}", url);
-    const std::string body = co_await YoutubeManager::RequestBody(url, "GetYouTubeHomeVideoList Failed");
+Job<RecordList> GetPage(std::string url, TaskType kind, std::string cookie, YouTubeListView::PageTexts texts) {
+    LogHelper::Info("{}{}", texts.start, url);
+    const std::string body = co_await YoutubeManager::RequestBody(url, std::string(texts.failure));
     try {
         switch (kind) {
             case TaskType::GetVideoList: co_return YoutubeManager::DealYtVideoInfos(ParseVideos(body), cookie);
@@ -46,9 +57,10 @@ Job<RecordList> GetPage(std::string url, TaskType kind, std::string cookie) {
             case TaskType::GetChannelStatus: co_return ChannelTabs(ParseChannelStatus(body), cookie);
         }
     } catch (const std::runtime_error& error) {
-        LogHelper::Warning("DeserializeObject {} Failed, requst:{}, result :{}, exception:{}", kind, url, body,
+        const std::string_view name = KindName(kind, texts.videos);
+        LogHelper::Warning("DeserializeObject {} Failed, requst:{}, result :{}, exception:{}", name, url, body,
                            error.what());
-        throw std::runtime_error(fmt::format("DeserializeObject {} Failed", kind));
+        throw std::runtime_error(fmt::format("DeserializeObject {} Failed", name));
     }
     co_return RecordList{};
 }
@@ -117,7 +129,7 @@ void YouTubeListView::StartPage(const Request& request, bool isFirst) {
     ++_requestCount;
     _isPageOnItsWay = true;
     _browseHandle = CoroutineManager::StartCoroutine(
-        GetPage(std::move(url), request.kind, cookie),
+        GetPage(std::move(url), request.kind, cookie, Texts()),
         {.onSucceed =
              [view = Ref(*this), generation = _generation, cookie, replaces, isFirst](RecordList records) {
                  UIThread::Singleton()->Enqueue([=] {
@@ -125,8 +137,9 @@ void YouTubeListView::StartPage(const Request& request, bool isFirst) {
                  });
              },
          .onException =
-             [view = Ref(*this), generation = _generation, isFirst](const std::exception& error) {
-                 LogHelper::Warning("GetYouTubeHomeVideoList Task Failed: {}", error.what());
+             [view = Ref(*this), generation = _generation, isFirst,
+              taskFailed = Texts().taskFailed](const std::exception& error) {
+                 LogHelper::Warning("{}: {}", taskFailed, error.what());
                  UIThread::Singleton()->Enqueue([=] {
                      if (view) view->TakeFailure(generation, isFirst);
                  });
@@ -138,8 +151,9 @@ void YouTubeListView::StartPage(const Request& request, bool isFirst) {
 void YouTubeListView::TakePage(int generation, const std::string& cookie, const RecordList& records, bool replaces,
                                bool isFirst) {
     // A page of a list that was reloaded, or of a level that was left, since it was asked for.
-    if (generation != _generation || cookie != LocationKey()) return;
+    if (generation != _generation) return;
     _isPageOnItsWay = false;
+    if (cookie != LocationKey()) return;
     _lastPageFailed = false;
     _lastresultCount = static_cast<int>(records.size());
     _isEnd = records.empty() || replaces;
@@ -160,9 +174,7 @@ void YouTubeListView::Update() {
     const JSPlugin* server = JSPlugin::Singleton();
     const bool isUnreachable = server && server->IsSiteUnreachable();
     if (std::exchange(_wasUnreachable, isUnreachable) != isUnreachable && !IsLoading()) ShowImageBackGroundIfEmpty();
-    // A job that is done may still have its page on the way through the main-thread queue: the next page waits for
-    // it, or it would be asked for with the count of the page before.
-    const bool isBusy = (_browseHandle && !_browseHandle.IsDone()) || _isPageOnItsWay;
+    const bool isBusy = IsLoading();
     const bool isAtBottom = GetNeedShowListCount() > 0 && IsScrollOnBottom();
     SetLoadingImage(isAtBottom);
     if (!isAtBottom) {

@@ -32,10 +32,21 @@ public:
         std::string query;  ///< Already encoded.
     };
 
+    /// The texts with which a list tells of its pages in the log, and with which its page jobs fail.
+    struct PageTexts {
+        std::string_view start = "GetYouTubeHomeVideoList Start,requestUrl:";
+        std::string_view failure = "GetYouTubeHomeVideoList Failed";
+        std::string_view taskFailed = "GetYouTubeHomeVideoList Task Failed";
+        std::string_view videos = "YtVideoInfo";  ///< What a page of videos that cannot be read is called.
+    };
+
     void HandleScrollViewDisplay() override;
     void SetFileListFromDBAndUpdate() override;
     void SetFileListFromDB() override {}
     void SetNeedShowList(bool isNeedShowImageBackGround) override;
+    /// Until the page has reached the list: a job that is done may still have its page in the main thread's queue,
+    /// and the list must not be taken for empty and idle, nor asked for the page after, before it is in.
+    bool IsLoading() const override { return FileScrollView::IsLoading() || _isPageOnItsWay; }
 
     /// How many pages were asked for since the view woke, for tests and the benchmark.
     int RequestCount() const { return _requestCount; }
@@ -53,6 +64,8 @@ protected:
     virtual std::string LocationKey() const = 0;
     /// What a list that asks nothing shows.
     virtual RecordList LocalEntries() const { return {}; }
+
+    virtual PageTexts Texts() const { return {}; }
     virtual void CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now);
     bool IsSignedIn() const;
 

@@ -76,7 +76,7 @@ void BuildYouTubeToolbar(SceneObject& tools) {
     SpriteButton& search = IconButton(tools, "StartSearch", "search"_icon, {},
                                       {.tip = "YouTube Search Placeholder"_term, .tipIsBelow = true});
     // Its plate, which the button shows while the account may not search.
-    HoverTip(search, "SubAccountTip"_term, true).Object().Parent()->SetName("DisableTip");
+    HoverTip(search, "YouTube Search Locked"_term, true).Object().Parent()->SetName("DisableTip");
     search.Object().Add<StartSearchButton>();
 
     SpriteButton& user = IconButton(tools, "YouTubeUser", "account_circle"_icon, {},

@@ -55,6 +55,12 @@ void YoutubeHomeScrollView::CurrentYouTubeLoginStateChanged(YouTubeLoginState ol
     if (old != now) SetFileListFromDBAndUpdate();
 }
 
+YouTubeListView::PageTexts YoutubeHomeScrollView::Texts() const {
+    // The curated playlist of a user who is not signed in is read as the 360 list is.
+    if (IsSignedIn()) return {};
+    return {.failure = "GetYouTubeZorvixVideoList Failed", .videos = "GetVideoList"};
+}
+
 std::optional<Request> Youtube360ScrollView::FirstPage() const {
     return Curated("getPlaylist", PlayerPrefsSetting::GetYoutube360Playlist());
 }
@@ -125,7 +131,7 @@ void YouTubePathScrollView::SetBreadcrumb() {
         cumulative += segment;
         const auto name = YoutubeManager::subscriptionIdandNameDic.find(segment);
         if (name == YoutubeManager::subscriptionIdandNameDic.end()) {
-            LogHelper::Error("{} SetBreadcrumb error:{}", getScrollViewType(), segment);
+            LogHelper::Error("{} SetBreadcrumb error:{}", LogName(), segment);
         } else {
             _breadcrumbTrail->AddBreadcrumb({cumulative, name->second});
         }
@@ -134,7 +140,8 @@ void YouTubePathScrollView::SetBreadcrumb() {
 }
 
 void YouTubePathScrollView::OnBreadcrumbChosen(const BreadcrumbData& crumb) {
-    LogHelper::Debug("OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", crumb.Path, crumb.DisplayName);
+    LogHelper::Debug("{} OnBreadcrumbChosen data.Path : {}, data.DisplayName:{}", CrumbLogName(), crumb.Path,
+                     crumb.DisplayName);
     SetCurrentPath(crumb.Path);
 }
 

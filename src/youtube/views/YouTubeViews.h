@@ -19,6 +19,7 @@ private:
     std::optional<Request> FirstPage() const override;
     std::optional<Request> NextPage() const override;
     std::string LocationKey() const override;
+    PageTexts Texts() const override;
     void CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now) override;
 };
 
@@ -32,6 +33,9 @@ private:
     std::optional<Request> FirstPage() const override;
     std::optional<Request> NextPage() const override;
     std::string LocationKey() const override { return "https://www.youtube.com/360"; }
+    PageTexts Texts() const override {
+        return {.failure = "GetYouTubeZorvixVideoList Failed", .videos = "GetVideoList"};
+    }
 };
 
 /// The newest videos of every subscribed channel. Signed in only.
@@ -45,6 +49,11 @@ private:
     std::optional<Request> FirstPage() const override { return Request{"getSubscriptions"}; }
     std::optional<Request> NextPage() const override { return Request{"getSubscriptionsNext"}; }
     std::string LocationKey() const override { return "SubscriptionVideo"; }
+    PageTexts Texts() const override {
+        return {.start = "GetSubscriptionVideoList Start,requestUrl:",
+                .failure = "GetSubscriptionVideoList Failed",
+                .taskFailed = "GetSubscriptionVideoList Task Failed"};
+    }
 };
 
 /// The results of the search that the search bar ran, with its order and features.
@@ -66,6 +75,11 @@ private:
     std::optional<Request> FirstPage() const override;
     std::optional<Request> NextPage() const override;
     std::string LocationKey() const override;
+    PageTexts Texts() const override {
+        return {.start = "JS GetSearchListJS Start,searchLinkUrl:",
+                .failure = "GetSearchListJS Failed",
+                .taskFailed = "RequestSearchList Task Failed"};
+    }
 };
 
 /// A YouTube list browsed as a folder tree under a breadcrumb trail: levels joined by "&&" in its path. Signing out
@@ -81,6 +95,9 @@ protected:
     std::string LocationKey() const override { return _currentFilePath; }
     void Awake() override;
     void CurrentYouTubeLoginStateChanged(YouTubeLoginState old, YouTubeLoginState now) override;
+    /// The view's name in the log, and the one with which it tells of a chosen crumb.
+    virtual std::string_view LogName() const = 0;
+    virtual std::string_view CrumbLogName() const { return LogName(); }
 
     std::string _currentFilePath;
 
@@ -101,6 +118,11 @@ public:
 private:
     std::optional<Request> FirstPage() const override;
     std::optional<Request> NextPage() const override;
+    PageTexts Texts() const override {
+        return {.taskFailed = "YouTubeSubscriptionChannelScrollView Task Failed", .videos = "GetVideoList"};
+    }
+    std::string_view LogName() const override { return "YouTubeSubscriptionChannelScrollView"; }
+    std::string_view CrumbLogName() const override { return "YoutubeSubscription"; }
 };
 
 /// The user's own library: "Your Channel", "History", "Liked Videos", "Watch Later" and "Playlists" at its root.
@@ -113,6 +135,12 @@ private:
     std::optional<Request> FirstPage() const override;
     std::optional<Request> NextPage() const override;
     RecordList LocalEntries() const override;
+    PageTexts Texts() const override {
+        return {.start = "YouTubeYouScrollView GetInfomations Start,requestUrl:",
+                .taskFailed = "YouTubeYouScrollView Task Failed",
+                .videos = "GetVideoList"};
+    }
+    std::string_view LogName() const override { return "YouTubeYouScrollView"; }
 };
 
 }  // namespace RidizuZO

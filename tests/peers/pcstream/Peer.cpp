@@ -1,8 +1,12 @@
 // A stand-in for the PC program that streams its desktop to the headset. See Peer.h, and the wire in
 // src/platform/native/tarnwire/Tarnwire.h. Prints "port N" once it listens, and "pin NNNN" whenever it shows a PIN.
 //
-//   pcstream_peer --monitors :1,:2 [--port N] [--pin NNNN] [--state FILE] [--fail garbage|silent] [--stamp]
-//                 [--paint] [--animate] [--commands FILE]
+//   pcstream_peer --monitors :1,:2 [--port N] [--host ADDRESS|auto] [--pin NNNN] [--state FILE]
+//                 [--fail garbage|silent] [--stamp] [--paint] [--animate] [--commands FILE]
+//
+// "--host auto" listens on a loopback address of its own, and on the PC program's port 8018 unless another is given,
+// so that the app can reach it as it reaches a PC, and tests side by side never meet. It then prints
+// "port N ADDRESS".
 //
 // Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
 // "close" ends the streams cleanly, "quit" ends the program.
@@ -40,6 +44,7 @@ using json = nlohmann::ordered_json;
 
 struct Options {
     std::uint16_t port = 0;
+    std::string host = "127.0.0.1";
     std::vector<Monitor> monitors;
     std::string pin;
     std::string state;
@@ -106,8 +111,24 @@ public:
     const Options& options() const { return _options; }
 
     void Listen() {
-        _acceptor.emplace(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), _options.port));
-        std::cout << "port " << _acceptor->local_endpoint().port() << std::endl;
+        if (_options.host != "auto") {
+            _acceptor.emplace(io, tcp::endpoint(net::ip::make_address(_options.host), _options.port));
+        } else {
+            std::random_device random;
+            std::uniform_int_distribution<int> byte(1, 254);
+            for (int attempt = 0; attempt < 50 && !_acceptor; ++attempt) {
+                const auto address =
+                    net::ip::make_address(fmt::format("127.{}.{}.{}", byte(random), byte(random), byte(random)));
+                try {
+                    _acceptor.emplace(io, tcp::endpoint(address, _options.port ? _options.port : 8018));
+                } catch (const boost::system::system_error&) {
+                    _acceptor.reset();
+                }
+            }
+            if (!_acceptor) throw std::runtime_error("no loopback address to listen on");
+        }
+        std::cout << "port " << _acceptor->local_endpoint().port() << " "
+                  << _acceptor->local_endpoint().address().to_string() << std::endl;
         Accept();
     }
 
@@ -214,6 +235,9 @@ private:
         const json body = json::parse(request.body(), nullptr, false);
         const std::string uuid = body.is_object() ? body.value("uuid", "") : "";
         const std::string path(request.target());
+        // The PC program's media server shares the port; of it, only what shows that a PC is there, with no folders.
+        if (path == "/scan_subtitle") return reply(http::status::bad_request, R"({"error":"video_path is required"})");
+        if (path == "/node_info") return reply(http::status::ok, R"({"child_nodes":[]})");
         if (request.method() != http::verb::post || uuid.empty()) return reply(http::status::bad_request, "{}");
         std::lock_guard hold(_lock);
         if (path == "/check_auth") return reply(http::status::ok, json{{"OK", _paired.contains(uuid)}}.dump());
@@ -536,9 +560,15 @@ void Signalling::Garbage(std::stop_token stop) {
 
 Options Parse(int argc, char** argv) {
     Options options;
+    static const std::set<std::string> Switches = {"--stamp", "--paint", "--animate", "--h265", "--pcm"};
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (Switches.contains(argv[i])) {
+            --i;  // A switch takes no value: the next word is a key.
+            continue;
+        }
         const std::string key = argv[i], value = argv[i + 1];
         if (key == "--port") options.port = static_cast<std::uint16_t>(std::stoi(value));
+        if (key == "--host") options.host = value;
         if (key == "--pin") options.pin = value;
         if (key == "--state") options.state = value;
         if (key == "--commands") options.commands = value;
@@ -578,7 +608,8 @@ int main(int argc, char** argv) {
     XInitThreads();
     Options options = Parse(argc, argv);
     if (options.monitors.empty()) {
-        std::cerr << "usage: pcstream_peer --monitors :1[,:2...] [--port N] [--pin NNNN] [--state FILE]\n";
+        std::cerr << "usage: pcstream_peer --monitors :1[,:2...] [--port N] [--host ADDRESS|auto] [--pin NNNN] "
+                     "[--state FILE]\n";
         return 2;
     }
     const std::string commands = options.commands;

@@ -57,9 +57,13 @@ json YoutubeFixture::PlayableInfo() const {
                {"qualityLabel", "English"}}}}};
 }
 
-void YoutubeFixture::Apply() {
+void YoutubeFixture::Serve() {
     WriteFile(_folder / "replies.json", replies.dump());
     _clips = std::make_unique<platform::FileServer>(_folder / "clips", _clipPort);
+}
+
+void YoutubeFixture::Apply() {
+    Serve();
     using namespace RidizuZO::PlayerPrefsSetting;
     SetYoutubeServerPort(_serverPort);
     SetYoutubeServerFixtures(_folder.Path().string());

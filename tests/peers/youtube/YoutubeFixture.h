@@ -40,6 +40,9 @@ public:
 
     /// In the app's process, before it starts: writes the replies, serves the clips and sets the settings.
     void Apply();
+    /// Writes the replies and serves the clips, for whole programs that are given `Folder` as their
+    /// "YoutubeServerFixtures" setting, each with a server port of its own.
+    void Serve();
 
     /// In the app's process: every request that the server received so far, as sent.
     std::vector<std::string> Requests() const;

@@ -1,5 +1,6 @@
 #include "platform/headset/window/WindowHeadset.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -106,9 +107,21 @@ void WindowHeadset::SetTextFieldFocused(bool focused) {
     }
 }
 
+void WindowHeadset::PlaceTextInput(const Rect& area) {
+    // The centre eye's picture fills the window, or in stereo the left half, which the input method takes as its own.
+    const Vector2 window{_window->Size()};
+    const float width = _options.stereo ? window.x / 2 : window.x;
+    SDL_Rect rect{.x = int(std::lround(area.x * width)),
+                  .y = int(std::lround((1 - area.y - area.height) * window.y)),
+                  .w = std::max(1, int(std::lround(area.width * width))),
+                  .h = std::max(1, int(std::lround(area.height * window.y)))};
+    SDL_SetTextInputRect(&rect);
+}
+
 void WindowHeadset::Poll(InputState& input) {
     const float seconds = WaitForFrame();
     for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    SetShiftHeld((SDL_GetModState() & KMOD_SHIFT) != 0);
     FitToWindow();
     if (_desktop.Advance(input, _views[0].fieldOfView, seconds)) NoteRecentered();
     input.gamepad = _gamepad.Read();

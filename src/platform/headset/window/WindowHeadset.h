@@ -51,6 +51,7 @@ private:
     using RealTime = std::chrono::steady_clock;
 
     void Poll(InputState& input) override;
+    void PlaceTextInput(const Rect& area) override;
     void Present(std::span<const CompositorLayer> layers) override;
 
     /// Returns the seconds since the frame before.

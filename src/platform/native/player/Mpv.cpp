@@ -1,8 +1,10 @@
 #include "platform/native/player/Mpv.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -84,6 +86,14 @@ std::optional<Value> Get(mpv_handle* handle, const std::string& name, mpv_format
     return mpv_get_property(handle, name.c_str(), format, &value) >= 0 ? std::optional(value) : std::nullopt;
 }
 
+/// FFmpeg's frame threads each hold a picture of their own while they decode it, 12 MB for one of 3840 by 1920. Six
+/// keep up with any film that a CPU decodes in time; mpv's own choice, a thread for each core and one more, held 230 MB
+/// more on 15 cores while a 4K sphere played, and took no less CPU.
+std::string DecoderThreads() {
+    constexpr unsigned Enough = 6;
+    return std::to_string(std::clamp(std::thread::hardware_concurrency(), 1U, Enough));
+}
+
 /// mpv's structures have no const, though it never writes to what it is given.
 char* Borrow(const char* text) {
     return const_cast<char*>(text);
@@ -112,6 +122,7 @@ Mpv::Mpv() : _handle(mpv_create(), mpv_terminate_destroy) {
     if (!_handle) throw std::runtime_error("libmpv could not be created");
     // A build of mpv without scripting lacks some of these, and needs none of them.
     for (const auto& [name, value] : Options) mpv_set_option_string(Handle(), name, value);
+    mpv_set_option_string(Handle(), "vd-lavc-threads", DecoderThreads().c_str());
     if (const int error = mpv_initialize(Handle()); error < 0) {
         throw std::runtime_error(fmt::format("libmpv did not start: {}", mpv_error_string(error)));
     }

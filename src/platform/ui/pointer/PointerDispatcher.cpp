@@ -5,6 +5,10 @@
 namespace platform {
 namespace {
 
+// Of every dispatcher, as a UI has one selection. Main thread.
+Ref<SceneObject> selected;
+std::uint64_t pressCount = 0;
+
 template <class Handler>
 void Send(const Ref<SceneObject>& object, void (Handler::*hook)(const PointerEvent&), const PointerEvent& event) {
     if (!object) return;
@@ -62,6 +66,18 @@ void PointerDispatcher::Hover(SceneObject* object) {
     }
 }
 
+SceneObject* PointerDispatcher::Selected() {
+    return selected.Get();
+}
+
+void PointerDispatcher::Select(SceneObject* object) {
+    selected = object;
+}
+
+std::uint64_t PointerDispatcher::PressCount() {
+    return pressCount;
+}
+
 void PointerDispatcher::Press() {
     Release(false);  // Several buttons feed one pointer, so a press can follow a press.
     SceneObject* object = _event.hit.object.Get();
@@ -71,6 +87,8 @@ void PointerDispatcher::Press() {
     _event.pressed = FindHandler<IPointerDownHandler>(object);
     if (!_event.pressed) _event.pressed = _clickable;
     _event.dragged = FindHandler<IDragHandler>(object);
+    selected = _event.pressed;
+    ++pressCount;
     Send(_event.pressed, &IPointerDownHandler::OnPointerDown, _event);
     Send(_event.dragged, &IDragHandler::OnDragPossible, _event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/pointer/PointerEvent.h"
@@ -32,6 +33,13 @@ public:
 
     /// As the last `Process` left it, with what the ray hit then.
     const PointerEvent& State() const { return _event; }
+
+    /// What the latest press of any pointer selected: the object that took it, or null when nothing did.
+    static SceneObject* Selected();
+    /// As a control does that takes the focus by other means than a press.
+    static void Select(SceneObject* object);
+    /// How many presses there have been, to tell a new one from the last.
+    static std::uint64_t PressCount();
 
 private:
     void Hover(SceneObject* object);

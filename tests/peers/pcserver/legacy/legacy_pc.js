@@ -1,9 +1,13 @@
 // A stand-in for older PC programs: it answers the search on UDP port 6879 and speaks their messages over socket.io 2.
 //
 //   node legacy_pc.js --ready FILE --log FILE [--media media.json] [--folders folders.json] [--udp]
-//                     [--ping-interval MS] [--ping-timeout MS] [--silent-folders] [--name NAME] [--id COMPUTER_ID]
+//                     [--thumbnail picture.png]
+//                     [--ping-interval MS] [--ping-timeout MS] [--silent-folders] [--silent-folder ID]
+//                     [--name NAME] [--id COMPUTER_ID]
 //
-// Every datagram and every "clientMessage" is appended to the log as one JSON line. The ready file gets the port of
+// Every datagram and every "clientMessage" is appended to the log as one JSON line, with the milliseconds of its
+// arrival as "at". Once a headset registers, the PC also tells it what its other clients would hear: what plays,
+// and what is deleted, which the headset must leave alone. The ready file gets the port of
 // the socket.io server once it listens.
 'use strict';
 
@@ -21,9 +25,20 @@ const readJson = (file, fallback) => (file ? JSON.parse(fs.readFileSync(file, 'u
 const log = option('log');
 const media = readJson(option('media'), []);
 const folders = readJson(option('folders'), {});
-const record = (entry) => log && fs.appendFileSync(log, JSON.stringify(entry) + '\n');
+const record = (entry) => log && fs.appendFileSync(log, JSON.stringify({ ...entry, at: Date.now() }) + '\n');
 
-const server = http.createServer();
+// Besides socket.io, it serves the thumbnails of its media at "/thumbnail/NAME", from the file that --thumbnail
+// names; "$PORT" in a media list stands for its port.
+const thumbnail = option('thumbnail');
+const server = http.createServer((request, response) => {
+  record({ get: request.url });
+  if (thumbnail && request.url.startsWith('/thumbnail/')) {
+    response.writeHead(200, { 'Content-Type': 'image/png' });
+    return response.end(fs.readFileSync(thumbnail));
+  }
+  response.writeHead(404);
+  response.end();
+});
 const io = require('socket.io')(server, {
   pingInterval: Number(option('ping-interval', 25000)),
   pingTimeout: Number(option('ping-timeout', 60000)),
@@ -32,6 +47,15 @@ const io = require('socket.io')(server, {
 io.on('connection', (socket) => {
   record({ connected: true });
   socket.on('disconnect', (reason) => record({ disconnected: reason }));
+  // Not the PC's: for the tests of the transport, it acknowledges "echo" with what it got, bytes included, and
+  // sends the same back as "echoed", asking for an acknowledgement of its own.
+  socket.on('echo', (...values) => {
+    const ack = typeof values[values.length - 1] === 'function' ? values.pop() : null;
+    const shown = (list) => list.map((value) => (Buffer.isBuffer(value) ? { bytes: [...value] } : value));
+    record({ echo: shown(values) });
+    if (ack) ack(...values);
+    socket.emit('echoed', ...values, (...reply) => record({ acked: shown(reply) }));
+  });
   socket.on('clientMessage', (text) => {
     record({ clientMessage: text });
     let command;
@@ -45,12 +69,16 @@ io.on('connection', (socket) => {
       case 'addDevice':
         answer({ command: 'addDeviceResult', success: true, isLoggedIn: true, version: '2.0', os: 'Windows' });
         answer({ command: 'activePlay', id: 'ignored' });
+        answer({ command: '13', Id: 'm1' });
+        answer({ command: 'deleteAllMedias' });
+        answer({ command: 'updatePlayerState', state: 'playing', TIME: 'soon', randomPlaylist: [1, 'x'] });
         break;
       case 'getMediaList':
-        answer({ command: 'getMediaListResult', list: media, reason: '' });
+        answer({ command: 'getMediaListResult', reason: '',
+                 list: JSON.parse(JSON.stringify(media).split('$PORT').join(String(server.address().port))) });
         break;
       case 'getItemListFromTree':
-        if (!flag('silent-folders')) {
+        if (!flag('silent-folders') && command.itemId !== option('silent-folder')) {
           answer({ command: 'updateItemListFromTree', deviceId: command.deviceId, path: '',
                    list: folders[command.itemId] || [] });
         }

@@ -1,0 +1,235 @@
+// Three instances of the real program, each its own user on a display of its own, watch one YouTube film in one room
+// on a real room server that the device API stand-in starts, driven from outside through their automation servers.
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+#include "Members.h"
+#include "peers/youtube/YoutubeFixture.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Scene.h"
+#include "rooms/RoomMember.h"
+#include "support/Sound.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using Json = DeviceApiPeer::Json;
+
+constexpr Pixel FirstYoutubeTile{390, 127};
+
+/// The last fifth of a second that a program played into its .wav file, as interleaved stereo.
+std::vector<float> LastSound(const std::filesystem::path& file) {
+    constexpr std::size_t Header = 44, Frames = 48000 / 5;
+    const std::string bytes = std::filesystem::exists(file) ? ReadFile(file) : std::string();
+    if (bytes.size() < Header + Frames * 4) return {};
+    std::vector<float> samples(Frames * 2);
+    const char* tail = bytes.data() + bytes.size() - (bytes.size() - Header) % 4 - Frames * 4;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, tail + 2 * i, 2);
+        samples[i] = static_cast<float>(sample) / 32768.0f;
+    }
+    return samples;
+}
+
+/// Whether the film's sound, the fixture's 440 Hz, is what the program plays now.
+bool PlaysTheFilm(const std::filesystem::path& file) {
+    return ToneLevel(LastSound(file), 440) > 0.01;
+}
+
+class RoomJourney : public testing::Test {
+protected:
+    RoomJourney() {
+        platform::Clock::Drive();
+        fixture.replies = {{"lists",
+                            {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(0, 2)}},
+                             {"getHomeFeeds", {YoutubeFixture::Videos(0, 2), Json::array()}}}},
+                           {"basicInfo", {{"v0", fixture.PlayableInfo()}, {"v1", fixture.PlayableInfo()}}}};
+        fixture.Serve();
+    }
+
+    void TearDown() override {
+        if (!HasFailure()) return;
+        for (const auto& [name, member] : {std::pair{"Ada", &ada}, {"Bob", &bob}, {"Cy", &cy}})
+            std::cerr << name << " wrote:\n" << member->Errors();
+    }
+
+    /// The owner makes a public room of three seats in space from the rooms panel, and is in it.
+    void CreateRoom() {
+        ASSERT_TRUE(ada.Shows("ChannelPubRooms", 90s));
+        const std::size_t before = peer.Requests("POST", "/api/v1/room").size();
+        ASSERT_TRUE(ada.Press("ChannelPubRooms"));
+        ASSERT_TRUE(ada.Press("CreateRoomButton"));
+        ASSERT_TRUE(ada.Press("CreateRoomSceneSpace"));
+        ASSERT_TRUE(ada.Press("CreateRoomOK"));
+        ASSERT_TRUE(Eventually([&] { return peer.Requests("POST", "/api/v1/room").size() == before + 1; }));
+        const Json request = peer.Requests("POST", "/api/v1/room")[before];
+        ASSERT_TRUE(request["body"].is_string()) << request.dump();
+        const Json created = Json::parse(request["body"].get<std::string>());
+        EXPECT_EQ(created["scence"], "SpaceScene");
+        EXPECT_EQ(created["type"], "public");
+        roomName = created.value("name", "");
+        ASSERT_FALSE(roomName.empty()) << created.dump();
+        ASSERT_TRUE(ada.Shows("LocalSpeakingButton"));
+        ASSERT_TRUE(Eventually([&] { return Server()["pod_ip"].is_string(); })) << peer.Control("servers").dump();
+    }
+
+    /// A guest goes into the room from its tile among the public rooms.
+    void Enter(const Member& guest) const {
+        ASSERT_TRUE(guest.Shows("ChannelPubRooms", 90s));
+        ASSERT_TRUE(guest.Press("ChannelPubRooms"));
+        ASSERT_TRUE(Eventually(
+            [&] { return guest.Ask("enterFolder", {"folder", roomName}).dump().find("True") != std::string::npos; },
+            60s));
+        ASSERT_TRUE(guest.Shows("LocalSpeakingButton"));
+    }
+
+    /// The owner clicks the first of YouTube's tiles, and the guests play it. YouTube's tiles are not the browser's,
+    /// which the automation server knows, so it is the mouse.
+    void PickFilm() const {
+        ASSERT_TRUE(ada.Press("ChannelYoutube"));
+        const bool picked = Eventually(
+            [&] {
+                ada.Click(FirstYoutubeTile);
+                return Eventually([&] { return bob.Errors().find("newURL:v0") != std::string::npos; }, 10s);
+            },
+            90s);
+        if (!picked) ada.SavePicture(testing::TempDir() + "room-journey-youtube.png");
+        ASSERT_TRUE(picked);
+        EXPECT_LT(UntilGuests(true), 60);
+    }
+
+    /// Waits until the member is home outside any room: the home interface shows, without the room's buttons, and
+    /// no film plays there. While a film plays the interface hides, so the first alone would prove nothing.
+    static bool IsHome(const Member& member, const std::filesystem::path& sound = {}) {
+        return Eventually(
+            [&] {
+                return (sound.empty() || !PlaysTheFilm(sound)) && member.Shows("ChannelPubRooms", 1s) &&
+                       !member.Shows("LocalSpeakingButton", 1s);
+            },
+            30s);
+    }
+
+    /// The room server of the latest room, as the stand-in started it.
+    Json Server() const {
+        const Json servers = peer.Control("servers");
+        return servers.empty() ? Json::object() : servers.back();
+    }
+
+    /// A user whose YouTube answers from the fixture, through a server of their own.
+    nlohmann::json Youtube() const {
+        return {{"YoutubeServerPort", FreePort()},
+                {"YoutubeServerFixtures", fixture.Folder().string()},
+                {"YoutubeHomePlaylist", "PLhome"}};
+    }
+
+    /// The room's last report to the device API.
+    Json LastReport() const {
+        const Json reports = peer.Requests("POST", "/api/v1/room/sync");
+        if (reports.empty() || !reports.back()["body"].is_string()) return Json::object();
+        return Json::parse(reports.back()["body"].get<std::string>());
+    }
+
+    /// Seconds until every guest's sound is, or is not, the film.
+    double UntilGuests(bool playing) const {
+        const auto start = std::chrono::steady_clock::now();
+        const bool reached = Eventually(
+            [&] { return PlaysTheFilm(folder / "bob.wav") == playing && PlaysTheFilm(folder / "cy.wav") == playing; },
+            10s);
+        return reached ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : 99;
+    }
+
+    YoutubeFixture fixture;
+    DeviceApiPeer peer{Zorvix().string()};
+    TempFolder folder;
+    VirtualDisplay adasDisplay;
+    Member ada{folder.Path(), peer, "7001", "Ada", Youtube()};
+    VirtualDisplay bobsDisplay;
+    Member bob{folder.Path(), peer, "8002", "Bob", Youtube(), (folder / "bob.wav").string()};
+    VirtualDisplay cysDisplay;
+    Member cy{folder.Path(), peer, "9003", "Cy", Youtube(), (folder / "cy.wav").string()};
+    std::string roomName;
+};
+
+TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
+    // The owner makes a room of three seats in space.
+    CreateRoom();
+    if (HasFatalFailure()) return;
+
+    // The guests find it among the public rooms and go in; a wrong token is no way in.
+    const Json record = Server();
+    const std::string address = "kcp:\\\\" + record["pod_ip"].get<std::string>();
+    platform::Scene scene;
+    {
+        RoomMember stranger("255");
+        stranger.Connect(address, "not-the-token");
+        ASSERT_TRUE(RunUntil({&stranger}, [&] { return stranger.auth.has_value(); }, 20s));
+        EXPECT_EQ(stranger.auth->code, 255);
+        EXPECT_EQ(stranger.auth->message, "Invalid Credentials");
+        EXPECT_TRUE(RunUntil({&stranger}, [&] { return stranger.disconnects == 1; }));
+    }
+    for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest));
+    ASSERT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 3; }, 20s));
+    {
+        RoomMember fourth("400");
+        fourth.Connect(address, record.value("room_token", ""));
+        ASSERT_TRUE(RunUntil({&fourth}, [&] { return fourth.auth.has_value(); }, 20s));
+        EXPECT_EQ(fourth.auth->message, "Tips Room is Full");
+        EXPECT_TRUE(RunUntil({&fourth}, [&] { return fourth.disconnects == 1; }));
+    }
+
+    // The owner picks a film on YouTube; both guests play it.
+    ASSERT_NO_FATAL_FAILURE(PickFilm());
+    EXPECT_TRUE(Eventually([&] { return LastReport()["title"] == "Video v0"; }, 20s));
+
+    // The owner pauses and plays on with the player's own button: within a second the guests follow.
+    ada.Ask("ShowPlayUI", {"show", "show"});
+    ASSERT_TRUE(ada.Press("PlayPause"));
+    const double paused = UntilGuests(false);
+    EXPECT_LT(paused, 1.5) << "the sound's own buffers are part of this";
+    ASSERT_TRUE(ada.Press("PlayPause"));
+    const double played = UntilGuests(true);
+    EXPECT_LT(played, 1.5);
+    std::cerr << "The guests paused after " << paused << " s and played on after " << played << " s\n";
+    ada.SavePicture(testing::TempDir() + "room-journey-owner.png");
+    bob.SavePicture(testing::TempDir() + "room-journey-guest.png");
+
+    // A guest leaves through the home button, and the room goes on for the others.
+    cy.Ask("BackToHome");
+    ASSERT_TRUE(cy.Press("ExitRoomPanelOK"));
+    ASSERT_TRUE(IsHome(cy, folder / "cy.wav"));
+    EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; }, 20s));
+    EXPECT_TRUE(PlaysTheFilm(folder / "bob.wav"));
+
+    // The owner leaves: the room is deleted, the guest is told and goes home, and the server ends.
+    ada.Ask("BackToHome");
+    ASSERT_TRUE(ada.Press("ExitRoomPanelOK"));
+    EXPECT_TRUE(Eventually([&] { return !peer.Requests("DELETE", "/api/v1/room").empty(); }));
+    EXPECT_TRUE(IsHome(bob, folder / "bob.wav"));
+    bob.SavePicture(testing::TempDir() + "room-journey-dissolved.png");
+    EXPECT_TRUE(Eventually([&] { return Server()["returncode"] == 0; }, 10s));
+}
+
+}  // namespace
+
+TEST_F(RoomJourney, AKilledGuestLeavesTheRoomToTheOthersAndAKilledServerSendsEveryoneHome) {
+    ASSERT_NO_FATAL_FAILURE(CreateRoom());
+    for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest));
+    ASSERT_NO_FATAL_FAILURE(PickFilm());
+
+    // A guest's program dies without a word: the server lets them go, and the film goes on for the others.
+    bob.program->Signal(SIGKILL);
+    EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; }, 30s));
+    EXPECT_TRUE(PlaysTheFilm(folder / "cy.wav"));
+
+    // The room server dies: both who are left go home, and the owner can make a new room.
+    ASSERT_EQ(kill(Server()["pid"].get<int>(), SIGKILL), 0);
+    EXPECT_TRUE(IsHome(ada));
+    EXPECT_TRUE(IsHome(cy, folder / "cy.wav"));
+    EXPECT_TRUE(ada.program->IsRunning() && cy.program->IsRunning());
+    ASSERT_NO_FATAL_FAILURE(CreateRoom());
+    EXPECT_EQ(peer.Control("servers").size(), 2u);
+}
