@@ -103,7 +103,10 @@ Routine MultiPlayerManager::DownloadAndSetImage(std::string url, std::string key
     std::shared_ptr<Texture> texture = response.IsSuccess() ? ToTexture(response.body) : nullptr;
     std::vector<Ref<Image>> waiting = std::move(_imageWaiting[key]);
     _imageWaiting.erase(key);
-    if (!texture) co_return;
+    if (!texture) {
+        LogHelper::Error("Image is mull, URL：{}", url);
+        co_return;
+    }
     // The first picture stored for a key stays.
     texture = FriendsAvatarImageDic.emplace(key, texture).first->second;
     for (const Ref<Image>& image : waiting) {
