@@ -5,6 +5,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include <array>
+#include <numeric>
+
+#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include "Verdict.h"
@@ -41,6 +45,27 @@ double ResidentMegabytes() {
 
 std::string StreamSettings() {
     return R"({"type":"stream","bitrate":20766720,"fps":60,"preset":1,"width":1920,"height":1080,"mute":0,"pacing":2})";
+}
+
+/// The capture's milliseconds that the PC drew into the top-left corner of the picture, read back from the texture,
+/// whose rows are bottom first.
+std::uint32_t StampOf(const platform::Texture& texture) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Handle(), 0);
+    std::array<std::uint8_t, 256 * 4> row{};
+    glReadPixels(0, texture.Height() - 5, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    std::uint32_t stamp = 0;
+    for (int bit = 0; bit < 32; ++bit) stamp = stamp << 1 | (row[(bit * 8 + 4) * 4] > 128 ? 1u : 0u);
+    return stamp;
+}
+
+std::uint32_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 struct Figures {
@@ -97,7 +122,7 @@ Cost BareDecoderCpu(const test::PcPeer& peer) {
 
 Figures Measure() {
     test::PeerScreen screen(1920, 1080);
-    test::PcPeer peer({.monitors = {&screen}, .animate = true, .paired = {Uuid}});
+    test::PcPeer peer({.monitors = {&screen}, .stamp = true, .animate = true, .paired = {Uuid}});
     const Cost reference = BareDecoderCpu(peer);
 
     test::Stage stage;
@@ -105,6 +130,8 @@ Figures Measure() {
     auto& audio = platform::SceneObject::Create("Sound").Add<platform::AudioSource>();
     auto connector = PlayerAPIInterface::instance().create_high(&audio);
     int updates = 0;
+    bool readStamps = false;
+    std::vector<int> stampDelays;
     std::vector<Metrics> reports;
     PAIHighStreamSettings settings;
     settings.videoBitrate = 20;
@@ -137,7 +164,13 @@ Figures Measure() {
     connector->connect({.server = {.signalServer = peer.SignalingUrl(Uuid)},
                         .settings = settings,
                         .callback = {.callbackTextureAction =
-                                         [&](TextureAction a, const auto&) { updates += a == TextureAction::Update; },
+                                         [&](TextureAction a, const std::shared_ptr<platform::Texture>& texture) {
+                                             updates += a == TextureAction::Update;
+                                             if (readStamps && a == TextureAction::Update && texture) {
+                                                 stampDelays.push_back(
+                                                     static_cast<std::int32_t>(NowMs() - StampOf(*texture)));
+                                             }
+                                         },
                                      .callbackMetrics = [&](const Metrics& m) { reports.push_back(m); }}});
     run(WarmUp);
     const double start = CpuSeconds(), startSystem = SystemSeconds();
@@ -158,13 +191,23 @@ Figures Measure() {
     const Cost stream{.cpu = ours, .frames = decoded};
     figures.cpuRatio = reference.PerFrame() > 0 ? stream.PerFrame() / reference.PerFrame() : 0;
     figures.droppedPercent = decoded > 0 ? 100.0 * dropped / decoded : 100;
-    figures.delayMs = delays > 0 ? static_cast<double>(delay) / delays : 0;
+    // How old each picture is once it is in the texture, by the clock that the PC drew into it; not while the CPU is
+    // measured, since reading the texture back costs some.
+    const int drawn = updates - firstUpdate;
+    readStamps = true;
+    run(2);
+    readStamps = false;
+    std::erase_if(stampDelays, [](int ms) { return ms < 0 || ms > 10000; });  // A stamp that the encoder blurred.
+    figures.delayMs = stampDelays.empty() ? 0
+                                          : std::accumulate(stampDelays.begin(), stampDelays.end(), 0.0) /
+                                                static_cast<double>(stampDelays.size());
+    std::printf("capture to texture by the PC's metrics %.0f ms, by the clock drawn into %zu pictures %.0f ms\n",
+                delays > 0 ? static_cast<double>(delay) / delays : 0, stampDelays.size(), figures.delayMs);
     std::printf("frames alone: %.2f s of CPU; with the stream %.2f s more; the reference %.2f s\n", idle, ours,
                 reference.cpu);
     std::printf("for each picture: %.2f ms ours, %.2f ms the reference's\n", stream.PerFrame() * 1e3,
                 reference.PerFrame() * 1e3);
-    std::printf("ours: %d pictures drawn, %d decoded, %d dropped, capture to texture %.0f ms\n", updates - firstUpdate,
-                decoded, dropped, figures.delayMs);
+    std::printf("ours: %d pictures drawn, %d decoded, %d dropped\n", drawn, decoded, dropped);
 
     // The main thread stalls: the library keeps at most three pictures, and the sound buffer its limit. A first, short
     // stall fills them; over a second one of two seconds nothing more may be kept.
@@ -198,7 +241,8 @@ void DroppedPictures(benchmark::State& state) {
 
 void CaptureToTexture(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Results());
-    bench::Verdict(state, "ms from the PC's capture to our texture", Results().delayMs, 100);
+    bench::Verdict(state, "ms from the PC's capture to our texture, by the clock drawn into the picture",
+                   Results().delayMs, 100);
 }
 
 void StallOfTheMainThread(benchmark::State& state) {

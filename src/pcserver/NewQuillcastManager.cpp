@@ -27,7 +27,7 @@ Job<PcListing> BrowseJob(RecordPtr info, std::optional<std::string> pageToken) {
     });
     if (QuillcastLoginManager::IsShown()) UIThread::Singleton()->Enqueue(QuillcastLoginManager::HideIfShown);
     if (isTimedOut) {
-        LogHelper::Error("Quillcast Browse TimeOut, Task Status\uFF1A Running");
+        LogHelper::Error("Quillcast Browse TimeOut, Task Status： Running");
         throw std::runtime_error("Quillcast Browse TimeOut");
     }
     co_return task.get();

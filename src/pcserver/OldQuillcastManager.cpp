@@ -97,7 +97,7 @@ void OldQuillcastManager::ReceiveLoop() {
             if (isKnown) continue;
             _currentOldQuillcasts.push_back(server);
         }
-        LogHelper::Warning("OldQuillcastManager add  serverInfo\uFF1A{}", server->Ip);
+        LogHelper::Warning("OldQuillcastManager add  serverInfo：{}", server->Ip);
         ActionManager::OnQuillcastServerInfoUpdate.Raise(server);
     }
 }

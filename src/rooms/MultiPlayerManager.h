@@ -22,6 +22,8 @@
 
 namespace RidizuZO {
 
+class PlayerItemEvent;
+
 class VoicePlayer;
 class RoomBehaviour;
 class ZorvixNetworkManager;
@@ -151,7 +153,11 @@ public:
     /// The owner deletes the room on the server; the state is reset at once, whatever it answers.
     void ExitRoom();
     void ResetStatus();
-    void DisconnectRoom();
+    /// `reasonShown`: the room server said why it lets the user go, and that tip is not replaced by one of a lost
+    /// connection.
+    void DisconnectRoom(bool reasonShown = false);
+    /// Home, with a fade unless passthrough is on; from a room this asks first, unless the room is being left.
+    void GoHome();
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);
 
     /// Where the room client was last told to connect, with which token.
@@ -217,6 +223,9 @@ public:
     void GetRoomThumbnailAndSet(const std::string& roomId, Image& image);
     /// Puts the player's platform picture into the image, now or once it has come.
     void GetUserImageAndSet(const PlayerInfo& player, Image& image);
+    /// Looks the tile's player up on the headset platform: their platform name goes into the tile and the record,
+    /// and their picture into the tile.
+    void GetUserInfoAndFill(PlayerItemEvent& tile);
 
     // Voice.
     /// Flips the member's mute on this headset alone.
@@ -253,7 +262,6 @@ private:
     Routine PollRoomsList();
     void UpdateRoomListUI(const std::string& reply);
     Routine CheckRoomClientStatus();
-    void GoHome();
     void StartRoomClient(const std::string& address, const std::string& token);
     std::shared_ptr<Texture> CachedImage(const std::string& key) const;
     Routine DownloadAndSetImage(std::string url, std::string key);

@@ -165,7 +165,7 @@ void MultiPlayerManager::GoHome() {
     interface->BackToHome(!(scenes && scenes->IsPassthrough()));
 }
 
-void MultiPlayerManager::DisconnectRoom() {
+void MultiPlayerManager::DisconnectRoom(bool reasonShown) {
     if (BeRemovedRoomID.contains(RoomID)) {
         LogHelper::Info("Be Remove from room by roomID {}", RoomID);
         rooms::ShowTip("You have been remove from this room by host"_term);
@@ -175,7 +175,7 @@ void MultiPlayerManager::DisconnectRoom() {
     if (_enterRoomStatus == PlayerEnterRoomStatus::InRoom) {
         SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
         GoHome();
-        rooms::ShowTip("掉线了，请检查网络设置"_term);
+        if (!reasonShown) rooms::ShowTip("掉线了，请检查网络设置"_term);
     }
 }
 

@@ -218,7 +218,8 @@ void JSPlugin::SignIn() {
 
 void JSPlugin::SignOut() {
     if (CurrentYouTubeLoginState() != YouTubeLoginState::SUCCESS) return;
-    GetHttpRequest2(ServerAddress() + "signOut", 15);
+    _signOut = GetHttpRequest2(ServerAddress() + "signOut", 15);
+    ++_signOuts;
     SetCurrentYouTubeLoginState(YouTubeLoginState::NotLogin);
     ZorvixEventTrackManager::UploadEventWithoutValue("youtube_signout");
 }
@@ -226,9 +227,12 @@ void JSPlugin::SignOut() {
 Routine JSPlugin::UpdateStates() {
     const std::string url = ServerAddress() + "getloginStatus";
     while (!_isServerStopped) {
+        if (_signOut.valid()) co_await Until([&] { return IsDone(_signOut); });
+        const int signOuts = _signOuts;
         PendingRequest request = GetHttpRequest2(url, 15);
         co_await Until([&] { return IsDone(request); });
         const HttpRequestResult& result = request.get();
+        if (signOuts != _signOuts) continue;  // Asked before the sign-out reached the server; the next one asks anew.
         try {
             if (!result.IsSuccess) throw std::runtime_error(result.Exception);
             const auto reply = YoutubeReplies::ParseLoginStatus(*result.ResponseText);

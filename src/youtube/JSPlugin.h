@@ -82,6 +82,8 @@ private:
     bool _isSiteUnreachable = false;
     std::string _currentCode;
     std::string _browserUrl;
+    int _signOuts = 0;        // A poll's answer asked for before the last sign-out tells of the account that left.
+    PendingRequest _signOut;  // The last sign-out, which the next poll waits for.
 
     static inline std::mutex _channelLock;
     static inline std::string _channelID;  // Guarded by _channelLock.

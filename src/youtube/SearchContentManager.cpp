@@ -191,8 +191,13 @@ void SearchContentManager::RefreshHistory() {
 void SearchContentManager::UpdateRelatedSearchHistory() {
     _related = DataBaseManager::Singleton()->GetRelatedSearchHistory(_slots.field->text(), MaxRelatedSearchNum);
     SceneObject& parent = *_slots.historyParent;
-    parent.DestroyChildren();
+    // The rows that are there stay, so that the one under the pointer keeps its delete button while the user types.
+    while (parent.Children().size() > _related.size()) parent.Children().back()->Destroy();
     for (std::size_t index = 0; index < _related.size(); ++index) {
+        if (index < parent.Children().size()) {
+            parent.Children()[index]->Require<SearchHistoryItemEvent>().SetText(_related[index]);
+            continue;
+        }
         const std::string name = "SearchHistory" + std::to_string(index);
         SpriteButton& row =
             MenuItem(parent, name, _related[index], {.size = {Fill, theme::Target}}, {.icon = "history"_icon});

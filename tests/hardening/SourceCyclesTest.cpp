@@ -1,18 +1,13 @@
 // The network sources under long use: entering and leaving each of them many times leaves the program with no more
 // threads, descriptors or memory than it took to enter it once.
 
-#include <csignal>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "foundation/ActionManager.h"
 #include "hardening/Hardening.h"
+#include "hardening/RoomOwner.h"
 #include "input/Context.h"
 #include "pcserver/PcPeer.h"
 #include "peers/samba/SambaServer.h"
 #include "peers/webdav/RcloneServer.h"
-#include "platform/scene/Scene.h"
 #include "platform/system/Preferences.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
@@ -138,16 +133,6 @@ TEST(SourceCycles, TheYoutubeChannelGrowsNothingOverTwoHundredVisitsAndSearches)
     });
 }
 
-/// A room's owner that stays in the room, in a process of its own, until it is killed.
-[[noreturn]] void StayInTheRoomAsItsOwner(const std::string& address) {
-    platform::Scene scene;
-    RoomMember owner("100");
-    owner.Connect(address, "owner-secret");
-    if (!RunUntil({&owner}, [&] { return owner.auth.has_value(); }, std::chrono::seconds(30))) _exit(2);
-    owner.AddPlayer(room::ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night"});
-    for (;;) RunUntil({&owner}, [] { return false; }, std::chrono::seconds(60));
-}
-
 /// The public rooms, with the device API stand-in and a real room server whose owner stays: each cycle joins the
 /// room from its tile as a guest, and leaves it as a user does.
 TEST(SourceCycles, JoiningAndLeavingARoomGrowsNothingOverTwoHundredVisits) {
@@ -159,8 +144,7 @@ TEST(SourceCycles, JoiningAndLeavingARoomGrowsNothingOverTwoHundredVisits) {
                   {"room_token", "guest-secret"},
                   {"server_token", "server-secret"},
                   {"uids", {100}}});
-    const pid_t owner = fork();
-    if (owner == 0) StayInTheRoomAsItsOwner(server.Address());
+    const RoomOwner owner(server.Address());
     AppRig rig;
     rig.beforeStart = [&] {
         platform::preferences::SetString("DeviceApiBaseUrl", peer.BaseUrl());
@@ -188,8 +172,6 @@ TEST(SourceCycles, JoiningAndLeavingARoomGrowsNothingOverTwoHundredVisits) {
             },
             100, 20);
     });
-    kill(owner, SIGKILL);
-    waitpid(owner, nullptr, 0);
 }
 
 }  // namespace

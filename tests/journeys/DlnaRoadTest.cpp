@@ -10,11 +10,14 @@ namespace {
 using namespace std::chrono_literals;
 using namespace test;
 
-constexpr uint32_t Red = 0xFF0000, IconGrey = 0x4A5060;
+constexpr uint32_t Red = 0xFF0000, Green = 0x008000, IconGrey = 0x4A5060;
 /// The channel list starts with the library's entries open, and choosing the network channel closes them; the
 /// server's tile then shows its grey icon.
 constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
     FourthTile{838, 212}, Screen{640, 250};
+/// The player: a point of the wall, which raises its controls, its home button, the button of its tracks panel and
+/// the panel's first subtitle.
+constexpr Pixel Wall{100, 60}, HomeButton{324, 441}, TracksButton{877, 552}, FirstSubtitle{625, 296};
 constexpr const char* Uuid = "4d696e69-444c-164e-9d41-00000000face";
 
 /// A server, and the tiles that lead from its root to the folder of its film. The folder view orders folders by
@@ -32,6 +35,8 @@ protected:
         network.emplace("dlnj");
         if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
         Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
+        WriteFile(media / "Films" / "Red.srt", "1\n00:00:00,500 --> 00:00:59,000\nFrom the server\n");
+        Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", media / "Films" / "Green.jpg");
         server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
         std::filesystem::create_directories(folder / "storage");
         WriteSettings({{"DlnaDiscovery", 1}});
@@ -53,6 +58,26 @@ protected:
     }
     std::string Status() const {
         return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'");
+    }
+
+    /// How many nearly white pixels the line where subtitles show holds now.
+    int WhiteInSubtitleLine() const {
+        const std::string pixels = Shell(
+            "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size 200x24 -i $DISPLAY+540,406 -frames:v 1 -f rawvideo "
+            "-pix_fmt rgb24 -");
+        int white = 0;
+        for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+            white += uint8_t(pixels[at]) > 200 && uint8_t(pixels[at + 1]) > 200 && uint8_t(pixels[at + 2]) > 200;
+        }
+        return white;
+    }
+
+    /// Raises the player's controls with a click on the wall and goes home with their button.
+    void GoHome() const {
+        Click(Wall);
+        std::this_thread::sleep_for(1s);
+        Click(HomeButton);
+        std::this_thread::sleep_for(2s);
     }
 
     TempFolder media;
@@ -86,9 +111,31 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
         Click(tile);
     }
     ASSERT_TRUE(Eventually([&] { return Query("select count(*) from VideosDataTable") == "1\n"; }));
+    // Minidlna's folders are those of the disk, with the film's picture and subtitle beside it; gerbera's way leads
+    // to a list of videos only.
+    const bool isFolderOfTheDisk = GetParam().kind == MediaServer::Kind::Minidlna;
+    if (isFolderOfTheDisk) {
+        ASSERT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "1\n"; }));
+        std::this_thread::sleep_for(2s);
+        // The folder shows its film, then its picture; the picture shows on the screen.
+        Click(SecondTile);
+        EXPECT_TRUE(Shows(Screen, Green));
+        GoHome();
+    }
     std::this_thread::sleep_for(2s);
     Click(FirstTile);
     EXPECT_TRUE(Shows(Screen, Red));
+    if (isFolderOfTheDisk) {
+        // The server names the film's subtitle beside it: the tracks panel offers it, and once chosen it shows.
+        EXPECT_EQ(WhiteInSubtitleLine(), 0) << "A subtitle shows before it is chosen";
+        Click(Wall);
+        std::this_thread::sleep_for(1s);
+        Click(TracksButton);
+        std::this_thread::sleep_for(1s);
+        Click(FirstSubtitle);
+        EXPECT_TRUE(Eventually([&] { return WhiteInSubtitleLine() > 20; })) << "The server's subtitle does not show";
+        Click(TracksButton);
+    }
 
     server->Stop();  // It says goodbye, and the row goes offline.
     EXPECT_TRUE(Eventually([&] { return Status() == "Offline\n"; }));
@@ -96,6 +143,62 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
     server.reset();
     server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
     EXPECT_TRUE(Eventually([&] { return Status() == "Online\n"; }));
+}
+
+/// A server of 5,000 pictures in one folder, which its pages list whole into the library.
+class DlnaRoadOfMany : public Journey {
+protected:
+    std::string Query(const std::string& statement) const {
+        try {
+            return Shell("sqlite3 -cmd '.timeout 10000' " + Quote((folder / "data/DBTest").string()) + " " +
+                         Quote(statement) + " 2>/dev/null");
+        } catch (const std::runtime_error&) {
+            return "";
+        }
+    }
+    void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
+};
+
+TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+    PrivateNetwork network("dlnm");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const TempFolder media;
+    const auto first = Ffmpeg("-f lavfi -i testsrc=size=16x16 -frames:v 1", media / "Many" / "0000.jpg");
+    for (int index = 1; index < 5000; ++index) {
+        std::filesystem::create_hard_link(first, media / "Many" / fmt::format("{:04}.jpg", index));
+    }
+    const MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Many", Uuid, 5000);
+    std::filesystem::create_directories(folder / "storage");
+    WriteSettings({{"DlnaDiscovery", 1}});
+    program.emplace(fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
+                                network.Client(), Quote(Zorvix().string()), folder.Path().string(),
+                                folder.Path().string()));
+    ASSERT_TRUE(Eventually([&] {
+        return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'") == "Online\n";
+    }));
+    // The network channel, which moves up once chosen, and the server; then its folders of the disk, and the one
+    // folder there.
+    const auto isNetworkChosen = [&] {
+        const uint32_t seen = display.ColorAt(ServerIcon.x, ServerIcon.y);
+        return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
+            return std::abs(int(seen >> shift & 255) - int(IconGrey >> shift & 255)) < 8;
+        });
+    };
+    ASSERT_TRUE(Eventually([&] {
+        if (!isNetworkChosen()) Click(NetworkChannel);
+        std::this_thread::sleep_for(2s);
+        if (!isNetworkChosen()) return false;
+        Click(FirstTile);
+        std::this_thread::sleep_for(1s);
+        return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
+    }));
+    for (const Pixel tile : {FourthTile, FirstTile}) {
+        std::this_thread::sleep_for(2s);
+        Click(tile);
+    }
+    EXPECT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "5000\n"; }))
+        << Query("select count(*) from PicturesDataTable");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DlnaRoad,

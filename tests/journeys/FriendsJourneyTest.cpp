@@ -22,7 +22,22 @@ protected:
         for (const Member* member : {&ada, &bob}) std::cerr << "It wrote:\n" << member->program->Errors();
     }
 
-    DeviceApiPeer peer;
+    /// The uid of a user who has signed in, by name.
+    int Uid(const std::string& name) const {
+        for (const auto& user : peer.Users()) {
+            if (user["name"] == name) return user["uid"];
+        }
+        return 0;
+    }
+    /// The body of the latest request of this method and path.
+    DeviceApiPeer::Json LastBody(const std::string& method, const std::string& path) const {
+        const DeviceApiPeer::Json requests = peer.Requests(method, path);
+        if (requests.empty() || !requests.back()["body"].is_string()) return DeviceApiPeer::Json::object();
+        return DeviceApiPeer::Json::parse(requests.back()["body"].get<std::string>());
+    }
+
+    // Rooms made here have a real room server.
+    DeviceApiPeer peer{Zorvix().string()};
     TempFolder folder;
     VirtualDisplay adasDisplay;
     Member ada{folder.Path(), peer, "7001", "Ada"};
@@ -72,3 +87,61 @@ TEST_F(FriendsJourney, OneFindsTheOtherByIdAsksAndIsAcceptedAndBothSeeEachOtherO
 }
 
 }  // namespace
+
+TEST_F(FriendsJourney, AFriendIsRemarkedReportedInvitedToARoomAndRemovedThroughThePanels) {
+    ASSERT_TRUE(Eventually([&] { return Count(peer.Users()) == 2; }));
+    const int adasUid = Uid("Ada"), bobsUid = Uid("Bob");
+    peer.MakeFriends(adasUid, bobsUid);
+    for (const Member* member : {&ada, &bob}) {
+        ASSERT_TRUE(member->Press("ChannelPubRooms"));
+        ASSERT_TRUE(member->Press("FriendsTab"));
+        ASSERT_TRUE(member->Shows("PlayerTile"));
+    }
+
+    // Ada names Bob for herself, and then reports him, each in its own panel from his tile's menu.
+    for (const auto& [entry, panel, text, path, key] :
+         {std::tuple{"FriendRemark", "RemarkFriendPanel", "Bobby", "/api/v1/user/remark", "remark"},
+          {"FriendReport", "ReportFriendPanel", "Spoilers", "/api/v1/user/report", "reason"}}) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(ada.Press("PlayerTile"));
+        ASSERT_TRUE(ada.Press(entry));
+        ASSERT_TRUE(ada.Shows(std::string(panel) + "OK"));
+        ada.Type(text);
+        ASSERT_TRUE(ada.Press(std::string(panel) + "OK"));
+        EXPECT_TRUE(Eventually([&] { return LastBody("POST", path)[key] == text; })) << peer.Requests().dump();
+        EXPECT_EQ(LastBody("POST", path)["fid"], bobsUid);
+    }
+
+    // In a room of her own she invites him from the Invite tab; his invitation comes by the push channel, and his
+    // Accept takes him in.
+    ASSERT_TRUE(ada.Press("CreateRoomButton"));
+    ASSERT_TRUE(ada.Press("CreateRoomOK"));
+    ASSERT_TRUE(ada.Shows("LocalSpeakingButton"));
+    ASSERT_TRUE(ada.Press("FriendsTab"));
+    ASSERT_TRUE(ada.Press("Invite"));
+    ASSERT_TRUE(Eventually([&] { return LastBody("POST", "/api/v1/room/invite")["fid"] == bobsUid; }));
+    ASSERT_TRUE(bob.Shows("InviteMeAccept", 10s));
+    bob.SavePicture(testing::TempDir() + "friends-journey-invited.png");
+    ASSERT_TRUE(bob.Press("InviteMeAccept"));
+    ASSERT_TRUE(bob.Shows("LocalSpeakingButton"));
+    EXPECT_TRUE(Eventually([&] {
+        const DeviceApiPeer::Json report = LastBody("POST", "/api/v1/room/sync");
+        return report.contains("uids") && report["uids"].size() == 2;
+    }));
+
+    // Both leave, and Ada removes Bob from her friends: he is gone from his list of hers too.
+    for (const Member* member : {&bob, &ada}) {
+        member->Ask("BackToHome");
+        ASSERT_TRUE(member->Press("ExitRoomPanelOK"));
+    }
+    ASSERT_TRUE(Eventually([&] { return !peer.Requests("DELETE", "/api/v1/room").empty(); }));
+    ASSERT_TRUE(ada.Press("ChannelPubRooms"));
+    ASSERT_TRUE(ada.Press("FriendsTab"));
+    ASSERT_TRUE(ada.Press("PlayerTile"));
+    ASSERT_TRUE(ada.Press("FriendRemove"));
+    ASSERT_TRUE(ada.Press("RemoveFriendOK"));
+    EXPECT_TRUE(Eventually([&] { return LastBody("DELETE", "/api/v1/friend")["fid"] == bobsUid; }));
+    ASSERT_TRUE(bob.Press("ChannelPubRooms"));
+    ASSERT_TRUE(bob.Press("FriendsTab"));
+    EXPECT_TRUE(Eventually([&] { return !bob.Shows("PlayerTile", 1s); }));
+}

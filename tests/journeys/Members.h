@@ -22,7 +22,9 @@ struct Member {
                      {"DeviceApiBaseUrl", peer.BaseUrl()},
                      {"PushEndpoint", peer.BaseUrl() + "graphql"},
                      {"PlatformUserId", platformId},
-                     {"PlatformUserName", name}});
+                     {"PlatformUserName", name},
+                     // The headset platform's records of the users of this machine, which they share.
+                     {"PlatformDirectory", (root / "platform").string()}});
         WriteFile(data / "settings.json", more.dump());
         std::filesystem::create_directories(root / name / "storage");
         display = std::getenv("DISPLAY");
@@ -38,7 +40,10 @@ struct Member {
     void SavePicture(const std::filesystem::path& file) const {
         Ffmpeg(fmt::format("-f x11grab -draw_mouse 0 -i {} -frames:v 1", display), file);
     }
-    void Type(const std::string& text) const { Shell(fmt::format("DISPLAY={} xdotool type {}", display, text)); }
+    /// Keys go to the window under the pointer, which is moved onto it first.
+    void Type(const std::string& text) const {
+        Shell(fmt::format("DISPLAY={} xdotool mousemove 2 2 type {}", display, Quote(text)));
+    }
 
     /// One automation command, its arguments quoted for the shell.
     nlohmann::json Ask(const std::string& command, const std::vector<std::string>& arguments = {}) const {
@@ -50,10 +55,6 @@ struct Member {
     /// Waits until a button of this name is shown.
     bool Shows(const std::string& button, std::chrono::seconds patience = std::chrono::seconds(60)) const {
         return Eventually([&] { return Answers("checkUI", {"button", button}); }, patience);
-    }
-    /// Waits until no button of this name is shown.
-    bool Hides(const std::string& button, std::chrono::seconds patience = std::chrono::seconds(60)) const {
-        return Eventually([&] { return !Answers("checkUI", {"button", button}, true); }, patience);
     }
     /// Clicks a button through the automation server, once it is there.
     bool Press(const std::string& button, std::chrono::seconds patience = std::chrono::seconds(60)) const {
@@ -69,11 +70,11 @@ struct Member {
     std::unique_ptr<Process> program;
 
 private:
-    bool Answers(const std::string& command, const std::vector<std::string>& arguments, bool whenSilent = false) const {
+    bool Answers(const std::string& command, const std::vector<std::string>& arguments) const {
         try {
             return Ask(command, arguments).dump().find("\"True\"") != std::string::npos;
         } catch (const std::exception&) {
-            return whenSilent;  // It does not listen yet, or no more.
+            return false;  // It does not listen yet, or no more.
         }
     }
 };

@@ -57,6 +57,68 @@ protected:
             std::cerr << name << " wrote:\n" << member->Errors();
     }
 
+    /// The owner makes a public room of three seats in space from the rooms panel, and is in it.
+    void CreateRoom() {
+        ASSERT_TRUE(ada.Shows("ChannelPubRooms", 90s));
+        const std::size_t before = peer.Requests("POST", "/api/v1/room").size();
+        ASSERT_TRUE(ada.Press("ChannelPubRooms"));
+        ASSERT_TRUE(ada.Press("CreateRoomButton"));
+        ASSERT_TRUE(ada.Press("CreateRoomSceneSpace"));
+        ASSERT_TRUE(ada.Press("CreateRoomOK"));
+        ASSERT_TRUE(Eventually([&] { return peer.Requests("POST", "/api/v1/room").size() == before + 1; }));
+        const Json request = peer.Requests("POST", "/api/v1/room")[before];
+        ASSERT_TRUE(request["body"].is_string()) << request.dump();
+        const Json created = Json::parse(request["body"].get<std::string>());
+        EXPECT_EQ(created["scence"], "SpaceScene");
+        EXPECT_EQ(created["type"], "public");
+        roomName = created.value("name", "");
+        ASSERT_FALSE(roomName.empty()) << created.dump();
+        ASSERT_TRUE(ada.Shows("LocalSpeakingButton"));
+        ASSERT_TRUE(Eventually([&] { return Server()["pod_ip"].is_string(); })) << peer.Control("servers").dump();
+    }
+
+    /// A guest goes into the room from its tile among the public rooms.
+    void Enter(const Member& guest) const {
+        ASSERT_TRUE(guest.Shows("ChannelPubRooms", 90s));
+        ASSERT_TRUE(guest.Press("ChannelPubRooms"));
+        ASSERT_TRUE(Eventually(
+            [&] { return guest.Ask("enterFolder", {"folder", roomName}).dump().find("True") != std::string::npos; },
+            60s));
+        ASSERT_TRUE(guest.Shows("LocalSpeakingButton"));
+    }
+
+    /// The owner clicks the first of YouTube's tiles, and the guests play it. YouTube's tiles are not the browser's,
+    /// which the automation server knows, so it is the mouse.
+    void PickFilm() const {
+        ASSERT_TRUE(ada.Press("ChannelYoutube"));
+        const bool picked = Eventually(
+            [&] {
+                ada.Click(FirstYoutubeTile);
+                return Eventually([&] { return bob.Errors().find("newURL:v0") != std::string::npos; }, 10s);
+            },
+            90s);
+        if (!picked) ada.SavePicture(testing::TempDir() + "room-journey-youtube.png");
+        ASSERT_TRUE(picked);
+        EXPECT_LT(UntilGuests(true), 60);
+    }
+
+    /// Waits until the member is home outside any room: the home interface shows, without the room's buttons, and
+    /// no film plays there. While a film plays the interface hides, so the first alone would prove nothing.
+    static bool IsHome(const Member& member, const std::filesystem::path& sound = {}) {
+        return Eventually(
+            [&] {
+                return (sound.empty() || !PlaysTheFilm(sound)) && member.Shows("ChannelPubRooms", 1s) &&
+                       !member.Shows("LocalSpeakingButton", 1s);
+            },
+            30s);
+    }
+
+    /// The room server of the latest room, as the stand-in started it.
+    Json Server() const {
+        const Json servers = peer.Control("servers");
+        return servers.empty() ? Json::object() : servers.back();
+    }
+
     /// A user whose YouTube answers from the fixture, through a server of their own.
     nlohmann::json Youtube() const {
         return {{"YoutubeServerPort", FreePort()},
@@ -89,29 +151,16 @@ protected:
     Member bob{folder.Path(), peer, "8002", "Bob", Youtube(), (folder / "bob.wav").string()};
     VirtualDisplay cysDisplay;
     Member cy{folder.Path(), peer, "9003", "Cy", Youtube(), (folder / "cy.wav").string()};
+    std::string roomName;
 };
 
 TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     // The owner makes a room of three seats in space.
-    for (const Member* member : {&ada, &bob, &cy}) ASSERT_TRUE(member->Shows("ChannelPubRooms", 90s));
-    ASSERT_TRUE(ada.Press("ChannelPubRooms"));
-    ASSERT_TRUE(ada.Press("CreateRoomButton"));
-    ASSERT_TRUE(ada.Press("CreateRoomSceneSpace"));
-    ASSERT_TRUE(ada.Press("CreateRoomOK"));
-    ASSERT_TRUE(Eventually([&] { return peer.Requests("POST", "/api/v1/room").size() == 1; }));
-    const Json request = peer.Requests("POST", "/api/v1/room")[0];
-    ASSERT_TRUE(request["body"].is_string()) << request.dump();
-    const Json created = Json::parse(request["body"].get<std::string>());
-    EXPECT_EQ(created["scence"], "SpaceScene");
-    EXPECT_EQ(created["type"], "public");
-    const std::string roomName = created.value("name", "");
-    ASSERT_FALSE(roomName.empty()) << created.dump();
-    ASSERT_TRUE(ada.Shows("LocalSpeakingButton"));
+    CreateRoom();
+    if (HasFatalFailure()) return;
 
     // The guests find it among the public rooms and go in; a wrong token is no way in.
-    const auto server = [&] { return peer.Control("servers")[0]; };
-    ASSERT_TRUE(Eventually([&] { return server()["pod_ip"].is_string(); })) << peer.Control("servers").dump();
-    const Json record = server();
+    const Json record = Server();
     const std::string address = "kcp:\\\\" + record["pod_ip"].get<std::string>();
     platform::Scene scene;
     {
@@ -122,13 +171,7 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
         EXPECT_EQ(stranger.auth->message, "Invalid Credentials");
         EXPECT_TRUE(RunUntil({&stranger}, [&] { return stranger.disconnects == 1; }));
     }
-    for (const Member* guest : {&bob, &cy}) {
-        ASSERT_TRUE(guest->Press("ChannelPubRooms"));
-        ASSERT_TRUE(Eventually(
-            [&] { return guest->Ask("enterFolder", {"folder", roomName}).dump().find("True") != std::string::npos; },
-            60s));
-        ASSERT_TRUE(guest->Shows("LocalSpeakingButton"));
-    }
+    for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest));
     ASSERT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 3; }, 20s));
     {
         RoomMember fourth("400");
@@ -139,18 +182,7 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     }
 
     // The owner picks a film on YouTube; both guests play it.
-    ASSERT_TRUE(ada.Press("ChannelYoutube"));
-    // YouTube's tiles are not the browser's, which the automation server knows: the owner clicks the first one.
-    const bool picked = Eventually(
-        [&] {
-            ada.Click(FirstYoutubeTile);
-            return Eventually([&] { return bob.Errors().find("newURL:v0") != std::string::npos; }, 10s);
-        },
-        90s);
-    if (!picked) ada.SavePicture(testing::TempDir() + "room-journey-youtube.png");
-    ASSERT_TRUE(picked);
-    EXPECT_LT(UntilGuests(true), 60);
-    for (const Member* guest : {&bob, &cy}) EXPECT_THAT(guest->Errors(), testing::HasSubstr("newURL:v0"));
+    ASSERT_NO_FATAL_FAILURE(PickFilm());
     EXPECT_TRUE(Eventually([&] { return LastReport()["title"] == "Video v0"; }, 20s));
 
     // The owner pauses and plays on with the player's own button: within a second the guests follow.
@@ -168,7 +200,7 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     // A guest leaves through the home button, and the room goes on for the others.
     cy.Ask("BackToHome");
     ASSERT_TRUE(cy.Press("ExitRoomPanelOK"));
-    ASSERT_TRUE(cy.Hides("LocalSpeakingButton"));
+    ASSERT_TRUE(IsHome(cy, folder / "cy.wav"));
     EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; }, 20s));
     EXPECT_TRUE(PlaysTheFilm(folder / "bob.wav"));
 
@@ -176,9 +208,28 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     ada.Ask("BackToHome");
     ASSERT_TRUE(ada.Press("ExitRoomPanelOK"));
     EXPECT_TRUE(Eventually([&] { return !peer.Requests("DELETE", "/api/v1/room").empty(); }));
-    EXPECT_TRUE(bob.Hides("LocalSpeakingButton", 20s));
-    EXPECT_TRUE(Eventually([&] { return peer.Control("servers")[0]["returncode"] == 0; }, 10s));
-    EXPECT_TRUE(Eventually([&] { return !PlaysTheFilm(folder / "bob.wav"); }, 10s));
+    EXPECT_TRUE(IsHome(bob, folder / "bob.wav"));
+    bob.SavePicture(testing::TempDir() + "room-journey-dissolved.png");
+    EXPECT_TRUE(Eventually([&] { return Server()["returncode"] == 0; }, 10s));
 }
 
 }  // namespace
+
+TEST_F(RoomJourney, AKilledGuestLeavesTheRoomToTheOthersAndAKilledServerSendsEveryoneHome) {
+    ASSERT_NO_FATAL_FAILURE(CreateRoom());
+    for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest));
+    ASSERT_NO_FATAL_FAILURE(PickFilm());
+
+    // A guest's program dies without a word: the server lets them go, and the film goes on for the others.
+    bob.program->Signal(SIGKILL);
+    EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; }, 30s));
+    EXPECT_TRUE(PlaysTheFilm(folder / "cy.wav"));
+
+    // The room server dies: both who are left go home, and the owner can make a new room.
+    ASSERT_EQ(kill(Server()["pid"].get<int>(), SIGKILL), 0);
+    EXPECT_TRUE(IsHome(ada));
+    EXPECT_TRUE(IsHome(cy, folder / "cy.wav"));
+    EXPECT_TRUE(ada.program->IsRunning() && cy.program->IsRunning());
+    ASSERT_NO_FATAL_FAILURE(CreateRoom());
+    EXPECT_EQ(peer.Control("servers").size(), 2u);
+}

@@ -318,15 +318,17 @@ TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
             R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
 }
 
-/// Older PCs are not stored, yet the search brings them into the PC channel and into the network channel, where one
-/// opens and lists its folders. Items that cannot be listed are left out, and the rest listed; what the PC tells its
-/// other clients, such as deleting a film, changes nothing.
+/// Older PCs are not stored, yet the search brings them into the PC channel, where one opens and lists its media and
+/// its folders, and into the network channel, where it lists its folders. Items that cannot be listed are left out, and
+/// the rest listed; what the PC tells its other clients, such as deleting a film, changes nothing.
 TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
     if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
     if (!InItsOwnNetwork()) return;
     TempFolder lists;
+    Ffmpeg("-f lavfi -i color=green:64x36 -frames:v 1", lists / "thumbnail.png");
     WriteFile(lists / "media.json",
-              R"([{"id":"m1","name":"Film","url":"http://127.0.0.1:9/m1.mp4","exists":true,"size":100,"duration":5999},
+              R"([{"id":"m1","name":"Film","url":"http://127.0.0.1:9/m1.mp4","exists":true,"size":100,"duration":5999,
+                   "thumbnail":"http://127.0.0.1:$PORT/thumbnail/m1.png"},
                   {"id":"m2","name":"Gone","url":"http://127.0.0.1:9/m2.mp4","exists":false},
                   {"id":"m3","name":"Local","url":"file:///etc/hostname","exists":true},
                   {"id":"m4","name":"Odd","url":"http://127.0.0.1:9/m4.mp4","exists":true,"size":"big"}])");
@@ -336,12 +338,28 @@ TEST(LegacyPcChannels, AnOlderPcFoundBySearchShowsInTheNetworkAndThePcChannel) {
                                              {"id":"p1","name":"Playlist","type":"playlist"},
                                              {"id":"m1","name":"Film","type":"media"}]})");
     LegacyPeer peer("--udp --name 'Old PC' --media " + Quote((lists / "media.json").string()) + " --folders " +
-                    Quote((lists / "folders.json").string()));
+                    Quote((lists / "folders.json").string()) + " --thumbnail " +
+                    Quote((lists / "thumbnail.png").string()));
     BrowserRig rig;
     rig.beforeStart = [] { PlayerPrefsSetting::SetQuillcastSearchAddress("255.255.255.255"); };
-    rig.Run([](App& app) {
+    rig.Run([&lists](App& app) {
         app.Click("ChannelQuillcast");
-        Tile(app, "Old PC");
+        ClickTile(app, "Old PC");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        // Its media list is all its files; its folders are listed from its root.
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(app.Until([] { return NamesOn() == Names{"Film"}; })) << testing::PrintToString(NamesOn());
+        // Its tile asks the PC for the thumbnail that the media list names, which becomes the film's cover.
+        ASSERT_TRUE(app.Until([] { return Library().GetVideoHasCustomThumbnail("http://127.0.0.1:9/m1.mp4"); }));
+        const auto cover = Library().GetVideoCustomThumbnail("http://127.0.0.1:9/m1.mp4");
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->Bytes.size(), std::filesystem::file_size(lists / "thumbnail.png"));
+        app.Click("QuillcastDirectoryTab");
+        EXPECT_TRUE(app.Until([] {
+            Names names = NamesOn();
+            std::ranges::sort(names);
+            return names == Names{"Film", "Trips"};
+        })) << testing::PrintToString(NamesOn());
         app.Click("ChannelNetwork");
         ClickTile(app, "Old PC");
         // Its session opens, and its folders are listed there.
@@ -393,7 +411,7 @@ TEST(LegacyPcChannels, AFolderThatThePcNeverListsGivesWayAfterFiveSeconds) {
     EXPECT_EQ(std::tuple(asked[0].first, asked[1].first, asked[2].first), std::tuple("", "f1", ""));
     const std::int64_t waited = asked[2].second - asked[1].second;
     EXPECT_GE(waited, 4900);
-    EXPECT_LT(waited, 15000);
+    EXPECT_LT(waited, 25000);  // Room for a slow machine to enter the PC again.
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
+#include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
+#include "shell/theme/Theme.h"
 #include "shell/widgets/SpriteButton.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
@@ -189,6 +191,97 @@ TEST(PcChannel, APcFoundByItsDlnaServerShowsOnceAsAPc) {
     });
 }
 
+/// A PC program that answers only as a media server, not as a PC server, shows as its media server; its files and
+/// folders are listed from there, and its film plays from the PC.
+TEST(PcChannel, APcSeenOnlyAsItsMediaServerListsItsFilesAndFolders) {
+    PrivateNetwork network("pcdl");
+    if (!network.IsMade()) GTEST_SKIP() << "no permission to make network namespaces";
+    ASSERT_TRUE(network.EnterClient());
+    TempFolder files;
+    Ffmpeg("-f lavfi -i testsrc=size=160x90:rate=5 -t 20 -pix_fmt yuv420p", files / "v" / "film.mp4");
+    const PcPeer peer({.shares = {{"/v", files / "v"}},
+                       .network = network.Server(),
+                       .host = network.ServerAddress(),
+                       .upnpName = "Den PC"});
+    peer.Control({{"probe_status", 404}});
+    const std::string film = "http://" + network.ServerAddress() + ":8018/file?path=%2Fv%2Ffilm.mp4";
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        ClickTile(app, "Den PC");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        app.Click("QuillcastFilesButton");
+        EXPECT_TRUE(ComesToShow(app, {"film"}));
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "Videos");
+        ClickTile(app, "film");
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        EXPECT_TRUE(app.Until([&] {
+            return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == film &&
+                   player.CurrentState() == VideoplayerState::PLAYING;
+        }));
+    });
+    EXPECT_THAT(peer.BodiesTo("/upnp/control/cds"), testing::Contains(testing::HasSubstr("%2F%3C%3A%3A%3EALL_VIDEOS")));
+}
+
+/// A long list of a PC's YouTube asks for its next page once it is scrolled to its bottom; a page that fails is asked
+/// for again only once the list has left its bottom and come back.
+TEST(PcChannel, AFailedPageIsAskedForAgainAfterScrollingAwayAndBack) {
+    TempFolder files;
+    auto youtube = nlohmann::json::parse(ReadFile(std::string(PC_PEERS) + "/youtube.json"));
+    for (auto& reply : youtube["replies"]["/youtube/library"]) {
+        if (reply["when"].size() != 1 || reply["when"]["library_type"] != "playlist") continue;
+        reply["reply"]["playlists"] = nlohmann::json::array();
+        for (int i = 1; i <= 40; ++i) {
+            reply["reply"]["playlists"].push_back(
+                {{"playlist_id", fmt::format("PL{:02}", i)}, {"title", fmt::format("Playlist {:02}", i)}});
+        }
+    }
+    WriteFile(files / "youtube.json", youtube.dump());
+    PcPeer peer({.shares = {{"/v", files / "v"}}, .youtube = files / "youtube.json"});
+    peer.Control({{"fail", {{{"path", "/youtube/library"}, {"status", 500}, {"match", "continuation"}}}}});
+    const auto nextPages = [&peer] {
+        return std::ranges::count_if(peer.BodiesTo("/youtube/library"),
+                                     [](const std::string& body) { return body.find("continuation") != body.npos; });
+    };
+    std::filesystem::create_directories(files / "v");
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypeOnTheKeyboard(peer.Host());
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "Ann");
+        ClickTile(app, "Playlists");
+        ASSERT_TRUE(app.Until([] { return !NamesOn().empty() && NamesOn()[0] == "Playlist 01"; }));
+        app.Advance(1);
+        EXPECT_EQ(nextPages(), 0) << "nothing more is asked for at the top";
+
+        const auto toTheBottom = [] {
+            Lists().MoveToPos(ScrollViewType::QuillcastDirectory, CurrentList().GetItemRowNum() - 1);
+        };
+        toTheBottom();
+        ASSERT_TRUE(app.Until([&] { return nextPages() == 1; }));
+        app.Advance(2);
+        EXPECT_EQ(nextPages(), 1) << "a failed page is not asked for again at once";
+
+        Lists().MoveToPos(ScrollViewType::QuillcastDirectory, 0);
+        app.Advance(1);
+        toTheBottom();
+        ASSERT_TRUE(app.Until([&] { return nextPages() == 2; }));
+        app.Advance(1);
+        toTheBottom();
+        EXPECT_TRUE(app.Until([] {
+            const Names names = NamesOn();
+            return std::ranges::find(names, "Late night") != names.end();
+        })) << testing::PrintToString(NamesOn());
+    });
+}
+
 /// Added from the network channel, a PC opens there: the panel closes once its shares are listed, and a share lists
 /// what it holds.
 TEST(PcChannel, APcAddedInTheNetworkChannelListsItsFoldersThere) {
@@ -223,7 +316,8 @@ void CloseWithBack(App& app) {
 }
 
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
-/// leaves the channel as it was. On a keyboard without an input method, what is typed shows above its keys.
+/// leaves the channel as it was. The field that takes the keys shows so, and on a keyboard without an input method,
+/// what is typed shows above its keys.
 TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
     BrowserRig rig;
     rig.beforeStart = [] { PlayerPrefsSetting::SetKeyboardLanguage(Language::German); };
@@ -243,9 +337,16 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         };
         TypeOnTheKeyboard("10.0");
         EXPECT_EQ(preEdit(), "10.0");
+        const auto iconOf = [&app](const char* field) {
+            return app.Find("QuillcastLoginUI").FindBelow(field)->Find("Icon")->Require<Image>().GetColor();
+        };
+        EXPECT_EQ(std::pair(iconOf("IPHeading"), iconOf("SeverNameHeading")),
+                  std::pair(theme::AccentLight, theme::TextMuted));
         ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();  // On to the name.
         TypeOnTheKeyboard("Den");
         EXPECT_EQ(preEdit(), "Den");
+        EXPECT_EQ(std::pair(iconOf("IPHeading"), iconOf("SeverNameHeading")),
+                  std::pair(theme::TextMuted, theme::AccentLight));
         CloseWithBack(app);
         EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
         EXPECT_TRUE(App::Shows("AddQuillcastServer"));

@@ -21,6 +21,7 @@ public:
         std::filesystem::path youtube;                                      ///< Fixture replies; none when empty.
         /// Runs it inside this network namespace, at `host` there, in place of a loopback address of its own.
         std::string network;
+        /// Its address; without a network, one of the loopback that it picks when empty.
         std::string host;
         /// Also announces the program's DLNA media server under this name; only inside a namespace.
         std::string upnpName;
@@ -73,7 +74,7 @@ private:
     }
 
     static std::string Command(const Options& options, const TempFolder& folder) {
-        const std::string host = options.network.empty() ? "auto" : options.host;
+        const std::string host = options.host.empty() ? "auto" : options.host;
         std::string command = InNetwork(options.network) + "python3 " + Quote(std::string(PC_PEERS) + "/pc_server.py") +
                               " --host " + host + " --ready " + Quote((folder / "ready").string()) + " --log " +
                               Quote((folder / "requests.jsonl").string());

@@ -49,7 +49,6 @@ PcPeer::PcPeer(const Options& options, const std::filesystem::path& kept) {
     std::ofstream(_folder / "commands").flush();
     std::string command = fmt::format("{} --monitors {} --pin {} --state {} --commands {}", PCSTREAM_PEER, monitors,
                                       options.pin, state.string(), (_folder / "commands").string());
-    // Options with values first: the peer reads them in pairs, and the switches after them.
     if (options.port) command += fmt::format(" --port {}", options.port);
     if (options.ownAddress) command += " --host auto";
     if (!options.fail.empty()) command += " --fail " + options.fail;

@@ -35,14 +35,16 @@ std::uint16_t FreeUdpPort() {
 
 }  // namespace
 
-RoomServerProcess::RoomServerProcess(const std::string& deviceApi, const Tokens& tokens) : port(FreeUdpPort()) {
+RoomServerProcess::RoomServerProcess(const std::string& deviceApi, const Tokens& tokens)
+    : port(FreeUdpPort()), host(std::getenv("ZORVIX_FAR_NAMESPACE") ? "10.9.0.2" : "127.0.0.1") {
     WriteFile(_folder / "settings.json", nlohmann::json{{"DeviceApiBaseUrl", deviceApi}}.dump());
     std::string command = "env";
+    if (const char* far = std::getenv("ZORVIX_FAR_NAMESPACE")) command = "nsenter -t " + std::string(far) + " -n env";
     if (tokens.owner) command += " owner_token=" + *tokens.owner;
     if (tokens.room) command += " room_token=" + *tokens.room;
     if (tokens.server) command += " server_token=" + *tokens.server;
-    command += " ZORVIX_VERBOSE=1 " + std::string(ZORVIX_PROGRAM) + " --room-server 127.0.0.1:" + std::to_string(port) +
-               " --data " + _folder.Path().string() + " --storage " + _folder.Path().string();
+    command += " ZORVIX_VERBOSE=1 " + std::string(ZORVIX_PROGRAM) + " --room-server " + host + ":" +
+               std::to_string(port) + " --data " + _folder.Path().string() + " --storage " + _folder.Path().string();
     _process.emplace(command);
 }
 

@@ -28,10 +28,13 @@ public:
     };
     RoomServerProcess(const std::string& deviceApi, const Tokens& tokens);
 
-    std::string Address() const { return "kcp:\\\\127.0.0.1:" + std::to_string(port); }
+    std::string Address() const { return "kcp:\\\\" + host + ":" + std::to_string(port); }
     Process& Program() { return *_process; }
 
     const std::uint16_t port;
+    /// The loopback; or, where ZORVIX_FAR_NAMESPACE names the holder of a network namespace beside this one, the far
+    /// side of the link into it, where the server then runs.
+    const std::string host;
 
 private:
     TempFolder _folder;

@@ -369,5 +369,49 @@ TEST_F(RoomServer, ALinkThatLosesPacketsDelaysTheRoomButLosesNothing) {
     EXPECT_EQ(owner.disconnects + guest.disconnects, 0);
 }
 
+/// Runs the test again beside a second network namespace, where its room server runs, joined to this one by a wire
+/// that delays every frame by `milliseconds` each way. Absent inside, where the test goes on; otherwise the outcome of
+/// that run, or -1 where no namespace with a tap may be made here.
+std::optional<int> RunBesideDelayedLink(const std::string& test, int milliseconds) {
+    if (std::getenv("ZORVIX_FAR_NAMESPACE")) return std::nullopt;
+    if (std::system("unshare -Urn ip tuntap add probe mode tap 2>/dev/null") != 0) return -1;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    return std::system(fmt::format("unshare -Urn {}/../rooms/delayed_link.sh {} {} --gtest_filter={}", PEERS_DIR,
+                                   milliseconds, self, test)
+                           .c_str());
+}
+
+TEST_F(RoomServer, AWireThatDelaysEachWayKeepsTheGuestsOnTheOwnersStepWithinASecond) {
+    constexpr auto Delay = std::chrono::milliseconds(60);
+    if (const auto outcome = RunBesideDelayedLink(
+            "RoomServer.AWireThatDelaysEachWayKeepsTheGuestsOnTheOwnersStepWithinASecond", int(Delay.count()))) {
+        if (*outcome == -1) GTEST_SKIP() << "no network namespace with a tap may be made here";
+        EXPECT_EQ(*outcome, 0);
+        return;
+    }
+    ASSERT_EQ(server->host, "10.9.0.2");
+    RoomMember& owner = Join("100", "owner-secret");
+    RoomMember& guest = Join("200", "guest-secret");
+    RoomMember& late = Join("300", "guest-secret");
+    ASSERT_TRUE(AllSee(3));
+    ASSERT_TRUE(Until([&] { return owner.Room() && guest.Room() && late.Room(); }));
+
+    // Each step of the owner reaches both guests over two legs of the wire, and well within a second.
+    for (const auto& [position, state] : {std::pair{12.5, Paused}, {30.0, Playing}, {31.0, Paused}}) {
+        const auto sent = std::chrono::steady_clock::now();
+        owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
+        owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, state);
+        ASSERT_TRUE(Until([&] {
+            return std::ranges::all_of(std::array{&guest, &late}, [&](RoomMember* member) {
+                return member->Room()->CurrentPos() == position && int(member->Room()->CurrentState()) == state;
+            });
+        }));
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_GE(took, 2 * Delay) << "the wire did not delay";
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+    EXPECT_EQ(owner.disconnects + guest.disconnects + late.disconnects, 0);
+}
+
 }  // namespace
 }  // namespace test

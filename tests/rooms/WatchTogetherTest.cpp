@@ -245,9 +245,10 @@ TEST_F(WatchTogether, AGuestFollowsTheOwnersFilmWithinASecond) {
             app.Until([] { return Player().CurrentState() == VideoplayerState::PLAYING; }, std::chrono::seconds(5)));
         steps.Mark("guest done");
 
-        // The owner leaves: the room closes, the guest is told and goes home.
+        // The owner leaves: the room closes, the guest is told why, and not that the network failed, and goes home.
         ASSERT_TRUE(app.Until([&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; },
                               std::chrono::seconds(20)));
+        EXPECT_EQ(TipsManager::Singleton()->ShownText(), platform::Translate("房主掉线，房间已解散"_term));
     });
     int status = 0;
     waitpid(owner, &status, 0);

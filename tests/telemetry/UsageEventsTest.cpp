@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "media/records/MediaFileInfo.h"
 #include "peers/sink/Sink.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "support/AppRig.h"
@@ -179,6 +180,43 @@ TEST_F(UsageEvents, TheStartComesFirstAndEveryEventCarriesTheRunsProperties) {
     EXPECT_EQ(play["brightness"], 10.0) << "brightness is the brightness setting";
     EXPECT_EQ(play["continue_playback"], "On");
     EXPECT_GT(play["video_play_duration"].get<double>(), 0);
+}
+
+TEST_F(UsageEvents, APicturesPlayEventCarriesItsOwnPropertiesAndTheSnapshot) {
+    const auto picture = Ffmpeg("-f lavfi -i testsrc=s=640x360 -frames:v 1", rig.Storage() / "Still.png");
+    rig.beforeStart = [&] { PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events")); };
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until(ZorvixEventTrackManager::IsIdentified));
+        VideoPlayerCtrl::Singleton()->CurrentScrollViewType = ScrollViewType::LocalImage;
+        // As the library's scan would have found it.
+        app.Open(picture)->FileSize = static_cast<std::int64_t>(std::filesystem::file_size(picture));
+        // A picture that shows stands still, as a paused video does.
+        ASSERT_TRUE(app.Until([] { return VideoPlayerCtrl::Singleton()->CurrentState() == VideoplayerState::PAUSED; }));
+        app.Advance(3);
+        VideoPlayerCtrl::Singleton()->Stop();
+        ZorvixEventTrackManager::Flush();
+    });
+
+    const auto plays = Named(Events(sink), "zorvix_play_pic");
+    ASSERT_EQ(plays.size(), 1);
+    const auto& play = plays[0]["properties"];
+    const auto keys = Keys(play);
+    const auto own = std::ranges::find(keys, "pic_play_duration");
+    ASSERT_NE(own, keys.end());
+    EXPECT_THAT(std::vector(own, own + 14),
+                ElementsAreArray({"pic_play_duration", "pic_play_format_setting", "pic_rcgType_MetaInfo",
+                                  "pic_rcgType_MultiplePic", "pic_rcgType_FileName", "pic_rcgType_Default",
+                                  "pic_channel", "pic_format", "pic_size", "pic_width", "pic_height", "pic_HDR",
+                                  "pic_type", "history_after_p_play"}));
+    EXPECT_THAT(std::vector(keys.end() - 40, keys.end()), ElementsAreArray(Snapshot));
+    EXPECT_GT(play["pic_play_duration"].get<double>(), 2);
+    EXPECT_EQ(play["pic_channel"], "LocalImage");
+    EXPECT_EQ(play["pic_format"], "png");
+    EXPECT_EQ(play["pic_size"], std::filesystem::file_size(picture));
+    EXPECT_EQ(play["pic_width"], 640);
+    EXPECT_EQ(play["pic_height"], 360);
+    EXPECT_EQ(play["pic_type"], "Local");
+    EXPECT_EQ(play["history_after_p_play"], 1) << "the picture itself has been played";
 }
 
 TEST_F(UsageEvents, WithoutAnAddressNothingLeavesTheMachine) {

@@ -1,8 +1,10 @@
 #include "platform/core/Utf8.h"
 #include "platform/headset/Headset.h"
 #include "platform/system/Clipboard.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/theme/Controls.h"
 #include "shell/theme/Theme.h"
 #include "support/CanvasStage.h"
 #include "textentry/field/InputFieldTemplate.h"
@@ -422,6 +424,20 @@ TEST_F(InputField, ADesktopInputMethodIsToldWhereTheCaretIs) {
     headset.SetComposition(u"k");
     stage.Step();
     EXPECT_GT(headset.TextInputArea().x, atStart.x + 0.02f) << "a composition begins beside the text typed so far";
+}
+
+TEST_F(InputField, TheWheelOverAOneLineFieldScrollsTheListThatHoldsIt) {
+    SceneObject& column = ScrollColumn(canvas, "List", {.size = {420, 200}});
+    field = &RidizuZO::InputField(column, "Field", {.size = {400, 56}});
+    for (int i = 0; i < 8; ++i) AddRect(column, fmt::format("Row{}", i), {400, 80});
+    auto& list = column.Parent()->Require<platform::ScrollRect>();
+    stage.Step();
+    const float before = list.NormalizedPosition();
+    const Vector2 onField{-10, 100 - 28};
+    ASSERT_EQ(HitAt(onField), "Field");
+    Point(onField, FramePressState::NotChanged, {0, -3});
+    stage.Advance(0.5);
+    EXPECT_NE(list.NormalizedPosition(), before);
 }
 
 }  // namespace

@@ -243,8 +243,12 @@ TEST(YoutubeLists, YouListsItsFiveEntriesTheSectionsOfTheOwnChannelAndAPlaylistU
         EXPECT_EQ(*list.GetCurrentPath(), "");
         EXPECT_EQ(trail.getCurrentPath(), "");
         EXPECT_EQ(list.GetNeedShowListCount(), 0);
+        // The prompt's button signs in again (here at once), and the root comes back.
         app.Click("YouTubeYouSignIn");
-        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeLogin"); }));
+        EXPECT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/signIn").size() == 2; }));
+        WaitForLoginState(app, State::SUCCESS);
+        EXPECT_TRUE(
+            ComesToShow(app, {"Your channel", "History", "Liked videos", "Watch later", "Playlists"}, list.Object()));
     });
 }
 
@@ -325,6 +329,11 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
         ASSERT_TRUE(app.Until([] { return App::Shows("SearchHistory/SearchHistory3"); }));
         EXPECT_EQ(app.Find("SearchHistory/SearchHistory0").GetInChildren<Text>()->GetText(), "s4");
         EXPECT_EQ(app.Find("SearchHistory/SearchHistory3").GetInChildren<Text>()->GetText(), "s1");
+        // The row that now shows "s4" deletes "s4".
+        app.Click("SearchHistory0Delete");
+        EXPECT_TRUE(app.Until(
+            [&] { return app.Find("SearchHistory/SearchHistory0").GetInChildren<Text>()->GetText() == "s3"; }));
+        EXPECT_EQ(app.Find("SearchHistory/SearchHistory3").GetInChildren<Text>()->GetText(), "x");
 
         // A click beside the bar, on the results, deselects it and plays nothing.
         ASSERT_TRUE(SearchContentManager::IsSelected);

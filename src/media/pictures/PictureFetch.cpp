@@ -96,6 +96,8 @@ Job<std::optional<std::string>> DownloadFileWithWebDav(std::string url, std::str
     if (const DevicePtr server = library.GetDeviceWithWebDavUrl(url)) {
         const auto [user, password] = library.GetCredential(server->PathOrUrl);
         if (user && password && !user->empty()) request.credentials = {*user, *password};
+        // As the listing does: the server's challenge picks Basic or Digest.
+        request.sendCredentialsFirst = false;
     }
     co_return co_await Download(std::move(request), "WebDAV download timeout for url: " + url);
 }

@@ -12,9 +12,11 @@
 #include "pcserver/PcServerRecords.h"
 #include "pcserver/api/PcServerApi.h"
 #include "pcserver/login/QuillcastLoginTemplate.h"
+#include "platform/ui/graphics/Image.h"
 #include "shares/NetworkManager.h"
 #include "shares/NetworkUIManager.h"
 #include "shell/InterfaceAnimation.h"
+#include "shell/theme/Theme.h"
 #include "shell/widgets/PopupAnimation.h"
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
@@ -147,8 +149,11 @@ ZorVixInputField& QuillcastLoginManager::Selected() const {
 
 void QuillcastLoginManager::SetInputField(InputFieldType type) {
     _curInputFieldType = type;
-    _slots.hostBorder->SetActive(type == InputFieldType::Host);
-    _slots.serverNameBorder->SetActive(type == InputFieldType::ServerName);
+    for (const auto& [look, isSelected] : {std::pair{&_slots.hostLook, type == InputFieldType::Host},
+                                           std::pair{&_slots.serverNameLook, type == InputFieldType::ServerName}}) {
+        look->border->SetActive(isSelected);
+        look->icon->SetColor(isSelected ? theme::AccentLight : theme::TextMuted);
+    }
     (type == InputFieldType::Host ? *_slots.serverName : *_slots.host).DeactivateInputField();
     Selected().ActivateInputField();
     if (!ZorVixKeyboardManager::Singleton()->IsKeyBoardShow()) ShowKeyboard();

@@ -9,8 +9,9 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
+class Image;
 class Text;
-}
+}  // namespace platform
 
 namespace RidizuZO {
 
@@ -24,11 +25,17 @@ class QuillcastLoginManager final : public SceneSingleton<QuillcastLoginManager>
 public:
     enum class InputFieldType { Host, ServerName };
 
+    /// How a field shows that it takes the keys: its ring shows and its icon takes the accent.
+    struct FieldLook {
+        Ref<SceneObject> border;
+        Ref<platform::Image> icon;
+    };
+
     struct Slots {
         Ref<ZorVixInputField> host;
         Ref<ZorVixInputField> serverName;
-        Ref<SceneObject> hostBorder;  ///< Shown while its field is selected.
-        Ref<SceneObject> serverNameBorder;
+        FieldLook hostLook;
+        FieldLook serverNameLook;
         Ref<SpriteButton> sureButton;
         Ref<SceneObject> sureText;
         Ref<SceneObject> loadingImage;

@@ -12,13 +12,15 @@ using namespace theme;
 
 namespace {
 
-/// A label over a field, with a ring around the field while it takes the keys.
-ZorVixInputField& LabelledField(SceneObject& body, const std::string& name, Caption label, Caption placeholder,
-                                Ref<SceneObject>& border) {
-    Label(body, name + "Label", std::move(label), {.size = {Fill}}, {.style = Detail});
+/// A label with its icon over a field, with a ring around the field while it takes the keys.
+ZorVixInputField& LabelledField(SceneObject& body, const std::string& name, IconName icon, Caption label,
+                                Caption placeholder, QuillcastLoginManager::FieldLook& look) {
+    SceneObject& heading = Row(body, name + "Heading", {.size = {Fill, Fit}}, {.gap = GapSmall, .align = Anchor::Left});
+    look.icon = Icon(heading, "Icon", icon, {.size = {IconSmall, IconSmall}}, TextMuted);
+    Label(heading, name + "Label", std::move(label), {.size = {Fill}}, {.style = Detail});
     SceneObject& row = Area(body, name, {.size = {Fill, Target}});
     Image& ring = Box(row, "Border", {.size = {Fill, Fill}, .margin = {-3, -3}}, {.color = Accent, .radius = 14});
-    border = ring.Object();
+    look.border = ring.Object();
     return InputField(row, "Field", Whole, {.placeholder = std::move(placeholder), .characterLimit = 253});
 }
 
@@ -40,10 +42,10 @@ void BuildQuillcastLoginPanel(SceneObject& root) {
     Paragraph(dialog.body, "Text", "Quillcast Login Text"_term, Small);
 
     QuillcastLoginManager::Slots slots;
-    slots.host = LabelledField(dialog.body, "IP", "Quillcast Login Host"_term, "Quillcast Login Host Hint"_term,
-                               slots.hostBorder);
-    slots.serverName = LabelledField(dialog.body, "SeverName", "Quillcast Login Name"_term,
-                                     "Quillcast Login Name Hint"_term, slots.serverNameBorder);
+    slots.host = LabelledField(dialog.body, "IP", "computer"_icon, "Quillcast Login Host"_term,
+                               "Quillcast Login Host Hint"_term, slots.hostLook);
+    slots.serverName = LabelledField(dialog.body, "SeverName", "label"_icon, "Quillcast Login Name"_term,
+                                     "Quillcast Login Name Hint"_term, slots.serverNameLook);
 
     slots.cancelButton = TextButton(dialog.buttons, "QuillcastLoginCancel", "Quillcast Login Cancel"_term, {},
                                     {.audio = ButtonAudioType::Close});

@@ -5,10 +5,17 @@
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "platform/core/Strings.h"
 #include "shares/NetworkManager.h"
 #include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
+namespace {
+
+/// The id under which the PC program's media server lists every video it shares.
+constexpr std::string_view AllVideosItemId = "/<::>ALL_VIDEOS";
+
+}  // namespace
 
 std::shared_ptr<QuillcastNewDirectoryInfo> QuillcastAllFileScrollView::AllFilesOf(const QuillcastDeviceInfo& device) {
     auto all = std::make_shared<QuillcastNewDirectoryInfo>();
@@ -28,9 +35,15 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
     const DevicePtr current = NetworkManager::Singleton()->CurQuillcastDevice();
     ++_reads;  // A browse that is stopped now reports nothing.
     StopBrowseCoroutine();
-    if (RecordCast<QuillcastServerInfo>(current)) {
+    if (const auto older = RecordCast<QuillcastServerInfo>(current)) {
         // An older PC sends its whole media list once the session is open, and the list comes to this view.
-        _browseHandle = OldQuillcastManager::Singleton()->DoBrowseOldQuillcastFolder("ZorvixAllFiles", "");
+        _browseHandle =
+            OldQuillcastManager::Singleton()->DoBrowseOldQuillcastFolder(older->PathOrUrl + "&&ZorvixAllFiles", "");
+        return;
+    }
+    if (const auto* dlna = current ? current->As<DLNADeviceInfo>() : nullptr) {
+        // The PC program seen as a media server has a container of every video, which the view is handed.
+        _browseHandle = NetworkManager::Singleton()->DoBrowseDLNAFolder(strings::PercentEncode(AllVideosItemId), *dlna);
         return;
     }
     const auto device = RecordCast<QuillcastDeviceInfo>(current);

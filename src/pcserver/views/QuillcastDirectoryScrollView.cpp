@@ -99,6 +99,13 @@ void QuillcastDirectoryScrollView::SetFileListFromDBAndUpdate() {
         _browseHandle = older.DoBrowseOldQuillcastFolder(id->second, _currentFilePath);
         return;
     }
+    if (const auto* dlna = device->As<DLNADeviceInfo>()) {
+        // The PC program seen as a media server lists its folders there, each by the item id noted as it was entered.
+        const OptionalText item = NetworkManager::GetQuillcastFilesDLNANetworkPath();
+        if (!item) return LogHelper::Warning("No item id of the media server for {}", _currentFilePath);
+        _browseHandle = NetworkManager::Singleton()->DoBrowseDLNAFolder(*item, *dlna);
+        return;
+    }
     if (const RecordPtr folder = CurrentFolder()) StartBrowse(folder, false);
 }
 

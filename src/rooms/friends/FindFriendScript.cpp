@@ -51,6 +51,7 @@ void FindFriendScript::OnSubmit(const std::string& typed) {
 void FindFriendScript::DealSearchResult(const std::string& reply) {
     _slots.searchingPlaceholder->SetActive(false);
     const auto player = deviceapi::ReadProfile(reply);
+    if (player) LogHelper::Info("SearchResult UserProfile Response: {}", reply);
     if (!player) return DealSearchFailure(0);
     SceneObject& tile = _slots.content->AddChild("PlayerItem", BuildPlayerItem);
     _player = *tile.GetInChildren<PlayerItemEvent>();

@@ -5,6 +5,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Utf8.h"
 #include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "rooms/friends/PlayerItemEvent.h"
 
@@ -35,6 +37,21 @@ void FriendsOrAddFriendScrollView::FilterList() {
             _needShowList.push_back(player);
     }
     if (_slots.imageBackGround) _slots.imageBackGround->SetActive(_needShowList.empty());
+    SetEmptyNotice();
+}
+
+void FriendsOrAddFriendScrollView::SetEmptyNotice() {
+    SceneObject* notice = _slots.imageBackGround.Get();
+    SceneObject* icon = notice ? notice->Find("Icon") : nullptr;
+    SceneObject* title = notice ? notice->Find("Title") : nullptr;
+    SceneObject* text = notice ? notice->Find("Text") : nullptr;
+    if (!icon || !title || !icon->Get<Image>() || !title->Get<Text>()) return;
+    Image& image = *icon->Get<Image>();
+    Text& caption = *title->Get<Text>();
+    if (!_emptyLook) _emptyLook.emplace(image.GetSprite(), caption.GetCaption());
+    image.SetSprite(_needFliter ? Sprite("search"_icon) : _emptyLook->first);
+    caption.SetText(_needFliter ? Caption("Channel AddFriends No Result"_term) : _emptyLook->second);
+    if (text) text->SetActive(!_needFliter);
 }
 
 void FriendsOrAddFriendScrollView::FliterFriendList(const std::string& text) {

@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/ui/graphics/Sprite.h"
+#include "platform/ui/text/Caption.h"
 #include "rooms/MultiPlayerManager.h"
 
 namespace platform {
@@ -50,6 +52,9 @@ private:
     };
 
     void FilterList();
+    /// The empty list's notice says that no one matches while a name filter is on, and that there are no friends
+    /// otherwise.
+    void SetEmptyNotice();
     void UpdateUIList();
 
     ScrollViewType _scrollViewType;
@@ -59,6 +64,7 @@ private:
     std::unordered_map<std::string, ViewData> _currentViewDataDic;  // By uid.
     std::string _fliterText;
     bool _needFliter = false;
+    std::optional<std::pair<Sprite, Caption>> _emptyLook;  // The notice's own icon and title, once replaced.
 };
 
 /// The user's friends, online ones first, each profile refreshed in turn every 3 s.

@@ -105,7 +105,8 @@ void ZorvixNetworkManager::OnClientConnect() {
 
 void ZorvixNetworkManager::OnClientDisconnect() {
     auto* rooms = MultiPlayerManager::Singleton();
-    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) rooms->DisconnectRoom();
+    const bool reasonShown = std::exchange(_reasonShown, false);
+    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) rooms->DisconnectRoom(reasonShown);
 }
 
 void ZorvixNetworkManager::OnConnectionResponse(const ConnectionResponseMessage& message) {
@@ -127,6 +128,7 @@ void ZorvixNetworkManager::OnServerRemovePlayer() {
 
 void ZorvixNetworkManager::RepeatLoginError(const ZorvixDisconnectError& error) {
     rooms::ShowTip(platform::Term(error.ErrorMsg));
+    _reasonShown = true;
     StopClient();
 }
 

@@ -103,6 +103,8 @@ private:
     void RepeatLoginError(const room::ZorvixDisconnectError& error);
 
     static inline ZorvixNetworkManager* _singleton = nullptr;
+    /// Client: the server's reason for letting the user go is on show, and the disconnect that follows keeps it.
+    bool _reasonShown = false;
     platform::HttpClient _http{std::chrono::seconds(5)};
 };
 

@@ -111,7 +111,7 @@ void WebDavLoginScript::Awake() {
 }
 
 void WebDavLoginScript::OnDisable() {
-    WebDavLoginEvents::isWebDavLoginUIShow = false;
+    WebDavLoginEvents::isWebDavLoginUIShow = KeyboardRouting::isWebDavLoginUIShow = false;
     if (auto* keyboards = ZorVixKeyboardManager::Singleton()) {
         keyboards->OnVRKeyboardButtonClick.Unsubscribe(this);
         keyboards->OnBackspaceKeyClick.Unsubscribe(this);
@@ -124,7 +124,9 @@ void WebDavLoginScript::ShowWebDavLoginUI(bool advanced) {
     Object().Require<PopupAnimation>().PopAnimation();
     SubscribeKeyboard();
     LogHelper::Debug("WebDavLoginScript ShowWebDavLoginUI advanced : {}", advanced);
-    WebDavLoginEvents::isWebDavLoginUIShow = true;
+    // English keys type plainly here, as they do in the SMB panel: an input method's word would land in whichever
+    // field has the focus when it is taken.
+    WebDavLoginEvents::isWebDavLoginUIShow = KeyboardRouting::isWebDavLoginUIShow = true;
     WebDavLoginEvents::IsAdvanceMode = advanced;
     _slots.userName->SetText("");
     _slots.password->SetText("");
@@ -140,7 +142,7 @@ void WebDavLoginScript::HideWebDavLoginUI() {
     if (Object().IsActive()) Object().Require<PopupAnimation>().UnPopAnimation();
     if (auto* keyboards = ZorVixKeyboardManager::Singleton()) keyboards->HideKeyboard(KeyboardSeconds);
     ShowLoadingImage(false);
-    WebDavLoginEvents::isWebDavLoginUIShow = false;
+    WebDavLoginEvents::isWebDavLoginUIShow = KeyboardRouting::isWebDavLoginUIShow = false;
 }
 
 void WebDavLoginScript::PasswordAnimation(bool isShowPassword) {
@@ -173,6 +175,11 @@ void WebDavLoginScript::LayOut(bool serverForm) {
 void WebDavLoginScript::Select(InputFieldType type) {
     _selected = type;
     ZorVixInputField& field = Selected();
+    // The others let go of their focus, so that a click on one of them later selects it again for the keys.
+    for (ZorVixInputField* other :
+         {_slots.host.Get(), _slots.serverName.Get(), _slots.userName.Get(), _slots.password.Get()}) {
+        if (other != &field) other->DeactivateInputField(false);
+    }
     if (!field.isFocused()) field.ActivateInputField();
     if (auto* keyboards = ZorVixKeyboardManager::Singleton()) keyboards->SetPreEdit(field.ShownText());
 }

@@ -2,6 +2,7 @@
 
 #include "browser/ScrollViewManager.h"
 #include "library/DataBaseManager.h"
+#include "platform/ui/graphics/Text.h"
 #include "youtube/SearchContentManager.h"
 
 namespace RidizuZO {
@@ -9,6 +10,12 @@ namespace RidizuZO {
 void SearchHistoryItemEvent::Awake() {
     SpriteButtonBehaviour::Awake();
     _deleteGo->SetActive(false);
+}
+
+void SearchHistoryItemEvent::SetText(const std::string& text) {
+    _text = text;
+    if (auto* label = Object().GetInChildren<platform::Text>()) label->SetText(text);
+    if (auto* remove = _deleteGo->Get<SearchHistoryDelete>()) remove->SetText(text);
 }
 
 void SearchHistoryItemEvent::OnButtonEntered() {

@@ -15,6 +15,8 @@ public:
         : _text(std::move(text)), _deleteGo(deleteButton) {}
 
     const std::string& Text() const { return _text; }
+    /// The row shows another search, and its delete button deletes that one.
+    void SetText(const std::string& text);
 
 private:
     void Awake() override;
@@ -30,6 +32,8 @@ private:
 class SearchHistoryDelete final : public SpriteButtonWithTipBehaviour {
 public:
     explicit SearchHistoryDelete(std::string text) : _text(std::move(text)) {}
+
+    void SetText(std::string text) { _text = std::move(text); }
 
 private:
     void OnButtonClicked() override;

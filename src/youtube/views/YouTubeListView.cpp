@@ -174,9 +174,7 @@ void YouTubeListView::Update() {
     const JSPlugin* server = JSPlugin::Singleton();
     const bool isUnreachable = server && server->IsSiteUnreachable();
     if (std::exchange(_wasUnreachable, isUnreachable) != isUnreachable && !IsLoading()) ShowImageBackGroundIfEmpty();
-    // A job that is done may still have its page on the way through the main-thread queue: the next page waits for
-    // it, or it would be asked for with the count of the page before.
-    const bool isBusy = (_browseHandle && !_browseHandle.IsDone()) || _isPageOnItsWay;
+    const bool isBusy = IsLoading();
     const bool isAtBottom = GetNeedShowListCount() > 0 && IsScrollOnBottom();
     SetLoadingImage(isAtBottom);
     if (!isAtBottom) {

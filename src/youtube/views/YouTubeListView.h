@@ -44,6 +44,9 @@ public:
     void SetFileListFromDBAndUpdate() override;
     void SetFileListFromDB() override {}
     void SetNeedShowList(bool isNeedShowImageBackGround) override;
+    /// Until the page has reached the list: a job that is done may still have its page in the main thread's queue,
+    /// and the list must not be taken for empty and idle, nor asked for the page after, before it is in.
+    bool IsLoading() const override { return FileScrollView::IsLoading() || _isPageOnItsWay; }
 
     /// How many pages were asked for since the view woke, for tests and the benchmark.
     int RequestCount() const { return _requestCount; }

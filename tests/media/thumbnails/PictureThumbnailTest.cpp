@@ -93,7 +93,7 @@ TEST_F(PictureThumbnail, IsFetchedThreeAtATimeAndKeepsWhatTheUserChoseMeanwhile)
 TEST_F(PictureThumbnail, ComesFromWebDavWithTheServersLoginAndNeverFromAnErrorPage) {
     const HttpServer server([&](const Request& request) {
         if (FindHeader(request.headers, "Authorization") != "Basic YWRhOnNlY3JldA==")
-            return Reply{.status = 401, .body = "Who?"};
+            return Reply{.status = 401, .headers = {{"WWW-Authenticate", "Basic realm=\"NAS\""}}, .body = "Who?"};
         if (request.target != "/dav/a%20%231.jpg/a%20%231.jpg" && request.target != "/dav/b.jpg") {
             return Reply{.status = 404, .body = "What?"};
         }

@@ -16,7 +16,8 @@ are not JSON.
 
 `--upnp NAME` also announces the program's DLNA media server under that name, made by "ZORVIX STUDIO", as the PC
 program does: it answers searches and says it is alive on the UPnP multicast group of the host's interface, and its
-content directory lists one folder. Run it so only in a network namespace of the test's own.
+content directory lists the folder "Videos" of every video of the shares, and the same videos under the program's
+own id of all videos. Run it so only in a network namespace of the test's own.
 """
 
 import argparse
@@ -25,6 +26,7 @@ import json
 import mimetypes
 import os
 import random
+import re
 import socket
 import sys
 import threading
@@ -224,7 +226,8 @@ class Handler(BaseHTTPRequestHandler):
         if self.misbehave(url.path, body):
             return
         if url.path == UPNP_CONTROL and self.state.upnp:
-            return self.send(200, self.state.upnp.browse_answer(), "text/xml; charset=utf-8")
+            videos = [f for f in self.cache()["files"] if f["file_type"] == "media"]
+            return self.send(200, self.state.upnp.browse_answer(body, videos), "text/xml; charset=utf-8")
         try:
             question = json.loads(body) if body else None
         except ValueError:
@@ -448,17 +451,34 @@ class Upnp:
                 "<controlURL>%s</controlURL><eventSubURL>/upnp/event/cds</eventSubURL></service></serviceList>"
                 "</device></root>") % (MEDIA_SERVER, escape(self.name), self.udn, CONTENT_DIRECTORY, UPNP_CONTROL)
 
-    @staticmethod
-    def browse_answer():
+    def browse_answer(self, body, videos):
+        """The root holds the folder "Videos", which holds every video of the shares; the program's own container
+        of all videos, whose id is "/<::>ALL_VIDEOS" sent percent-escaped, holds them too."""
+        found = re.search(r"<ObjectID>(.*?)</ObjectID>", body, re.S)
+        asked = urllib.parse.unquote(unescape(found.group(1))) if found else ""
+        if asked == "0":
+            entries = ['<container id="1" parentID="0" restricted="1"><dc:title>Videos</dc:title>'
+                       "<upnp:class>object.container.storageFolder</upnp:class></container>"]
+        elif asked in ("1", "/<::>ALL_VIDEOS"):
+            entries = []
+            for number, video in enumerate(videos):
+                address = "http://%s:%d/file?path=%s" % (self.host, self.port,
+                                                         urllib.parse.quote(video["localfs_path"], safe=""))
+                entries.append('<item id="v%d" parentID="1" restricted="1"><dc:title>%s</dc:title>'
+                               "<upnp:class>object.item.videoItem</upnp:class>"
+                               '<res protocolInfo="http-get:*:video/mp4:*" size="%d">%s</res></item>'
+                               % (number, escape(os.path.splitext(video["name"])[0]), video["size"],
+                                  escape(address)))
+        else:
+            entries = []
         didl = ('<DIDL-Lite xmlns="urn:schemas-upnp-org:metadata-1-0/DIDL-Lite/" '
                 'xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:upnp="urn:schemas-upnp-org:metadata-1-0/upnp/">'
-                '<container id="1" parentID="0" restricted="1"><dc:title>Videos</dc:title>'
-                "<upnp:class>object.container.storageFolder</upnp:class></container></DIDL-Lite>")
+                + "".join(entries) + "</DIDL-Lite>")
         return ('<?xml version="1.0"?><s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" '
                 's:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"><s:Body>'
-                '<u:BrowseResponse xmlns:u="%s"><Result>%s</Result><NumberReturned>1</NumberReturned>'
-                "<TotalMatches>1</TotalMatches><UpdateID>1</UpdateID></u:BrowseResponse></s:Body></s:Envelope>"
-                ) % (CONTENT_DIRECTORY, escape(didl))
+                '<u:BrowseResponse xmlns:u="%s"><Result>%s</Result><NumberReturned>%d</NumberReturned>'
+                "<TotalMatches>%d</TotalMatches><UpdateID>1</UpdateID></u:BrowseResponse></s:Body></s:Envelope>"
+                ) % (CONTENT_DIRECTORY, escape(didl), len(entries), len(entries))
 
     def targets(self):
         return [("upnp:rootdevice", self.udn + "::upnp:rootdevice"), (self.udn, self.udn),
@@ -504,6 +524,10 @@ class Upnp:
 
 def escape(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+def unescape(text):
+    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&amp;", "&")
 
 
 def listen(args):

@@ -26,7 +26,8 @@ std::int64_t NowUs() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-/// The frame number as 32 squares of 8 pixels in the top-left corner, most significant first, for the benchmark.
+/// A number as 32 squares of 8 pixels in the top-left corner, most significant first, for the benchmark: the
+/// milliseconds of the capture's time, so that the headset can tell from the picture itself how old it is.
 void Stamp(AVFrame& frame, std::uint32_t number) {
     for (int bit = 0; bit < 32; ++bit) {
         const std::uint8_t luma = (number >> (31 - bit)) & 1 ? 235 : 16;
@@ -136,7 +137,7 @@ Capturer::Capturer(const Monitor& monitor, const Wanted& wanted, Send send) : _s
             av_frame_unref(captured);
             Pad(*scaled, w, h);
             ++number;
-            if (stampFrames) Stamp(*scaled, number);
+            if (stampFrames) Stamp(*scaled, static_cast<std::uint32_t>(capturedUs / 1000));
             scaled->pts = number;
             avcodec_send_frame(encoder, scaled);
             while (avcodec_receive_packet(encoder, out) >= 0) {

@@ -560,7 +560,12 @@ void Signalling::Garbage(std::stop_token stop) {
 
 Options Parse(int argc, char** argv) {
     Options options;
+    static const std::set<std::string> Switches = {"--stamp", "--paint", "--animate", "--h265", "--pcm"};
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (Switches.contains(argv[i])) {
+            --i;  // A switch takes no value: the next word is a key.
+            continue;
+        }
         const std::string key = argv[i], value = argv[i + 1];
         if (key == "--port") options.port = static_cast<std::uint16_t>(std::stoi(value));
         if (key == "--host") options.host = value;

@@ -46,8 +46,10 @@ void RcloneServer::Start() {
 }
 
 void RcloneServer::Kill() {
+    // Also from the forked process of an app, which cannot wait for it: it is gone once its port is.
     _process->Signal(SIGKILL);
-    _process->Wait();
+    for (int attempt = 0; attempt < 200 && Accepts(_port); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace test

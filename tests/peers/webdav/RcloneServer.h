@@ -30,9 +30,9 @@ public:
     /// Its log of the requests that it answered.
     std::string Log() const { return ReadFile(_folder / "rclone.log"); }
 
-    /// Ends it at once, as a crash would, with every connection.
+    /// Ends it at once, as a crash would, with every connection. From any process of the test.
     void Kill();
-    /// Starts it again on the same port, serving the same folder.
+    /// Starts it again on the same port, serving the same folder; in the process that calls it, whose end ends it.
     void Start();
 
 private:

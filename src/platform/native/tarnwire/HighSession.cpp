@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <epoxy/gl.h>
-#include <libyuv/convert_argb.h>
 #include <nlohmann/json.hpp>
 #include <opus.h>
 
@@ -66,22 +65,6 @@ json IceServers(const std::string& text) {
 }
 
 }  // namespace
-
-void ToRgba(const Picture& picture, RgbaPicture& out) {
-    // The converter writes R, G, B, A in memory when it is given the chroma planes swapped and the matching matrix.
-    const libyuv::YuvConstants* matrix =
-        picture.bt709 ? (picture.fullRange ? &libyuv::kYvuF709Constants : &libyuv::kYvuH709Constants)
-                      : (picture.fullRange ? &libyuv::kYvuJPEGConstants : &libyuv::kYvuI601Constants);
-    out.width = picture.width;
-    out.height = picture.height;
-    out.frameNo = picture.frameNo;
-    out.captureUs = picture.captureUs;
-    out.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    // A negative height writes the rows from the last up.
-    libyuv::I420ToARGBMatrix(picture.planes[0], picture.strides[0], picture.planes[2], picture.strides[2],
-                             picture.planes[1], picture.strides[1], out.rgba.data(), picture.width * 4, matrix,
-                             picture.width, -picture.height);
-}
 
 std::int64_t NowUs() {
     using namespace std::chrono;

@@ -26,19 +26,6 @@ class WebSocketClient;
 
 namespace platform::tarnwire {
 
-/// A picture as 8-bit RGBA, bottom row first, as the engine's textures take it and store it, so that its upload is a
-/// plain copy.
-struct RgbaPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    std::uint32_t frameNo = 0;
-    std::int64_t captureUs = 0;  ///< When the PC captured it, microseconds since 1970.
-};
-
-/// Converts a decoded picture, turned so that its bottom row comes first. Reuses the memory of `out`.
-void ToRgba(const Picture& picture, RgbaPicture& out);
-
 /// One connection to a PC: its socket, its decoder and its metrics. Made by `pa_high_initialize`, and destroyed by
 /// `pa_high_finalize`, which waits for all three threads, so that no callback follows.
 ///

@@ -82,8 +82,6 @@ void LowStream::Run(std::stop_token stop) {
     Report(stop, PA_LS_CONNECTED);
 
     const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    Picture decoded;
-    RgbaPicture picture;
     std::optional<std::chrono::steady_clock::time_point> clockStart;
     std::int64_t firstPts = AV_NOPTS_VALUE;
     bool sized = false;
@@ -97,6 +95,7 @@ void LowStream::Run(std::stop_token stop) {
             av_packet_unref(packet.get());
             continue;
         }
+        Picture decoded;
         const bool ok = decoder.Decode({packet->data, static_cast<std::size_t>(packet->size)}, decoded,
                                        packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts);
         av_packet_unref(packet.get());
@@ -114,12 +113,10 @@ void LowStream::Run(std::stop_token stop) {
                 hold, stop, *clockStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(at),
                 [] { return false; });
         }
-        ToRgba(decoded, picture);
-        decoded = {};
         {
+            // A picture not yet drawn goes back to the decoder unconverted.
             std::lock_guard hold(_lock);
-            _newest = std::move(picture);
-            picture = {};
+            _newest = std::move(decoded);
         }
         if (!sized) _requestRender(PA_UDE_LOW_CREATE);
         sized = true;
@@ -138,15 +135,15 @@ void LowStream::Run(std::stop_token stop) {
 void LowStream::Render() {
     _asked = false;
     bool last = false;
+    Picture picture;
     {
         std::lock_guard hold(_lock);
         if (!_newest) return;
-        std::swap(_drawn, *_newest);
-        _newest.reset();
+        picture = std::move(_newest);
+        _newest = {};
         last = _ended;
     }
-    if (UploadPicture(_texture, _width, _height, _drawn.width, _drawn.height, _drawn.rgba.data()) &&
-        _callbacks.callbackTexturePointer) {
+    if (UploadPicture(_texture, _width, _height, picture, _strip) && _callbacks.callbackTexturePointer) {
         _callbacks.callbackTexturePointer(_id, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _width,
                                           _height);
     }

@@ -8,9 +8,10 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/native/tarnwire/HighSession.h"
 #include "platform/native/tarnwire/Tarnwire.h"
+#include "platform/native/tarnwire/VideoDecoder.h"
 
 namespace platform::tarnwire {
 
@@ -50,16 +51,16 @@ private:
 
     std::mutex _lock;
     std::condition_variable_any _wake;
-    bool _playing = false;               // Guarded by _lock.
-    std::optional<RgbaPicture> _newest;  // Guarded by _lock.
-    bool _ended = false;  // Guarded by _lock. The stream ran out; its end is reported after its last picture.
+    bool _playing = false;  // Guarded by _lock.
+    Picture _newest;        // Guarded by _lock. Decoded and not yet drawn; empty when there is none.
+    bool _ended = false;    // Guarded by _lock. The stream ran out; its end is reported after its last picture.
     std::atomic<bool> _endReported = false;
     std::atomic<bool> _asked = false;
 
     // Main thread.
     unsigned _texture = 0;
     int _width = 0, _height = 0;
-    RgbaPicture _drawn;
+    std::vector<std::uint8_t> _strip;  // Reused for each picture's rows on their way to the texture.
 
     std::jthread _thread;
 };

@@ -16,7 +16,7 @@ namespace {
 constexpr int StripRows = 32;
 
 /// Makes `texture` the picture's size, keeping it when it has that size already. Returns whether it is a new one.
-bool Prepare(unsigned& texture, int& width, int& height, int pictureWidth, int pictureHeight, const void* rgba) {
+bool Prepare(unsigned& texture, int& width, int& height, int pictureWidth, int pictureHeight) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const bool resized = texture == 0 || pictureWidth != width || pictureHeight != height;
     if (resized) {
@@ -27,7 +27,7 @@ bool Prepare(unsigned& texture, int& width, int& height, int pictureWidth, int p
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictureWidth, pictureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictureWidth, pictureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         width = pictureWidth;
         height = pictureHeight;
     } else {
@@ -38,17 +38,9 @@ bool Prepare(unsigned& texture, int& width, int& height, int pictureWidth, int p
 
 }  // namespace
 
-bool UploadPicture(unsigned& texture, int& width, int& height, int pictureWidth, int pictureHeight,
-                   const std::uint8_t* rgba) {
-    const bool resized = Prepare(texture, width, height, pictureWidth, pictureHeight, rgba);
-    if (!resized) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return resized;
-}
-
 bool UploadPicture(unsigned& texture, int& width, int& height, const Picture& picture, std::vector<std::uint8_t>& strip,
                    const RowPainter& paint) {
-    const bool resized = Prepare(texture, width, height, picture.width, picture.height, nullptr);
+    const bool resized = Prepare(texture, width, height, picture.width, picture.height);
     // The converter writes R, G, B, A in memory when it is given the chroma planes swapped and the matching matrix.
     const libyuv::YuvConstants* matrix =
         picture.bt709 ? (picture.fullRange ? &libyuv::kYvuF709Constants : &libyuv::kYvuH709Constants)

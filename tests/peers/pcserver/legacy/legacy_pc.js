@@ -1,6 +1,7 @@
 // A stand-in for older PC programs: it answers the search on UDP port 6879 and speaks their messages over socket.io 2.
 //
 //   node legacy_pc.js --ready FILE --log FILE [--media media.json] [--folders folders.json] [--udp]
+//                     [--thumbnail picture.png]
 //                     [--ping-interval MS] [--ping-timeout MS] [--silent-folders] [--silent-folder ID]
 //                     [--name NAME] [--id COMPUTER_ID]
 //
@@ -26,7 +27,18 @@ const media = readJson(option('media'), []);
 const folders = readJson(option('folders'), {});
 const record = (entry) => log && fs.appendFileSync(log, JSON.stringify({ ...entry, at: Date.now() }) + '\n');
 
-const server = http.createServer();
+// Besides socket.io, it serves the thumbnails of its media at "/thumbnail/NAME", from the file that --thumbnail
+// names; "$PORT" in a media list stands for its port.
+const thumbnail = option('thumbnail');
+const server = http.createServer((request, response) => {
+  record({ get: request.url });
+  if (thumbnail && request.url.startsWith('/thumbnail/')) {
+    response.writeHead(200, { 'Content-Type': 'image/png' });
+    return response.end(fs.readFileSync(thumbnail));
+  }
+  response.writeHead(404);
+  response.end();
+});
 const io = require('socket.io')(server, {
   pingInterval: Number(option('ping-interval', 25000)),
   pingTimeout: Number(option('ping-timeout', 60000)),
@@ -62,7 +74,8 @@ io.on('connection', (socket) => {
         answer({ command: 'updatePlayerState', state: 'playing', TIME: 'soon', randomPlaylist: [1, 'x'] });
         break;
       case 'getMediaList':
-        answer({ command: 'getMediaListResult', list: media, reason: '' });
+        answer({ command: 'getMediaListResult', reason: '',
+                 list: JSON.parse(JSON.stringify(media).split('$PORT').join(String(server.address().port))) });
         break;
       case 'getItemListFromTree':
         if (!flag('silent-folders') && command.itemId !== option('silent-folder')) {

@@ -1,0 +1,40 @@
+#include "hardening/RoomOwner.h"
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/scene/Scene.h"
+#include "rooms/RoomMember.h"
+
+namespace test {
+namespace {
+
+[[noreturn]] void StayInTheRoom(const std::string& address) {
+    platform::Scene scene;
+    RoomMember owner("100");
+    owner.Connect(address, "owner-secret");
+    if (!RunUntil({&owner}, [&] { return owner.auth.has_value(); }, std::chrono::seconds(30))) _exit(2);
+    owner.AddPlayer(RidizuZO::room::ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night"});
+    for (;;) RunUntil({&owner}, [] { return false; }, std::chrono::seconds(60));
+}
+
+}  // namespace
+
+RoomOwner::RoomOwner(const std::string& address) : _id(fork()) {
+    if (_id == 0) StayInTheRoom(address);
+}
+
+RoomOwner::~RoomOwner() {
+    Kill();
+}
+
+void RoomOwner::Kill() {
+    if (_id <= 0) return;
+    kill(_id, SIGKILL);
+    waitpid(_id, nullptr, 0);
+    _id = -1;
+}
+
+}  // namespace test

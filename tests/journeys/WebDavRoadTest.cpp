@@ -1,0 +1,266 @@
+// The real program and a real WebDAV server, rclone with Basic or lighttpd with Digest, both on loopback: add the
+// server in its login panel with the mouse and the on-screen keys, be refused a wrong password, list its folder,
+// show its picture, play and seek its film, and open it again after a restart without the password anywhere in clear.
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <ranges>
+
+#include <gmock/gmock.h>
+
+#include "Journey.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using testing::HasSubstr;
+
+constexpr const char* Password = "alice-pw";
+
+/// The login panel: the WebDAV entry of the add-server menu, the address field and its Connect, and the credentials
+/// form with its fields, its remember box and its Connect.
+constexpr Pixel WebDavEntry{756, 183}, AddressField{640, 271}, ConnectServer{788, 396}, UserNameField{640, 227},
+    PasswordField{640, 298}, RememberPassword{462, 386}, ConnectLogin{788, 440};
+/// The folder view's first tile and the distance between tiles of a row; the player's screen, home button and three
+/// quarters of its seek bar.
+constexpr Pixel FirstTile{386, 212}, Screen{640, 250}, HomeButton{324, 441}, ThreeQuartersIn{761, 514};
+constexpr int TileStep = 151;
+constexpr uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x008000;
+
+/// Where each key lies on the on-screen keyboard that the panel raises, on its letter page or its symbol page, and
+/// the key between the two pages.
+struct Key {
+    bool onSymbols;
+    Pixel place;
+};
+constexpr Pixel PageKey{455, 694};
+
+std::optional<Key> KeyFor(char character) {
+    constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    constexpr int rowY[] = {597, 629, 661}, rowX[] = {481, 479, 545};
+    constexpr double rowStep[] = {30.5, 30.9, 31.3};
+    for (int row = 0; row < 3; ++row) {
+        if (const auto at = rows[row].find(character); at != std::string_view::npos)
+            return Key{false, {rowX[row] + int(at * rowStep[row] + 0.5), rowY[row]}};
+    }
+    if (character >= '1' && character <= '9') return Key{true, {481 + int((character - '1') * 30.4 + 0.5), 597}};
+    switch (character) {
+        case '0': return Key{true, {755, 597}};
+        case '-': return Key{true, {479, 629}};
+        case '/': return Key{true, {510, 629}};
+        case ':': return Key{true, {541, 629}};
+        case '.': return Key{true, {733, 661}};
+        default: return std::nullopt;
+    }
+}
+
+/// A WebDAV server on loopback that serves `root`, where alice signs in with `Password`.
+struct Server {
+    virtual ~Server() = default;
+    TempFolder state;
+    std::filesystem::path root = state / "root";
+    uint16_t port = FreePort();
+    std::optional<Process> process;
+
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+    void WaitUntilItAnswers() const {
+        ASSERT_TRUE(Eventually([&] {
+            return Shell("curl -s -o /dev/null -w '%{http_code}' --noproxy '*' " + Address() + "/ || true") != "000";
+        })) << process->Errors();
+    }
+};
+
+struct Rclone : Server {
+    Rclone() {
+        std::filesystem::create_directories(root);
+        process.emplace("rclone serve webdav " + Quote(root.string()) + " --addr 127.0.0.1:" + std::to_string(port) +
+                        " --user alice --pass " + Password + " --dir-cache-time 0s --config /dev/null");
+    }
+};
+
+struct Lighttpd : Server {
+    Lighttpd() {
+        std::filesystem::create_directories(root);
+        const std::string hash = Shell(std::string("printf %s alice:zorvix:") + Password + " | md5sum").substr(0, 32);
+        WriteFile(state / "users", "alice:zorvix:" + hash + "\n");
+        WriteFile(state / "lighttpd.conf", fmt::format(R"(server.document-root = "{0}/root"
+server.bind = "127.0.0.1"
+server.port = {1}
+server.errorlog = "{0}/error.log"
+server.modules = ("mod_webdav", "mod_auth", "mod_authn_file")
+webdav.activate = "enable"
+auth.backend = "htdigest"
+auth.backend.htdigest.userfile = "{0}/users"
+auth.require = ("/" => ("method" => "digest", "algorithm" => "MD5", "realm" => "zorvix", "require" => "valid-user"))
+)",
+                                                       state.Path().string(), port));
+        process.emplace("lighttpd -D -f " + Quote((state / "lighttpd.conf").string()));
+    }
+};
+
+class WebDavRoad : public Journey, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        const std::string kind = GetParam();
+        if (std::system(("command -v " + kind + " >/dev/null").c_str()) != 0)
+            GTEST_SKIP() << kind << " is not installed";
+        if (kind == "rclone") server = std::make_unique<Rclone>();
+        if (kind == "lighttpd") server = std::make_unique<Lighttpd>();
+        ASSERT_NO_FATAL_FAILURE(server->WaitUntilItAnswers());
+        const auto films = server->root / "Films";
+        Ffmpeg(
+            "-f lavfi -i 'color=blue:s=320x180:r=25:d=60,drawbox=c=red:t=fill:enable=gte(t\\,30)' -c:v libx264 "
+            "-g 25",
+            films / "Blue and red.mp4");
+        Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", films / "Green.png");
+        WriteSettings({{"SmbDiscoveryPort", 0}});
+        std::filesystem::create_directories(folder / "storage");
+        Start();
+    }
+
+    void Start() {
+        program.emplace(
+            fmt::format("{0} --headset window --storage {1}/storage --data {1}/data --audio null --automation {2}",
+                        Quote(Zorvix().string()), folder.Path().string(), port));
+    }
+
+    void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
+
+    /// Waits for a frame of the program, so that two clicks never run together into a held press.
+    void Settle() const { ASSERT_TRUE(Answers("checkUI button Cancel", R"("result":"True")")); }
+
+    /// Types on the on-screen keys, turning their page as the text needs, and leaves them on the letters.
+    void TypeOnKeys(std::string_view text) const {
+        bool onSymbols = false;
+        for (const char character : text) {
+            const auto key = KeyFor(character);
+            ASSERT_TRUE(key) << "No key for " << character;
+            if (key->onSymbols != onSymbols) {
+                Click(PageKey);
+                onSymbols = key->onSymbols;
+                ASSERT_NO_FATAL_FAILURE(Settle());
+            }
+            Click(key->place);
+            ASSERT_NO_FATAL_FAILURE(Settle());
+        }
+        if (onSymbols) Click(PageKey);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+
+    std::string Stored(const std::string& query) const {
+        return Shell(
+            fmt::format("sqlite3 -cmd '.timeout 10000' {} {}", Quote((folder / "data/DBTest").string()), Quote(query)));
+    }
+
+    std::optional<Pixel> TileOf(const std::string& name) const {
+        const std::string shown = Ask("getVideoList")["values"]["result_ScrollView"];
+        int place = 0;
+        for (const auto part : std::views::split(shown, ',')) {
+            if (std::string_view(part.begin(), part.end()) == name)
+                return Pixel{FirstTile.x + place * TileStep, FirstTile.y};
+            ++place;
+        }
+        return std::nullopt;
+    }
+
+    std::string Log() const {
+        std::string text;
+        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "data/Log"))
+            if (entry.is_regular_file()) text += ReadFile(entry.path());
+        return text;
+    }
+
+    /// How many times the server has refused a login, as the program logs it.
+    int Refusals() const {
+        const std::string log = Log();
+        int count = 0;
+        for (auto at = log.find("status code: 401"); at != std::string::npos; at = log.find("status code: 401", at + 1))
+            ++count;
+        return count;
+    }
+
+    std::string EverythingKept() const {
+        std::string all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(file), {});
+        }
+        return all;
+    }
+
+    std::unique_ptr<Server> server;
+};
+
+TEST_P(WebDavRoad, AddedOnTheKeysRefusesAWrongPasswordListsShowsPlaysAndOpensAgainAfterARestart) {
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button AddServer", R"("result":"True")"));
+    ASSERT_TRUE(Answers("checkUI button AddSMBServer", R"("result":"True")"));
+    Click(WebDavEntry);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    Click(AddressField);
+    ASSERT_NO_FATAL_FAILURE(TypeOnKeys(server->Address()));
+    Click(ConnectServer);
+    // Asked without a login, the server refuses, and the panel turns to the credentials form.
+    ASSERT_TRUE(Eventually([&] { return Refusals() == 1; })) << "The typed address was not asked";
+
+    // A wrong password is refused with its tip, and nothing of it is kept.
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    Click(UserNameField);
+    ASSERT_NO_FATAL_FAILURE(TypeOnKeys("alice"));
+    Click(PasswordField);
+    ASSERT_NO_FATAL_FAILURE(TypeOnKeys("wrong"));
+    Click(ConnectLogin);
+    ASSERT_TRUE(Eventually([&] { return Refusals() == 2; })) << "The server did not refuse the typed login";
+    ASSERT_NO_FATAL_FAILURE(Settle());  // The panel stays for another try.
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM DirectoryDataTable WHERE Url LIKE '" + server->Address() + "%'"), "0\n");
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM DeviceTable WHERE Password IS NOT NULL AND Password != ''"), "0\n");
+
+    // The right one, remembered, lists the server's folder.
+    Click(PasswordField);
+    ASSERT_NO_FATAL_FAILURE(TypeOnKeys(Password));
+    Click(RememberPassword);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    Click(ConnectLogin);
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    Click(FirstTile);
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Green.png")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Blue and red")"));
+
+    // Its picture shows, and its film plays and seeks into its red half.
+    Click(*TileOf("Green.png"));
+    ASSERT_TRUE(Shows(Screen, Green));
+    ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));
+    Click(HomeButton);
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Blue and red")"));
+    Click(*TileOf("Blue and red"));
+    ASSERT_TRUE(Shows(Screen, Blue));
+    ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));
+    Click(ThreeQuartersIn);
+    ASSERT_TRUE(Shows(Screen, Red));
+    Click(HomeButton);
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+
+    // After a restart the server opens with the remembered login, and its folder is the library's at once.
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0);
+    Start();
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Address(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    EXPECT_EQ(Ask("checkUI button OK")["values"]["result"], "False") << "The login panel asks again";
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Blue and red")"));
+
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0);
+    EXPECT_EQ(EverythingKept().find(Password), std::string::npos) << "The password is kept in clear";
+    EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr(server->Address() + "/Films/Blue and red.mp4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WebDavRoad, testing::Values("rclone", "lighttpd"));
+
+}  // namespace
