@@ -1,9 +1,12 @@
-// Servers that die under the program: a WebDAV server and a PC killed at a random moment of a listing, and in a room
+// Servers that die under the program: a WebDAV server and a PC killed at a random moment of a listing, the local
+// YouTube server while a list loads, and in a room
 // the owner's headset and then the room server killed. The program says what the servers' failures are, goes on, and
 // works again once a server is back.
 
 #include <csignal>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -22,6 +25,7 @@
 #include "shares/NetworkUIManager.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/TipsManager.h"
+#include "youtube/YoutubeRig.h"
 
 namespace test {
 namespace {
@@ -138,6 +142,52 @@ TEST(KilledPeer, APcKilledWhileItListsIsANetworkErrorAndListsAgainOnceBack) {
             openFolder();
         }
         peer.reset();  // The one started here, which would outlive this process.
+    });
+}
+
+/// The processes that this one started and that run this program.
+std::vector<pid_t> ChildrenRunning(const std::string& program) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        int parent = 0;
+        char state = 0;
+        std::istringstream(line.substr(close + 2)) >> state >> parent;
+        const std::string command = line.substr(line.find('(') + 1, close - line.find('(') - 1);
+        if (parent == getpid() && command.find(program) != std::string::npos) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+/// The program runs its YouTube server itself, and does not start it again once it has ended: the channel has nothing
+/// more to show, and the rest of the program goes on.
+TEST(KilledPeer, TheYoutubeServerKilledWhileAListLoadsLeavesTheRestOfTheProgramWorking) {
+    YoutubeRig rig;
+    rig.AddFiles({"clip.mp4"});
+    const auto page = nlohmann::json::array({YoutubeFixture::Videos(0, 4)});
+    rig.fixture.replies = {{"delays", {{"getHomeFeeds", 2000}, {"getPlaylist", 2000}}},
+                           {"lists", {{"getHomeFeeds", page}, {"getPlaylist", page}}}};
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until([] { return LoginState() != YouTubeLoginState::NotInit; }, std::chrono::seconds(40)));
+        MainProcedure::Singleton()->IsSubAccount = false;
+        app.Click("ChannelYoutube");
+        const auto asked = [&] {
+            return !rig.fixture.RequestsOf("/getHomeFeeds").empty() || !rig.fixture.RequestsOf("/getPlaylist").empty();
+        };
+        ASSERT_TRUE(app.Until(asked));
+        const std::vector<pid_t> servers = ChildrenRunning("node");
+        ASSERT_EQ(servers.size(), 1u);
+        kill(servers[0], SIGKILL);
+        Wait(app, 3);
+        EXPECT_THAT(NamesOn(), testing::Not(testing::Contains("Video v0")));
+        app.Click("ChannelHome");
+        app.Play(rig.Storage() / "clip.mp4");
     });
 }
 
