@@ -76,6 +76,15 @@ protected:
             patience);
     }
 
+    /// Everything that the program has logged in its data folder.
+    std::string Log() const {
+        std::string text;
+        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "data/Log"))
+            if (entry.is_regular_file()) text += ReadFile(entry.path());
+        return text;
+    }
+
     /// Every journey also checks that a window leaves no frame undrawn that would have looked different: the program
     /// draws them all, and compares those that nothing asked to redraw with the frame before.
     Journey() { setenv("ZORVIX_CHECK_REDRAW", "1", 1); }

@@ -138,14 +138,6 @@ protected:
         return white;
     }
 
-    std::string Log() const {
-        std::string text;
-        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "data/Log"))
-            if (entry.is_regular_file()) text += ReadFile(entry.path());
-        return text;
-    }
-
     /// Ends every SMB helper that the program runs, as a crash of the library would.
     int KillHelpers() const {
         std::map<pid_t, pid_t> parents;

@@ -164,14 +164,6 @@ protected:
         return std::nullopt;
     }
 
-    std::string Log() const {
-        std::string text;
-        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "data/Log"))
-            if (entry.is_regular_file()) text += ReadFile(entry.path());
-        return text;
-    }
-
     /// How many times the server has refused a login, as the program logs it.
     int Refusals() const {
         const std::string log = Log();

@@ -62,14 +62,6 @@ protected:
         });
     }
 
-    std::string Log() const {
-        std::string text;
-        if (!std::filesystem::is_directory(folder / "data/Log")) return text;
-        for (const auto& file : std::filesystem::directory_iterator(folder / "data/Log"))
-            if (file.path().filename().string().starts_with("zorvix_")) text += ReadFile(file.path());
-        return text;
-    }
-
     static std::string Packaged() { return ReadFile(Zorvix().replace_filename("assets/YoutubeQuestServer.cjs")); }
     static std::string DigestOf(const std::filesystem::path& file) {
         const std::string line = Shell("sha256sum " + Quote(file.string()));
