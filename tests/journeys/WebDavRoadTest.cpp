@@ -217,6 +217,8 @@ TEST_P(WebDavRoad, AddedOnTheKeysRefusesAWrongPasswordListsShowsPlaysAndOpensAga
     ASSERT_NO_FATAL_FAILURE(Settle());
     Click(ConnectLogin);
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    // The panel's closing takes the clicks that reach it until it is gone.
+    ASSERT_TRUE(Answers("checkUI button OK", R"("result":"False")"));
     Click(FirstTile);
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Green.png")"));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Blue and red")"));
