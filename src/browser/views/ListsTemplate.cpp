@@ -280,7 +280,7 @@ void QuillcastPanel(ListsBuilder& builder) {
     SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
         panel, "Quillcast",
         {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
-    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, TargetSmall}),
+    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, Target}),
                {.style = ButtonStyle::Primary, .icon = "add"_icon})
         .Object()
         .Add<AddQuillcastServerScript>();
