@@ -1,6 +1,7 @@
 #include "hardening/RoomOwner.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 namespace test {
 namespace {
 
-[[noreturn]] void StayInTheRoom(const std::string& address) {
+void StayInTheRoom(const std::string& address) {
     platform::Scene scene;
     RoomMember owner("100");
     owner.Connect(address, "owner-secret");
@@ -23,7 +24,14 @@ namespace {
 }  // namespace
 
 RoomOwner::RoomOwner(const std::string& address) : _id(fork()) {
-    if (_id == 0) StayInTheRoom(address);
+    if (_id != 0) return;
+    // Nothing may unwind from here into the test that forked this process, whose peers it would end.
+    try {
+        StayInTheRoom(address);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The room's owner failed: %s\n", error.what());
+    }
+    _exit(4);
 }
 
 RoomOwner::~RoomOwner() {
