@@ -19,6 +19,7 @@
 #include "shares/ui/NetworkDialogs.h"
 #include "shares/views/NetworkPanel.h"
 #include "shares/views/NetworkViews.h"
+#include "shell/back/BackEventMenus.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "textentry/field/InputFieldTemplate.h"
 #include "youtube/SearchContentManager.h"
@@ -280,7 +281,7 @@ void QuillcastPanel(ListsBuilder& builder) {
     SceneObject& list = builder.Page<QuillcastMirrorScrollView>(
         panel, "Quillcast",
         {"computer"_icon, "Browser Empty Quillcast Title"_term, "Browser Empty Quillcast Text"_term});
-    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, TargetSmall}),
+    TextButton(panel, "AddQuillcastServer", "Quillcast Add PC"_term, InHeader(Anchor::Top, {Fit, Target}),
                {.style = ButtonStyle::Primary, .icon = "add"_icon})
         .Object()
         .Add<AddQuillcastServerScript>();
@@ -288,6 +289,7 @@ void QuillcastPanel(ListsBuilder& builder) {
     Text& name = BuildQuillcastSelectPage(select);
 
     SceneObject& files = Area(panel, "QuillcastFiles");
+    files.Add<BackToSelectPageScript>();
     SceneObject& all = builder.Page<QuillcastAllFileScrollView>(
         files, "QuillcastAllFiles",
         {"video_library"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});

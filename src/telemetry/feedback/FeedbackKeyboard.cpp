@@ -12,6 +12,15 @@ constexpr std::size_t CapKey = 20;
 constexpr float KeyWidth = 64;
 constexpr float KeyGap = 8;
 
+// What a key shows: a character as it stands, a word key in the user's language.
+Caption CaptionOf(std::string_view label) {
+    if (label == " ") return "Feedback Keyboard Space"_term;
+    if (label == "Back") return "Feedback Keyboard Back"_term;
+    if (label == "Return") return "Feedback Keyboard Return"_term;
+    if (label == "Cap") return Caption("Feedback Keyboard Shift"_term, "");
+    return label;
+}
+
 }  // namespace
 
 // Keys 28 to 33 are Back, the page switch, hide, space, one character and Return; 34 to 45 are the number pad.
@@ -53,9 +62,8 @@ void FeedbackKeyboard::Relabel(const Labels& labels) {
     _labels.assign(labels.begin(), labels.end());
     for (std::size_t key = 0; key < _keys.size(); ++key) {
         if (Text* text = _keys[key]->Object().GetInChildren<Text>()) {
-            const std::string label = labels[key];
-            // The hide key shows an icon; Back, Return and space say what they do.
-            text->SetText(label == " " ? std::string("space") : label);
+            // The hide key shows an icon; Back, Return and space say what they do, in the user's language.
+            text->SetText(CaptionOf(labels[key]));
         }
     }
 }
@@ -63,7 +71,8 @@ void FeedbackKeyboard::Relabel(const Labels& labels) {
 void FeedbackKeyboard::SetIsUpperCase(int state) {
     _isUpperCase = ((state % 3) + 3) % 3;
     if (Text* text = _keys[CapKey]->Object().GetInChildren<Text>()) {
-        text->SetText(_isUpperCase == 0 ? "Cap" : _isUpperCase == 1 ? "Cap ·" : "CAP");
+        text->SetText(_isUpperCase == 2 ? Caption("Feedback Keyboard Caps Lock"_term)
+                                        : Caption("Feedback Keyboard Shift"_term, _isUpperCase == 1 ? " ·" : ""));
     }
 }
 
