@@ -82,6 +82,7 @@ HighSession::HighSession(const PAHighConfigure_t& configure, RenderRequest reque
     _decoder = std::jthread([this](std::stop_token stop) { DecodeLoop(stop); });
     _metrics = std::jthread([this](std::stop_token stop) { MetricsLoop(stop); });
     Log(LogLevel::Info, "connecting to " + _url.substr(0, _url.find('?')));
+    const std::scoped_lock hold(_sendLock);
     _socket = std::make_unique<WebSocketClient>(
         WebSocketOptions{.url = _url, .timeout = std::chrono::seconds(8), .maxMessageSize = std::size_t{32} << 20},
         WebSocketHandlers{
@@ -94,7 +95,12 @@ HighSession::HighSession(const PAHighConfigure_t& configure, RenderRequest reque
 
 HighSession::~HighSession() {
     _closing = true;
-    _socket.reset();  // Waits for its thread: no message follows.
+    std::unique_ptr<WebSocketClient> socket;
+    {
+        const std::scoped_lock hold(_sendLock);
+        socket = std::move(_socket);
+    }
+    socket.reset();  // Waits for its thread: no message follows.
     _metrics.request_stop();
     _decoder.request_stop();
     _wake.notify_all();
@@ -108,6 +114,7 @@ void HighSession::AskToRender() {
 }
 
 void HighSession::Send(std::string json) {
+    const std::scoped_lock hold(_sendLock);
     if (_socket) _socket->Send(std::move(json));
 }
 

@@ -29,8 +29,8 @@ namespace platform::tarnwire {
 /// One connection to a PC: its socket, its decoder and its metrics. Made by `pa_high_initialize`, and destroyed by
 /// `pa_high_finalize`, which waits for all three threads, so that no callback follows.
 ///
-/// The public calls are the main thread's. `_socket` is the main thread's; the counters are atomic; the waiting
-/// pictures, the packet queue and the cursor are guarded by `_lock`.
+/// The public calls are the main thread's. `_socket` is set and cleared by the main thread and read by both, under
+/// `_sendLock`; the counters are atomic; the waiting pictures, the packet queue and the cursor are guarded by `_lock`.
 ///
 /// Few pictures wait to be drawn: three, so that pictures that come in a burst between two of the app's frames are
 /// drawn in the next frames rather than lost, and beyond that the oldest is dropped. So a busy or stalled main thread
@@ -108,6 +108,7 @@ private:
     std::vector<std::uint8_t> _strip;  // Reused for each picture's rows on their way to the texture.
     Cursor _drawnCursor;
 
+    std::mutex _sendLock;  // Guards _socket: its thread can send before the constructor has stored it.
     std::unique_ptr<WebSocketClient> _socket;
     std::jthread _decoder;
     std::jthread _metrics;
