@@ -22,6 +22,8 @@
 
 namespace RidizuZO {
 
+class PlayerItemEvent;
+
 class VoicePlayer;
 class RoomBehaviour;
 class ZorvixNetworkManager;
@@ -221,6 +223,9 @@ public:
     void GetRoomThumbnailAndSet(const std::string& roomId, Image& image);
     /// Puts the player's platform picture into the image, now or once it has come.
     void GetUserImageAndSet(const PlayerInfo& player, Image& image);
+    /// Looks the tile's player up on the headset platform: their platform name goes into the tile and the record,
+    /// and their picture into the tile.
+    void GetUserInfoAndFill(PlayerItemEvent& tile);
 
     // Voice.
     /// Flips the member's mute on this headset alone.

@@ -7,6 +7,7 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Paths.h"
+#include "foundation/helpers/TextFitting.h"
 #include "foundation/helpers/Textures.h"
 #include "platform/account/UserService.h"
 #include "platform/core/Clock.h"
@@ -18,6 +19,7 @@
 #include "playback/environment/places/PlacePicture.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
+#include "rooms/friends/PlayerItemEvent.h"
 
 namespace RidizuZO {
 namespace {
@@ -78,6 +80,22 @@ void MultiPlayerManager::GetUserImageAndSet(const PlayerInfo& player, Image& ima
                                });
 }
 
+void MultiPlayerManager::GetUserInfoAndFill(PlayerItemEvent& tile) {
+    const std::shared_ptr<PlayerInfo> player = tile.Player();
+    const auto platformId = strings::Parse<std::uint64_t>(player ? player->platform_id.value_or("") : "");
+    if (!platformId) return;
+    Ref<PlayerItemEvent> target(tile);
+    platform::account::GetUser(*platformId,
+                               [this, target, player](const platform::account::Reply<platform::account::User>& reply) {
+                                   // A pooled tile may show another player by now.
+                                   if (reply.IsError() || !target || target->Player() != player) return;
+                                   player->name = reply.value->displayName;
+                                   if (target->Parts().name)
+                                       HelperScript::AddEllipsisToTextEnd(*target->Parts().name, *player->name, 1, 160);
+                                   if (target->Parts().picture) GetUserImageAndSet(*player, *target->Parts().picture);
+                               });
+}
+
 Routine MultiPlayerManager::DownloadAndSetImage(std::string url, std::string key) {
     platform::PendingRequest pending = _client.Start({.url = url, .method = "GET"});
     while (!pending.IsDone()) co_await NextFrame();
@@ -85,7 +103,10 @@ Routine MultiPlayerManager::DownloadAndSetImage(std::string url, std::string key
     std::shared_ptr<Texture> texture = response.IsSuccess() ? ToTexture(response.body) : nullptr;
     std::vector<Ref<Image>> waiting = std::move(_imageWaiting[key]);
     _imageWaiting.erase(key);
-    if (!texture) co_return;
+    if (!texture) {
+        LogHelper::Error("Image is mull, URL：{}", url);
+        co_return;
+    }
     // The first picture stored for a key stays.
     texture = FriendsAvatarImageDic.emplace(key, texture).first->second;
     for (const Ref<Image>& image : waiting) {

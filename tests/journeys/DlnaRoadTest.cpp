@@ -145,6 +145,62 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
     EXPECT_TRUE(Eventually([&] { return Status() == "Online\n"; }));
 }
 
+/// A server of 5,000 pictures in one folder, which its pages list whole into the library.
+class DlnaRoadOfMany : public Journey {
+protected:
+    std::string Query(const std::string& statement) const {
+        try {
+            return Shell("sqlite3 -cmd '.timeout 10000' " + Quote((folder / "data/DBTest").string()) + " " +
+                         Quote(statement) + " 2>/dev/null");
+        } catch (const std::runtime_error&) {
+            return "";
+        }
+    }
+    void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
+};
+
+TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+    PrivateNetwork network("dlnm");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const TempFolder media;
+    const auto first = Ffmpeg("-f lavfi -i testsrc=size=16x16 -frames:v 1", media / "Many" / "0000.jpg");
+    for (int index = 1; index < 5000; ++index) {
+        std::filesystem::create_hard_link(first, media / "Many" / fmt::format("{:04}.jpg", index));
+    }
+    const MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Many", Uuid, 5000);
+    std::filesystem::create_directories(folder / "storage");
+    WriteSettings({{"DlnaDiscovery", 1}});
+    program.emplace(fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
+                                network.Client(), Quote(Zorvix().string()), folder.Path().string(),
+                                folder.Path().string()));
+    ASSERT_TRUE(Eventually([&] {
+        return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'") == "Online\n";
+    }));
+    // The network channel, which moves up once chosen, and the server; then its folders of the disk, and the one
+    // folder there.
+    const auto isNetworkChosen = [&] {
+        const uint32_t seen = display.ColorAt(ServerIcon.x, ServerIcon.y);
+        return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
+            return std::abs(int(seen >> shift & 255) - int(IconGrey >> shift & 255)) < 8;
+        });
+    };
+    ASSERT_TRUE(Eventually([&] {
+        if (!isNetworkChosen()) Click(NetworkChannel);
+        std::this_thread::sleep_for(2s);
+        if (!isNetworkChosen()) return false;
+        Click(FirstTile);
+        std::this_thread::sleep_for(1s);
+        return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
+    }));
+    for (const Pixel tile : {FourthTile, FirstTile}) {
+        std::this_thread::sleep_for(2s);
+        Click(tile);
+    }
+    EXPECT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "5000\n"; }))
+        << Query("select count(*) from PicturesDataTable");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DlnaRoad,
                          testing::Values(Road{MediaServer::Kind::Minidlna, {FourthTile, FirstTile}},
                                          Road{MediaServer::Kind::Gerbera, {FirstTile, SecondTile}}),

@@ -22,7 +22,9 @@ struct Member {
                      {"DeviceApiBaseUrl", peer.BaseUrl()},
                      {"PushEndpoint", peer.BaseUrl() + "graphql"},
                      {"PlatformUserId", platformId},
-                     {"PlatformUserName", name}});
+                     {"PlatformUserName", name},
+                     // The headset platform's records of the users of this machine, which they share.
+                     {"PlatformDirectory", (root / "platform").string()}});
         WriteFile(data / "settings.json", more.dump());
         std::filesystem::create_directories(root / name / "storage");
         display = std::getenv("DISPLAY");

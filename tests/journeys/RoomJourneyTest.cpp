@@ -2,6 +2,7 @@
 // on a real room server that the device API stand-in starts, driven from outside through their automation servers.
 
 #include <csignal>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -18,7 +19,21 @@ using namespace std::chrono_literals;
 using namespace test;
 using Json = DeviceApiPeer::Json;
 
-constexpr Pixel FirstYoutubeTile{390, 127};
+constexpr Pixel FirstYoutubeTile{390, 127}, MiddleOfTheProgressBar{640, 514};
+
+/// The positions that a member's player sought to in order to follow the room, from its log.
+std::vector<double> FollowingSeeks(const std::filesystem::path& data) {
+    std::vector<double> positions;
+    if (!std::filesystem::is_directory(data / "Log")) return positions;
+    constexpr std::string_view Mark = "MultiPlayer Seek, Pos: ";
+    for (const auto& file : std::filesystem::recursive_directory_iterator(data / "Log")) {
+        if (!file.is_regular_file()) continue;
+        const std::string text = ReadFile(file.path());
+        for (auto at = text.find(Mark); at != std::string::npos; at = text.find(Mark, at + 1))
+            positions.push_back(std::atof(text.c_str() + at + Mark.size()));
+    }
+    return positions;
+}
 
 /// The last fifth of a second that a program played into its .wav file, as interleaved stereo.
 std::vector<float> LastSound(const std::filesystem::path& file) {
@@ -126,6 +141,13 @@ protected:
                 {"YoutubeHomePlaylist", "PLhome"}};
     }
 
+    /// A guest, whose log also holds what its player does to follow the room.
+    nlohmann::json Guest() const {
+        nlohmann::json settings = Youtube();
+        settings["UserLogLevelFlag"] = 3;
+        return settings;
+    }
+
     /// The room's last report to the device API.
     Json LastReport() const {
         const Json reports = peer.Requests("POST", "/api/v1/room/sync");
@@ -148,9 +170,9 @@ protected:
     VirtualDisplay adasDisplay;
     Member ada{folder.Path(), peer, "7001", "Ada", Youtube()};
     VirtualDisplay bobsDisplay;
-    Member bob{folder.Path(), peer, "8002", "Bob", Youtube(), (folder / "bob.wav").string()};
+    Member bob{folder.Path(), peer, "8002", "Bob", Guest(), (folder / "bob.wav").string()};
     VirtualDisplay cysDisplay;
-    Member cy{folder.Path(), peer, "9003", "Cy", Youtube(), (folder / "cy.wav").string()};
+    Member cy{folder.Path(), peer, "9003", "Cy", Guest(), (folder / "cy.wav").string()};
     std::string roomName;
 };
 
@@ -190,10 +212,24 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     ASSERT_TRUE(ada.Press("PlayPause"));
     const double paused = UntilGuests(false);
     EXPECT_LT(paused, 1.5) << "the sound's own buffers are part of this";
+    // A button takes no second click within 0.3 s, and a user who has paused looks for a moment.
+    std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ada.Press("PlayPause"));
     const double played = UntilGuests(true);
     EXPECT_LT(played, 1.5);
     std::cerr << "The guests paused after " << paused << " s and played on after " << played << " s\n";
+
+    // The owner seeks to the middle of the film on the progress bar: the guests, far more than 5 s away, seek after.
+    ada.Click(MiddleOfTheProgressBar);
+    for (const Member* guest : {&bob, &cy}) {
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const std::vector<double> seeks = FollowingSeeks(guest->data);
+                return std::ranges::any_of(seeks, [](double position) { return position > 35 && position < 55; });
+            },
+            5s))
+            << fmt::format("{}", fmt::join(FollowingSeeks(guest->data), ", "));
+    }
     ada.SavePicture(testing::TempDir() + "room-journey-owner.png");
     bob.SavePicture(testing::TempDir() + "room-journey-guest.png");
 

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ranges>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -33,7 +35,7 @@ constexpr Pixel DeleteSelected{877, 104}, ConfirmDelete{795, 352};
 /// The player: its screen, the button of its tracks panel, the panel's first subtitle and three quarters of the way
 /// along its seek bar.
 constexpr Pixel Screen{640, 250}, TracksButton{877, 552}, FirstSubtitle{625, 296}, ThreeQuartersIn{761, 514},
-    HomeButton{324, 441};
+    HomeButton{324, 441}, FavouriteButton{433, 441};
 constexpr uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x008000;
 
 class SmbRoad : public Journey {
@@ -142,6 +144,36 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(folder / "data/Log"))
             if (entry.is_regular_file()) text += ReadFile(entry.path());
         return text;
+    }
+
+    /// Ends every SMB helper that the program runs, as a crash of the library would.
+    int KillHelpers() const {
+        std::map<pid_t, pid_t> parents;
+        std::map<pid_t, std::string> names;
+        std::istringstream table(Shell("ps -e -o pid=,ppid=,comm="));
+        for (pid_t pid = 0, parent = 0; table >> pid >> parent;) {
+            parents[pid] = parent;
+            std::getline(table >> std::ws, names[pid]);
+        }
+        int killed = 0;
+        for (const auto& [pid, name] : names) {
+            if (name != "zorvix-smb") continue;
+            for (pid_t up = parents[pid]; up > 1; up = parents[up]) {
+                if (up != program->Id()) continue;
+                killed += kill(pid, SIGKILL) == 0;
+                break;
+            }
+        }
+        return killed;
+    }
+
+    /// How many failed listings the program has turned into a tip or a panel.
+    int SambaErrors() const {
+        const std::string log = Log();
+        int count = 0;
+        for (auto at = log.find("OnSambaError"); at != std::string::npos; at = log.find("OnSambaError", at + 1))
+            ++count;
+        return count;
     }
 
     std::optional<SambaServer> server;
@@ -282,6 +314,11 @@ TEST_F(SmbRoad, WithTheMouseAPictureShowsAFilmSeeksWithItsSubtitleAFileIsDeleted
     ASSERT_TRUE(Shows(Screen, Red));
     EXPECT_GT(WhiteInSubtitleLine(), 20) << "The subtitle is gone after the seek";
     EXPECT_EQ(Stored("SELECT SubtitleTrack FROM VideosDataTable WHERE Url LIKE '%Blue and red.mp4'"), "1\n");
+    Click(FavouriteButton);
+    const auto film = [](const std::string& columns) {
+        return "SELECT " + columns + " FROM VideosDataTable WHERE Url LIKE '%Blue and red.mp4'";
+    };
+    ASSERT_TRUE(Eventually([&] { return Stored(film("VideoFavaritedTime != 0")) == "1\n"; }));
     Click(HomeButton);
     ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
 
@@ -312,9 +349,21 @@ TEST_F(SmbRoad, WithTheMouseAPictureShowsAFilmSeeksWithItsSubtitleAFileIsDeleted
         Eventually([&] { return Stored("SELECT Username FROM DeviceTable").find("bob") != std::string::npos; }));
     ASSERT_TRUE(Answers("enterFolder folder Secret", R"("result":"True")"));
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Bob")"));
+
+    // After a restart and another listing of the folder, the film is still a favourite, with its played time and its
+    // subtitle.
+    const std::string kept = film("VideoFavaritedTime != 0, VideoPlayedTime > 0, SubtitleTrack");
+    ASSERT_EQ(Stored(kept), "1|1|1\n");
+    Ffmpeg("-f lavfi -i testsrc=s=160x90:r=5:d=4 -c:v libx264", films / "New film.mp4");
+    Restart();
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterDevice device " + server->Host(), R"("result":"True")"));
+    ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"New film")")) << "The folder was not listed again";
+    EXPECT_EQ(Stored(kept), "1|1|1\n");
 }
 
-TEST_F(SmbRoad, AServerKilledDuringAFilmAndAListingLeavesAUsableProgramAndItsLibrary) {
+TEST_F(SmbRoad, HelpersAndAServerKilledDuringAFilmAListingAndADeleteLeaveAUsableProgramAndItsLibrary) {
     ASSERT_NO_FATAL_FAILURE(AddServer());
     ASSERT_TRUE(Answers("enterFolder folder Films", R"("result":"True")"));
     ASSERT_NO_FATAL_FAILURE(SignIn("alice", SambaServer::Password));
@@ -324,6 +373,20 @@ TEST_F(SmbRoad, AServerKilledDuringAFilmAndAListingLeavesAUsableProgramAndItsLib
         Eventually([&] { return std::atoll(Stored("SELECT VideoPlayedTime FROM VideosDataTable").c_str()) > 0; }));
     std::this_thread::sleep_for(3s);
 
+    // The helpers that read the share die while the film plays: the program goes on, and lists and plays anew.
+    ASSERT_GT(KillHelpers(), 0);
+    ASSERT_TRUE(Answers("stopVideo", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button ChannelNetwork", R"("result":"True")"));
+    const int beforeHelpers = SambaErrors();
+    Click(Refresh);
+    ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
+    const std::string played = Stored("SELECT VideoPlayedTime FROM VideosDataTable");
+    Click(FirstTile);
+    ASSERT_TRUE(Eventually([&] { return Stored("SELECT VideoPlayedTime FROM VideosDataTable") != played; }))
+        << "The film does not open again";
+    EXPECT_EQ(SambaErrors(), beforeHelpers);
+    std::this_thread::sleep_for(3s);
+
     // While the film plays from it, the server dies: the program goes on answering and goes home.
     server->Kill();
     ASSERT_TRUE(Answers("stopVideo", R"("result":"True")"));
@@ -331,20 +394,26 @@ TEST_F(SmbRoad, AServerKilledDuringAFilmAndAListingLeavesAUsableProgramAndItsLib
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
 
     // A listing of the dead server ends in the network tip, and the folder keeps what the library held of it.
-    const auto errors = [&] {
-        const std::string log = Log();
-        int count = 0;
-        for (auto at = log.find("OnSambaError"); at != std::string::npos; at = log.find("OnSambaError", at + 1))
-            ++count;
-        return count;
-    };
-    const int before = errors();  // The guest's refusal at the start was one.
+    const int beforeDeath = SambaErrors();  // The guest's refusal at the start was one.
     Click(Refresh);
-    ASSERT_TRUE(Eventually([&] { return errors() > before; }));
+    ASSERT_TRUE(Eventually([&] { return SambaErrors() > beforeDeath; }));
     EXPECT_THAT(Log(), testing::ContainsRegex("OnSambaError: (Connection refused|Connection reset)"));
     EXPECT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr("Test film.mp4"));
     EXPECT_THAT(Stored("SELECT Username FROM DeviceTable"), HasSubstr("alice"));
+
+    // A delete on the dead server fails with its tip, and the film keeps its row.
+    Click(FolderMenu);
+    ASSERT_TRUE(Answers("checkUI button SwitchAccount", R"("result":"True")"));
+    Click(DeleteFiles);
+    ASSERT_TRUE(Answers("checkUI button DeleteFileCancel", R"("result":"True")"));
+    Click(FirstTile);
+    Click(DeleteSelected);
+    ASSERT_TRUE(Answers("checkUI button DeletePanelConfirm", R"("result":"True")"));
+    Click(ConfirmDelete);
+    ASSERT_TRUE(Eventually([&] { return Log().find("SMB.File removed failed") != std::string::npos; }));
+    EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr("Test film.mp4"));
+    EXPECT_TRUE(Answers("getVideoList", R"("name":"Test film")"));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
 }

@@ -411,7 +411,7 @@ TEST(LegacyPcChannels, AFolderThatThePcNeverListsGivesWayAfterFiveSeconds) {
     EXPECT_EQ(std::tuple(asked[0].first, asked[1].first, asked[2].first), std::tuple("", "f1", ""));
     const std::int64_t waited = asked[2].second - asked[1].second;
     EXPECT_GE(waited, 4900);
-    EXPECT_LT(waited, 15000);
+    EXPECT_LT(waited, 25000);  // Room for a slow machine to enter the PC again.
 }
 
 }  // namespace

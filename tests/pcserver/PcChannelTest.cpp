@@ -225,6 +225,63 @@ TEST(PcChannel, APcSeenOnlyAsItsMediaServerListsItsFilesAndFolders) {
     EXPECT_THAT(peer.BodiesTo("/upnp/control/cds"), testing::Contains(testing::HasSubstr("%2F%3C%3A%3A%3EALL_VIDEOS")));
 }
 
+/// A long list of a PC's YouTube asks for its next page once it is scrolled to its bottom; a page that fails is asked
+/// for again only once the list has left its bottom and come back.
+TEST(PcChannel, AFailedPageIsAskedForAgainAfterScrollingAwayAndBack) {
+    TempFolder files;
+    auto youtube = nlohmann::json::parse(ReadFile(std::string(PC_PEERS) + "/youtube.json"));
+    for (auto& reply : youtube["replies"]["/youtube/library"]) {
+        if (reply["when"].size() != 1 || reply["when"]["library_type"] != "playlist") continue;
+        reply["reply"]["playlists"] = nlohmann::json::array();
+        for (int i = 1; i <= 40; ++i) {
+            reply["reply"]["playlists"].push_back(
+                {{"playlist_id", fmt::format("PL{:02}", i)}, {"title", fmt::format("Playlist {:02}", i)}});
+        }
+    }
+    WriteFile(files / "youtube.json", youtube.dump());
+    PcPeer peer({.shares = {{"/v", files / "v"}}, .youtube = files / "youtube.json"});
+    peer.Control({{"fail", {{{"path", "/youtube/library"}, {"status", 500}, {"match", "continuation"}}}}});
+    const auto nextPages = [&peer] {
+        return std::ranges::count_if(peer.BodiesTo("/youtube/library"),
+                                     [](const std::string& body) { return body.find("continuation") != body.npos; });
+    };
+    std::filesystem::create_directories(files / "v");
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypeOnTheKeyboard(peer.Host());
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "Ann");
+        ClickTile(app, "Playlists");
+        ASSERT_TRUE(app.Until([] { return !NamesOn().empty() && NamesOn()[0] == "Playlist 01"; }));
+        app.Advance(1);
+        EXPECT_EQ(nextPages(), 0) << "nothing more is asked for at the top";
+
+        const auto toTheBottom = [] {
+            Lists().MoveToPos(ScrollViewType::QuillcastDirectory, CurrentList().GetItemRowNum() - 1);
+        };
+        toTheBottom();
+        ASSERT_TRUE(app.Until([&] { return nextPages() == 1; }));
+        app.Advance(2);
+        EXPECT_EQ(nextPages(), 1) << "a failed page is not asked for again at once";
+
+        Lists().MoveToPos(ScrollViewType::QuillcastDirectory, 0);
+        app.Advance(1);
+        toTheBottom();
+        ASSERT_TRUE(app.Until([&] { return nextPages() == 2; }));
+        app.Advance(1);
+        toTheBottom();
+        EXPECT_TRUE(app.Until([] {
+            const Names names = NamesOn();
+            return std::ranges::find(names, "Late night") != names.end();
+        })) << testing::PrintToString(NamesOn());
+    });
+}
+
 /// Added from the network channel, a PC opens there: the panel closes once its shares are listed, and a share lists
 /// what it holds.
 TEST(PcChannel, APcAddedInTheNetworkChannelListsItsFoldersThere) {

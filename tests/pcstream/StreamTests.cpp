@@ -1,3 +1,5 @@
+#include <set>
+
 #include <dirent.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -275,7 +277,7 @@ TEST_F(Stream, APcThatFailsIsReportedAndLeavesTheStreamClosable) {
     }
 }
 
-TEST_F(Stream, ManyStreamsLeaveNoThreadsNorFilesBehind) {
+TEST_F(Stream, ManyStreamsLeaveNoThreadsFilesNorTexturesBehind) {
     PeerScreen screen(320, 240);
     PcPeer peer({.monitors = {&screen}, .paired = {Uuid}});
     Connect(peer, Uuid, 320, 240);
@@ -283,14 +285,18 @@ TEST_F(Stream, ManyStreamsLeaveNoThreadsNorFilesBehind) {
     _connector->disconnect();
     PumpFor(0.2);
     const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
+    std::set<unsigned> names;
     for (int cycle = 0; cycle < 50; ++cycle) {
         Connect(peer, Uuid, 320, 240);
         ASSERT_TRUE(Pump([&] { return Count(TextureAction::FirstRender) == 1; })) << cycle;
+        names.insert(texture->Handle());
         _connector->disconnect();
     }
     PumpFor(0.2);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
     EXPECT_EQ(CountEntries("/proc/self/fd"), files);
+    // Each stream's texture went with it.
+    EXPECT_EQ(std::ranges::count_if(names, [](unsigned name) { return glIsTexture(name) == GL_TRUE; }), 0);
 }
 
 }  // namespace

@@ -262,6 +262,58 @@ TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStar
     });
 }
 
+TEST_F(FriendsPanel, AFriendsTileShowsThePictureThatTheyPublishedOnTheHeadsetPlatform) {
+    const auto [bobToken, bob] = SignInBob();
+    const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
+    const TempFolder pictures, directory;
+    Ffmpeg("-f lavfi -i color=c=blue:s=40x40 -frames:v 1", pictures / "bob.png");
+    platform::FileServer server(pictures.Path());
+    // As Bob's own headset publishes him: his platform id is 8002.
+    WriteFile(
+        directory / "8002.json",
+        Json{{"displayName", "Bobby"}, {"imageUrl", fmt::format("http://127.0.0.1:{}/bob.png", server.Port())}}.dump());
+    rig.beforeStart = [&, first = rig.beforeStart] {
+        first();
+        preferences::SetString("PlatformDirectory", directory.Path().string());
+    };
+    rig.Run([&, bob = bob](App& app) {
+        OpenRooms(app);
+        peer.MakeFriends(MultiPlayerManager::Singleton()->ZorvixUserID, bob);
+        // In his friend's list he keeps the name that he gave the device API.
+        app.Click("FriendsTab");
+        const auto bobsPicture = [&app] {
+            for (PlayerItemEvent* tile : app.Find("FriendsScrollView/Content").GetAllInChildren<PlayerItemEvent>()) {
+                const auto* region = std::get_if<TextureRegion>(&tile->Parts().picture->GetSprite());
+                if (tile->Player() && tile->Player()->name == "Bob" && tile->Parts().picture->Object().IsActive() &&
+                    region && region->texture)
+                    return region->texture->Size();
+            }
+            return Vector2Int();
+        };
+        EXPECT_TRUE(app.Until([&] { return bobsPicture() == Vector2Int(40, 40); }, std::chrono::seconds(20)));
+        app.SavePicture(testing::TempDir() + "friends-picture.png");
+
+        // Found by his id, he is named as the platform names him, with his picture.
+        app.Click("AddFriendsTab");
+        app.Click("FindFriendField");
+        app.Find("FindFriendField").Require<ZorVixInputField>().SetText(bobId);
+        app.Click("FindFriendButton");
+        const std::string tile = "FindFriendResult/Content/PlayerItem/PlayerTile/";
+        ASSERT_TRUE(app.Until(
+            [&] {
+                return App::Shows(tile + "Texts/PlayerName") &&
+                       app.Find(tile + "Texts/PlayerName").Require<Text>().GetText() == "Bobby";
+            },
+            std::chrono::seconds(10)))
+            << App::Shows(tile + "Texts/PlayerName") << " "
+            << app.Find(tile + "Texts/PlayerName").Require<Text>().GetText();
+        EXPECT_TRUE(app.Until([&] { return App::Shows(tile + "Icon/PlayerAvatarFrame/PlayerAvatarImage"); }));
+    });
+    // Ada has published herself for the others in turn.
+    const Json ada = Json::parse(ReadFile(directory / "7001.json"));
+    EXPECT_EQ(ada["displayName"], "Ada");
+}
+
 TEST_F(FriendsPanel, InARoomTheInviteTabFindsAPlayerByDisplayIdAndInvitesThem) {
     const auto [bobToken, bob] = SignInBob();
     const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];

@@ -243,8 +243,12 @@ TEST(YoutubeLists, YouListsItsFiveEntriesTheSectionsOfTheOwnChannelAndAPlaylistU
         EXPECT_EQ(*list.GetCurrentPath(), "");
         EXPECT_EQ(trail.getCurrentPath(), "");
         EXPECT_EQ(list.GetNeedShowListCount(), 0);
+        // The prompt's button signs in again (here at once), and the root comes back.
         app.Click("YouTubeYouSignIn");
-        EXPECT_TRUE(app.Until([] { return App::Shows("YouTubeLogin"); }));
+        EXPECT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/signIn").size() == 2; }));
+        WaitForLoginState(app, State::SUCCESS);
+        EXPECT_TRUE(
+            ComesToShow(app, {"Your channel", "History", "Liked videos", "Watch later", "Playlists"}, list.Object()));
     });
 }
 

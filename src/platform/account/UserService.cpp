@@ -4,7 +4,11 @@
 #include <deque>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Console.h"
 #include "platform/core/Crypto.h"
+#include "platform/core/FileIo.h"
 #include "platform/system/Preferences.h"
 
 namespace platform::account {
@@ -48,6 +52,37 @@ User OwnUser() {
     return user;
 }
 
+/// Where a user is published for the others, or nothing without a platform directory.
+std::optional<std::filesystem::path> Published(std::uint64_t id) {
+    const std::string directory = preferences::GetString("PlatformDirectory");
+    if (directory.empty()) return std::nullopt;
+    return std::filesystem::path(directory) / (std::to_string(id) + ".json");
+}
+
+void Publish(const User& user) {
+    const auto file = Published(user.id);
+    if (!file) return;
+    try {
+        std::filesystem::create_directories(file->parent_path());
+        files::Replace(*file, nlohmann::json{{"displayName", user.displayName}, {"imageUrl", user.imageUrl}}.dump());
+    } catch (const std::exception& error) {
+        console::Warning(std::string("The platform directory cannot be written: ") + error.what());
+    }
+}
+
+/// Another user as they published themselves; absent when they have not, or the record is not one.
+std::optional<User> FindPublished(std::uint64_t id) {
+    const auto file = Published(id);
+    const auto text = file ? files::Read(*file) : std::nullopt;
+    if (!text) return std::nullopt;
+    const auto record = nlohmann::json::parse(*text, nullptr, false);
+    if (!record.is_object() || !record.value("displayName", nlohmann::json()).is_string()) return std::nullopt;
+    User user{.id = id, .displayName = record["displayName"]};
+    if (const auto image = record.value("imageUrl", nlohmann::json()); image.is_string())
+        user.imageUrl = user.smallImageUrl = image;
+    return user;
+}
+
 template <class T>
 Reply<T> NotInitialized() {
     return {.errorCode = 1, .errorMessage = "The platform is not initialized"};
@@ -67,7 +102,10 @@ void Initialize() {
     Service& service = Instance();
     if (service.state == InitState::Running || service.state == InitState::Succeeded) return;
     service.state = InitState::Running;
-    Answer([] { Instance().state = InitState::Succeeded; });
+    Answer([] {
+        Instance().state = InitState::Succeeded;
+        Publish(OwnUser());
+    });
 }
 
 void GetLoggedInUser(std::function<void(const Reply<User>&)> done) {
@@ -81,6 +119,7 @@ void GetUser(std::uint64_t id, std::function<void(const Reply<User>&)> done) {
         if (State() != InitState::Succeeded) return done(NotInitialized<User>());
         User own = OwnUser();
         if (own.id == id) return done({.value = std::move(own)});
+        if (auto other = FindPublished(id)) return done({.value = std::move(other)});
         done({.errorCode = 404, .errorMessage = "No such user"});
     });
 }

@@ -14,6 +14,9 @@
 ///   "PlatformUserName"    the display name; "Player " + the last four digits of the id when missing
 ///   "PlatformUserImage"   the address of the avatar picture; none when missing
 ///   "PlatformFriendIds"   the platform friends, decimal ids separated by commas
+///   "PlatformDirectory"   a folder that the users of this machine share, which stands for the platform's own records
+///                         of its users: each user who signs in publishes their name and picture there as ID.json,
+///                         and the others are looked up by id there; none when missing
 ///
 /// Main thread. A request answers through its callback in a later `Pump`, never during the call, as the headset's
 /// service answers after a round trip of its own.
@@ -44,7 +47,7 @@ InitState State();
 void Initialize();
 
 void GetLoggedInUser(std::function<void(const Reply<User>&)> done);
-/// Only the logged-in user is known by id here; any other id answers with an error.
+/// The logged-in user, or another one published in the platform directory; any other id answers with an error.
 void GetUser(std::uint64_t id, std::function<void(const Reply<User>&)> done);
 void GetLoggedInUserFriends(std::function<void(const Reply<std::vector<User>>&)> done);
 /// A new single-use proof of the logged-in user's identity.

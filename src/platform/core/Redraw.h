@@ -11,6 +11,13 @@ void Request();
 /// Main thread, once a frame: whether anything asked since the last call, which starts the count again.
 bool Take();
 
+/// Main thread: whether the frames that are drawn reach anyone's eyes. They do not while a window is minimised, or
+/// while a headset's runtime has the app draw nothing; what only feeds a frame can then wait. Those headsets tell it as
+/// they read their input.
+void SetShown(bool isShown);
+/// Any thread. True until a headset says otherwise.
+bool IsShown();
+
 /// Main thread. While one lives, the main thread's requests are ignored: drawing sets what it draws with.
 class Drawing {
 public:

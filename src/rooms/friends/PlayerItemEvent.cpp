@@ -35,6 +35,7 @@ void PlayerItemEvent::Awake() {
     _slots.add->OnButtonClicked.Subscribe(this, &PlayerItemEvent::RequestAddFriend);
     _slots.invite->OnButtonClicked.Subscribe(this, &PlayerItemEvent::InviteFriendEnterRoom);
     MultiPlayerManager::Singleton()->OnEnterRoomStatusChanged.Subscribe(this, &PlayerItemEvent::SetPlayerItemButton);
+    MultiPlayerManager::Singleton()->OnPictureDownloaded.Subscribe(this, &PlayerItemEvent::OnPictureDownloaded);
 }
 
 void PlayerItemEvent::OnEnable() {
@@ -52,7 +53,11 @@ void PlayerItemEvent::Fill(std::shared_ptr<PlayerInfo> player, ScrollViewType li
     if (const auto found = rooms->FriendsAvatarImageDic.find(_player->uid.value_or(""));
         found != rooms->FriendsAvatarImageDic.end()) {
         ShowPicture(found->second);
+    } else if (list != ScrollViewType::FindFriends && list != ScrollViewType::MayKnowFriend) {
+        rooms->GetUserImageAndSet(*_player, *_slots.picture);
     }
+    // A player found or known from the headset platform is named as the platform names them.
+    if (list == ScrollViewType::FindFriends || list == ScrollViewType::MayKnowFriend) rooms->GetUserInfoAndFill(*this);
     const bool inRoom = NamesRoom(_player->room_id) && rooms->GetRoom(*_player->room_id);
     const Term state = inRoom ? "Friends In Room"_term : IsOnline() ? "Friends Online"_term : "Friends Offline"_term;
     _slots.status->SetText(list == ScrollViewType::AddFriends || list == ScrollViewType::MayKnowFriend
@@ -90,6 +95,18 @@ void PlayerItemEvent::FillAudience() {
     _slots.avatar->SetAlpha(1);
     SetPlayerItemButton(rooms->EnterRoomStatus());
     HelperScript::AddEllipsisToTextEnd(*_slots.name, shown, 1, 160);
+}
+
+void PlayerItemEvent::OnPictureDownloaded(const std::string& key, const std::shared_ptr<Texture>& texture) {
+    if (!_player || !_slots.picture) return;
+    const std::string uid = _player->uid.value_or("");
+    if (key == uid) return ShowPicture(texture);
+    // A pooled tile that asked for someone else's picture shows its own player now, and not theirs.
+    const auto* shown = std::get_if<TextureRegion>(&_slots.picture->GetSprite());
+    if (shown && shown->texture == texture) {
+        const auto cached = MultiPlayerManager::Singleton()->FriendsAvatarImageDic.find(uid);
+        ShowPicture(cached == MultiPlayerManager::Singleton()->FriendsAvatarImageDic.end() ? nullptr : cached->second);
+    }
 }
 
 void PlayerItemEvent::ShowPicture(const std::shared_ptr<Texture>& texture) {
@@ -192,8 +209,10 @@ void BuildPlayerItem(SceneObject& tile) {
     SceneObject& inRoom = Icon(row, "InRoomIcon", "meeting_room"_icon, {.size = {IconSmall}}, AccentLight).Object();
     SceneObject& sent = Icon(row, "MessageSendIcon", "check"_icon, {.size = {IconSmall}}, Success).Object();
     SceneObject& host = Icon(row, "HostIcon", "star"_icon, {.size = {IconSmall}}, AccentLight).Object();
-    Image& picture = Picture(avatar.Object(), "PlayerAvatarImage", Whole, ImageFit::Cover);
-    picture.Object().Add<Mask>(Round);
+    // A mask rounds what it holds, not itself: the picture sits in a round frame over the icon.
+    SceneObject& round = Area(avatar.Object(), "PlayerAvatarFrame", Whole);
+    round.Add<Mask>(Round);
+    Image& picture = Picture(round, "PlayerAvatarImage", Whole, ImageFit::Cover);
     picture.Object().SetActive(false);
     SpriteButton& speaking =
         IconButton(row, "SpeakingButton", "mic"_icon, {.size = {TargetSmall}}, {.selection = Selection::Keeps});

@@ -54,6 +54,8 @@ private:
     void Sent(std::initializer_list<Ref<SpriteButton>> hidden);
     void FillAudience();
     void ShowPicture(const std::shared_ptr<Texture>& texture);
+    /// A player's picture has come: this tile shows it when it is its player's.
+    void OnPictureDownloaded(const std::string& key, const std::shared_ptr<Texture>& texture);
     bool IsOnline() const { return _player && _player->online && _player->visible; }
     bool IsUser() const;
 

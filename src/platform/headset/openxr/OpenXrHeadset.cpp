@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Redraw.h"
 #include "platform/headset/CameraRig.h"
 #include "platform/headset/Gamepad.h"
 #include "platform/headset/openxr/Controllers.h"
@@ -147,6 +148,7 @@ void OpenXrHeadset::Poll(InputState& input) {
         input = {.head = input.head};
         std::this_thread::sleep_for(IdlePeriod);
     }
+    redraw::SetShown(ShouldDraw());
     input.userPresent = _session.IsWorn();
     input.hasInputFocus = _session.IsFocused();
     if (_mirror.PollClosed() || _session.IsOver() || _isLost) Scene::RequestQuit();

@@ -123,6 +123,7 @@ void WindowHeadset::Poll(InputState& input) {
     for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
     SetShiftHeld((SDL_GetModState() & KMOD_SHIFT) != 0);
     FitToWindow();
+    redraw::SetShown(ShouldDraw());
     if (_desktop.Advance(input, _views[0].fieldOfView, seconds)) NoteRecentered();
     input.gamepad = _gamepad.Read();
 }

@@ -117,9 +117,14 @@ void Serve(Json request, BrellonJsonCallback callback, bool isDownload) {
             reply = FailureReply(request, StatusUnknown, "The SMB helper could not be started.");
         } else {
             Helpers().Watch(helper.get(), true);
-            const auto line = helper->Exchange(request.dump(), deadline);
-            Json answer = line ? Json::parse(*line, nullptr, false) : Json();
-            if (!answer.is_object()) {
+            auto line = helper->Exchange(request.dump(), deadline);
+            // A listing is handed on as it came, once it is known to be one whole object: building its tree and
+            // writing it out again would cost a large folder a good part of its listing.
+            const bool isObject = line && line->starts_with('{') && Json::accept(*line);
+            Json answer = isObject && isDownload ? Json::parse(*line, nullptr, false) : Json();
+            if (isObject && !isDownload) {
+                reply = std::move(*line);
+            } else if (!answer.is_object()) {
                 helper->Kill();
                 reply = FailureReply(request, StatusConnection, "The SMB helper ended without an answer.");
             } else if (isDownload && answer.value("status", StatusUnknown) == 0 && !answer["results"].empty()) {

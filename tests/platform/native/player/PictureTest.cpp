@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/core/Redraw.h"
 #include "platform/native/image/RgbImage.h"
 #include "platform/native/player/PlayerRig.h"
 #include "support/Stage.h"
@@ -90,6 +91,31 @@ TEST_P(PlayerPicture, TheSampledTextureShowsTheFrameOnceAskedAndGoesBlackWithIt)
     player->Stop();
     player->Draw();
     EXPECT_THAT(sampled().At(48, 48), IsNear(Color::Black()));
+}
+
+TEST(PlayerUnseen, AConvertedFrameIsNotCopiedWhileNothingIsShownAndTheNewestComesOnceItIs) {
+    test::PlayerRig player(Renderer::Software);
+    // Orange for a second, then blue.
+    const std::string changing =
+        player.Make("changing.mp4",
+                    "-f lavfi -i color=0xC86432:s=160x96:r=10:d=1 -f lavfi -i color=0x204080:s=160x96:r=10:d=8 "
+                    "-filter_complex concat,scale=out_color_matrix=bt709 -colorspace bt709");
+    const auto shows = [&](Color color) { return IsNear(color, Tolerance).Matches(player.Look().At(32, 32)); };
+    player.Open(changing);
+    ASSERT_TRUE(player.Until([&] { return shows(Orange); }));
+
+    redraw::SetShown(false);
+    const std::int64_t drawn = player->FramesDrawn();
+    EXPECT_TRUE(player.Until([&] { return player.Reported().position > 1.5; }));
+    EXPECT_EQ(player->FramesDrawn(), drawn);
+    EXPECT_FALSE(player->NeedsDraw());
+    EXPECT_THAT(player.Look().At(32, 32), IsNear(Orange, Tolerance));
+
+    redraw::SetShown(true);
+    EXPECT_TRUE(player->NeedsDraw());
+    player->Draw();
+    EXPECT_EQ(player->FramesDrawn(), drawn + 1);
+    EXPECT_THAT(player.Look().At(32, 32), IsNear(Blue, Tolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PlayerPicture, testing::Values(Renderer::OpenGl, Renderer::Software),

@@ -65,6 +65,9 @@ std::string VideoOutput::FiltersFor(int rotation) const {
 }
 
 bool VideoOutput::NeedsDraw() const {
+    // A converted frame waits, and is replaced by the next, until it can be seen: nothing copies a frame that is not
+    // drawn. mpv's own renderer must take every frame, or its playback would stall for it.
+    if (_isSoftware && !redraw::IsShown()) return false;
     return _renderer && (_renderer->HasNews() || _mustRedraw || _mustClear);
 }
 
