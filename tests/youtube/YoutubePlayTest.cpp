@@ -44,7 +44,8 @@ TEST(YoutubePlay, AClickPlaysTheVideoWithItsOwnSoundAndCaptionAndAnotherResoluti
         Player().SetCurSubtitleId(1);
         EXPECT_TRUE(
             app.Until([] { return Player().SubtitleText() == "A caption from the site"; }, std::chrono::seconds(60)))
-            << Player().SubtitleText();
+            << Player().SubtitleText() << " sid " << Property("sid") << " sub-text " << Property("sub-text") << " pos "
+            << Property("time-pos") << " tracks " << Property("track-list");
 
         const auto video = RecordCast<YoutubeVideoFileInfo>(Player().GetCurrentPlayMediaFileInfo());
         ASSERT_TRUE(video && video->resolutionsDic);

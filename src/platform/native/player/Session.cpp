@@ -175,11 +175,14 @@ void Session::OnProperty(const mpv_event_property& property) {
     if (!HasReached(File::Stage::Loaded)) return;
 
     if (property.format == MPV_FORMAT_DOUBLE) {
-        if (name == "time-pos") _subtitles.SetPosition(number());
+        if (name == "time-pos") {
+            _subtitles.SetPosition(number());
+            // mpv does not always announce the first text of a subtitle that is added while the film plays.
+            ReportSubtitleText(_mpv.GetString("sub-text").value_or(""));
+        }
         _callbacks.setPropertyOnDouble(name, std::max(number(), 0.0));
     } else if (name == "sub-text") {
-        _callbacks.setSubtitleText(text());
-        _subtitles.SetText(_mpv.GetString("sub-text-ass").value_or(""));  // mpv announces no change of this one.
+        ReportSubtitleText(text());
     } else if (name == "pause") {
         ReportPause();
     } else if (name == "duration") {
@@ -214,6 +217,14 @@ void Session::OnLoaded() {
     ReportPause();
     FollowAudioTrack();
     for (const auto& words : std::exchange(_file->heldCommands, {})) _mpv.Command(words);
+}
+
+void Session::ReportSubtitleText(const std::string& text) {
+    // The player's copy is kept in step at every report, so that nothing that cleared it on its side outlasts a frame.
+    _callbacks.setSubtitleText(text);
+    if (text == _file->subtitleText) return;
+    _file->subtitleText = text;
+    _subtitles.SetText(_mpv.GetString("sub-text-ass").value_or(""));  // mpv announces no change of this one.
 }
 
 void Session::Report(const std::string& name, std::int64_t value) {

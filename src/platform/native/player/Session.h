@@ -44,6 +44,7 @@ private:
         Stage stage = Stage::Requested;
         std::vector<std::vector<std::string>> heldCommands;
         std::map<std::string, std::int64_t> reported;
+        std::string subtitleText;
         std::optional<std::vector<Track>> tracks;
         std::vector<Track> ambisonicTracks;
         std::set<MpvPlayErrorEvent> errors;
@@ -64,6 +65,7 @@ private:
 
     void Report(const std::string& name, std::int64_t value);
     void ReportSize();
+    void ReportSubtitleText(const std::string& text);
     void ReportDuration();
     void ReportPause();
     void ReportTracks();
