@@ -38,6 +38,18 @@ constexpr Pixel Screen{640, 250}, TracksButton{877, 552}, FirstSubtitle{625, 296
     HomeButton{324, 441}, FavouriteButton{433, 441};
 constexpr uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x008000;
 
+// The film's rate as the program measures it. Under AddressSanitizer on a busy machine the decoder falls behind by more
+// than a fifth without any fault of the share's.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double RateTolerance = 0.4;
+#else
+constexpr double RateTolerance = 0.2;
+#endif
+#else
+constexpr double RateTolerance = 0.2;
+#endif
+
 class SmbRoad : public Journey {
 protected:
     void SetUp() override {
@@ -209,7 +221,7 @@ TEST_F(SmbRoad, AServerAddedByItsAddressPlaysItsFilmsAndIsStillThereAfterARestar
     const Json measured = Ask("Test_FpsVideo path " + Quote(address))["values"]["result"];
     ASSERT_EQ(measured["success"], true) << measured.dump();
     EXPECT_EQ(measured["expectFramerate"], FrameRate);
-    EXPECT_NEAR(measured["actualFramerate"].get<double>(), FrameRate, FrameRate * 0.2);
+    EXPECT_NEAR(measured["actualFramerate"].get<double>(), FrameRate, FrameRate * RateTolerance);
 
     // The remembered login opens the share after a restart without asking.
     Restart();
