@@ -154,9 +154,12 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
                                                                 .dotImage = dot});
 }
 
+/// A player's menu, wide enough for "remove from the room" in Russian and German.
+constexpr float PlayerMenuWidth = 352;
+
 AudienceMenuScript& AudienceMenu(SceneObject& panel) {
-    SceneObject& menu =
-        Panel(panel, "ManageAudiencePanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
+    SceneObject& menu = Panel(panel, "ManageAudiencePanel", {.size = {PlayerMenuWidth, Fit}, .anchor = Anchor::Center},
+                              PanelKind::Floating);
     AsColumn(menu, {.gap = 4, .padding = 12});
     Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
     AudienceMenuScript::Slots slots{
@@ -170,8 +173,8 @@ AudienceMenuScript& AudienceMenu(SceneObject& panel) {
 }
 
 FriendMenuScript& FriendMenu(SceneObject& panel) {
-    SceneObject& menu =
-        Panel(panel, "ManageFriendPanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
+    SceneObject& menu = Panel(panel, "ManageFriendPanel", {.size = {PlayerMenuWidth, Fit}, .anchor = Anchor::Center},
+                              PanelKind::Floating);
     AsColumn(menu, {.gap = 4, .padding = 12});
     Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
     FriendMenuScript::Slots slots{
