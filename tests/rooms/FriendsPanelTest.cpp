@@ -241,17 +241,17 @@ TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) 
 TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStart) {
     const TempFolder pictures;
     Ffmpeg("-f lavfi -i color=c=green:s=48x48 -frames:v 1", pictures / "me.png");
-    platform::FileServer server(pictures.Path());
-    const std::string address = fmt::format("http://127.0.0.1:{}/me.png", server.Port());
     const auto shownPicture = [] {
         const Image& image =
             *FriendsAndAddFriendsPanel::Singleton()->Object().Find("Head/Avatar/AvatarImage")->Get<Image>();
         const auto* region = std::get_if<TextureRegion>(&image.GetSprite());
         return image.Object().IsActive() && region && region->texture ? region->texture->Size() : Vector2Int();
     };
+    // The picture's server runs in the app's process: a thread of the test's own would not survive the fork.
     rig.beforeStart = [&, first = rig.beforeStart] {
         first();
-        preferences::SetString("PlatformUserImage", address);
+        static const platform::FileServer server(pictures.Path());
+        preferences::SetString("PlatformUserImage", fmt::format("http://127.0.0.1:{}/me.png", server.Port()));
     };
     rig.Run([&](App& app) {
         OpenRooms(app);
@@ -272,13 +272,13 @@ TEST_F(FriendsPanel, AFriendsTileShowsThePictureThatTheyPublishedOnTheHeadsetPla
     const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
     const TempFolder pictures, directory;
     Ffmpeg("-f lavfi -i color=c=blue:s=40x40 -frames:v 1", pictures / "bob.png");
-    platform::FileServer server(pictures.Path());
-    // As Bob's own headset publishes him: his platform id is 8002.
-    WriteFile(
-        directory / "8002.json",
-        Json{{"displayName", "Bobby"}, {"imageUrl", fmt::format("http://127.0.0.1:{}/bob.png", server.Port())}}.dump());
     rig.beforeStart = [&, first = rig.beforeStart] {
         first();
+        // In the app's process, as above. As Bob's own headset publishes him: his platform id is 8002.
+        static const platform::FileServer server(pictures.Path());
+        WriteFile(directory / "8002.json", Json{{"displayName", "Bobby"},
+                                                {"imageUrl", fmt::format("http://127.0.0.1:{}/bob.png", server.Port())}}
+                                               .dump());
         preferences::SetString("PlatformDirectory", directory.Path().string());
     };
     rig.Run([&, bob = bob](App& app) {
