@@ -165,11 +165,13 @@ TEST(SourceCycles, JoiningAndLeavingARoomGrowsNothingOverTwoHundredVisits) {
                 // Going home from a room asks first. Only the room's answers need real time: the question's and the
                 // way home's animations are run through at once, which keeps 200 visits within a minute.
                 InterfaceAnimation::Singleton()->BackToHome(false);
-                app.Advance(0.4);
+                app.Advance(0.25);
                 app.Click("ExitRoomPanelOK");
-                app.Advance(0.3);
-                ASSERT_TRUE(app.Until(
-                    [&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom && input::IsAtHome(); }));
+                const auto isHome = [&] {
+                    return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom && input::IsAtHome();
+                };
+                for (int frame = 0; frame < 72 && !isHome(); ++frame) app.Step();
+                ASSERT_TRUE(app.Until(isHome));
             },
             200, 20);
     });
