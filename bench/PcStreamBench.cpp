@@ -63,6 +63,13 @@ std::map<std::string, double> CpuByThread() {
     return used;
 }
 
+/// What each thread used between two readings.
+std::map<std::string, double> Difference(std::map<std::string, double> after,
+                                         const std::map<std::string, double>& before) {
+    for (auto& [name, seconds] : after) seconds -= before.contains(name) ? before.at(name) : 0;
+    return after;
+}
+
 double ResidentMegabytes() {
     return std::stod(test::Shell(fmt::format("awk '/VmRSS/ {{print $2}}' /proc/{}/status", getpid()))) / 1024;
 }
@@ -183,8 +190,10 @@ Figures Measure() {
     };
     // What the frames cost without a stream, which is not the stream's to pay.
     const double idleStart = CpuSeconds();
+    const auto idleThreadsBefore = CpuByThread();
     run(Measured);
     const double idle = CpuSeconds() - idleStart;
+    const auto idleThreads = Difference(CpuByThread(), idleThreadsBefore);
     connector->connect({.server = {.signalServer = peer.SignalingUrl(Uuid)},
                         .settings = settings,
                         .callback = {.callbackTextureAction =
@@ -204,14 +213,15 @@ Figures Measure() {
     run(Measured);
     const double ours = CpuSeconds() - start - idle;
     std::printf("ours: %.2f s of it in the kernel\n", SystemSeconds() - startSystem);
-    // Where it goes: decoding on its own thread; converting and uploading on the main one, whose frames without a
-    // stream are taken away; the socket, its sound and the rest on the others. Ticks of the kernel, 10 ms each.
-    std::map<std::string, double> threads = CpuByThread();
-    for (auto& [name, seconds] : threads) seconds -= threadsBefore.contains(name) ? threadsBefore.at(name) : 0;
-    const double decoding = threads["pc-decode"], main = threads["main"] - idle;
+    // Where it goes: decoding on its own thread; converting and uploading on the main one; the socket, its sound and
+    // the rest on the others. What each thread used in the frames without a stream is taken away, as from the whole.
+    // Ticks of the kernel, 10 ms each.
+    const auto threads = Difference(Difference(CpuByThread(), threadsBefore), idleThreads);
+    const auto of = [&threads](const std::string& name) { return threads.contains(name) ? threads.at(name) : 0.0; };
+    const double decoding = of("pc-decode"), main = of("main");
     const double others = std::accumulate(threads.begin(), threads.end(), 0.0,
                                           [](double sum, const auto& thread) { return sum + thread.second; }) -
-                          threads["pc-decode"] - threads["main"];
+                          decoding - main;
 
     Figures figures;
     int decoded = 0, dropped = 0, delay = 0, delays = 0;
