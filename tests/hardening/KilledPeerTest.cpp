@@ -33,14 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Translate;
 
-/// A seed for the moments of the kills, given by ZORVIX_SEED or random, and printed so that a run can be repeated.
-unsigned Seed() {
-    const char* given = std::getenv("ZORVIX_SEED");
-    const unsigned seed = given ? unsigned(std::stoul(given)) : std::random_device()();
-    std::printf("The seed is %u: ZORVIX_SEED=%u repeats this run.\n", seed, seed);
-    return seed;
-}
-
 /// Runs frames for this long in real time, as a listing takes it.
 void Wait(App& app, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
