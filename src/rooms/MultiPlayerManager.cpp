@@ -5,6 +5,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/account/UserService.h"
+#include "platform/core/Console.h"
 #include "rooms/Tips.h"
 #include "rooms/push/EventLoopUtil.h"
 #include "rooms/voice/VoiceComms.h"
@@ -212,7 +213,7 @@ void MultiPlayerManager::DealLoginResponse(const std::string& reply) {
         StoreToken(*signIn->token);
         return;
     }
-    LogHelper::Error("登录成功");
+    platform::console::Error("登录成功");
     StoreToken(*signIn->token);
     IsLogin = true;
     LogHelper::Info("Login Success");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/LogHelper.h"
+#include "platform/core/Console.h"
 #include "platform/core/Strings.h"
 #include "playback/environment/SceneManager.h"
 #include "rooms/Tips.h"
@@ -143,7 +144,9 @@ void MultiPlayerManager::ExitRoom() {
     if (IsOwner && !RoomID.empty()) {
         Request(
             CreateOrDelRoomUrl, MyHttpMethod::Delete, Json{{"room_id", RoomID}}.dump(2),
-            [](const std::string&) { LogHelper::Error("Yes"); }, [](int) { LogHelper::Error("Noooooo"); });
+            // The outcome goes to the console alone: leaving never waits for it, and it is no fault of the session.
+            [](const std::string&) { platform::console::Error("Yes"); },
+            [](int) { platform::console::Error("Noooooo"); });
     }
     StopRoomClient();
     ResetStatus();

@@ -126,7 +126,7 @@ void InterfaceAnimation::BackToHome(bool needFade) {
     if (rooms.IsInRoom()) return rooms.OnShowExitRoomPanel.Raise();
     if (rooms.EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) {
         rooms.ExitRoom();
-        LogHelper::Error("StopClient");
+        LogHelper::Info("StopClient");
     }
     GroupOf(*_playRoot).SetBlocksRaycasts(false);
     ActionManager::OnEndDrag.Raise();

@@ -1,6 +1,7 @@
 #include "hardening/Hardening.h"
 
 #include <fstream>
+#include <random>
 
 #include "peers/webdav/RcloneServer.h"
 #include "shell/widgets/SpriteButton.h"
@@ -43,6 +44,13 @@ constexpr bool IsUnderAddressSanitizer = false;
 #endif
 
 }  // namespace
+
+unsigned Seed() {
+    const char* given = std::getenv("ZORVIX_SEED");
+    const unsigned seed = given ? unsigned(std::stoul(given)) : std::random_device()();
+    std::printf("The seed is %u: ZORVIX_SEED=%u repeats this run.\n", seed, seed);
+    return seed;
+}
 
 void TypeOnTheKeyboard(const std::string& text) {
     for (const char key : text)

@@ -10,6 +10,9 @@ namespace test {
 
 class RcloneServer;
 
+/// A seed for the random moments of a test, given by ZORVIX_SEED or random, and printed so that a run can be repeated.
+unsigned Seed();
+
 /// Types on the on-screen keyboard, into whatever field has it.
 void TypeOnTheKeyboard(const std::string& text);
 /// Presses the keyboard's Enter key.

@@ -33,14 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Translate;
 
-/// A seed for the moments of the kills, given by ZORVIX_SEED or random, and printed so that a run can be repeated.
-unsigned Seed() {
-    const char* given = std::getenv("ZORVIX_SEED");
-    const unsigned seed = given ? unsigned(std::stoul(given)) : std::random_device()();
-    std::printf("The seed is %u: ZORVIX_SEED=%u repeats this run.\n", seed, seed);
-    return seed;
-}
-
 /// Runs frames for this long in real time, as a listing takes it.
 void Wait(App& app, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -242,21 +234,45 @@ TEST_F(KilledRoom, AGuestKilledInTheRoomComesBackToItAndIsToldWhenTheOwnersHeads
     ASSERT_TRUE(server.Program().IsRunning());
     rig.Run([&](App& app) {
         // The server holds the dead headset's player until its connection times out, five seconds or more on a busy
-        // machine, and refuses the same user until then, which sends the program home; the user tries again.
-        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
-        for (int attempt = 0;; ++attempt) {
-            Join(app);
-            app.Advance(1);
-            if (rooms.IsInRoom()) break;
-            ASSERT_LT(attempt, 6) << TipsManager::Singleton()->ShownText();
-            ASSERT_TRUE(app.Until([] { return input::IsAtHome(); }));
-            Wait(app, 3);
-        }
+        // machine, and refuses the same user until then; the headset asks again meanwhile, and the user is let in
+        // without being told of it.
+        const TipsManager& tips = *TipsManager::Singleton();
+        bool refused = false;
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        ClickTile(app, "Film night");
+        EXPECT_TRUE(app.Until(
+            [&] {
+                refused = refused || (tips.IsShowing() && tips.ShownText().find("userId") != std::string::npos);
+                return MultiPlayerManager::Singleton()->IsInRoom();
+            },
+            std::chrono::seconds(30)));
+        EXPECT_FALSE(refused) << tips.ShownText();
         owner.Kill();
         ExpectToldAndHome(app, "房主掉线，房间已解散"_term);
     });
     // The room is over: its server ends by itself.
     EXPECT_TRUE(Eventually([&] { return !server.Program().IsRunning(); }, std::chrono::seconds(20)));
+}
+
+TEST_F(KilledRoom, AUserInTheRoomOnAnotherHeadsetKeepsThePlaceAndTheSecondIsToldWhy) {
+    const std::string grace = std::to_string(peer.AddUser("7002", "Grace"));
+    const RoomOwner otherHeadset(server.Address(), {.userId = grace, .token = "guest-secret", .isOwner = false});
+    ASSERT_TRUE(Eventually([&] {
+        const auto reports = peer.Requests("POST", "/api/v1/room/sync");
+        return !reports.empty() && reports.back()["body"].get<std::string>().find(grace) != std::string::npos;
+    })) << "the other headset is in the room";
+    rig.Run([&](App& app) {
+        MainProcedure::Singleton()->IsSubAccount = false;
+        ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
+        app.Click("ChannelPubRooms");
+        ClickTile(app, "Film night");
+        ExpectToldAndHome(app, "There is already a player for this userId"_term);
+        EXPECT_EQ(TipsManager::Singleton()->ShownText().find("userId"), std::string::npos);
+    });
 }
 
 TEST_F(KilledRoom, AGuestWhoseRoomServerIsKilledIsToldAndGoesHome) {

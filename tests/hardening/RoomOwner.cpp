@@ -12,22 +12,26 @@
 namespace test {
 namespace {
 
-void StayInTheRoom(const std::string& address) {
+void StayInTheRoom(const std::string& address, const RoomOwner::Member& member) {
     platform::Scene scene;
-    RoomMember owner("100");
-    owner.Connect(address, "owner-secret");
+    RoomMember owner(member.userId);
+    owner.Connect(address, member.token);
     if (!RunUntil({&owner}, [&] { return owner.auth.has_value(); }, std::chrono::seconds(30))) _exit(2);
-    owner.AddPlayer(RidizuZO::room::ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night"});
+    if (member.isOwner) {
+        owner.AddPlayer(RidizuZO::room::ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night"});
+    } else {
+        owner.AddPlayer();
+    }
     for (;;) RunUntil({&owner}, [] { return false; }, std::chrono::seconds(60));
 }
 
 }  // namespace
 
-RoomOwner::RoomOwner(const std::string& address) : _id(fork()) {
+RoomOwner::RoomOwner(const std::string& address, const Member& member) : _id(fork()) {
     if (_id != 0) return;
     // Nothing may unwind from here into the test that forked this process, whose peers it would end.
     try {
-        StayInTheRoom(address);
+        StayInTheRoom(address, member);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The room's owner failed: %s\n", error.what());
     }

@@ -162,15 +162,18 @@ TEST(SourceCycles, JoiningAndLeavingARoomGrowsNothingOverTwoHundredVisits) {
                 app.Click("ChannelPubRooms");
                 ClickTile(app, "Film night");
                 ASSERT_TRUE(app.Until([&] { return rooms.IsInRoom(); }, std::chrono::seconds(30)));
-                // Going home from a room asks first.
+                // Going home from a room asks first. Only the room's answers need real time: the question's and the
+                // way home's animations are run through at once, which keeps 200 visits within a minute.
                 InterfaceAnimation::Singleton()->BackToHome(false);
+                app.Advance(0.25);
                 app.Click("ExitRoomPanelOK");
-                ASSERT_TRUE(app.Until(
-                    [&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom && input::IsAtHome(); }));
-                // A visit waits on the room server's answers in real time, half a second of them; a hundred keep the
-                // test within a minute.
+                const auto isHome = [&] {
+                    return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom && input::IsAtHome();
+                };
+                for (int frame = 0; frame < 72 && !isHome(); ++frame) app.Step();
+                ASSERT_TRUE(app.Until(isHome));
             },
-            100, 20);
+            200, 20);
     });
 }
 

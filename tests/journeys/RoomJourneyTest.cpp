@@ -2,6 +2,8 @@
 // on a real room server that the device API stand-in starts, driven from outside through their automation servers.
 
 #include <csignal>
+#include <map>
+#include <regex>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -33,6 +35,50 @@ std::vector<double> FollowingSeeks(const std::filesystem::path& data) {
             positions.push_back(std::atof(text.c_str() + at + Mark.size()));
     }
     return positions;
+}
+
+/// Where each of a member's log files ends now, so that what follows can be read alone.
+using LogMarks = std::map<std::filesystem::path, std::uintmax_t>;
+LogMarks MarkLogs(const std::filesystem::path& data) {
+    LogMarks marks;
+    if (!std::filesystem::is_directory(data / "Log")) return marks;
+    for (const auto& file : std::filesystem::directory_iterator(data / "Log")) {
+        if (file.path().filename().string().starts_with("zorvix_")) marks[file.path()] = file.file_size();
+    }
+    return marks;
+}
+
+/// The error and warning lines that a member's log gained since the marks, but for those that a room session writes
+/// by design: an ordinary session writes no others.
+std::vector<std::string> UnforeseenLines(const std::filesystem::path& data, const LogMarks& marks) {
+    static const std::regex Line(R"(^\S+ \S+ \[(error|warn)\] [^:]*: (.*)$)");
+    constexpr std::string_view Foreseen[] = {
+        "StartClient  ",                         // going in
+        "Local  TryToLoadUser，",                // each member's avatar
+        "Remote  TryToLoadUser，",               //
+        "Image is mull, URL：",                  // a room's picture that its owner has not sent yet
+        "Set FrameRate to: ",                    // in and out of a cinema
+        "UIAutoBehavior OnMessage Error ex : ",  // the automation client's own test of a command that is none
+        "Mnn already started",                   // the film's first play asks for the model that start-up loaded
+    };
+    std::vector<std::string> lines;
+    for (const auto& [file, size] : MarkLogs(data)) {
+        const auto mark = marks.find(file);
+        std::string text = ReadFile(file);
+        text.erase(0, mark == marks.end() ? 0 : std::min<std::size_t>(mark->second, text.size()));
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);) {
+            std::smatch match;
+            if (!std::regex_match(line, match, Line)) continue;
+            const std::string message = match[2];
+            const bool foreseen =
+                std::ranges::any_of(Foreseen, [&](std::string_view start) { return message.starts_with(start); }) ||
+                // An avatar that has sent nothing new since the last frame.
+                (message.starts_with("player ") && message.ends_with(" StreamedDataQueue.Count = 0"));
+            if (!foreseen) lines.push_back(match[1].str() + ": " + message);
+        }
+    }
+    return lines;
 }
 
 /// The last fifth of a second that a program played into its .wav file, as interleaved stereo.
@@ -195,6 +241,9 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     }
     for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest));
     ASSERT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 3; }, 20s));
+    // From here on, with the programs' starts behind them, the logs are the room's.
+    std::map<std::string, LogMarks> logs;
+    for (const Member* member : {&ada, &bob, &cy}) logs[member->data.string()] = MarkLogs(member->data);
     {
         RoomMember fourth("400");
         fourth.Connect(address, record.value("room_token", ""));
@@ -247,6 +296,11 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     EXPECT_TRUE(IsHome(bob, folder / "bob.wav"));
     bob.SavePicture(testing::TempDir() + "room-journey-dissolved.png");
     EXPECT_TRUE(Eventually([&] { return Server()["returncode"] == 0; }, 10s));
+
+    // An ordinary session writes no error or warning but those that its steps are meant to.
+    for (const Member* member : {&ada, &bob, &cy}) {
+        EXPECT_THAT(UnforeseenLines(member->data, logs[member->data.string()]), testing::IsEmpty()) << member->data;
+    }
 }
 
 }  // namespace

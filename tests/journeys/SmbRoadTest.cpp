@@ -24,7 +24,7 @@ constexpr int FrameRate = 25;
 /// Where the fields of the credentials form lie in a window of the usual size.
 constexpr Pixel UserNameField{651, 257}, PasswordField{651, 296};
 /// The on-screen keys of the first letter page.
-constexpr Pixel KeyA{481, 597}, KeyL{724, 597}, KeyI{693, 567}, KeyC{609, 629}, KeyE{543, 567};
+constexpr Pixel KeyA{481, 540}, KeyL{724, 540}, KeyI{693, 510}, KeyC{609, 571}, KeyE{543, 510};
 /// The folder view's first tile, the distance between tiles of a row, its refresh button and its settings menu with
 /// the entries for deleting in a folder and for another account at a server's shares.
 constexpr Pixel FirstTile{386, 212}, Refresh{900, 144}, FolderMenu{898, 104}, DeleteFiles{797, 183},

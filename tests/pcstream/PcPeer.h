@@ -50,8 +50,10 @@ public:
     int Port() const { return _port; }
     std::string Ip() const { return _ip; }
     std::string SignalingUrl(const std::string& uuid) const;
-    /// A line for it to obey: "unplug ID", "close".
+    /// A line for it to obey: "unplug ID", "close", "garbage".
     void Command(const std::string& line) const;
+    /// Stops (SIGSTOP) or continues it, as a PC that hangs and comes back.
+    void Signal(int signal) const { _process->Signal(signal); }
     std::string Output() const { return _process->Output() + _process->Errors(); }
     void Kill();
 

@@ -1,6 +1,7 @@
 #include "rooms/DeviceApiPeer.h"
 
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
@@ -17,7 +18,7 @@ std::string Script() {
 
 DeviceApiPeer::DeviceApiPeer(const std::string& roomServer)
     : _process("python3 -u " + Script() + " --db " + (_folder / "state.sqlite").string() +
-               (roomServer.empty() ? "" : " --room-server " + roomServer)) {
+               (roomServer.empty() ? "" : " --room-server " + Quote(roomServer))) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (true) {
         const std::string output = _process.Output();
@@ -29,6 +30,16 @@ DeviceApiPeer::DeviceApiPeer(const std::string& roomServer)
         if (!_process.IsRunning() || std::chrono::steady_clock::now() > deadline) {
             throw std::runtime_error("the device API stand-in did not start: " + _process.Errors());
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+DeviceApiPeer::~DeviceApiPeer() {
+    // Asked to end, it stops its room servers and removes their folders; a stand-in that hangs is killed below, and
+    // its servers die with it.
+    _process.Signal(SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (_process.IsRunning() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

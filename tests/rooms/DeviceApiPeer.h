@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,16 @@ public:
 
     /// With a program, it starts that as a room server for each room created, as `PROGRAM --room-server ADDRESS`.
     explicit DeviceApiPeer(const std::string& roomServer = {});
+    /// Ends the stand-in and the room servers that it started, whose folders go with them.
+    ~DeviceApiPeer();
+    DeviceApiPeer(const DeviceApiPeer&) = delete;
+    DeviceApiPeer& operator=(const DeviceApiPeer&) = delete;
 
     /// The base address, ending in a slash.
     const std::string& BaseUrl() const { return _baseUrl; }
+
+    /// Kills the stand-in at once, as a crash would.
+    void Kill() { _process.Signal(SIGKILL); }
 
     /// Every request that the device API saw, oldest first: method, path, query, authorization, body.
     Json Requests() const;

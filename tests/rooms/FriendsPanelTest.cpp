@@ -19,6 +19,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
 #include "support/Files.h"
+#include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
@@ -135,8 +136,12 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWit
         app.Click("FriendRemark");
         auto& remark = app.Find("RemarkFriendPanelField").Require<ZorVixInputField>();
         EXPECT_EQ(remark.text(), "");
+        // The panel opens with the VR keyboard, which a controller needs to type, and closes with it.
+        EXPECT_TRUE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         remark.SetText("Bobby");
         app.Click("RemarkFriendPanelOK");
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1 && Friends().GetList()[0]->remark == "Bobby"; }));
 
         app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
@@ -329,10 +334,14 @@ TEST_F(FriendsPanel, InARoomTheInviteTabFindsAPlayerByDisplayIdAndInvitesThem) {
         ASSERT_TRUE(app.Until([] { return App::Shows("FriendIDFindBar"); }));
         EXPECT_FALSE(App::Shows("FriendsSearch"));
 
-        auto& field = app.Find("FriendIDFindField").Require<ZorVixInputField>();
+        // The id is typed on the VR keyboard that the field's focus opens, and its Enter looks the player up.
+        auto& keyboards = *ZorVixKeyboardManager::Singleton();
         app.Click("FriendIDFindField");
-        field.SetText(bobId);
-        app.Click("FriendIDFindButton");
+        app.Step(2);
+        ASSERT_TRUE(keyboards.IsKeyBoardShow());
+        for (const char digit : bobId) keyboards.OnVRKeyboardButtonClick.Raise(std::u16string(1, char16_t(digit)));
+        EXPECT_EQ(app.Find("FriendIDFindField").Require<ZorVixInputField>().text(), bobId);
+        keyboards.OnEnterKeyClick.Raise();
         const std::string tile = "FriendIDFindResult/Content/PlayerItem/PlayerTile/";
         ASSERT_TRUE(app.Until([&] { return App::Shows(tile + "Invite"); }));
         EXPECT_FALSE(App::Shows("FriendsScrollView"));

@@ -198,7 +198,8 @@ TEST_F(SmbClient, AStreamReadsAndSeeksWithTheRememberedLogin) {
 
 TEST_F(SmbClient, AStreamOfSeveralBlocksReadsOnAndSeeksIntoAndAwayFromTheBlockReadAhead) {
     // Each 4-byte word holds its own position, so that a byte from the wrong place shows.
-    std::string film(10 << 20, '\0');
+    // Large enough for the blocks to grow to their largest while it is read straight through.
+    std::string film(40 << 20, '\0');
     for (uint32_t at = 0; at < film.size(); at += 4) std::memcpy(film.data() + at, &at, 4);
     test::WriteFile(server->Share("Films") / "Big Film.mkv", film);
     platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
@@ -215,10 +216,10 @@ TEST_F(SmbClient, AStreamOfSeveralBlocksReadsOnAndSeeksIntoAndAwayFromTheBlockRe
         return bytes;
     };
     const std::pair<int64_t, int64_t> reads[] = {
-        {0, 6 << 20},                       // on into the block read ahead
-        {1000, 5000},                       // back, where that block is of no use
-        {(8 << 20) - 10, 100},              // across a block's end
-        {9 << 20, (10 << 20) - (9 << 20)},  // up to the end of the file
+        {0, 40 << 20},          // on through blocks read ahead, each larger than the last, to the end
+        {1000, 5000},           // back, where the block read ahead is of no use
+        {(4 << 20) + 990, 20},  // across the end of the block read after that seek, into the one read ahead
+        {30 << 20, 10 << 20},   // up to the end of the file
     };
     for (const auto& [from, count] : reads) EXPECT_TRUE(readAt(from, count) == film.substr(from, count)) << from;
     char beyond = 0;

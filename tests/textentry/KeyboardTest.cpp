@@ -2,6 +2,7 @@
 #include "foundation/ActionManager.h"
 #include "foundation/helpers/SceneObjects.h"
 #include "platform/core/Utf8.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/controls/Scrollbar.h"
 #include "textentry/keyboard/ZorVixKeyboardItem.h"
 #include "textentry/keyboard/ZorVixWindowsKeyboardItem.h"
@@ -40,6 +41,34 @@ TEST(Keyboard, CapsSymbolPagesAndATextKeyTypeOneEventForEachUnit) {
         EXPECT_EQ(panel.submitted, std::vector<std::string>{"Ab.comXY"});
         app.Step(30);
         EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+    });
+}
+
+TEST(Keyboard, ItOpensWholeInTheViewAndUnderItsField) {
+    // A window's view is 60° high, narrower than a headset's; its lower border once cut the keyboard's last row.
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        app.Step(30);
+        const platform::Camera& camera = *platform::Camera::Main();
+        const auto seen = [&](SceneObject& object) {
+            const Rect rect = RectOf(object).LocalRect();
+            std::vector<Vector3> corners;
+            for (const Vector2& corner :
+                 {rect.Min(), rect.Max(), Vector2(rect.x, rect.Max().y), Vector2(rect.Max().x, rect.y)})
+                corners.push_back(camera.WorldToViewportPoint(object.TransformPoint(Vector3(corner, 0))));
+            return corners;
+        };
+        float keyboardTop = 0;
+        for (const Vector3& corner : seen(app.Find("TextKeyboard"))) {
+            EXPECT_GT(corner.z, 0);
+            EXPECT_GT(corner.x, 0);
+            EXPECT_LT(corner.x, 1);
+            EXPECT_GT(corner.y, 0);
+            EXPECT_LT(corner.y, 1);
+            keyboardTop = std::max(keyboardTop, corner.y);
+        }
+        for (const Vector3& corner : seen(panel.TheField().Object())) EXPECT_GT(corner.y, keyboardTop);
     });
 }
 

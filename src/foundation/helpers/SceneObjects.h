@@ -30,7 +30,8 @@ struct KeyboardPose {
     Vector3 angles;
 };
 
-/// Tilted for typing, `distance` in front of `rotationReference` in units of the other's depth scale, and lifted.
+/// Tilted for typing, `distance` in front of `rotationReference` in units of the other's depth scale, and lifted;
+/// lifted less where the head's view would not show the keyboard whole.
 KeyboardPose CalculateKeyboardTransform(const Transform& scaleReference, const Transform& rotationReference,
                                         float distance, float lift);
 

@@ -101,6 +101,8 @@ struct ZorvixServerRemovePlayerMessage {
 
 struct ZorvixDisconnectError {
     static constexpr std::string_view Name = "ZorvixDisconnectError";
+    /// The start of the server's answer to a user who is in the room already, followed by the user id.
+    static constexpr std::string_view SamePlayer = "There is already a player for this userId:";
     std::string ErrorMsg;
     void Write(NetWriter& out) const { out.Put(ErrorMsg); }
     void Read(NetReader& in) { in.Get(ErrorMsg); }

@@ -79,6 +79,7 @@ void ZorvixNetworkManager::OnStartClient() {
 }
 
 void ZorvixNetworkManager::OnStopClient() {
+    _addPlayerAgain.Stop();
     Client().UnregisterHandler<ConnectionResponseMessage>();
     Client().UnregisterHandler<ZorvixServerRemovePlayerMessage>();
     Client().UnregisterHandler<ZorvixDisconnectError>();
@@ -88,11 +89,8 @@ void ZorvixNetworkManager::OnClientConnect() {
     Client().RegisterHandler<ZorvixDisconnectError>([this](ZorvixDisconnectError& error) { RepeatLoginError(error); });
     const auto* rooms = MultiPlayerManager::Singleton();
     if (!rooms) return;
-    Client().Send(ZorvixAddPlayerMessage{.UserId = std::to_string(rooms->ZorvixUserID),
-                                         .OculusUserID = rooms->OculusUserID,
-                                         .DisplayID = rooms->ZorvixDisPlayID,
-                                         .DisplayName = rooms->OculusDisplayName});
-    LogHelper::Info("Send: {}", rooms->ZorvixUserID);
+    _samePlayerRetries = SamePlayerRetries;
+    SendAddPlayer();
     if (rooms->IsOwner) {
         const auto sceneIndex = static_cast<std::int32_t>(rooms->scene);
         Client().Send(
@@ -101,6 +99,16 @@ void ZorvixNetworkManager::OnClientConnect() {
                                         .roomStreamingType = static_cast<std::int32_t>(rooms->RoomStreamingType)});
         LogHelper::Info("Send Room content {}", sceneIndex);
     }
+}
+
+void ZorvixNetworkManager::SendAddPlayer() {
+    const auto* rooms = MultiPlayerManager::Singleton();
+    if (!rooms) return;
+    Client().Send(ZorvixAddPlayerMessage{.UserId = std::to_string(rooms->ZorvixUserID),
+                                         .OculusUserID = rooms->OculusUserID,
+                                         .DisplayID = rooms->ZorvixDisPlayID,
+                                         .DisplayName = rooms->OculusDisplayName});
+    LogHelper::Info("Send: {}", rooms->ZorvixUserID);
 }
 
 void ZorvixNetworkManager::OnClientDisconnect() {
@@ -127,9 +135,26 @@ void ZorvixNetworkManager::OnServerRemovePlayer() {
 }
 
 void ZorvixNetworkManager::RepeatLoginError(const ZorvixDisconnectError& error) {
-    rooms::ShowTip(platform::Term(error.ErrorMsg));
+    const bool samePlayer = error.ErrorMsg.starts_with(ZorvixDisconnectError::SamePlayer);
+    // A headset that went without a word, killed or cut off, keeps its player on the server until its connection
+    // times out, about 5 s later; until then its user is refused. Coming back at once, the user is let in once it
+    // has gone: the connection stays, and the player is asked for again each second.
+    if (samePlayer && _samePlayerRetries > 0) {
+        --_samePlayerRetries;
+        LogHelper::Info("The room still holds this user's last connection; asking again");
+        _addPlayerAgain.Stop();
+        _addPlayerAgain = StartRoutine(AddPlayerAgain());
+        return;
+    }
+    // One who stays in the room on another headset keeps the place; the id in the server's text is no help here.
+    rooms::ShowTip(samePlayer ? "There is already a player for this userId"_term : platform::Term(error.ErrorMsg));
     _reasonShown = true;
     StopClient();
+}
+
+platform::Routine ZorvixNetworkManager::AddPlayerAgain() {
+    co_await platform::Delay(1);
+    if (Client().IsConnected()) SendAddPlayer();
 }
 
 void ZorvixNetworkManager::SendRemovePlayerMessage(const std::string& removeUserID) {

@@ -28,6 +28,9 @@ class ZorvixNetworkManager final : public platform::net::NetworkManager {
 public:
     static ZorvixNetworkManager* Singleton() { return _singleton; }
 
+    /// How often a headset asks again to be let in while the server still holds the same user's last connection.
+    static constexpr int SamePlayerRetries = 10;
+
     /// Where a room server that was given no address listens.
     static constexpr const char* DefaultListenAddress = "0.0.0.0:7777";
     static constexpr const char* SyncRoomInfoUrl = "api/v1/room/sync";
@@ -101,10 +104,15 @@ private:
     void OnConnectionResponse(const room::ConnectionResponseMessage& message);
     void OnServerRemovePlayer();
     void RepeatLoginError(const room::ZorvixDisconnectError& error);
+    void SendAddPlayer();
+    platform::Routine AddPlayerAgain();
 
     static inline ZorvixNetworkManager* _singleton = nullptr;
     /// Client: the server's reason for letting the user go is on show, and the disconnect that follows keeps it.
     bool _reasonShown = false;
+    /// Client: the times left to ask again for a player while the server holds this user's last one.
+    int _samePlayerRetries = 0;
+    platform::RoutineHandle _addPlayerAgain;
     platform::HttpClient _http{std::chrono::seconds(5)};
 };
 

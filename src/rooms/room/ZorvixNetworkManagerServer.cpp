@@ -91,7 +91,7 @@ void ZorvixNetworkManager::OnServerRoomAddPlayer(NetworkConnection& connection, 
     if (!playerPrefab) return console::Error("There is no player template");
     if (connection.identity) return console::Error("There is already a player for this connection");
     if (PlayerScript::AllPlayers.contains(message.UserId)) {
-        const std::string text = "There is already a player for this userId:" + message.UserId;
+        const std::string text = std::string(ZorvixDisconnectError::SamePlayer) + message.UserId;
         console::Error(text);
         connection.Send(ZorvixDisconnectError{.ErrorMsg = text});
         return;

@@ -17,8 +17,11 @@ import argparse
 import base64
 import hashlib
 import json
+import ctypes
 import os
+import queue
 import secrets
+import signal
 import sqlite3
 import struct
 import shutil
@@ -56,6 +59,8 @@ class State:
 
     def __init__(self, path, room_server):
         self.lock = threading.RLock()
+        # The room servers' data folders live beside the database, so that whoever removes the one removes them all.
+        self.folder = os.path.dirname(os.path.abspath(path))
         self.db = sqlite3.connect(path, check_same_thread=False, isolation_level=None)
         # A stand-in for tests: its state outlives a restart of its own, not a crash of the machine.
         self.db.execute("PRAGMA synchronous = OFF")
@@ -64,6 +69,7 @@ class State:
         self.mode = "ok"
         self.room_server = room_server
         self.servers = []  # (room id, process, data folder) of each room server started
+        self.servers_keeper = None
         self.channels = {}  # channel name -> list of (socket writer, subscription id)
 
     def query(self, sql, *args):
@@ -405,13 +411,13 @@ class Handler(BaseHTTPRequestHandler):
                     int(time.time() * 1000), json.dumps([uid]))
         if state.room_server:
             # Each room server is a process of its own, with a data folder whose settings point back here.
-            folder = tempfile.mkdtemp(prefix="room-server-")
+            folder = tempfile.mkdtemp(prefix="room-server-", dir=state.folder)
             with open(os.path.join(folder, "settings.json"), "w") as settings:
                 json.dump({"DeviceApiBaseUrl": "http://127.0.0.1:%d/" % self.server.server_address[1]}, settings)
-            env = dict(os.environ, **tokens)
             command = state.room_server.split() + ["--room-server", pod_ip, "--data", folder, "--storage", folder]
+            process = state.servers_keeper.start(command, dict(os.environ, **tokens))
             with state.lock:
-                state.servers.append((room_id, subprocess.Popen(command, env=env), folder))
+                state.servers.append((room_id, process, folder))
         self.reply(200, {"room_token": tokens["room_token"], "owner_token": tokens["owner_token"],
                          "room_id": room_id, "pod_ip": pod_ip})
 
@@ -544,6 +550,70 @@ ROUTES = {
 }
 
 
+class ServersKeeper:
+    """Starts the room servers and cleans up after them.
+
+    A room server ends by itself once its owner has left; its data folder goes with it. The servers are started
+    from this keeper's own thread, which lives as long as the stand-in, so that the kernel ends them when the
+    stand-in ends, even by SIGKILL (a child's death signal follows the thread that started it)."""
+
+    def __init__(self, state):
+        self.state = state
+        self.requests = queue.Queue()
+        self.removed = set()
+        threading.Thread(target=self.run, daemon=True).start()
+
+    def start(self, command, env):
+        answer = queue.Queue()
+        self.requests.put((command, env, answer))
+        outcome = answer.get()
+        if isinstance(outcome, Exception):
+            raise outcome
+        return outcome
+
+    def run(self):
+        libc = ctypes.CDLL(None, use_errno=True)
+        parent = os.getpid()
+
+        def die_with_the_stand_in():
+            libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+            if os.getppid() != parent:
+                os._exit(1)
+
+        while True:
+            try:
+                command, env, answer = self.requests.get(timeout=0.5)
+                try:
+                    answer.put(subprocess.Popen(command, env=env, preexec_fn=die_with_the_stand_in))
+                except Exception as error:  # handed to the request, which answers 500
+                    answer.put(error)
+            except queue.Empty:
+                pass
+            self.remove_ended()
+
+    def remove_ended(self):
+        with self.state.lock:
+            ended = [folder for _, process, folder in self.state.servers
+                     if folder not in self.removed and process.poll() is not None]
+        for folder in ended:
+            shutil.rmtree(folder, ignore_errors=True)
+            self.removed.add(folder)
+
+    def stop_all(self):
+        with self.state.lock:
+            servers = list(self.state.servers)
+        for _, process, _ in servers:
+            if process.poll() is None:
+                process.terminate()
+        for _, process, folder in servers:
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 def free_udp_port():
     """A UDP port that nothing holds now, for a room server to take."""
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
@@ -558,20 +628,21 @@ def main():
     parser.add_argument("--room-server", default="", help="the program to start for each new room")
     args = parser.parse_args()
     Handler.state = State(args.db, args.room_server)
+    keeper = Handler.state.servers_keeper = ServersKeeper(Handler.state)
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
+
+    def stop(signum, frame):
+        # serve_forever returns once asked from another thread; the room servers are stopped below.
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()
     finally:
-        for _, process, folder in Handler.state.servers:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-            shutil.rmtree(folder, ignore_errors=True)
-
+        keeper.stop_all()
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -9,7 +9,8 @@
 // "port N ADDRESS".
 //
 // Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
-// "close" ends the streams cleanly, "quit" ends the program.
+// "close" ends the streams cleanly, "garbage" turns every stream's pictures to noise from then on, "quit" ends the
+// program.
 
 #include "Peer.h"
 
@@ -68,6 +69,7 @@ public:
     void Post(std::string message, bool binary);
     void Close();
     void SendDisplays();
+    void Garble();
 
 private:
     void Read();
@@ -157,6 +159,12 @@ public:
     void CloseAll() {
         ForEach([](Signalling& s) { s.Close(); });
     }
+    /// From now on every stream, those running too, sends pictures that do not decode.
+    void Garble() {
+        _garbling = true;
+        ForEach([](Signalling& s) { s.Garble(); });
+    }
+    bool Garbling() const { return _garbling || _options.failure == Failure::Garbage; }
     void Track(const std::shared_ptr<Signalling>& s) {
         std::lock_guard hold(_lock);
         std::erase_if(_sessions, [](const auto& weak) { return weak.expired(); });
@@ -290,6 +298,7 @@ private:
     std::optional<tcp::acceptor> _acceptor;
     std::vector<std::weak_ptr<Signalling>> _sessions;
     std::vector<std::shared_ptr<beast::tcp_stream>> _silent;
+    std::atomic<bool> _garbling = false;
 };
 
 void Signalling::Run(http::request<http::string_body> request) {
@@ -432,7 +441,7 @@ void Signalling::Handle(const json& m) {
 void Signalling::Restart() {
     _capturer.reset();
     if (!_wanted.started) return;
-    if (_peer.options().failure == Failure::Garbage) {
+    if (_peer.Garbling()) {
         if (!_garbage.joinable()) _garbage = std::jthread([this](std::stop_token stop) { Garbage(stop); });
         return;
     }
@@ -446,6 +455,11 @@ void Signalling::Restart() {
          false);
     _capturer =
         std::make_unique<Capturer>(*monitor, _wanted, [this](std::string bytes) { Post(std::move(bytes), true); });
+}
+
+void Signalling::Garble() {
+    std::lock_guard hold(_lock);
+    Restart();
 }
 
 void Signalling::Stop() {
@@ -632,6 +646,7 @@ int main(int argc, char** argv) {
     auto obey = [&peer](const std::string& line) {
         if (line.starts_with("unplug ")) peer.Unplug(std::stoi(line.substr(7)));
         if (line == "close") peer.CloseAll();
+        if (line == "garbage") peer.Garble();
         return line != "quit";
     };
     if (commands.empty()) {

@@ -81,7 +81,7 @@ void ControlPoint::Startup() {
         ++_generation;
     }
     Log.Write(3, "Searching for media servers");
-    Search();
+    SearchSoon();
     const std::scoped_lock guard(_lock);
     if (_reaper.joinable()) return;
     _reaper = std::jthread([this](std::stop_token stop) {
@@ -95,7 +95,15 @@ void ControlPoint::Startup() {
 }
 
 void ControlPoint::Refresh() {
-    Search();
+    SearchSoon();
+}
+
+void ControlPoint::SearchSoon() {
+    if (_isSearchQueued.exchange(true)) return;
+    _searches.Post([this] {
+        _isSearchQueued = false;
+        Search();
+    });
 }
 
 void ControlPoint::Search() {

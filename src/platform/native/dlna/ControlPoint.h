@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -45,6 +46,9 @@ private:
 
     ControlPoint() = default;
 
+    /// Sends the search from a thread of its own: the stack sends each request several times, with pauses between,
+    /// before it returns. A search asked for while one waits to be sent is that one.
+    void SearchSoon();
     void Search();
     void ReadServer(std::string udn, std::string location, std::uint64_t generation);
     void Forget(const std::string& udn, std::uint64_t generation);
@@ -62,6 +66,8 @@ private:
 
     HttpClient _http{std::chrono::seconds(20)};
     ThreadPool _events{1};
+    ThreadPool _searches{1};
+    std::atomic<bool> _isSearchQueued = false;
     ThreadPool _browses{4};
     std::jthread _reaper;  ///< Looks for servers that stopped without a word. Started once, under _lock.
 };

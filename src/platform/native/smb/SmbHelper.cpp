@@ -10,7 +10,8 @@
 //       -> the reply envelope, one line; a download's bytes follow that line raw, "length" of them
 //   {"op":"open","url":"smb://HOST[:PORT]/SHARE/PATH","username":...,"password":...}
 //       -> {"status":0,"size":N}
-//   {"op":"read","offset":N,"length":N}  -> {"status":0,"length":N} and that many raw bytes
+//   {"op":"read","offset":N,"length":N}  -> {"status":0,"length":N} and that many raw bytes, at most 16 MB; fewer at
+//                                           the end of the file, or while the blocks that a stream asks for grow
 //
 // Credentials come only through the pipe: never through the command line, the environment or the log.
 #include <cerrno>
@@ -433,6 +434,7 @@ struct OpenFile {
     SMBCCTX* context = nullptr;
     SMBCFILE* file = nullptr;
     off_t position = 0;  ///< Of the library's file; -1 when unknown.
+    off_t size = 0;      ///< As it was when opened; no read goes past it.
     /// The block after the one last sent, read while that one went down the pipe.
     struct Block {
         off_t offset = 0;
@@ -514,11 +516,16 @@ void Open(const Json& command) {
     struct stat info{};
     smbc_getFunctionFstat(stream.context)(stream.context, stream.file, &info);
     stream.position = 0;
+    stream.size = info.st_size;
     WriteLine(Json{{"status", 0}, {"size", static_cast<int64_t>(info.st_size)}});
 }
 
 /// Up to `length` bytes from `offset`: fewer at the end of the file. None, with errno set, when the library fails.
 std::optional<std::string> ReadAt(off_t offset, size_t length) {
+    // The library splits a large read into several in flight, and one that starts past the end leaves the file
+    // unreadable after a seek.
+    length = std::min<size_t>(length, std::max<off_t>(0, stream.size - offset));
+    if (length == 0) return std::string();
     if (offset != stream.position) {
         stream.position = -1;
         if (smbc_getFunctionLseek(stream.context)(stream.context, stream.file, offset, SEEK_SET) < 0) return {};
@@ -542,10 +549,12 @@ std::optional<std::string> ReadAt(off_t offset, size_t length) {
 
 void Read(const Json& command) {
     const off_t offset = command.at("offset").get<int64_t>();
-    const size_t length = std::min<size_t>(command.at("length").get<size_t>(), 1 << 22);
+    // A read of 16 MB goes to the server as two of its largest, both in flight at once.
+    const size_t length = std::min<size_t>(command.at("length").get<size_t>(), 16 << 20);
     if (!stream.file) return WriteLine(Json{{"status", StatusUnknown}, {"length", 0}});
     std::optional<std::string> bytes;
-    // A player that reads straight on asks for the block that was read ahead; after a seek it is dropped.
+    // A player that reads straight on asks for the block that was read ahead, which may be smaller than what it asks
+    // for now, as its blocks grow; after a seek it is dropped.
     if (stream.ahead && stream.ahead->offset == offset && stream.ahead->bytes.size() <= length) {
         bytes = std::move(stream.ahead->bytes);
     }
@@ -555,9 +564,8 @@ void Read(const Json& command) {
     WriteLine(Json{{"status", 0}, {"length", bytes->size()}});
     std::fflush(stdout);
     const off_t next = offset + static_cast<off_t>(bytes->size());
-    const bool isWhole = bytes->size() == length;
     Writer().Send(std::move(*bytes));
-    if (isWhole) {
+    if (next < stream.size) {
         if (auto following = ReadAt(next, length)) stream.ahead = OpenFile::Block{next, std::move(*following)};
     }
 }

@@ -15,7 +15,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t BlockBytes = 4 << 20;
+// A read after a seek or at the start asks for a block that a slow network brings in a moment; each block that follows
+// straight on asks for twice as much, up to a size that the library splits into two of the server's largest reads and
+// keeps both in flight, as smbclient does. One read at a time, even of 8 MB, leaves the server idle between them.
+constexpr std::int64_t FirstBlockBytes = 4 << 20;
+constexpr std::int64_t LargestBlockBytes = 16 << 20;
 constexpr auto OpenDeadline = std::chrono::seconds(20);
 constexpr auto ReadDeadline = std::chrono::seconds(30);
 
@@ -97,7 +101,7 @@ bool SmbStream::Seek(std::int64_t position) {
 }
 
 bool SmbStream::RequestBlock(std::int64_t offset) {
-    const Json command{{"op", "read"}, {"offset", offset}, {"length", BlockBytes}};
+    const Json command{{"op", "read"}, {"offset", offset}, {"length", _blockBytes}};
     if (!_helper->Send(command.dump())) return false;
     _requested = offset;
     return true;
@@ -123,7 +127,9 @@ std::int64_t SmbStream::Read(char* buffer, std::int64_t count) {
     };
     if (!inBlock()) {
         // The block asked ahead is the one wanted when reading goes straight on; after a seek it is dropped.
-        if (_requested && *_requested != _position && !TakeBlock()) return -1;
+        const bool goesStraightOn = _requested && *_requested == _position;
+        if (_requested && !goesStraightOn && !TakeBlock()) return -1;
+        _blockBytes = goesStraightOn ? std::min(_blockBytes * 2, LargestBlockBytes) : FirstBlockBytes;
         if (!_requested && !RequestBlock(_position)) return -1;
         if (!TakeBlock()) return -1;
         if (_block.empty()) return 0;

@@ -12,7 +12,8 @@ namespace platform::smb {
 class HelperProcess;
 
 /// One file on an SMB server, read through a helper process of its own, so that a slow or dead host holds up no
-/// other stream and no request. Reads ahead in large blocks. One thread at a time; `Cancel` from any.
+/// other stream and no request. Reads ahead in blocks that grow while reading goes straight on. One thread at a time;
+/// `Cancel` from any.
 class SmbStream {
 public:
     /// `address` is "smb://[vDIALECT/]HOST[:PORT]/SHARE/PATH", without a login: the one given to `RememberLogin` for
@@ -41,6 +42,7 @@ private:
     std::string _block;  // What was read ahead, from _blockStart.
     std::int64_t _blockStart = 0;
     std::optional<std::int64_t> _requested;  // The block that the helper reads while this one is used.
+    std::int64_t _blockBytes = 0;            // What the next request asks for; it grows while reading goes on.
 };
 
 /// The login with which streams of a host are opened. Kept in memory only. Any thread.

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <nlohmann/json.hpp>
 #include <opus.h>
+#include <pthread.h>
 
 #include "platform/native/tarnwire/Library.h"
 #include "platform/native/tarnwire/PictureTexture.h"
@@ -18,6 +19,8 @@ using nlohmann::json;
 
 constexpr int BadUnitsBeforeError = 30;
 constexpr auto HelloTimeout = std::chrono::seconds(8);
+/// A PC that sends nothing, not even the answer to a ping, for this long has stopped, though its connection stays.
+constexpr auto SilenceTimeout = std::chrono::seconds(8);
 constexpr std::size_t MaxQueuedUnits = 240;  // Four seconds at 60 fps: a decoder this far behind has failed.
 constexpr std::size_t MaxWaitingPictures = 3;
 
@@ -86,8 +89,11 @@ HighSession::HighSession(const PAHighConfigure_t& configure, RenderRequest reque
     _socket = std::make_unique<WebSocketClient>(
         WebSocketOptions{.url = _url, .timeout = std::chrono::seconds(8), .maxMessageSize = std::size_t{32} << 20},
         WebSocketHandlers{
-            .onMessage = [this](std::string_view message,
-                                bool binary) { binary ? OnBinary(message) : OnText(message); },
+            .onMessage =
+                [this](std::string_view message, bool binary) {
+                    _heardUs = NowUs();
+                    binary ? OnBinary(message) : OnText(message);
+                },
             .onError = [this](const std::string& error) { Fail("connection: " + error); },
             .onClose = [this](int code, const std::string&) { OnEnded(code != 1000); },
         });
@@ -290,6 +296,7 @@ void HighSession::OpusFree::operator()(OpusDecoder* decoder) const {
 }
 
 void HighSession::DecodeLoop(std::stop_token stop) {
+    pthread_setname_np(pthread_self(), "pc-decode");  // So that a profile and the benchmark tell its time apart.
     std::unique_ptr<VideoDecoder> decoder;
     int width = 0, height = 0;
     int visibleWidth = 0, visibleHeight = 0;
@@ -369,6 +376,7 @@ void HighSession::PaintCursor(const Cursor& c, std::uint8_t* rows, int width, in
 }
 
 void HighSession::MetricsLoop(std::stop_token stop) {
+    pthread_setname_np(pthread_self(), "pc-metrics");
     std::mutex idle;
     std::condition_variable_any tick;
     auto next = std::chrono::steady_clock::now();
@@ -381,6 +389,13 @@ void HighSession::MetricsLoop(std::stop_token stop) {
         if (!_connected) {
             if (std::chrono::microseconds(NowUs() - _openedUs) > HelloTimeout) Fail("the PC does not answer");
             continue;
+        }
+        // Pings go out once an interval: a PC that answers none of several is gone.
+        const auto silence =
+            std::max<std::chrono::microseconds>(SilenceTimeout, 4 * std::chrono::milliseconds(_metricsInterval));
+        if (std::chrono::microseconds(NowUs() - _heardUs) > silence) {
+            Fail("the PC stopped answering");
+            return;
         }
         Send(json{{"type", "ping"}, {"t", NowUs()}}.dump());
         ReportMetrics();

@@ -88,6 +88,7 @@ private:
     std::atomic<bool> _ended = false;    // An end was reported; no status follows.
     std::atomic<bool> _closing = false;  // The app is closing it; nothing is reported.
     std::atomic<std::int64_t> _openedUs = 0;
+    std::atomic<std::int64_t> _heardUs = 0;  ///< When the PC last sent anything.
     std::atomic<int> _frames = 0, _dropped = 0, _badUnits = 0, _lastFrameNo = 0;
     std::atomic<std::int64_t> _bytes = 0;
     std::atomic<int> _netDelay = 0, _decodeDelay = 0, _allDelay = 0;
