@@ -6,7 +6,10 @@ extern "C" {
 }
 
 #include <array>
+#include <fstream>
+#include <map>
 #include <numeric>
+#include <sstream>
 
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -37,6 +40,34 @@ double SystemSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+/// Seconds of CPU that each thread of this process has used, by the thread's name, the main thread's as "main".
+std::map<std::string, double> CpuByThread() {
+    std::map<std::string, double> used;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        for (int skipped = 0; skipped < 11; ++skipped) fields >> field;  // From the state to cmajflt.
+        double user = 0, system = 0;
+        fields >> user >> system;
+        const bool main = task.path().filename() == std::to_string(getpid());
+        used[main ? "main" : line.substr(line.find('(') + 1, close - line.find('(') - 1)] += (user + system) / tick;
+    }
+    return used;
+}
+
+/// What each thread used between two readings.
+std::map<std::string, double> Difference(std::map<std::string, double> after,
+                                         const std::map<std::string, double>& before) {
+    for (auto& [name, seconds] : after) seconds -= before.contains(name) ? before.at(name) : 0;
+    return after;
 }
 
 double ResidentMegabytes() {
@@ -159,8 +190,10 @@ Figures Measure() {
     };
     // What the frames cost without a stream, which is not the stream's to pay.
     const double idleStart = CpuSeconds();
+    const auto idleThreadsBefore = CpuByThread();
     run(Measured);
     const double idle = CpuSeconds() - idleStart;
+    const auto idleThreads = Difference(CpuByThread(), idleThreadsBefore);
     connector->connect({.server = {.signalServer = peer.SignalingUrl(Uuid)},
                         .settings = settings,
                         .callback = {.callbackTextureAction =
@@ -174,11 +207,21 @@ Figures Measure() {
                                      .callbackMetrics = [&](const Metrics& m) { reports.push_back(m); }}});
     run(WarmUp);
     const double start = CpuSeconds(), startSystem = SystemSeconds();
+    const auto threadsBefore = CpuByThread();
     const int firstUpdate = updates;
     const std::size_t firstReport = reports.size();
     run(Measured);
     const double ours = CpuSeconds() - start - idle;
     std::printf("ours: %.2f s of it in the kernel\n", SystemSeconds() - startSystem);
+    // Where it goes: decoding on its own thread; converting and uploading on the main one; the socket, its sound and
+    // the rest on the others. What each thread used in the frames without a stream is taken away, as from the whole.
+    // Ticks of the kernel, 10 ms each.
+    const auto threads = Difference(Difference(CpuByThread(), threadsBefore), idleThreads);
+    const auto of = [&threads](const std::string& name) { return threads.contains(name) ? threads.at(name) : 0.0; };
+    const double decoding = of("pc-decode"), main = of("main");
+    const double others = std::accumulate(threads.begin(), threads.end(), 0.0,
+                                          [](double sum, const auto& thread) { return sum + thread.second; }) -
+                          decoding - main;
 
     Figures figures;
     int decoded = 0, dropped = 0, delay = 0, delays = 0;
@@ -208,6 +251,12 @@ Figures Measure() {
     std::printf("for each picture: %.2f ms ours, %.2f ms the reference's\n", stream.PerFrame() * 1e3,
                 reference.PerFrame() * 1e3);
     std::printf("ours: %d pictures drawn, %d decoded, %d dropped\n", drawn, decoded, dropped);
+    if (decoded > 0) {
+        std::printf(
+            "for each picture: decoding %.2f ms, converting and uploading on the main thread %.2f ms, the "
+            "socket, the sound and the rest %.2f ms\n",
+            decoding / decoded * 1e3, main / decoded * 1e3, others / decoded * 1e3);
+    }
 
     // The main thread stalls: the library keeps at most three pictures, and the sound buffer its limit. A first, short
     // stall fills them; over a second one of two seconds nothing more may be kept.

@@ -172,6 +172,8 @@ TEST(KilledStream, APcThatStopsOrSendsNoiseMidStreamShowsTheErrorPanelAndStreams
             const auto stopped = std::chrono::steady_clock::now();
             EXPECT_EQ(WaitToBeTold(app), Told::Panel);
             EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(15));
+            app.Advance(0.5);  // The panel up in full.
+            app.SavePicture(testing::TempDir() + "pcstream-stopped.png");
             pc->Signal(SIGCONT);
             StreamAgain(app, pc, Told::Panel);
         }

@@ -14,7 +14,7 @@ using namespace test;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
+constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF;
 
 /// The runtime's window shows the left eye and the right side by side, at the top left; the screen is ahead.
 constexpr Pixel LeftEyeScreen{160, 160}, RightEyeScreen{480, 160};
@@ -117,6 +117,23 @@ TEST_F(HeadsetRoad, WithoutTheValidationLayerItBindsThroughEglWhereTheRuntimeCan
     ExpectEachEyeItsHalf();
     Quit();
     EXPECT_THAT(program->Errors(), Not(HasSubstr("in place of EGL")));
+}
+
+// Without the check, which draws every frame, a head that stands still has the runtime show the eyes' last pictures
+// again; the film's layer still takes each of its new frames.
+TEST_F(HeadsetRoad, AStillRoomIsShownAgainUndrawnWhileTheFilmsLayerTakesItsNewFrames) {
+    unsetenv("ZORVIX_CHECK_REDRAW");
+    Ffmpeg(
+        "-f lavfi -i color=red:s=160x90:r=10:d=20 -f lavfi -i color=lime:s=160x90:r=10:d=100 "
+        "-f lavfi -i sine=440:d=120:r=16000 -filter_complex [0][1]concat -c:v libx264 -g 10 -c:a pcm_s16le",
+        folder / "storage/Films/Turn 2D_Screen.mkv");
+    Start(true);
+    ASSERT_TRUE(Answers("playVideo video 'Turn 2D Screen'", R"("result":"True")"));
+    ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
+    EXPECT_TRUE(Shows(LeftEyeScreen, Red));
+    EXPECT_TRUE(Shows(LeftEyeScreen, Green, 40s));
+    EXPECT_TRUE(Shows(RightEyeScreen, Green));
+    Quit();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/keyboard/VRKeyboardButton.h"
 #include "textentry/keyboard/WindowsKeyName.h"
+#include "textentry/keyboard/ZorVixKeyboardItem.h"
 
 namespace RidizuZO {
 namespace {
@@ -410,6 +411,8 @@ TEST(PinPanel, FourDigitsFillTheFramesAndBackCloses) {
         QuillcastEnterPinScript::Show();
         app.Find("QuillcastPinUI/Card/Body/Frames");
         QuillcastEnterPinScript& pin = *QuillcastEnterPinScript::Singleton();
+        // The keyboard opens on its digits.
+        EXPECT_EQ(ZorVixKeyboardManager::Singleton()->TextKeyboard()->CurrentPanel()[1], "1");
         auto type = [&app](std::u16string keys) {
             for (const char16_t key : keys) {
                 ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));

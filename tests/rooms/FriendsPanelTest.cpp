@@ -19,6 +19,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
 #include "support/Files.h"
+#include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/field/ZorVixInputField.h"
 
 namespace RidizuZO {
@@ -135,8 +136,12 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWit
         app.Click("FriendRemark");
         auto& remark = app.Find("RemarkFriendPanelField").Require<ZorVixInputField>();
         EXPECT_EQ(remark.text(), "");
+        // The panel opens with the VR keyboard, which a controller needs to type, and closes with it.
+        EXPECT_TRUE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         remark.SetText("Bobby");
         app.Click("RemarkFriendPanelOK");
+        app.Step(30);
+        EXPECT_FALSE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1 && Friends().GetList()[0]->remark == "Bobby"; }));
 
         app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
@@ -236,17 +241,17 @@ TEST_F(FriendsPanel, AnInvitationCountsDownFromFifteenSecondsAndItsAcceptJoins) 
 TEST_F(FriendsPanel, TheHeadShowsTheUsersPlatformPictureAndKeepsItForTheNextStart) {
     const TempFolder pictures;
     Ffmpeg("-f lavfi -i color=c=green:s=48x48 -frames:v 1", pictures / "me.png");
-    platform::FileServer server(pictures.Path());
-    const std::string address = fmt::format("http://127.0.0.1:{}/me.png", server.Port());
     const auto shownPicture = [] {
         const Image& image =
             *FriendsAndAddFriendsPanel::Singleton()->Object().Find("Head/Avatar/AvatarImage")->Get<Image>();
         const auto* region = std::get_if<TextureRegion>(&image.GetSprite());
         return image.Object().IsActive() && region && region->texture ? region->texture->Size() : Vector2Int();
     };
+    // The picture's server runs in the app's process: a thread of the test's own would not survive the fork.
     rig.beforeStart = [&, first = rig.beforeStart] {
         first();
-        preferences::SetString("PlatformUserImage", address);
+        static const platform::FileServer server(pictures.Path());
+        preferences::SetString("PlatformUserImage", fmt::format("http://127.0.0.1:{}/me.png", server.Port()));
     };
     rig.Run([&](App& app) {
         OpenRooms(app);
@@ -267,13 +272,13 @@ TEST_F(FriendsPanel, AFriendsTileShowsThePictureThatTheyPublishedOnTheHeadsetPla
     const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
     const TempFolder pictures, directory;
     Ffmpeg("-f lavfi -i color=c=blue:s=40x40 -frames:v 1", pictures / "bob.png");
-    platform::FileServer server(pictures.Path());
-    // As Bob's own headset publishes him: his platform id is 8002.
-    WriteFile(
-        directory / "8002.json",
-        Json{{"displayName", "Bobby"}, {"imageUrl", fmt::format("http://127.0.0.1:{}/bob.png", server.Port())}}.dump());
     rig.beforeStart = [&, first = rig.beforeStart] {
         first();
+        // In the app's process, as above. As Bob's own headset publishes him: his platform id is 8002.
+        static const platform::FileServer server(pictures.Path());
+        WriteFile(directory / "8002.json", Json{{"displayName", "Bobby"},
+                                                {"imageUrl", fmt::format("http://127.0.0.1:{}/bob.png", server.Port())}}
+                                               .dump());
         preferences::SetString("PlatformDirectory", directory.Path().string());
     };
     rig.Run([&, bob = bob](App& app) {
@@ -329,10 +334,14 @@ TEST_F(FriendsPanel, InARoomTheInviteTabFindsAPlayerByDisplayIdAndInvitesThem) {
         ASSERT_TRUE(app.Until([] { return App::Shows("FriendIDFindBar"); }));
         EXPECT_FALSE(App::Shows("FriendsSearch"));
 
-        auto& field = app.Find("FriendIDFindField").Require<ZorVixInputField>();
+        // The id is typed on the VR keyboard that the field's focus opens, and its Enter looks the player up.
+        auto& keyboards = *ZorVixKeyboardManager::Singleton();
         app.Click("FriendIDFindField");
-        field.SetText(bobId);
-        app.Click("FriendIDFindButton");
+        app.Step(2);
+        ASSERT_TRUE(keyboards.IsKeyBoardShow());
+        for (const char digit : bobId) keyboards.OnVRKeyboardButtonClick.Raise(std::u16string(1, char16_t(digit)));
+        EXPECT_EQ(app.Find("FriendIDFindField").Require<ZorVixInputField>().text(), bobId);
+        keyboards.OnEnterKeyClick.Raise();
         const std::string tile = "FriendIDFindResult/Content/PlayerItem/PlayerTile/";
         ASSERT_TRUE(app.Until([&] { return App::Shows(tile + "Invite"); }));
         EXPECT_FALSE(App::Shows("FriendsScrollView"));

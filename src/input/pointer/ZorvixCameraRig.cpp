@@ -2,9 +2,9 @@
 
 namespace RidizuZO {
 
-void ZorvixCameraRig::UpdateAnchors() {
-    CameraRig::UpdateAnchors();
-    for (Eye eye : {Eye::Left, Eye::Right}) EyeAnchor(eye).SetWorldPose(CenterEyeAnchor().WorldPose());
+// The centre eye's anchor, which shares their parent.
+Pose ZorvixCameraRig::TrackingFromEye(const Pose& trackingFromHead, const EyeView& /*view*/) const {
+    return trackingFromHead;
 }
 
 void BuildCameraRig(SceneObject& rig) {

@@ -111,8 +111,8 @@ void BuildCastingPanel(SceneObject& root) {
         row, "Field", Whole, {.placeholder = Caption(std::string(MediaRenderer::DeviceName)), .characterLimit = 63});
     SpriteButton& cancel = TextButton(dialog.buttons, "CastingNameCancel", "Casting Name Cancel"_term, {},
                                       {.audio = ButtonAudioType::Close});
-    SpriteButton& sure = TextButton(dialog.buttons, "CastingNameSure", "Casting Name OK"_term, {.size = {160, Target}},
-                                    {.style = ButtonStyle::Primary});
+    SpriteButton& sure =
+        TextButton(dialog.buttons, "CastingNameSure", "Casting Name OK"_term, {}, {.style = ButtonStyle::Primary});
     root.Add<PopupAnimation>();
     auto& panel = root.Add<CastingPanelScript>(InputPanelUIScript::Parts{.inputField = field, .border = ring.Object()});
     OnClick(sure, [&panel] { panel.OnSubmit(); });

@@ -49,7 +49,7 @@ void BuildQuillcastLoginPanel(SceneObject& root) {
 
     slots.cancelButton = TextButton(dialog.buttons, "QuillcastLoginCancel", "Quillcast Login Cancel"_term, {},
                                     {.audio = ButtonAudioType::Close});
-    SceneObject& confirm = Area(dialog.buttons, "Confirm", {.size = {160, Target}});
+    SceneObject& confirm = Area(dialog.buttons, "Confirm", {.size = {208, Target}});  // The longest caption whole
     SpriteButton& sure =
         TextButton(confirm, "QuillcastLoginSure", "Quillcast Login Add"_term, Whole, {.style = ButtonStyle::Primary});
     slots.sureButton = sure;

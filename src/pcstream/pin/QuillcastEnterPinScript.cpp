@@ -11,6 +11,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/keyboard/ZorVixKeyboardItem.h"
 
 namespace RidizuZO {
 
@@ -38,6 +39,8 @@ void QuillcastEnterPinScript::ShowKeyboard() {
     if (!keyboards) return;
     const auto pose = HelperScript::CalculateKeyboardTransformByInterfaceDirRootTrans(3.7f, -1.015f);
     keyboards->ShowKeyboard(pose.position, pose.angles, 0.2f);
+    // A PIN is four digits.
+    if (ZorVixKeyboardItem* text = keyboards->TextKeyboard()) text->ChangeToDigits();
 }
 
 void QuillcastEnterPinScript::AddKeyboardEvent() {

@@ -7,12 +7,14 @@ namespace {
 
 std::atomic<bool> requested = true;  // The first frame is always drawn.
 std::atomic<bool> isShown = true;
+std::atomic<bool> isFilmOnLayer = false;
 thread_local bool isDrawing = false;
+thread_local bool isFilmFrame = false;
 
 }  // namespace
 
 void Request() {
-    if (isDrawing) return;
+    if (isDrawing || (isFilmFrame && isFilmOnLayer.load(std::memory_order_relaxed))) return;
     requested.store(true, std::memory_order_relaxed);
 }
 
@@ -27,6 +29,19 @@ void SetShown(bool shown) {
 
 bool IsShown() {
     return isShown.load(std::memory_order_relaxed);
+}
+
+void SetFilmOnRuntimeLayer(bool isOnLayer) {
+    // A film that leaves its layer for the meshes is drawn at once.
+    if (isFilmOnLayer.exchange(isOnLayer, std::memory_order_relaxed) != isOnLayer) Request();
+}
+
+FilmFrame::FilmFrame() {
+    isFilmFrame = true;
+}
+
+FilmFrame::~FilmFrame() {
+    isFilmFrame = false;
 }
 
 Drawing::Drawing() {

@@ -18,6 +18,20 @@ void SetShown(bool isShown);
 /// Any thread. True until a headset says otherwise.
 bool IsShown();
 
+/// Main thread: whether a film's frames reach the eyes only on a layer that the headset's runtime composes itself, so
+/// that the eyes' own pictures do not change with them. A new frame then asks for no redraw.
+void SetFilmOnRuntimeLayer(bool isOnLayer);
+
+/// Main thread. While one lives, the requests made on the main thread are for a new frame of a film, which counts only
+/// where the eyes' own pictures show it.
+class FilmFrame {
+public:
+    FilmFrame();
+    ~FilmFrame();
+    FilmFrame(const FilmFrame&) = delete;
+    FilmFrame& operator=(const FilmFrame&) = delete;
+};
+
 /// Main thread. While one lives, the main thread's requests are ignored: drawing sets what it draws with.
 class Drawing {
 public:

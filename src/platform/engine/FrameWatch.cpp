@@ -44,7 +44,10 @@ void AddCamera(Views& views, const Camera& camera) {
 
 void AddLayer(Views& views, const CompositorLayer& layer) {
     views.AddBits(std::bit_cast<std::uintptr_t>(layer.images.get()));
-    views.Add(float(layer.images ? layer.images->Latest() : -1));
+    // The runtime composes its own images each time it shows a frame: which of them is the latest changes nothing in
+    // the eyes, whereas the engine draws any other layer into them.
+    const bool isRuntimes = layer.images && layer.images->BelongsToRuntime();
+    views.Add(float(isRuntimes ? layer.HasPicture() : layer.images ? layer.images->Latest() : -1));
     views.Add(float(layer.shape) + (layer.underlay ? 10.0f : 0.0f) + (layer.headLocked ? 20.0f : 0.0f));
     views.Add(layer.pose);
     views.Add(layer.size);

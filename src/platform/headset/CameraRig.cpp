@@ -27,6 +27,10 @@ void CameraRig::OnAdded() {
     UpdateAnchors();
 }
 
+Pose CameraRig::TrackingFromEye(const Pose& trackingFromHead, const EyeView& view) const {
+    return trackingFromHead * view.headFromEye;
+}
+
 void CameraRig::UpdateAnchors() {
     const Headset& headset = Headset::Current();
     const Pose& trackingFromHead = headset.Input().head;
@@ -35,7 +39,7 @@ void CameraRig::UpdateAnchors() {
     const std::span<const EyeView> views = headset.Eyes();
     for (const EyeView& view : views) {
         Camera& camera = EyeCamera(view.eye);
-        camera.Object().SetLocalPose(trackingFromHead * view.headFromEye);
+        camera.Object().SetLocalPose(TrackingFromEye(trackingFromHead, view));
         camera.fieldOfView = view.fieldOfView;
         camera.background = headset.Settings().passthrough ? Color::Clear() : Color::Black();
     }

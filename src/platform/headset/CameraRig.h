@@ -6,6 +6,8 @@
 
 namespace platform {
 
+struct EyeView;
+
 /// Puts the headset into the scene. Below its object it builds "TrackingSpace", and in that "CenterEyeAnchor" with the
 /// main camera, and "LeftEyeAnchor" and "RightEyeAnchor" with the cameras that draw. Each of those sees every layer but
 /// the other eye's. Without a rig the headset shows black.
@@ -20,10 +22,14 @@ public:
     Camera& EyeCamera(Eye eye) const { return *_eyes[size_t(eye)]; }
 
     /// Moves the anchors to the head and the eyes. It runs before each frame's update.
-    virtual void UpdateAnchors();
+    void UpdateAnchors();
 
 protected:
     void OnAdded() override;
+
+    /// Where an eye's camera stands in tracking space: by default, where the eye is. Each anchor is set once a frame,
+    /// so that one that stays put asks for no redraw.
+    virtual Pose TrackingFromEye(const Pose& trackingFromHead, const EyeView& view) const;
 
 private:
     Ref<SceneObject> _trackingSpace;

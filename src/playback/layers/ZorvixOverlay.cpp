@@ -1,5 +1,6 @@
 #include "playback/layers/ZorvixOverlay.h"
 
+#include "platform/core/Redraw.h"
 #include "platform/headset/CameraRig.h"
 #include "platform/headset/Headset.h"
 #include "playback/player/VideoPlayerCtrl.h"
@@ -57,6 +58,7 @@ std::shared_ptr<Texture> ZorvixOverlay::GetTexRGBA() const {
 }
 
 void ZorvixOverlay::OnDisable() {
+    if (!_texture) platform::redraw::SetFilmOnRuntimeLayer(false);
     _stageTargets.clear();
     _layer.images.reset();
     _needReinit = true;
@@ -64,9 +66,14 @@ void ZorvixOverlay::OnDisable() {
 
 void ZorvixOverlay::LateUpdate() {
     Headset& headset = Headset::Current();
-    if (!headset.Input().userPresent || _layerDesc.size.x <= 0 || _layerDesc.size.y <= 0) return;
-    if (_needReinit) CreateLayer();
-    LatchPicture();
+    const bool isShown = headset.Input().userPresent && _layerDesc.size.x > 0 && _layerDesc.size.y > 0;
+    if (isShown && _needReinit) CreateLayer();
+    // The runtime composes a layer of its own images each time it shows a frame: the eyes need not be drawn again for
+    // each of the film's frames. The engine composites any other layer into the eyes.
+    const bool isOnRuntimeLayer = isShown && _layer.images && _layer.images->BelongsToRuntime();
+    if (!_texture) platform::redraw::SetFilmOnRuntimeLayer(isOnRuntimeLayer);
+    if (!isShown) return;
+    LatchPicture(isOnRuntimeLayer);
     Place();
     headset.SubmitLayer(_layer);
 }
@@ -80,10 +87,12 @@ void ZorvixOverlay::CreateLayer() {
     _needReinit = false;
 }
 
-void ZorvixOverlay::LatchPicture() {
+void ZorvixOverlay::LatchPicture(bool isOnRuntimeLayer) {
     const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
     const std::int64_t frame = _texture ? 0 : ZorvixPlayerGetFramesDrawn();
     if (std::exchange(_latchedFrame, frame) == frame) return;
+    std::optional<platform::redraw::FilmFrame> film;
+    if (isOnRuntimeLayer) film.emplace();
     const int stage = _layer.images->Acquire();
     Blit(_texture ? _texture : player.TexRGBA(), _stageTargets.at(size_t(stage)));
     _layer.images->Release(stage);

@@ -37,7 +37,8 @@ private:
     void LateUpdate() override;
 
     void CreateLayer();
-    void LatchPicture();
+    /// Copies a new frame into the layer. `isOnRuntimeLayer` asks no redraw of the eyes for it.
+    void LatchPicture(bool isOnRuntimeLayer);
     void Place();
 
     std::shared_ptr<Texture> _texture;

@@ -10,6 +10,7 @@
 #include "media/pictures/PictureInfoTool.h"
 #include "media/records/Records.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Redraw.h"
 #include "platform/render/Texture.h"
 #include "playback/player/PlayerConfigFiles.h"
 #include "playback/player/PlayerSound.h"
@@ -318,7 +319,9 @@ void VideoPlayerCtrl::UpdateVideo() {
     WatchForStall();
     if (_tracks->TakeChange()) UpdateStreamTrackList();
     _sound->FollowHead();
-    if (ZorvixRenderPluginNeedsDraw()) IssueRenderEvent(ZorvixPlayerEvent::DRAW);
+    if (!ZorvixRenderPluginNeedsDraw()) return;
+    const platform::redraw::FilmFrame frame;
+    IssueRenderEvent(ZorvixPlayerEvent::DRAW);
 }
 
 void VideoPlayerCtrl::WatchForStall() {

@@ -23,6 +23,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/UIAnimations.h"
 #include "textentry/field/ZorVixInputField.h"
+#include "textentry/panel/InputPanelUIScript.h"
 
 namespace RidizuZO {
 namespace {
@@ -192,7 +193,7 @@ void FriendTextPanelScript::InitPanelStatus(std::shared_ptr<PlayerInfo> player) 
     _title->SetText(_kind == Kind::Remark ? Caption("Remark Friend Title"_term, name)
                                           : Caption("Report Friend Title"_term, name));
     _field->SetText(_kind == Kind::Remark ? _player->remark.value_or("") : "");
-    _field->ActivateInputField();
+    _field->Object().Require<FieldKeyboard>().ShowKeyboardForField();
     _field->MoveTextEnd(false);
 }
 
@@ -210,7 +211,7 @@ void FriendTextPanelScript::OnSubmit() {
 }
 
 void FriendTextPanelScript::Close() {
-    _field->DeactivateInputField();
+    _field->Object().Require<FieldKeyboard>().OnCancel();
     if (Object().IsActive()) Object().Require<PopupAnimation>().UnPopAnimation();
 }
 

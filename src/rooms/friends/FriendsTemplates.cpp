@@ -13,6 +13,7 @@
 #include "shell/theme/Controls.h"
 #include "shell/widgets/UIAnimations.h"
 #include "textentry/field/InputFieldTemplate.h"
+#include "textentry/panel/InputPanelUIScript.h"
 
 namespace RidizuZO {
 namespace {
@@ -62,6 +63,7 @@ ZorVixInputField& SearchBar(SceneObject& page, const std::string& name, Term hin
         Row(page, name, {.size = {Fill, Target}, .anchor = Anchor::Top, .margin = {GapLarge, 0}}, {.gap = GapSmall});
     ZorVixInputField& field =
         InputField(bar, name + "Field", {.size = {Fill, Target}}, {.placeholder = std::move(hint)});
+    field.Object().Add<FieldKeyboard>(field);
     clear = &IconButton(bar, name + "Clear", "close"_icon, {.size = {TargetSmall}});
     return field;
 }
@@ -152,9 +154,12 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
                                                                 .dotImage = dot});
 }
 
+/// A player's menu, wide enough for "remove from the room" in Russian and German.
+constexpr float PlayerMenuWidth = 352;
+
 AudienceMenuScript& AudienceMenu(SceneObject& panel) {
-    SceneObject& menu =
-        Panel(panel, "ManageAudiencePanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
+    SceneObject& menu = Panel(panel, "ManageAudiencePanel", {.size = {PlayerMenuWidth, Fit}, .anchor = Anchor::Center},
+                              PanelKind::Floating);
     AsColumn(menu, {.gap = 4, .padding = 12});
     Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
     AudienceMenuScript::Slots slots{
@@ -168,8 +173,8 @@ AudienceMenuScript& AudienceMenu(SceneObject& panel) {
 }
 
 FriendMenuScript& FriendMenu(SceneObject& panel) {
-    SceneObject& menu =
-        Panel(panel, "ManageFriendPanel", {.size = {280, Fit}, .anchor = Anchor::Center}, PanelKind::Floating);
+    SceneObject& menu = Panel(panel, "ManageFriendPanel", {.size = {PlayerMenuWidth, Fit}, .anchor = Anchor::Center},
+                              PanelKind::Floating);
     AsColumn(menu, {.gap = 4, .padding = 12});
     Text& title = Label(menu, "Title", {}, {.size = {Fill}}, {.style = Detail, .shrinks = true});
     FriendMenuScript::Slots slots{
@@ -219,6 +224,7 @@ void BuildFriendTextPanel(SceneObject& root, FriendTextPanelScript::Kind kind, T
     dialog.title.Object().SetActive(true);
     ZorVixInputField& field = InputField(dialog.body, root.Name() + "Field", {.size = {Fill, Target}},
                                          {.placeholder = std::move(hint), .characterLimit = 100});
+    field.Object().Add<FieldKeyboard>(field);
     SpriteButton& cancel = TextButton(dialog.buttons, root.Name() + "Cancel", "Friends Panel Cancel"_term);
     SpriteButton& sure =
         TextButton(dialog.buttons, root.Name() + "OK", "Friends Panel OK"_term, {}, {.style = ButtonStyle::Primary});

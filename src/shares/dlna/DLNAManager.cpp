@@ -135,14 +135,20 @@ bool ConcernsShownFolder(const std::string& uuid, const std::string& cookie) {
     return false;
 }
 
+/// The views belong to the main thread, and a browse ends on a worker: what it shows or tells is handed over.
+void OnMainThread(Action action) {
+    if (auto* ui = UIThread::Singleton()) return ui->Enqueue(std::move(action));
+    action();
+}
+
 void TellNetworkError(const std::string& uuid, const std::string& cookie) {
-    if (!ConcernsShownFolder(uuid, cookie)) return;
-    UIThread::Singleton()->Enqueue([] {
+    OnMainThread([uuid, cookie] {
+        if (!ConcernsShownFolder(uuid, cookie)) return;
         TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term, TipsManager::TipLevel::Error);
     });
 }
 
-/// Hands the listing to the view that still shows its folder.
+/// Hands the listing to the view that still shows its folder. Main thread.
 void ShowListing(const RecordList& shown, const std::string& cookie) {
     auto* channels = ChannelScrollViewManager::Singleton();
     auto* views = ScrollViewManager::Singleton();
@@ -322,10 +328,10 @@ Job<> Browse2(BrowseDLNAArgs arguments, std::string cookie) {
     if (!newPictures.empty()) library.InsertPictureMeta(newPictures);
     for (const auto& [video, subtitles] : listing.subtitles) library.InsertVideoSubtitleTrack(video, subtitles);
 
-    ShowListing(listing.parts.all, cookie);
     NetworkManager::DealNetworkFileToDB2(listing.parts.all, listing.parts.videoAddresses,
                                          listing.parts.pictureAddresses, listing.parts.folders, cookie, VideoType::DLNA,
                                          FileFolderType::DLNA);
+    OnMainThread([shown = std::move(listing.parts.all), cookie] { ShowListing(shown, cookie); });
     LogHelper::Info("DLNA.Resolve End: {}", request->req_id);
 }
 

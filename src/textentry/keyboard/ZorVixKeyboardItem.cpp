@@ -175,6 +175,11 @@ void ZorVixKeyboardItem::ChangeToSpecials() {
     SetCurrentDisPlayPanel(_isSpecialOne ? KeyboardPanels::SymbolsOne : KeyboardPanels::SymbolsTwo);
 }
 
+void ZorVixKeyboardItem::ChangeToDigits() {
+    _isSpecialOne = true;
+    ChangeToSpecials();
+}
+
 void ZorVixKeyboardItem::SetCurrentDisPlayPanel(const KeyboardPanels::Panel& panel) {
     if (panel == _currentDisPlayPannel) return;
     _currentDisPlayPannel = panel;

@@ -60,6 +60,8 @@ public:
     void ShowLanguageSelect(bool show);
     void ChangeToLetters(Language language);
     void ChangeToSpecials();
+    /// The first symbol page, whose top row is the digits, as a field that takes a number opens on.
+    void ChangeToDigits();
 
     int IsUpperCase() const { return _isUpperCase; }
     void SetIsUpperCase(int state);

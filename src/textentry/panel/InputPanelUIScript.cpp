@@ -111,4 +111,21 @@ void InputPanelUIScript::RemoveKeyboardEvent() {
     keyboards->OnEnterKeyClick.Unsubscribe(this);
 }
 
+FieldKeyboard::FieldKeyboard(ZorVixInputField& field) : InputPanelUIScript(Parts{.inputField = field}) {}
+
+void FieldKeyboard::Awake() {
+    InputPanelUIScript::Awake();
+    // A field that takes the focus by a pointer has no button to click; a keyboard already open types here now.
+    Field().onSelect.Subscribe(this, [this](const std::string&) {
+        if (Keyboards(*this).IsKeyBoardShow()) return AddKeyboardEvent();
+        ShowKeyboardForField();
+    });
+}
+
+void FieldKeyboard::OnEnterKeyClick() {
+    const std::string text = Field().text();
+    OnSubmit();
+    Field().onSubmit.Raise(text);
+}
+
 }  // namespace RidizuZO

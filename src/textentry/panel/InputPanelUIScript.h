@@ -55,4 +55,17 @@ private:
     void CloseSteps();
 };
 
+/// The VR keyboard of a field that stands in a page or a dialog of its own, and not in a pop-up panel: a click on the
+/// field, or its focus, shows the keyboard and types there, and the keyboard's Enter submits the field, as a real
+/// keyboard's does. `ShowKeyboardForField` opens it at once; `OnCancel` puts it away.
+class FieldKeyboard final : public InputPanelUIScript {
+public:
+    explicit FieldKeyboard(ZorVixInputField& field);
+
+    void OnEnterKeyClick() override;
+
+private:
+    void Awake() override;
+};
+
 }  // namespace RidizuZO

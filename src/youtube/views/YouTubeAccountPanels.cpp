@@ -96,9 +96,16 @@ void YouTubeSignOutMananger::HideYouTubeSignOutUI() {
     if (Object().IsActive()) _popupAnimation->UnPopAnimation();
 }
 
+namespace {
+
+/// Wide enough for its three buttons side by side in every language.
+constexpr float SignInWidth = 800;
+
+}  // namespace
+
 void BuildYouTubeAccountPanels(SceneObject& browser) {
     SceneObject& login = Area(browser, "YouTubeLogin");
-    const DialogParts dialog = AsDialog(login, "YouTube Login Title"_term);
+    const DialogParts dialog = AsDialog(login, "YouTube Login Title"_term, SignInWidth);
     YouTubeLoginMananger::Slots slots;
     Paragraph(dialog.body, "Steps", Caption("YouTube Login Steps"_term, "YouTube"));
     slots.browserUrlText = Label(dialog.body, "BrowserUrl", {}, {.size = {Fill}}, {.style = Strong.In(Accent)});

@@ -14,6 +14,8 @@ using namespace theme;
 using browser::HeaderHeight;
 
 constexpr float MenuWidth = 360;
+/// The search filters: three tags of sort order side by side, in every language.
+constexpr float SearchMenuWidth = 544;
 constexpr Flow MenuFlow{.gap = 4, .padding = 12};
 
 /// A menu below the toolbar's right end, which the button opens and which a click elsewhere or Back closes.
@@ -90,7 +92,7 @@ void BuildYouTubeToolbar(SceneObject& tools) {
     SpriteButton& settings =
         IconButton(tools, "YoutubeSetting", "tune"_icon, {},
                    {.selection = Selection::Keeps, .tip = "YouTube Settings"_term, .tipIsBelow = true});
-    SceneObject& searchMenu = MenuOf(tools, settings, "YoutubeSearchSettingMenu", 400);
+    SceneObject& searchMenu = MenuOf(tools, settings, "YoutubeSearchSettingMenu", SearchMenuWidth);
     SearchFilters(searchMenu);
     SceneObject& homeMenu = MenuOf(tools, settings, "YoutubeHomeSettingMenu");
     ListOrder(homeMenu);

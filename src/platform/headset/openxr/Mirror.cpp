@@ -18,9 +18,9 @@ bool Mirror::PollClosed() {
     return closed;
 }
 
-void Mirror::Show(const Texture* picture) {
+bool Mirror::Show(const Texture* picture) {
     const auto now = std::chrono::steady_clock::now();
-    if (now - _shownAt < _interval || _window->IsMinimized()) return;
+    if (now - _shownAt < _interval || _window->IsMinimized()) return false;
     _shownAt = now;
 
     if (picture) {
@@ -30,6 +30,7 @@ void Mirror::Show(const Texture* picture) {
         glClearBufferfv(GL_COLOR, 0, Black);
     }
     _window->Swap();
+    return true;
 }
 
 }  // namespace platform::openxr

@@ -21,8 +21,8 @@ public:
     bool PollClosed();
 
     /// Fills the window with the middle of a picture, or with black for null. It never waits for the desktop's display,
-    /// and leaves out frames that onlookers would not miss.
-    void Show(const Texture* picture);
+    /// and leaves out frames that onlookers would not miss. True when it showed this one.
+    bool Show(const Texture* picture);
 
 private:
     std::unique_ptr<GlWindow> _window;

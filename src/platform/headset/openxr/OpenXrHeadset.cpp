@@ -1,6 +1,8 @@
 #include "platform/headset/openxr/OpenXrHeadset.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
@@ -38,6 +40,7 @@ public:
     std::span<const EyeView> Eyes() const override { return _views; }
     bool ShouldDraw() const override { return _session.IsInFrame() && _session.Frame().shouldRender; }
     Viewport BeginEye(Eye eye) override;
+    bool DrawsUnchangedFrames() const override;
 
 private:
     /// An eye is drawn into a target of ours, which alone needs depth and samples, and is then copied to the runtime.
@@ -45,6 +48,15 @@ private:
         std::optional<RenderTarget> target;
         int samples = 0;
         std::unique_ptr<Swapchain> swapchain;
+        /// What it showed, where `ZORVIX_CHECK_REDRAW` compares frames that nothing asked to redraw.
+        std::vector<uint8_t> lastPicture;
+    };
+
+    /// The eye pictures last handed to the runtime, which a frame that would look the same shows again.
+    struct DrawnFrame {
+        std::array<LayerList::EyePicture, 2> eyes;
+        Pose head;
+        bool passthrough = false;
     };
 
     void Poll(InputState& input) override;
@@ -52,6 +64,7 @@ private:
 
     void ReadDevices(InputState& input);
     LayerList::EyePicture HandOver(Eye eye);
+    void CheckUnchanged(EyeImages& images) const;
     void SubmitFrame(std::span<const CompositorLayer> layers);
     Vector2Int EyeSize() const;
     /// Runs calls to the runtime. Its loss asks the scene to quit; any other failure only costs this step.
@@ -70,6 +83,12 @@ private:
     std::vector<float> _rates;  // Empty where the runtime offers no choice.
     std::array<EyeView, 2> _views = EyeView::Pair({});
     std::array<EyeImages, 2> _eyes;
+    std::optional<DrawnFrame> _drawn;
+    bool _isMirrorCurrent = false;
+    bool _checksRedraws = [] {
+        const char* check = std::getenv("ZORVIX_CHECK_REDRAW");
+        return check && *check && std::string_view(check) != "0";
+    }();
     std::string _lastFailure;
     bool _isLost = false;
 };
@@ -187,9 +206,29 @@ Viewport OpenXrHeadset::BeginEye(Eye eye) {
     return images.target->GetViewport();
 }
 
+// The runtime reprojects a picture that it is given again to wherever the head now is, so only a head that stands
+// still gets the last one: any move changes the eyes' cameras, and the engine then draws the frame.
+bool OpenXrHeadset::DrawsUnchangedFrames() const {
+    const int samples = _isSoftware ? 1 : std::clamp(Settings().multisampling, 1, MostSamples);
+    const auto isStale = [&](const EyeImages& images) {
+        return !images.target || images.target->Size() != EyeSize() || images.samples != samples;
+    };
+    return !_drawn || _drawn->passthrough != Settings().passthrough || std::ranges::any_of(_eyes, isStale);
+}
+
+void OpenXrHeadset::CheckUnchanged(EyeImages& images) const {
+    std::vector<uint8_t> picture = images.target->Read().rgba;
+    if (GetFrameDrawing().looksUnchanged && picture != images.lastPicture) {
+        console::Error("A frame came out different though nothing asked for a redraw");
+    }
+    images.lastPicture = std::move(picture);
+}
+
 LayerList::EyePicture OpenXrHeadset::HandOver(Eye eye) {
-    auto& [target, samples, swapchain] = _eyes[size_t(eye)];
+    EyeImages& images = _eyes[size_t(eye)];
+    auto& [target, samples, swapchain, lastPicture] = images;
     target->Resolve();
+    if (_checksRedraws) CheckUnchanged(images);
     if (swapchain->Size() != target->Size()) swapchain = Swapchain::Open(_session.Get(), target->Size());
     const int stage = swapchain->Acquire();
     CopyPixels(*target->GetTexture(), *swapchain->Stages().at(size_t(stage)));
@@ -205,8 +244,13 @@ void OpenXrHeadset::SubmitFrame(std::span<const CompositorLayer> layers) {
     if (!ShouldDraw()) return _session.EndFrame({}, _passthrough.BlendMode());
     _passthrough.Switch(Settings().passthrough);
 
-    LayerList list(_runtime, _session, Input().head, {HandOver(Eye::Left), HandOver(Eye::Right)},
-                   Settings().sharpening);
+    // An undrawn frame names the images released for the last drawn one, with that frame's poses.
+    if (GetFrameDrawing().isDrawn || !_drawn) {
+        const redraw::Drawing handOver;  // Its copies into the runtime's images change nothing that the eyes see.
+        _drawn = {{HandOver(Eye::Left), HandOver(Eye::Right)}, Input().head, Settings().passthrough};
+        _isMirrorCurrent = false;
+    }
+    LayerList list(_runtime, _session, _drawn->head, _drawn->eyes, Settings().sharpening);
     list.Add(_passthrough.BottomLayer());
     list.Add(layers, true);
     list.AddEyes(_passthrough.IsOn());
@@ -217,7 +261,12 @@ void OpenXrHeadset::SubmitFrame(std::span<const CompositorLayer> layers) {
 void OpenXrHeadset::Present(std::span<const CompositorLayer> layers) {
     const bool isMirrored = ShouldDraw() && Settings().mirroring;
     if (_session.IsInFrame()) Attempt([&] { SubmitFrame(layers); });
-    _mirror.Show(isMirrored ? _eyes.front().target->GetTexture().get() : nullptr);
+    if (!isMirrored) {
+        _mirror.Show(nullptr);
+        _isMirrorCurrent = false;
+    } else if (_drawn && !_isMirrorCurrent) {
+        _isMirrorCurrent = _mirror.Show(_eyes.front().target->GetTexture().get());
+    }
 }
 
 }  // namespace

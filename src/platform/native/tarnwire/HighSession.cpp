@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <nlohmann/json.hpp>
 #include <opus.h>
+#include <pthread.h>
 
 #include "platform/native/tarnwire/Library.h"
 #include "platform/native/tarnwire/PictureTexture.h"
@@ -295,6 +296,7 @@ void HighSession::OpusFree::operator()(OpusDecoder* decoder) const {
 }
 
 void HighSession::DecodeLoop(std::stop_token stop) {
+    pthread_setname_np(pthread_self(), "pc-decode");  // So that a profile and the benchmark tell its time apart.
     std::unique_ptr<VideoDecoder> decoder;
     int width = 0, height = 0;
     int visibleWidth = 0, visibleHeight = 0;
@@ -374,6 +376,7 @@ void HighSession::PaintCursor(const Cursor& c, std::uint8_t* rows, int width, in
 }
 
 void HighSession::MetricsLoop(std::stop_token stop) {
+    pthread_setname_np(pthread_self(), "pc-metrics");
     std::mutex idle;
     std::condition_variable_any tick;
     auto next = std::chrono::steady_clock::now();
