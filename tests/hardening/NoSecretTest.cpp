@@ -86,6 +86,7 @@ TEST(NoSecret, AWebDavPasswordIsKeptOnlyProtectedWhileItsFilmPlays) {
 /// sign-in and the three tokens of the room stay in memory: neither her program nor the room server writes them.
 TEST(NoSecret, TheDeviceApiAndRoomTokensAreWrittenNowhere) {
     DeviceApiPeer peer(ZORVIX_PROGRAM);
+    peer.Control("keep-folders", {{"keep", true}});
     TempFolder shared;  // What the program's process saw of the room, which the device API forgets once it is closed.
     AppRig rig;
     rig.beforeStart = [&] {

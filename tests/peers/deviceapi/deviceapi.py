@@ -67,6 +67,7 @@ class State:
         self.db.executescript(SCHEMA)
         self.seen = []
         self.mode = "ok"
+        self.keeps_folders = False
         self.room_server = room_server
         self.servers = []  # (room id, process, data folder) of each room server started
         self.servers_keeper = None
@@ -195,6 +196,10 @@ class Handler(BaseHTTPRequestHandler):
         if what == "requests":
             with state.lock:
                 return self.reply(200, state.seen)
+        if what == "keep-folders":
+            # For a test that reads what a room server wrote once it has ended; the test then removes them.
+            state.keeps_folders = bool(body["keep"])
+            return self.reply(200, {"keep": state.keeps_folders})
         if what == "mode":
             state.mode = body["mode"]
             return self.reply(200, {"mode": state.mode})
@@ -593,6 +598,8 @@ class ServersKeeper:
 
     def remove_ended(self):
         with self.state.lock:
+            if self.state.keeps_folders:
+                return
             ended = [folder for _, process, folder in self.state.servers
                      if folder not in self.removed and process.poll() is not None]
         for folder in ended:
