@@ -39,6 +39,11 @@ TEST(CastingSwitch, OnlyANamedStartTurnsItOnAndItSaysWhatCouldNotStart) {
         // Cancelled, the panel changes nothing.
         app.Click("GlobalSetting/Casting");
         EXPECT_EQ(FieldText(app), "");
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("CastingPannel")), testing::IsEmpty()) << language;
+        }
         app.Click("CastingNameCancel");
         EXPECT_FALSE(PlayerPrefsSetting::GetIsAllowDlnaCasting());
         EXPECT_EQ(PlayerPrefsSetting::GetDlnaCastDeviceName(), "");

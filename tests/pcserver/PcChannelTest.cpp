@@ -5,6 +5,7 @@
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/text/Localization.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/theme/Theme.h"
 #include "shell/widgets/SpriteButton.h"
@@ -70,10 +71,17 @@ TEST(PcChannel, APcAddedByItsAddressOpensAndItsFilmPlaysFromThePc) {
     EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), rows);
 }
 
-/// Adds the peer's PC through the login panel and waits for its page of choices.
-void AddPc(App& app, const std::string& host) {
+/// Adds the peer's PC through the login panel and waits for its page of choices. With `checksLanguages`, first sees
+/// that the panel fits in every language.
+void AddPc(App& app, const std::string& host, bool checksLanguages = false) {
     app.Click("ChannelQuillcast");
     app.Click("AddQuillcastServer");
+    for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "en"}) {
+        if (!checksLanguages) break;
+        platform::localization::SetLanguage(language);
+        app.Step(2);
+        EXPECT_THAT(App::SqueezedTexts(app.Find("QuillcastLoginUI")), testing::IsEmpty()) << language;
+    }
     TypeOnTheKeyboard(host);
     app.Click("QuillcastLoginSure");
     ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
@@ -88,7 +96,7 @@ TEST(PcChannel, TheGuideAndTheFoldersOfAPcAreReported) {
     BrowserRig rig;
     rig.beforeStart = [&] { PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events")); };
     rig.Run([&](App& app) {
-        AddPc(app, peer.Host());
+        AddPc(app, peer.Host(), true);
         app.Click("QuillcastControllerMapButton");
         ASSERT_TRUE(app.Until([] { return App::Shows("QuilcastControllerMap/Pannel"); }));
         app.Click("QuillcastControllerMapClose");

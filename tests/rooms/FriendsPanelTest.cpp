@@ -8,6 +8,7 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
+#include "platform/ui/text/Localization.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
@@ -133,6 +134,11 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWit
         EXPECT_EQ(Friends().GetList()[0]->name, "Bob");
         app.Step(2);
         app.Click("FriendsScrollView/Content/PlayerItem/PlayerTile");
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("ManageFriendPanel")), testing::IsEmpty()) << language;
+        }
         app.Click("FriendRemark");
         auto& remark = app.Find("RemarkFriendPanelField").Require<ZorVixInputField>();
         EXPECT_EQ(remark.text(), "");

@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/pointer/Raycaster.h"
+#include "platform/ui/text/TextLayout.h"
 #include "support/AppRig.h"
 
 namespace test {
@@ -104,6 +106,16 @@ void App::Drag(SceneObject& object, Vector2 from, Vector2 to) {
     SweepTo(PointOf(object, to));
     Release();
     Advance(LongerThanADoubleClick);
+}
+
+std::vector<std::string> App::SqueezedTexts(platform::SceneObject& root) {
+    std::vector<std::string> squeezed;
+    for (platform::Text* text : root.GetAllInChildren<platform::Text>()) {
+        if (!text->Object().IsActive() || text->GetText().empty()) continue;
+        if (text->Layout().scale < 0.999f || text->IsCut())
+            squeezed.push_back(fmt::format("{}: {}", text->Object().Name(), text->GetText()));
+    }
+    return squeezed;
 }
 
 void App::PressBack() {

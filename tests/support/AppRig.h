@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "media/records/RecordFwd.h"
 #include "support/Files.h"
@@ -52,6 +54,10 @@ public:
 
     void PressBack();
     void PushStick(platform::Vector2 direction, double seconds);
+
+    /// "name: text" of each text shown below `root` that had to shrink or be cut to fit its box, in the language now
+    /// set: none, where a screen fits every language.
+    static std::vector<std::string> SqueezedTexts(platform::SceneObject& root);
 
     /// The world position of a point of an object's rectangle.
     static platform::Vector3 PointOf(platform::SceneObject& object, platform::Vector2 at = {0.5f, 0.5f});

@@ -2,6 +2,7 @@
 #include "library/DataBaseManager.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
+#include "platform/ui/text/Localization.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "shell/widgets/SpriteButton.h"
@@ -294,6 +295,11 @@ TEST(YoutubeLists, SearchSendsTheTextEncodedWithItsOrderAndFeaturesAndKeepsTheFo
 
         app.Click("YoutubeSetting");
         ASSERT_TRUE(app.Until([] { return App::Shows("YoutubeSearchSettingMenu"); }));
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("YoutubeSearchSettingMenu")), testing::IsEmpty()) << language;
+        }
         for (const char* tag : {"SearchTagDate", "SearchTagVR360", "SearchTagVR180"}) {
             app.Click(tag);
             ASSERT_TRUE(app.Until([&] { return !results.IsLoading(); }));

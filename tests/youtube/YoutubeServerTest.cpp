@@ -14,6 +14,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/graphics/Text.h"
+#include "platform/ui/text/Localization.h"
 #include "shell/widgets/SpriteButton.h"
 #include "support/Process.h"
 #include "youtube/YoutubeManager.h"
@@ -88,6 +89,12 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
             [&] { return app.Find("YouTubeLogin").FindBelow("Code")->Require<Text>().GetText() == "ABCD-EFGH"; }));
         EXPECT_EQ(app.Find("YouTubeLogin").FindBelow("BrowserUrl")->Require<Text>().GetText(),
                   "https://www.google.com/device");
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("YouTubeLogin")), testing::IsEmpty()) << language;
+        }
+        platform::localization::SetLanguage("en");
         app.Click("YouTubeLoginCopy");
         EXPECT_EQ(platform::clipboard::Get(), "ABCD-EFGH");
         app.Click("YouTubeLoginOpen");
