@@ -73,6 +73,7 @@ TEST_F(SmbLibrary, AListingBecomesRowsAndTheNextOnePrunesThem) {
     EXPECT_EQ(Sql("select Url from DirectoryDataTable where Url like '%Season%'"),
               server->Host() + "\\Films\\Season 1");
     EXPECT_EQ(Sql("select Dialect, Username, Status from DeviceTable"), "v311|alice|Online");
+    library->Frame();  // The server's record learns its dialect on the main thread.
     EXPECT_EQ(device->VersionCode, SMBVersionCode::SMB3_11);
     // Only the device table keeps the password, sealed.
     EXPECT_THAT(Sql(".dump"), Not(HasSubstr(test::SambaServer::Password)));

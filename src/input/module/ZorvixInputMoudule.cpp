@@ -43,8 +43,9 @@ void ZorvixInputMoudule::Process() {
     if (!_rayTransform) return;
 
     const Ray ray{_rayTransform->Position(), _rayTransform->Forward()};
-    _dispatcher.Process({.ray = ray, .button = GetGazeButtonState(), .scrollDelta = GetExtraScrollDeltaTest()});
-    UpdateGaze(ray);
+    const bool hasHandled =
+        _dispatcher.Process({.ray = ray, .button = GetGazeButtonState(), .scrollDelta = GetExtraScrollDeltaTest()});
+    UpdateGaze(ray, hasHandled);
 }
 
 FramePressState ZorvixInputMoudule::GetGazeButtonState() const {
@@ -65,18 +66,22 @@ Vector2 ZorvixInputMoudule::GetExtraScrollDeltaTest() const {
     return stick * glm::step(StickDeadZone, glm::abs(stick));
 }
 
-void ZorvixInputMoudule::UpdateGaze(const Ray& ray) {
+void ZorvixInputMoudule::UpdateGaze(const Ray& ray, bool hasHandled) {
     const auto solid = Raycast(ray);
     _isGazeOnPlane = solid && solid->collider->Object().Name() == FlatScreenName;
     if (_isGazeOnPlane) _gazeOnPlanePercent = solid->collider->Object().InverseTransformPoint(solid->point);
 
-    // Cast anew, since the handlers that just ran may have changed what is there.
-    const PointerHit hit = Raycaster::CastAll(ray);
+    // Cast anew when handlers just ran, since they may have changed what is there; else the dispatcher's hit stands.
+    const PointerHit hit = hasHandled ? Raycaster::CastAll(ray) : _dispatcher.State().hit;
     const bool isPressable = _dispatcher.State().pressed || IsPressable(hit.object.Get());
-    TweenValue(
-        *this, "pointer scale", [this] { return _pointerScaleMultiplier; },
-        [this](float scale) { _pointerScaleMultiplier = scale; },
-        isPressable ? PressablePointerScale : RestingPointerScale, PointerScaleSeconds);
+    const float scale = isPressable ? PressablePointerScale : RestingPointerScale;
+    // A pointer that has come to rest at its size needs no tween to keep it there.
+    if (scale != _pointerScaleGoal || _pointerScaleMultiplier != scale) {
+        _pointerScaleGoal = scale;
+        TweenValue(
+            *this, "pointer scale", [this] { return _pointerScaleMultiplier; },
+            [this](float value) { _pointerScaleMultiplier = value; }, scale, PointerScaleSeconds);
+    }
 
     _isGazeOnCanvas = bool(hit.canvas);
     if (!_isGazeOnCanvas) return;

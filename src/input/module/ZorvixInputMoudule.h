@@ -88,7 +88,8 @@ private:
     void Process();
     FramePressState GetGazeButtonState() const;
     Vector2 GetExtraScrollDeltaTest() const;
-    void UpdateGaze(const Ray& ray);
+    /// `hasHandled`: whether the dispatcher just called any handler, which may have changed what the ray hits.
+    void UpdateGaze(const Ray& ray, bool hasHandled);
 
     // Buttons
     void JudageButtonState();
@@ -119,6 +120,7 @@ private:
     Vector2 _gazeOnPlanePercent;
     float _pointerDepth = 5;
     float _pointerScaleMultiplier = RestingPointerScale;
+    float _pointerScaleGoal = RestingPointerScale;  // Of the latest tween of the multiplier.
 
     // The click that is being counted.
     int _curDownCount = 0;

@@ -150,6 +150,8 @@ void GetUserProof(std::function<void(const Reply<std::string>&)> done) {
 }
 
 void Pump() {
+    // Most frames have nothing due, and an empty queue of answers is not free to make.
+    if (Instance().due.empty()) return;
     // Answers queued by an answer wait for the next pump, as a second round trip would.
     std::deque<std::function<void()>> now;
     now.swap(Instance().due);

@@ -20,9 +20,36 @@ void CopyToBoundFramebuffer(const Texture& from, Vector2Int margin, Vector2Int s
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+/// What the driver holds: an external texture is made with no more than a nominal size.
+struct Stored {
+    Vector2Int size;
+    GLint format = 0;
+
+    static Stored Of(const Texture& texture) {
+        Stored stored;
+        glBindTexture(GL_TEXTURE_2D, texture.Handle());
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &stored.size.x);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &stored.size.y);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &stored.format);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return stored;
+    }
+};
+
 }  // namespace
 
+bool CopyStoredPixels(const Texture& from, const Texture& to) {
+    static const bool copiesImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+    if (!copiesImages) return false;
+    const Stored source = Stored::Of(from), target = Stored::Of(to);
+    if (source.size != target.size || source.format != target.format || source.size.x <= 0) return false;
+    glCopyImageSubData(from.Handle(), GL_TEXTURE_2D, 0, 0, 0, 0, to.Handle(), GL_TEXTURE_2D, 0, 0, 0, 0, source.size.x,
+                       source.size.y, 1);
+    return true;
+}
+
 void CopyPixels(const Texture& from, const Texture& to) {
+    if (CopyStoredPixels(from, to)) return;
     const GlObject target = BindFramebufferOf(to, GL_DRAW_FRAMEBUFFER);
     CopyToBoundFramebuffer(from, {0, 0}, to.Size());
 }

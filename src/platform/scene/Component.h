@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,15 @@ public:
     /// Runs the routine up to its first wait, then once a frame until it ends, the object is deactivated or this
     /// component is destroyed. Disabling the component does not stop it. On an inactive object nothing starts.
     RoutineHandle StartRoutine(Routine routine);
+
+    /// A fact about this component's class, worked out by `find` the first time that fact `index` (0 to 31) is asked of
+    /// this component, and kept: for questions that a cast answers slowly and that are asked every frame.
+    template <class Find>
+    bool ClassFact(int index, Find find) const {
+        const std::uint64_t known = std::uint64_t{1} << index, is = known << 32;
+        if (!(_classFacts & known)) _classFacts |= known | (find() ? is : 0);
+        return (_classFacts & is) != 0;
+    }
     void StopAllRoutines();
 
 protected:
@@ -64,7 +74,7 @@ protected:
     /// Told at once, awake or not. For marking caches stale: it must not throw or change the scene.
     virtual void OnObjectChanged(ObjectChange) {}
 
-    /// Components update by rising order, and those of one order as they were enabled.
+    /// Components update by rising order, and those of one order as they were enabled. A component keeps its order.
     virtual int UpdateOrder() const { return 0; }
 
 private:
@@ -96,7 +106,8 @@ private:
     bool _dying = false;
     bool _toldDestroyed = false;
     bool _hasFrameHook = false;
-    bool _scheduled = false;  // In the scene's list of components to update.
+    bool _scheduled = false;                // In the scene's list of components to update.
+    mutable std::uint64_t _classFacts = 0;  // Bit i: fact i is known; bit 32 + i: its answer.
 };
 
 }  // namespace platform

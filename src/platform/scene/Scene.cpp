@@ -44,8 +44,11 @@ void Scene::Update() {
     Clock::BeginFrame();
     RunLoads();
     RunStarts();
-    const auto order = [](const Component* component) { return component->UpdateOrder(); };
-    if (!std::ranges::is_sorted(_updating, {}, order)) std::ranges::stable_sort(_updating, {}, order);
+    // Only components scheduled since the last frame can be out of order: each keeps its order for good.
+    if (std::exchange(_mayBeUnsorted, false)) {
+        const auto order = [](const Component* component) { return component->UpdateOrder(); };
+        if (!std::ranges::is_sorted(_updating, {}, order)) std::ranges::stable_sort(_updating, {}, order);
+    }
     RunHook(&Component::Update);
     _routines->Step(false);
     _tweens->Step(Clock::DeltaTime());
@@ -100,7 +103,10 @@ size_t Scene::TweenCount() const {
 
 void Scene::Schedule(Component& component) {
     if (!component._started) _starting.emplace_back(component);
-    if (component._hasFrameHook && !std::exchange(component._scheduled, true)) _updating.push_back(&component);
+    if (component._hasFrameHook && !std::exchange(component._scheduled, true)) {
+        _updating.push_back(&component);
+        _mayBeUnsorted = true;
+    }
 }
 
 void Scene::Bury(SceneObject& object) {

@@ -77,6 +77,7 @@ private:
     std::vector<Template> _loads;
     std::vector<Ref<Component>> _starting;
     std::vector<Component*> _updating;  // Loses its destroyed members before they are freed.
+    bool _mayBeUnsorted = false;        // Whether components joined _updating since it was last sorted.
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::unique_ptr<RoutineRunner> _routines;

@@ -3,6 +3,7 @@
 #include "platform/core/Redraw.h"
 #include "platform/headset/CameraRig.h"
 #include "platform/headset/Headset.h"
+#include "platform/render/PixelCopy.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/ProjectionMeshes.h"
 
@@ -94,7 +95,11 @@ void ZorvixOverlay::LatchPicture(bool isOnRuntimeLayer) {
     std::optional<platform::redraw::FilmFrame> film;
     if (isOnRuntimeLayer) film.emplace();
     const int stage = _layer.images->Acquire();
-    Blit(_texture ? _texture : player.TexRGBA(), _stageTargets.at(size_t(stage)));
+    const std::shared_ptr<Texture>& picture = _texture ? _texture : player.TexRGBA();
+    RenderTarget& target = _stageTargets.at(size_t(stage));
+    // A frame of the layer's own size and format is copied as it is stored: drawn, a 4K film's 30 frames a second took
+    // software OpenGL some two cores.
+    if (!picture || !CopyStoredPixels(*picture, *target.GetTexture())) Blit(picture, target);
     _layer.images->Release(stage);
 }
 

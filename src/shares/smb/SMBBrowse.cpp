@@ -220,10 +220,14 @@ bool TakeStatus(const BrowseSMBArgs& args, const Response<BrowseSMBResult>& repl
     UIThread::Singleton()->Enqueue([] {
         if (auto* history = FavOrRecentMananger::Singleton()) history->SetFavOrRecListFromDataBase();
     });
+    // The server's record is the browser's, which reads it on the main thread: it learns the login there.
     if (const auto smb = RecordCast<SMBDeviceInfo>(device)) {
-        smb->Username = args.username;
-        smb->Password = args.password;
-        smb->VersionCode = DialectOf(reply.dialect).value_or(SMBVersionCode::UNDEFINED);
+        UIThread::Singleton()->Enqueue(
+            [smb, user = args.username, password = args.password, version = DialectOf(reply.dialect)] {
+                smb->Username = user;
+                smb->Password = password;
+                smb->VersionCode = version.value_or(SMBVersionCode::UNDEFINED);
+            });
     }
     NetworkUIManager::SMBSwitchingType = SwitchingAccountType::NoSwitching;
     if (NetworkUIManager::IsSMBLoginUIShow) UIThread::Singleton()->Enqueue([] { NetworkUIManager::HideSMBLoginUI(); });

@@ -4,6 +4,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PixelCopy.h"
 #include "support/Stage.h"
 
 namespace platform {
@@ -113,6 +114,22 @@ TEST_F(Render, BlitsCropAndMipmapsFollow) {
     Blit(FourColors(), target);
     EXPECT_THAT(target.Read().At(7, 0), IsNear(Green));
     EXPECT_THAT(ReadBack(target.GetTexture(), {1, 1}).At(0, 0), IsNear(Color::Grey(0.735f)));
+}
+
+// An external texture such as the player's is made with a nominal size: what counts is what the driver holds.
+TEST_F(Render, StoredPixelsAreCopiedAsTheyAreOnlyBetweenTexturesHeldAtOneSizeAndFormat) {
+    RenderTarget source({2, 2});
+    Blit(FourColors(), source);
+    const auto nominal = Texture::External(source.GetTexture()->Handle(), {1, 1});
+    RenderTarget same({2, 2});
+    EXPECT_TRUE(CopyStoredPixels(*nominal, *same.GetTexture()));
+    EXPECT_EQ(same.Read().rgba, source.Read().rgba);
+
+    RenderTarget larger({4, 4}), deeper({2, 2}, {.texture = {.format = TextureFormat::Rgba16F}});
+    const std::vector<uint8_t> before = larger.Read().rgba;
+    EXPECT_FALSE(CopyStoredPixels(*source.GetTexture(), *larger.GetTexture()));
+    EXPECT_EQ(larger.Read().rgba, before);
+    EXPECT_FALSE(CopyStoredPixels(*source.GetTexture(), *deeper.GetTexture()));
 }
 
 TEST_F(Render, BadPixelsAndMeshesAreRefused) {

@@ -103,6 +103,30 @@ TEST_F(Pointer, AHandlerMayDestroyItsAncestorOrThrow) {
     EXPECT_THAT(Heard(), ElementsAre("Button down"));
 }
 
+TEST_F(Pointer, AFrameTellsWhetherAnyHandlerRanAndWhatIsPressableFollowsItsComponents) {
+    const auto frame = [this](Vector2 point, FramePressState button = FramePressState::NotChanged) {
+        const bool hasHandled = pointer.Process({RayTo(point), button, {}});
+        stage.Step();
+        return hasHandled;
+    };
+    EXPECT_FALSE(frame({}));  // still, on what it already hovers
+    EXPECT_FALSE(frame({10, 0}));
+    EXPECT_TRUE(frame({300, 0}));  // off the button
+    EXPECT_TRUE(frame({}, FramePressState::PressedAndReleased));
+    Heard();
+
+    // The answer for one component stays, but each asks for itself and only while it is enabled.
+    SceneObject* label = button.Object().Find("Label");
+    EXPECT_TRUE(IsPressable(label));
+    button.SetEnabled(false);
+    EXPECT_FALSE(IsPressable(label));
+    EXPECT_FALSE(IsPressable(&list));
+    list.Add<Pressable>();
+    EXPECT_TRUE(IsPressable(label));
+    button.SetEnabled(true);
+    EXPECT_EQ(FindHandler<IPointerClickHandler>(label), &button.Object());
+}
+
 TEST_F(Pointer, CanvasesComeBeforeCollidersUnlessTheyBlock) {
     canvas.Add<ColliderRaycaster>();
     SceneObject::Create("Sphere").Add<SphereCollider>(2);

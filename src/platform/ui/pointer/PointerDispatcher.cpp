@@ -8,6 +8,7 @@ namespace {
 // Of every dispatcher, as a UI has one selection. Main thread.
 Ref<SceneObject> selected;
 std::uint64_t pressCount = 0;
+std::uint64_t handlerCalls = 0;  // Of every dispatcher, to tell whether one call of `Process` reached any.
 
 template <class Handler>
 void Send(const Ref<SceneObject>& object, void (Handler::*hook)(const PointerEvent&), const PointerEvent& event) {
@@ -18,7 +19,9 @@ void Send(const Ref<SceneObject>& object, void (Handler::*hook)(const PointerEve
         if (auto* handler = dynamic_cast<Handler*>(component.get())) handlers.emplace_back(component.get(), handler);
     }
     for (const auto& entry : handlers) {
-        if (entry.first->IsActiveAndEnabled()) console::Guard([&] { (entry.second->*hook)(event); });
+        if (!entry.first->IsActiveAndEnabled()) continue;
+        ++handlerCalls;
+        console::Guard([&] { (entry.second->*hook)(event); });
     }
 }
 
@@ -28,7 +31,8 @@ bool Contains(const std::vector<Ref<SceneObject>>& objects, const Ref<SceneObjec
 
 }  // namespace
 
-void PointerDispatcher::Process(const PointerInput& input) {
+bool PointerDispatcher::Process(const PointerInput& input) {
+    const std::uint64_t callsBefore = handlerCalls;
     const bool hasMoved = input.ray.origin != _event.ray.origin || input.ray.direction != _event.ray.direction;
     _event.ray = input.ray;
     _event.hit = Raycaster::CastAll(input.ray);
@@ -45,6 +49,7 @@ void PointerDispatcher::Process(const PointerInput& input) {
     if (input.scrollDelta != Vector2()) {
         Send(FindHandler<IScrollHandler>(_event.hit.object.Get()), &IScrollHandler::OnScroll, _event);
     }
+    return handlerCalls != callsBefore;
 }
 
 void PointerDispatcher::Cancel() {

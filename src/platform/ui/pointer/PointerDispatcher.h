@@ -26,7 +26,8 @@ public:
     explicit PointerDispatcher(float dragThreshold = 2) : _dragThreshold(dragThreshold) {}
 
     /// Casts the ray, then sends exits and enters, the press, the drag, the release with its click, and the scroll.
-    void Process(const PointerInput& input);
+    /// True when any handler was called, which may have changed what the ray would hit now.
+    bool Process(const PointerInput& input);
 
     /// Lets go of everything without a click: for when the pointer is lost.
     void Cancel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 #include "platform/scene/SceneObject.h"
@@ -84,10 +85,21 @@ struct IEndDragHandler {
     virtual void OnEndDrag(const PointerEvent& event) = 0;
 };
 
+inline std::atomic<int> handlerFacts = 0;
+
+/// Whether the component's class handles these events. A cast that fails walks the whole class tree, and the pointer
+/// asks about every component above what it hits, every frame.
+template <class Handler>
+bool IsHandlerClass(const Component& component) {
+    static const int fact = handlerFacts++;
+    return component.ClassFact(fact, [&] { return dynamic_cast<const Handler*>(&component) != nullptr; });
+}
+
 /// The first of an object's components that handles one of these events now.
 template <class Handler>
 Handler* HandlerOn(const SceneObject& object) {
     for (const auto& component : object.Components()) {
+        if (!IsHandlerClass<Handler>(*component)) continue;
         auto* handler = dynamic_cast<Handler*>(component.get());
         if (handler && component->IsActiveAndEnabled()) return handler;
     }
