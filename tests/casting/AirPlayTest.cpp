@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "casting/CastNetwork.h"
+#include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/CastRecords.h"
 #include "pcserver/cast/AirPlayReceiver.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/InterfaceAnimation.h"
@@ -170,6 +172,30 @@ TEST(AirPlay, WithNoNameGivenTheHeadsetIsAnnouncedUnderTheDefaultNameAndItsMark)
             return Announced(bus, "_airplay._tcp").find(";ZORVIX VR[AirPlay];") != std::string::npos;
         })) << Announced(bus, "_airplay._tcp")
             << avahi.Errors();
+    });
+}
+
+/// What a phone sends that neither receiver knows is one warning line with its name, and changes nothing.
+TEST(Casting, AnActionThatAReceiverDoesNotKnowIsOneWarningAndNothingElse) {
+    using Listener = std::int32_t (*)(const char*, std::int32_t) noexcept;
+    const struct {
+        Listener listener;
+        std::string action;
+    } cases[] = {{AirPlayReceiver::Listener, "Paused"}, {MediaRenderer::Listener, "SetPlayMode"}};
+    AppRig rig;
+    rig.Run([&](App& app) {
+        for (const auto& [listener, action] : cases) {
+            const std::string message = nlohmann::json{{"Action", action}}.dump();
+            EXPECT_EQ(listener(message.data(), static_cast<std::int32_t>(message.size())), 0) << action;
+            app.Advance(0.2);
+            const std::string log = ReadFile(LogHelper::LogPath());
+            const std::string line = "Action '" + action + "' not implemented";
+            const auto first = log.find(line);
+            EXPECT_NE(first, std::string::npos) << log;
+            EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "once only";
+            EXPECT_FALSE(Player().CurrentMediaFileInfo()) << action;
+            EXPECT_TRUE(InterfaceAnimation::Singleton()->IsInHomeInterface()) << action;
+        }
     });
 }
 

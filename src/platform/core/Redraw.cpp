@@ -36,20 +36,8 @@ void SetFilmOnRuntimeLayer(bool isOnLayer) {
     if (isFilmOnLayer.exchange(isOnLayer, std::memory_order_relaxed) != isOnLayer) Request();
 }
 
-FilmFrame::FilmFrame() {
-    isFilmFrame = true;
-}
-
-FilmFrame::~FilmFrame() {
-    isFilmFrame = false;
-}
-
-Drawing::Drawing() {
-    isDrawing = true;
-}
-
-Drawing::~Drawing() {
-    isDrawing = false;
+void Mark(Cause cause, bool isActive) {
+    (cause == Cause::Drawing ? isDrawing : isFilmFrame) = isActive;
 }
 
 }  // namespace platform::redraw

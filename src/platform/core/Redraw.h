@@ -22,23 +22,27 @@ bool IsShown();
 /// that the eyes' own pictures do not change with them. A new frame then asks for no redraw.
 void SetFilmOnRuntimeLayer(bool isOnLayer);
 
-/// Main thread. While one lives, the requests made on the main thread are for a new frame of a film, which counts only
-/// where the eyes' own pictures show it.
-class FilmFrame {
-public:
-    FilmFrame();
-    ~FilmFrame();
-    FilmFrame(const FilmFrame&) = delete;
-    FilmFrame& operator=(const FilmFrame&) = delete;
+/// What the main thread's requests come from while a `Scope` of it lives.
+enum class Cause {
+    /// A new frame of a film, which counts only where the eyes' own pictures show it.
+    FilmFrame,
+    /// Drawing, which sets what it draws with: its requests are ignored.
+    Drawing,
 };
 
-/// Main thread. While one lives, the main thread's requests are ignored: drawing sets what it draws with.
-class Drawing {
+/// For `Scope`: whether the calling thread's requests come from this cause now.
+void Mark(Cause cause, bool isActive);
+
+/// Main thread. Marks the requests made on this thread while it lives as coming from its cause.
+template <Cause cause>
+class Scope {
 public:
-    Drawing();
-    ~Drawing();
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
+    Scope() { Mark(cause, true); }
+    ~Scope() { Mark(cause, false); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
 };
+using FilmFrame = Scope<Cause::FilmFrame>;
+using Drawing = Scope<Cause::Drawing>;
 
 }  // namespace platform::redraw
