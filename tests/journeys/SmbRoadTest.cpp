@@ -24,7 +24,7 @@ constexpr int FrameRate = 25;
 /// Where the fields of the credentials form lie in a window of the usual size.
 constexpr Pixel UserNameField{651, 257}, PasswordField{651, 296};
 /// The on-screen keys of the first letter page.
-constexpr Pixel KeyA{481, 540}, KeyL{724, 540}, KeyI{693, 510}, KeyC{609, 571}, KeyE{543, 510};
+constexpr Pixel KeyA{479, 588}, KeyL{726, 588}, KeyI{694, 557}, KeyC{609, 620}, KeyE{542, 557};
 /// The folder view's first tile, the distance between tiles of a row, its refresh button and its settings menu with
 /// the entries for deleting in a folder and for another account at a server's shares.
 constexpr Pixel FirstTile{386, 212}, Refresh{900, 144}, FolderMenu{898, 104}, DeleteFiles{797, 183},

@@ -34,23 +34,23 @@ struct Key {
     bool onSymbols;
     Pixel place;
 };
-constexpr Pixel PageKey{455, 635};
+constexpr Pixel PageKey{455, 653};
 
 std::optional<Key> KeyFor(char character) {
     constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr int rowY[] = {540, 571, 603}, rowX[] = {481, 479, 545};
+    constexpr int rowY[] = {557, 588, 620}, rowX[] = {481, 479, 545};
     constexpr double rowStep[] = {30.5, 30.9, 31.3};
     for (int row = 0; row < 3; ++row) {
         if (const auto at = rows[row].find(character); at != std::string_view::npos)
             return Key{false, {rowX[row] + int(at * rowStep[row] + 0.5), rowY[row]}};
     }
-    if (character >= '1' && character <= '9') return Key{true, {481 + int((character - '1') * 30.4 + 0.5), 540}};
+    if (character >= '1' && character <= '9') return Key{true, {481 + int((character - '1') * 30.4 + 0.5), 557}};
     switch (character) {
-        case '0': return Key{true, {755, 540}};
-        case '-': return Key{true, {479, 571}};
-        case '/': return Key{true, {510, 571}};
-        case ':': return Key{true, {541, 571}};
-        case '.': return Key{true, {733, 603}};
+        case '0': return Key{true, {755, 557}};
+        case '-': return Key{true, {479, 588}};
+        case '/': return Key{true, {510, 588}};
+        case ':': return Key{true, {541, 588}};
+        case '.': return Key{true, {733, 620}};
         default: return std::nullopt;
     }
 }

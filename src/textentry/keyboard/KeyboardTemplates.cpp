@@ -116,8 +116,10 @@ void BuildTextKeyboard(SceneObject& root) {
     SceneObject& panel = KeyboardBody(root, Size, "TextKeyboard");
     AsColumn(panel, {.gap = KeyGap, .padding = {theme::GapLarge, theme::Gap}, .align = Anchor::Top});
 
-    // The key area; the language list takes its place.
-    SceneObject& keyArea = Column(panel, "KeyBoardPanel", {.size = {Fill, Fill}}, {.gap = KeyGap});
+    // The key area; the language list takes its place. The keys keep to its foot, so that they stay where they are
+    // when the input method's candidates come and go above them.
+    SceneObject& keyArea =
+        Column(panel, "KeyBoardPanel", {.size = {Fill, Fill}}, {.gap = KeyGap, .align = Anchor::Bottom});
     Text& preEdit = Label(keyArea, "PreEdit", {}, {.size = {Fill, 40}}, {.style = theme::Strong, .shrinks = false});
     preEdit.SetColor(theme::AccentLight);
 
