@@ -1,5 +1,7 @@
 #include "playback/layers/OverlayLayerManager.h"
 
+#include <cstdint>
+
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/MediaFileInfo.h"
@@ -16,6 +18,9 @@ using enum OverlayLayerShape;
 
 constexpr int MaxQuadCylinderWidthHeight = 9000;
 constexpr int MaxEquirectWidthHeight = 13500;
+/// Flat video of more pixels than this would have its layer rendered with a lower shading rate, where the renderer
+/// offers one.
+constexpr std::int64_t RescaleResolutionFloor = 20'000'000;
 
 /// What one step of the 3D offset moves an eye's picture by, and the least offset that counts.
 constexpr float OffsetShareOfShape = 0.03f;
@@ -105,8 +110,12 @@ OverlayLayerShape OverlayLayerManager::LayerUpdate(int width, int height, Overla
 }
 
 void OverlayLayerManager::SetTextureAttr(int width, int height, OverlayLayerShape shape, OverlayLayerTexType type) {
-    if (!_overlayCom->SetTexAttr(width, height, shape, type)) return;
-    LogHelper::Info("OverlayLayerManager Msg, type: {}, shape: {}, w = {}, h = {}.", type, shape, width, height);
+    // The renderers here have no shading rate to lower, so the flag is only reported; the layer is drawn as any other.
+    const bool useShadingRate =
+        IsPlane(shape) && type == OverlayLayerTexType::Video && std::int64_t{width} * height > RescaleResolutionFloor;
+    LogHelper::Info("OverlayLayerManager Msg, type: {}, shape: {}, useShadingRate: {}, w = {}, h = {}.", type, shape,
+                    useShadingRate, width, height);
+    _overlayCom->SetTexAttr(width, height, shape, type);
 }
 
 /// A cylinder is placed with the curved screen.
