@@ -15,7 +15,9 @@ add_compile_options(
     "SHELL:-Xclang -fno-pch-timestamp" # Lets ccache reuse the precompiled header.
 )
 add_compile_definitions(GLM_FORCE_CTOR_INIT)
-add_link_options(-fuse-ld=mold -pthread)
+# The line tables are kept for sanitizer reports and profiles, packed: each of the many test programs carries the whole
+# app, and unpacked they would take several gigabytes of a build folder.
+add_link_options(-fuse-ld=mold -pthread -Wl,--compress-debug-sections=zlib)
 include_directories(${PROJECT_SOURCE_DIR}/src)
 
 set(ZORVIX_SANITIZE "" CACHE STRING "What to pass to -fsanitize")
