@@ -43,6 +43,8 @@ void ScrollAHundredPages(benchmark::State& state) {
     for (auto _ : state) {
         const double one = std::min(ScrollingWithPages(1), ScrollingWithPages(1));
         const double hundred = std::min(ScrollingWithPages(100), ScrollingWithPages(100));
+        state.counters["1 page s"] = one;
+        state.counters["100 pages s"] = hundred;
         bench::Verdict(state, "a scrolling frame of YouTube at 100 pages of 20 / at 1 page", hundred / one, 1.2);
     }
 }
