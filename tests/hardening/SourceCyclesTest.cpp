@@ -1,6 +1,8 @@
 // The network sources under long use: entering and leaving each of them many times leaves the program with no more
 // threads, descriptors or memory than it took to enter it once.
 
+#include <functional>
+
 #include "foundation/ActionManager.h"
 #include "hardening/Hardening.h"
 #include "hardening/RoomOwner.h"
@@ -25,12 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Clicks a tile and waits for another to come; clicks once more when a click came in the middle of the list's
-/// change and was lost.
-void EnterUntil(App& app, const std::string& tile, const std::string& next) {
+/// Clicks a tile and waits for what it opens; clicks once more when a click came in the middle of the list's change
+/// and was lost.
+void EnterUntil(App& app, const std::string& tile, const std::function<bool()>& comes) {
     ClickTile(app, tile);
-    const auto comes = [&] { return std::ranges::count(NamesOn(CurrentList().Object()), next) > 0; };
     if (!app.Until(comes, std::chrono::seconds(5))) ClickTile(app, tile);
+}
+
+void EnterUntil(App& app, const std::string& tile, const std::string& next) {
+    EnterUntil(app, tile, [&] { return std::ranges::count(NamesOn(CurrentList().Object()), next) > 0; });
 }
 
 /// The Network channel with a Samba server, and the PC channel with the PC stand-in: each cycle opens a share of the
@@ -66,7 +71,7 @@ TEST(SourceCycles, TheNetworkAndPcChannelsGrowNothingOverTwoHundredVisits) {
             // Back to the list of servers, as the back button of the path does.
             NetworkUIManager::BackToDeviceInterface();
             app.Click("ChannelQuillcast");
-            ClickTile(app, peer.Host());
+            EnterUntil(app, peer.Host(), [] { return App::Shows("QuillcastFilesButton"); });
             app.Click("QuillcastFilesButton");
             app.Click("QuillcastDirectoryTab");
             Tile(app, "v");
