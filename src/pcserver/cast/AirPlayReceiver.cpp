@@ -95,6 +95,7 @@ std::int32_t Listener(const char* message, std::int32_t length) noexcept {
         } else if (name == "Destroyed") {
             queue->Enqueue([] { End(); });
         } else {
+            // The receiver acts only on a connection's start and end; any other event is told once and changes nothing.
             queue->Enqueue([name] { LogHelper::Warning("Action '{}' not implemented", name); });
         }
         return 0;

@@ -163,6 +163,8 @@ void Handle(const Json& message) {
         return SetTone(message, "DesiredBrightness", "MediaRenderer Listener SetBrightness:{}",
                        ActionManager::OnListenerLuminanceValueChanged);
     }
+    // Controllers send more than a renderer must answer (SetPlayMode, Next, ...): each such action is told once in
+    // the log and changes nothing.
     LogHelper::Warning("Action '{}' not implemented", action);
 }
 
