@@ -1,10 +1,18 @@
 #include "youtube/JSPlugin.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "browser/ScrollViewManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "foundation/helpers/Device.h"
 #include "foundation/helpers/Digests.h"
+#include "foundation/helpers/LocalYoutubeServer.h"
 #include "foundation/helpers/Paths.h"
 #include "foundation/jobs/CoroutineManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
@@ -76,18 +84,66 @@ bool MatchesDigest(std::string_view text, std::string_view published) {
     return strings::EqualsIgnoreCase(HelperScript::ComputeSHA256OfString(text), strings::Trim(published));
 }
 
+/// A listening socket on loopback at this port, or at a free one when another program holds it; -1 when neither
+/// can be had. The server is handed the socket itself, so that no other program can take the port in between.
+int ListenOnLoopback(int port) {
+    const auto listenAt = [](int wanted) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        const int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<std::uint16_t>(wanted)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 128) == 0) return fd;
+        ::close(fd);
+        return -1;
+    };
+    if (const int fd = listenAt(port); fd >= 0) return fd;
+    const int error = errno;
+    const int fd = listenAt(0);
+    if (fd < 0) {
+        LogHelper::Error("The YouTube server cannot listen on 127.0.0.1:{}: {}", port, std::strerror(error));
+        return -1;
+    }
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    LogHelper::Warning("The YouTube server's port {} is taken ({}); it listens on {}", port, std::strerror(error),
+                       ntohs(address.sin_port));
+    return fd;
+}
+
+int PortOf(int socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
 }  // namespace
 
 std::string JSPlugin::ServerAddress() {
-    return fmt::format("http://localhost:{}/", PlayerPrefsSetting::GetYoutubeServerPort());
+    return LocalYoutubeServer::Address();
 }
 
 JSPlugin::PendingRequest JSPlugin::GetHttpRequest2(std::string url, int seconds) {
+    return Request("GET", std::move(url), seconds);
+}
+
+JSPlugin::PendingRequest JSPlugin::PostHttpRequest(std::string url, int seconds) {
+    return Request("POST", std::move(url), seconds);
+}
+
+JSPlugin::PendingRequest JSPlugin::Request(std::string method, std::string url, int seconds) {
     return ThreadPool::Shared()
-        .Run([url = std::move(url), seconds] {
+        .Run([method = std::move(method), url = std::move(url), seconds] {
             HttpRequestResult result;
-            const HttpResponse response =
-                SharedClient().Send({.url = url, .timeout = std::chrono::seconds(seconds), .maxBodySize = 64 << 20});
+            const HttpResponse response = SharedClient().Send({.url = url,
+                                                               .method = method,
+                                                               .headers = {LocalYoutubeServer::SecretHeader()},
+                                                               .timeout = std::chrono::seconds(seconds),
+                                                               .maxBodySize = 64 << 20});
             if (response.outcome == HttpResponse::Outcome::Answered) {
                 result.IsSuccess = true;
                 result.Status = response.status;
@@ -157,8 +213,11 @@ Routine JSPlugin::LoadScriptAndStartNode() {
         }
     }
 
+    const int socket = ListenOnLoopback(PlayerPrefsSetting::GetYoutubeServerPort());
+    if (socket < 0) co_return;
+    LocalYoutubeServer::SetPort(PortOf(socket));
     _isServerStopped = false;
-    std::thread(&JSPlugin::StartNodeInBackground, this, std::move(*program)).detach();
+    std::thread(&JSPlugin::StartNodeInBackground, this, std::move(*program), socket).detach();
     co_await WaitForNodeStart();
     if (_isServerStopped) {
         LogHelper::Error("nodejs _daemonThread Stopped");
@@ -170,14 +229,15 @@ Routine JSPlugin::LoadScriptAndStartNode() {
     SignIn();
 }
 
-void JSPlugin::StartNodeInBackground(std::string program) {
-    // The thread shares nothing with the app but the program text, and the flag that tells its end.
-    std::map<std::string, std::string> environment{
-        {"YOUTUBESERVERPORT", std::to_string(PlayerPrefsSetting::GetYoutubeServerPort())}};
+void JSPlugin::StartNodeInBackground(std::string program, int socket) {
+    // The thread shares nothing with the app but the program text, its socket, and the flag that tells its end.
+    std::map<std::string, std::string> environment{{"YOUTUBESERVERPORT", std::to_string(LocalYoutubeServer::Port())},
+                                                   {"YOUTUBESERVERLISTENFD", std::to_string(NodeRunner::GivenSocket)},
+                                                   {"YOUTUBESERVERSECRET", LocalYoutubeServer::Secret()}};
     if (const std::string fixtures = PlayerPrefsSetting::GetYoutubeServerFixtures(); !fixtures.empty())
         environment.emplace("YOUTUBESERVERFIXTURES", fixtures);
     const bool isSuccess = NodeRunner::JsStart(program, folders::Private() / ProgramName, environment,
-                                               folders::Data() / "Log" / "YoutubeServer.log");
+                                               folders::Data() / "Log" / "YoutubeServer.log", socket);
     if (isSuccess) {
         LogHelper::Info("StartNodeInBackground Node.js server started successfully.");
     } else {
@@ -192,7 +252,7 @@ Routine JSPlugin::WaitForNodeStart() {
                                         HelperScript::GetDeviceInfo() == "Quest 3" ? "True" : "False");
     // Until it answers, whatever it answers is "not ready", a time-out included; only its end stops the wait.
     while (!_isServerStopped) {
-        PendingRequest request = GetHttpRequest2(url, 15);
+        PendingRequest request = PostHttpRequest(url, 15);
         co_await Until([&] { return IsDone(request) || _isServerStopped; });
         if (_isServerStopped) co_return;
         const HttpRequestResult& result = request.get();
@@ -213,12 +273,12 @@ void JSPlugin::SetCurrentYouTubeLoginState(YouTubeLoginState state) {
 
 void JSPlugin::SignIn() {
     if (CurrentYouTubeLoginState() != YouTubeLoginState::NotLogin) return;
-    GetHttpRequest2(ServerAddress() + "signIn", 15);
+    PostHttpRequest(ServerAddress() + "signIn", 15);
 }
 
 void JSPlugin::SignOut() {
     if (CurrentYouTubeLoginState() != YouTubeLoginState::SUCCESS) return;
-    _signOut = GetHttpRequest2(ServerAddress() + "signOut", 15);
+    _signOut = PostHttpRequest(ServerAddress() + "signOut", 15);
     ++_signOuts;
     SetCurrentYouTubeLoginState(YouTubeLoginState::NotLogin);
     ZorvixEventTrackManager::UploadEventWithoutValue("youtube_signout");

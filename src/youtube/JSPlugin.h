@@ -13,10 +13,12 @@
 namespace RidizuZO {
 
 /// Runs the local YouTube server and is its only client. Everything the YouTube channel knows comes from that server,
-/// through GET commands to "http://localhost:{port}/" (`ServerAddress`).
+/// through commands to "http://localhost:{port}/" (`ServerAddress`), each with the secret of the run: GETs, except
+/// the start and the sign-in and sign-out, which change the account and are POSTs.
 ///
 /// When it wakes it fetches the server program, checks it against its published SHA-256, starts it with Node.js in a
-/// child process that dies with ours, and polls until it answers "Innertube initialized". From then on it polls the
+/// child process that dies with ours, on a loopback socket of the port of the settings (of a free one when another
+/// program has that), and polls until it answers "Innertube initialized". From then on it polls the
 /// sign-in state once a second. The start runs once in a process; a later failure is not retried until the next run.
 ///
 /// Main thread, except where a member says otherwise.
@@ -37,11 +39,13 @@ public:
     /// The readiness answer of the server.
     static constexpr std::string_view ReadyAnswer = "Innertube initialized";
 
-    /// Any thread. "http://localhost:4007/" with the port of the settings.
+    /// Any thread. "http://localhost:4007/" with the port that the server listens on.
     static std::string ServerAddress();
     /// Any thread. One GET on the thread pool, returned at once; poll it with `IsDone`. A refused or broken connection
     /// is logged and gives `IsSuccess` false.
     static PendingRequest GetHttpRequest2(std::string url, int seconds);
+    /// Any thread. The same as a POST, for the commands that change the account.
+    static PendingRequest PostHttpRequest(std::string url, int seconds);
     static bool IsDone(const PendingRequest& request);
 
     static YouTubeLoginState CurrentYouTubeLoginState() { return YouTubeAccount::CurrentYouTubeLoginState; }
@@ -71,7 +75,8 @@ private:
     platform::Routine LoadScriptAndStartNode();
     platform::Routine WaitForNodeStart();
     platform::Routine UpdateStates();
-    void StartNodeInBackground(std::string program);
+    static PendingRequest Request(std::string method, std::string url, int seconds);
+    void StartNodeInBackground(std::string program, int socket);
     void ChangeStateAndCode(const std::string& status, const std::string& code, const std::string& url);
     void OnCurrentYouTubeLoginMessageChanged(YouTubeLoginState old, YouTubeLoginState now);
     static void SetChannelId(std::string id);

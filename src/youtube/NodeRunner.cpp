@@ -37,7 +37,13 @@ bool WritePrivately(const std::filesystem::path& file, const std::string& progra
 }  // namespace
 
 bool JsStart(const std::string& program, const std::filesystem::path& file,
-             const std::map<std::string, std::string>& environment, const std::filesystem::path& logFile) {
+             const std::map<std::string, std::string>& environment, const std::filesystem::path& logFile, int socket) {
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } const given{socket};
     if (!WritePrivately(file, program)) {
         LogHelper::Error("The YouTube server program cannot be written to {}: {}", file.string(), std::strerror(errno));
         LogHelper::Warning("NodejsStart returned: {}", "False");
@@ -72,8 +78,15 @@ bool JsStart(const std::string& program, const std::filesystem::path& file,
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);
         }
-        // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
-        ::close_range(STDERR_FILENO + 1, ~0U, 0);
+        // Only the standard streams and the given socket: sockets and files that libraries open without
+        // close-on-exec stay here.
+        if (socket >= 0) {
+            if (socket != GivenSocket && ::dup2(socket, GivenSocket) < 0) ::_exit(127);
+            if (socket == GivenSocket) ::fcntl(GivenSocket, F_SETFD, 0);
+            ::close_range(GivenSocket + 1, ~0U, 0);
+        } else {
+            ::close_range(STDERR_FILENO + 1, ~0U, 0);
+        }
         ::execvpe(node, argv, envp.data());
         ::_exit(127);
     }

@@ -8,10 +8,15 @@
 /// that would run it inside this process. Any thread.
 namespace RidizuZO::NodeRunner {
 
+/// The descriptor under which the program finds the socket that it is given.
+inline constexpr int GivenSocket = 3;
+
 /// Writes the program to `file` (readable by this user alone), runs it with these variables added to our
 /// environment, and returns only when it ends: true when it exited with 0. "NodejsStart returned: {0}" is logged.
-/// What the program prints goes to `logFile`.
+/// What the program prints goes to `logFile`. A `socket` that is not -1 is the program's as `GivenSocket`; it is
+/// closed here in every case.
 bool JsStart(const std::string& program, const std::filesystem::path& file,
-             const std::map<std::string, std::string>& environment, const std::filesystem::path& logFile);
+             const std::map<std::string, std::string>& environment, const std::filesystem::path& logFile,
+             int socket = -1);
 
 }  // namespace RidizuZO::NodeRunner

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <fstream>
 
 #include <net/if.h>
 #include <netinet/in.h>
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include "foundation/helpers/Digests.h"
+#include "foundation/helpers/LocalYoutubeServer.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FileServer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/graphics/Text.h"
@@ -73,13 +76,16 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         {"lists",
          {{"getHomeFeeds", {YoutubeFixture::Videos(0, 3)}},
           {"getPlaylist?id=PLhome", {YoutubeFixture::Videos(100, 2)}}}}};
-    rig.extraSettings = [] { PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome"); };
-    rig.Run([&](App& app) {
-        Listener listener;
-        std::vector<State> seen;
+    // From before the start: the server may be ready before the first frame.
+    Listener listener;
+    std::vector<State> seen;
+    rig.extraSettings = [&] {
+        PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome");
         YouTubeAccount::YouTubeLoginMessageEvent.Subscribe(&listener, [&](State old, State now) {
             if (old != now) seen.push_back(now);
         });
+    };
+    rig.Run([&](App& app) {
         app.Click("ChannelYoutube");
         EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
 
@@ -121,6 +127,96 @@ TEST(YoutubeServer, SignsInWithTheDeviceCodePastADroppedPollAndHomeFollows) {
         EXPECT_EQ(JSPlugin::ChannelId(), "");
         EXPECT_FALSE(App::Shows("YouTubeUser/Account"));
     });
+}
+
+/// What the server answers to one request of ours, made as we like.
+platform::HttpResponse AskServer(const std::string& method, const std::string& command, platform::HttpHeaders headers) {
+    platform::HttpClient client(std::chrono::seconds(10));
+    return client.Send({.url = fmt::format("http://127.0.0.1:{}/{}", LocalYoutubeServer::Port(), command),
+                        .method = method,
+                        .headers = std::move(headers)});
+}
+
+TEST(YoutubeServer, AnswersOnlyTheAppAndSignsOutOnlyOnAPost) {
+    YoutubeRig rig;
+    rig.fixture.replies = {
+        {"login", {{"signedInAfter", 1}}},
+        {"account", {{"contents", {{"contents", {{{"account_photo", {{{"url", "https://example.test/me.png"}}}}}}}}}}},
+        {"lists", {{"getHomeFeeds", {YoutubeFixture::Videos(0, 2)}}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        const std::string port = std::to_string(LocalYoutubeServer::Port());
+        const std::pair<std::string, std::string> secret = LocalYoutubeServer::SecretHeader();
+        const std::string stranger = "attacker.example:" + port;
+        const struct {
+            const char* what;
+            platform::HttpHeaders headers;
+            int status;
+        } cases[] = {
+            {"a rebound name from its page", {{"Host", stranger}, {"Origin", "http://" + stranger}}, 403},
+            {"a rebound name, even with the secret", {{"Host", stranger}, secret}, 403},
+            {"a page served on this machine, even with the secret",
+             {{"Origin", "http://127.0.0.1:" + port}, secret},
+             403},
+            {"no secret", {}, 401},
+            {"a wrong secret", {{"Authorization", "Bearer " + std::string(secret.second.size() - 7, '0')}}, 401},
+            {"the secret without its scheme", {{"Authorization", LocalYoutubeServer::Secret()}}, 401},
+            {"the app", {secret}, 200},
+        };
+        for (const auto& [what, headers, status] : cases) {
+            const platform::HttpResponse reply = AskServer("GET", "getAccountInfo", headers);
+            EXPECT_EQ(reply.status, status) << what;
+            EXPECT_EQ(reply.body.find("me.png") != std::string::npos, status == 200) << what;
+        }
+
+        // A GET of the sign-out, as a page or a cast address would make it, changes nothing.
+        EXPECT_EQ(AskServer("GET", "signOut", {secret}).status, 405);
+        EXPECT_THAT(AskServer("GET", "getloginStatus", {secret}).body, HasSubstr("LOGGED_SUCCESS"));
+        EXPECT_EQ(AskServer("GET", "signIn", {secret}).status, 405);
+        EXPECT_EQ(AskServer("POST", "getAccountInfo", {secret}).status, 405);
+        EXPECT_THAT(rig.fixture.RequestsOf("/signOut"), testing::IsEmpty());
+        app.Click("ChannelYoutube");
+        EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1"}));
+        EXPECT_EQ(LoginState(), State::SUCCESS);
+
+        // The secret is on no command line, where every user of the machine sees it, and in no log.
+        std::string commandLines;
+        for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream line(process.path() / "cmdline", std::ios::binary);
+            commandLines += std::string(std::istreambuf_iterator<char>(line), {});
+        }
+        EXPECT_THAT(commandLines, HasSubstr("YoutubeQuestServer.cjs")) << "the server was not found";
+        EXPECT_THAT(commandLines, testing::Not(HasSubstr(LocalYoutubeServer::Secret())));
+        EXPECT_THAT(Log(rig), testing::Not(HasSubstr(LocalYoutubeServer::Secret())));
+
+        // The app itself signs out, with a POST.
+        app.Click("YouTubeUser");
+        app.Click("YouTubeAccountSignOut");
+        app.Click("YouTubeSignOutSure");
+        EXPECT_TRUE(app.Until([&] { return rig.fixture.RequestsOf("/signOut").size() == 1; }));
+        EXPECT_THAT(AskServer("GET", "getloginStatus", {secret}).body, HasSubstr("NOT_LOGGED_IN"));
+    });
+}
+
+TEST(YoutubeServer, TakesAFreePortWhenAnotherProgramHoldsTheOneOfTheSettings) {
+    YoutubeRig rig;
+    rig.fixture.replies = {{"lists", {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(100, 2)}}}}};
+    rig.extraSettings = [] { PlayerPrefsSetting::SetYoutubeHomePlaylist("PLhome"); };
+    // The server of another program of this user, started with the same settings.
+    const int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{
+        .sin_family = AF_INET, .sin_port = htons(rig.fixture.ServerPort()), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(holder, 4), 0);
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::NotLogin);
+        EXPECT_NE(LocalYoutubeServer::Port(), rig.fixture.ServerPort());
+        app.Click("ChannelYoutube");
+        EXPECT_TRUE(ComesToShow(app, {"Video v100", "Video v101"}));
+        EXPECT_THAT(Log(rig),
+                    HasSubstr(fmt::format("The YouTube server's port {} is taken", rig.fixture.ServerPort())));
+    });
+    close(holder);
 }
 
 TEST(YoutubeServer, AReadinessAnswerThatNeverComesInTimeIsNotTakenForReadiness) {

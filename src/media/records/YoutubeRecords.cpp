@@ -1,8 +1,8 @@
 #include "media/records/YoutubeRecords.h"
 
 #include "foundation/LogHelper.h"
+#include "foundation/helpers/LocalYoutubeServer.h"
 #include "foundation/helpers/YoutubeFormats.h"
-#include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Pattern.h"
 #include "platform/core/Strings.h"
 #include "platform/net/HttpClient.h"
@@ -37,8 +37,9 @@ std::string YoutubeVideoFileInfo::GetPlayUrl() const {
     if (!FormatDetailsList || VideoType != VideoType::Youtube) return address;
 
     const std::string query = strings::ReplaceAll(strings::PercentEncode(address, " "), " ", "+");
-    const HttpResponse reply = MainProcedure::Singleton()->Client.Get(
-        fmt::format("http://localhost:{}/decipher?url={}", PlayerPrefsSetting::GetYoutubeServerPort(), query));
+    const HttpResponse reply = MainProcedure::Singleton()->Client.Send(
+        {.url = fmt::format("{}decipher?url={}", LocalYoutubeServer::Address(), query),
+         .headers = {LocalYoutubeServer::SecretHeader()}});
     // The answer goes to the player as it stands, so it has to be a web address.
     const std::string_view scheme = std::string_view(reply.body).substr(0, reply.body.find("://"));
     if (reply.IsSuccess() && (strings::EqualsIgnoreCase(scheme, "https") || strings::EqualsIgnoreCase(scheme, "http")))

@@ -1,5 +1,6 @@
 #include "peers/youtube/YoutubeFixture.h"
 
+#include "foundation/helpers/LocalYoutubeServer.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/net/FileServer.h"
 #include "platform/net/HttpClient.h"
@@ -71,7 +72,9 @@ void YoutubeFixture::Apply() {
 
 std::vector<std::string> YoutubeFixture::Requests() const {
     platform::HttpClient client(std::chrono::seconds(10));
-    const auto reply = client.Get(fmt::format("http://127.0.0.1:{}/fixtureRequests", _serverPort));
+    using namespace RidizuZO;
+    const auto reply = client.Send(
+        {.url = LocalYoutubeServer::Address() + "fixtureRequests", .headers = {LocalYoutubeServer::SecretHeader()}});
     if (!reply.IsSuccess()) throw std::runtime_error("The YouTube server does not answer: " + reply.error);
     return json::parse(reply.body).get<std::vector<std::string>>();
 }

@@ -1,9 +1,17 @@
-// The local YouTube server. It answers plain GET commands on 127.0.0.1, at the port that YOUTUBESERVERPORT names,
-// with text or JSON. A provider does the work: the live one talks to the site, the fixture one answers from canned
+// The local YouTube server. It answers commands on 127.0.0.1, at the port that YOUTUBESERVERPORT names, with text or
+// JSON: on the socket that the app hands it as the descriptor YOUTUBESERVERLISTENFD when there is one, else on a
+// socket of its own. A provider does the work: the live one talks to the site, the fixture one answers from canned
 // replies in the folder that YOUTUBESERVERFIXTURES names. No failure of a provider ends the process.
+//
+// It holds the user's account, and any program or web page on this machine can reach loopback. So it answers only
+// requests that name its own loopback address as their Host (a page of a rebound name does not), that carry no Origin
+// (the app sends none; a browser does), and that carry the secret which the app made for this run and handed over in
+// YOUTUBESERVERSECRET, as "Authorization: Bearer" followed by the secret. What changes the account is a POST; the
+// rest are GETs.
 
 'use strict';
 
+const crypto = require('node:crypto');
 const http = require('node:http');
 const { FixtureProvider } = require('./fixture.js');
 
@@ -23,6 +31,8 @@ const NextOf = {
     searchNext: 'searchYouTube',
 };
 const Lists = new Set([...Object.values(NextOf), 'getPlaylists']);
+/// Commands that change the server's state beyond a list's position.
+const Posts = new Set(['startUpJs', 'signIn', 'signOut']);
 
 function log(...parts) {
     console.log(new Date().toISOString(), ...parts);
@@ -61,21 +71,47 @@ async function answer(provider, command, query) {
     return undefined;
 }
 
+/// Why a request is refused, or null when it may be answered.
+function refusal(request, port, secret) {
+    const host = (request.headers.host ?? '').toLowerCase();
+    if (host !== `127.0.0.1:${port}` && host !== `localhost:${port}`) return [403, 'Not this server'];
+    if (request.headers.origin !== undefined) return [403, 'No pages'];
+    const given = Buffer.from(request.headers.authorization ?? '');
+    const expected = Buffer.from(`Bearer ${secret}`);
+    if (given.length !== expected.length || !crypto.timingSafeEqual(given, expected)) return [401, 'No secret'];
+    return null;
+}
+
 function main() {
     const port = Number.parseInt(process.env.YOUTUBESERVERPORT ?? '', 10);
     if (!(port > 0 && port < 65536)) {
         log('YOUTUBESERVERPORT is not a port:', process.env.YOUTUBESERVERPORT);
         process.exit(2);
     }
+    const secret = process.env.YOUTUBESERVERSECRET ?? '';
+    if (secret.length < 32) {
+        log('YOUTUBESERVERSECRET is missing or too short');
+        process.exit(2);
+    }
+    // Nothing that this process starts needs it.
+    delete process.env.YOUTUBESERVERSECRET;
+    const listenFd = Number.parseInt(process.env.YOUTUBESERVERLISTENFD ?? '', 10);
     const provider = makeProvider();
     process.on('uncaughtException', (error) => log('uncaught:', error?.stack ?? error));
     process.on('unhandledRejection', (error) => log('unhandled:', error?.stack ?? error));
 
     const server = http.createServer((request, response) => {
+        request.resume();  // No command reads a body.
+        const refused = refusal(request, port, secret);
+        if (refused) {
+            log('refused:', refused[1]);
+            return send(response, refused[0], refused[1]);
+        }
         const address = new URL(request.url ?? '/', 'http://localhost');
         const command = address.pathname.slice(1);
+        const method = Posts.has(command) ? 'POST' : 'GET';
+        if (request.method !== method) return send(response, 405, `Only ${method}`);
         provider.record?.(request.url ?? '');
-        if (request.method !== 'GET') return send(response, 405, 'Only GET');
         answer(provider, command, address.searchParams).then(
             (body) => {
                 if (body === undefined) return send(response, 404, `Unknown command ${command}`);
@@ -91,7 +127,9 @@ function main() {
         log('cannot listen:', error.message);
         process.exit(3);
     });
-    server.listen(port, '127.0.0.1', () => log('listening on 127.0.0.1:' + port));
+    const listening = () => log('listening on 127.0.0.1:' + port);
+    if (listenFd >= 0) server.listen({ fd: listenFd }, listening);
+    else server.listen(port, '127.0.0.1', listening);
 }
 
 main();
