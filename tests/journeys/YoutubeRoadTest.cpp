@@ -2,6 +2,7 @@
 // channel with the mouse, and the server's end with the program's.
 
 #include <csignal>
+#include <list>
 
 #include <gmock/gmock.h>
 #include <netinet/in.h>
@@ -99,6 +100,56 @@ TEST_F(YoutubeRoad, ATamperedDownloadIsNeitherStoredNorRun) {
     EXPECT_FALSE(IsListening(serverPort));
     EXPECT_TRUE(OpenYoutube());
     EXPECT_FALSE(IsListening(serverPort));
+}
+
+TEST_F(YoutubeRoad, ThreeProgramsOnOneMachineEachReachYoutube) {
+    // As for a room: each program has a data folder of its own that holds a copy of one settings file, and with it
+    // one port for its YouTube server.
+    Publish(Packaged(), DigestOf(Zorvix().replace_filename("assets/YoutubeQuestServer.cjs")));
+    struct Instance {
+        std::filesystem::path root;
+        std::uint16_t automation = FreePort();
+        std::optional<VirtualDisplay> display;
+        std::optional<Process> program;
+    };
+    std::list<Instance> instances;
+    for (const char* name : {"first", "second", "third"}) {
+        Instance& instance = instances.emplace_back();
+        instance.root = folder / name;
+        WriteFile(instance.root / "data/settings.json", ReadFile(folder / "data/settings.json"));
+        std::filesystem::create_directories(instance.root / "storage");
+        instance.display.emplace();
+        instance.program.emplace(
+            fmt::format("env DISPLAY={} {} --headset window --storage {} --data {} --automation {}",
+                        std::getenv("DISPLAY"), Quote(Zorvix().string()), (instance.root / "storage").string(),
+                        (instance.root / "data").string(), instance.automation));
+    }
+    const auto ask = [](const Instance& instance, const std::string& command) {
+        try {
+            return Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} {} 2>&1", JOURNEYS,
+                                     instance.automation, command));
+        } catch (const std::runtime_error&) {
+            return std::string();  // It does not listen yet.
+        }
+    };
+    for (const Instance& instance : instances) {
+        SCOPED_TRACE(instance.root.filename().string());
+        EXPECT_TRUE(Eventually(
+            [&] { return ask(instance, "clickButton button ChannelYoutube").find("True") != std::string::npos; },
+            120s));
+        EXPECT_TRUE(Eventually(
+            [&] { return ask(instance, "getVideoList").find("A walk by the sea") != std::string::npos; }, 120s));
+    }
+    // One has the port of the settings; the other two say which they took.
+    EXPECT_TRUE(IsListening(serverPort));
+    int moved = 0;
+    for (const Instance& instance : instances) {
+        for (const auto& entry : std::filesystem::directory_iterator(instance.root / "data/Log")) {
+            if (entry.is_regular_file())
+                moved += ReadFile(entry.path()).find("The YouTube server's port") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(moved, 2);
 }
 
 }  // namespace
