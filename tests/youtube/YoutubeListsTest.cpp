@@ -1,11 +1,13 @@
 #include "browser/ScrollViewManager.h"
 #include "library/DataBaseManager.h"
+#include "platform/net/FileServer.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/text/Localization.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/BreadcrumbTrail.h"
 #include "shell/widgets/SpriteButton.h"
+#include "support/Process.h"
 #include "textentry/ZorVixKeyboardManager.h"
 #include "youtube/SearchContentManager.h"
 #include "youtube/YoutubeManager.h"
@@ -143,6 +145,66 @@ json ChannelReplies(const std::string& picture = "") {
               {"getChannelPlaylists?id=UC1", {{{{"content_id", "PL1"}, {"text", "List One"}}}}},
               {"getPlaylist?id=PL1", {YoutubeFixture::Videos(0, 2)}},
               {"getChannelVideos?id=UC1", {YoutubeFixture::Videos(9, 1)}}}}};
+}
+
+/// The lists that the peers of a hand-run (`scripts/peers`) answer with, made from twelve clips "Clip 00" to "Clip 11".
+struct SampleLists {
+    SampleLists() {
+        for (int index = 0; index < 12; ++index) {
+            Ffmpeg(
+                "-f lavfi -i testsrc2=s=160x90:r=10:d=3 -f lavfi -i sine=d=3 -c:v libx264 -preset ultrafast -c:a aac "
+                "-shortest",
+                media / fmt::format("Clip {:02}.mp4", index));
+        }
+        Shell(fmt::format("python3 {}/youtube/sample_youtube.py {} {} {}", PEERS_DIR, Quote(media.Path().string()),
+                          Quote(folder.Path().string()), port));
+    }
+    /// In the app's process.
+    void Serve() {
+        clips = std::make_unique<platform::FileServer>(folder / "clips", port);
+        PlayerPrefsSetting::SetYoutubeServerFixtures(folder.Path().string());
+    }
+    static Names Clips(std::initializer_list<int> numbers) {
+        Names names;
+        for (const int number : numbers) names.push_back(fmt::format("Clip {:02}", number));
+        return names;
+    }
+
+    TempFolder media;
+    TempFolder folder;
+    std::uint16_t port = FreePort();
+    std::unique_ptr<platform::FileServer> clips;
+};
+
+TEST(YoutubeLists, TheSampleListsListSixSubscriptionsSignedInAndTheCuratedHomeSignedOut) {
+    SampleLists samples;
+    {
+        YoutubeRig rig;
+        rig.extraSettings = [&] { samples.Serve(); };
+        rig.Run([&](App& app) {
+            WaitForLoginState(app, State::SUCCESS);
+            app.Click("ChannelYoutube");
+            EXPECT_TRUE(app.Until([] { return ListOf(ScrollViewType::YoutubeHome).GetNeedShowListCount() == 12; }));
+            app.Click("ChannelYouTubeSubscription");
+            EXPECT_TRUE(ComesToShow(app, SampleLists::Clips({6, 7, 8, 9, 10, 11}),
+                                    ListOf(ScrollViewType::YoutubeSubscriptionVideos).Object()));
+        });
+    }
+    // Nobody signs in.
+    json replies = json::parse(ReadFile(samples.folder / "replies.json"));
+    replies["login"]["signedInAfter"] = 1'000'000;
+    WriteFile(samples.folder / "replies.json", replies.dump());
+    YoutubeRig rig;
+    rig.extraSettings = [&] { samples.Serve(); };
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::Logining);
+        app.Click("ChannelYoutube");
+        EXPECT_TRUE(
+            ComesToShow(app, SampleLists::Clips({0, 2, 4, 6, 8, 10}), ListOf(ScrollViewType::YoutubeHome).Object()));
+        app.Click("ChannelYouTubeSubscription");
+        EXPECT_TRUE(app.Until([] { return App::Shows("YoutubeSubscriptionVideosScrollView/SignInBackGround"); }));
+        EXPECT_FALSE(App::Shows("YoutubeSubscriptionVideosScrollView/ImageBackGround"));
+    });
 }
 
 void OpenSubscribedChannels(App& app) {
