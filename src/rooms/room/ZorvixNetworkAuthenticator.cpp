@@ -15,6 +15,8 @@ using platform::net::NetworkConnection;
 using namespace room;
 
 void ZorvixNetworkAuthenticator::OnStartServer() {
+    // Handshakes that are never finished hold a connection too, until they time out.
+    Server()->Transport().LimitPeersPerAddress(PeersPerAddress);
     Server()->RegisterHandler<AuthRequestMessage>(
         [this](NetworkConnection& connection, AuthRequestMessage& request) {
             OnAuthRequestMessage(connection, request);
@@ -26,8 +28,27 @@ void ZorvixNetworkAuthenticator::OnStopServer() {
     Server()->UnregisterHandler<AuthRequestMessage>();
 }
 
-void ZorvixNetworkAuthenticator::OnServerAuthenticate(NetworkConnection&) {
-    // The connection's request message is waited for.
+void ZorvixNetworkAuthenticator::OnServerAuthenticate(NetworkConnection& connection) {
+    // The connection's request message is waited for, for a while.
+    const auto hostOf = [](const std::string& address) { return address.substr(0, address.rfind(':')); };
+    const std::string host = hostOf(connection.address());
+    int waiting = 0;
+    for (const auto& [id, other] : Server()->Connections()) {
+        if (other.get() != &connection && !other->isAuthenticated && hostOf(other->address()) == host) ++waiting;
+    }
+    if (waiting >= WaitingPerAddress) {
+        platform::console::Error(fmt::format("Too many connections wait to be let in from {}", host));
+        return ServerReject(connection);
+    }
+    StartRoutine(DropIfSilent(connection.connectionId()));
+}
+
+platform::Routine ZorvixNetworkAuthenticator::DropIfSilent(int connectionId) {
+    co_await platform::Delay(AuthenticationSeconds);
+    NetworkConnection* connection = Server() ? Server()->FindConnection(connectionId) : nullptr;
+    if (connection && !connection->isAuthenticated && !connectionsPendingDisconnect.contains(connectionId)) {
+        ServerReject(*connection);
+    }
 }
 
 void ZorvixNetworkAuthenticator::OnAuthRequestMessage(NetworkConnection& connection,

@@ -14,12 +14,21 @@ namespace RidizuZO {
 /// or refused (255, with the term of the reason), in which case it is disconnected a second later, once the answer
 /// has reached it. An empty token matches nothing, so a room server started without one admits no one by it.
 ///
+/// The server's connections are few, and a connection holds one until it is let in or refused: so one that has asked
+/// nothing within `AuthenticationSeconds` is let go, and one address holds at most `WaitingPerAddress` of those that
+/// wait at once (a household behind one router joins one by one); a further one is let go at once. Below that, the
+/// transport answers no more than `PeersPerAddress` connections of one address, handshakes included.
+///
 /// It sits beside `ZorvixNetworkManager`. Tokens are secret: none is logged. Main thread only.
 class ZorvixNetworkAuthenticator final : public platform::net::NetworkAuthenticator {
 public:
     static constexpr std::uint8_t HostCode = 100;
     static constexpr std::uint8_t AudienceCode = 200;
     static constexpr std::uint8_t RefusedCode = 255;
+    static constexpr double AuthenticationSeconds = 5;
+    static constexpr int WaitingPerAddress = 4;
+    /// A whole room of players behind one router, and as many that wait.
+    static constexpr int PeersPerAddress = 5 + WaitingPerAddress;
 
     /// Server: the owner's token and the guests'.
     std::string hostToken;
@@ -45,6 +54,7 @@ private:
     /// The reason travels as the key of a term, which the member's headset shows in its own language.
     void Refuse(platform::net::NetworkConnection& connection, const platform::Term& reason);
     platform::Routine DelayedDisconnect(int connectionId, double seconds);
+    platform::Routine DropIfSilent(int connectionId);
 };
 
 }  // namespace RidizuZO

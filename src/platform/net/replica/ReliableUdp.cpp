@@ -176,6 +176,10 @@ void ReliableUdp::SetTimeout(std::uint32_t minimum, std::uint32_t maximum) {
     for (auto& [id, peer] : _host->peers) enet_peer_timeout(peer, 0, minimum, maximum);
 }
 
+void ReliableUdp::LimitPeersPerAddress(std::size_t count) {
+    if (_host) _host->host->duplicatePeers = count;
+}
+
 std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
     std::vector<Event> events;
     if (!_host) return events;

@@ -78,6 +78,9 @@ public:
 
     /// How long a silent peer is kept, in milliseconds. The default ends a killed peer within about 5 s.
     void SetTimeout(std::uint32_t minimum, std::uint32_t maximum);
+    /// Server: the connections that one address may hold, those still shaking hands included; a further one is not
+    /// answered. Unlimited until set.
+    void LimitPeersPerAddress(std::size_t count);
 
 private:
     struct Host;
