@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/FileIo.h"
@@ -57,6 +58,24 @@ void MakeWritable(const fs::path& folder) {
     }
 }
 
+/// Takes from other users what an earlier run, made before files were private, left open to them: the folder, what
+/// it holds, and what its folders hold. Deeper levels are already out of their reach.
+void KeepPrivate(const fs::path& data) {
+    std::error_code error;
+    const auto close = [&](const fs::path& path) {
+        fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, error);
+    };
+    close(data);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
+        if (entry.is_symlink(error)) continue;
+        close(entry.path());
+        if (!entry.is_directory(error)) continue;
+        for (const fs::directory_entry& inner : fs::directory_iterator(entry.path(), error)) {
+            if (!inner.is_symlink(error)) close(inner.path());
+        }
+    }
+}
+
 fs::path FindAssets() {
     const fs::path beside = Program() / "assets";
     return Tidy(files::IsFolder(beside) ? beside : Program() / "../share/zorvix/assets");
@@ -74,8 +93,10 @@ void Open(const Choice& choice) {
     dataFolder = Tidy(choice.data.empty() ? BaseFolder("XDG_DATA_HOME", ".local/share") / "zorvix" : choice.data);
     privateFolder = dataFolder / "private";
     cacheFolder = dataFolder / "cache";
+    // The library, the logs and the settings tell of the user's history, shares and names.
+    ::umask(S_IRWXG | S_IRWXO);
     for (const fs::path& folder : {dataFolder, privateFolder, cacheFolder}) MakeWritable(folder);
-    fs::permissions(privateFolder, fs::perms::owner_all);
+    KeepPrivate(dataFolder);
 
     chosenAssets = choice.assets.empty() ? fs::path() : Tidy(choice.assets);
     preferences::Open(dataFolder / "settings.json");

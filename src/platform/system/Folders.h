@@ -14,7 +14,9 @@ struct Choice {
 };
 
 /// Settles the folders and loads the preferences from the data folder. Throws std::runtime_error, with one line that
-/// a user can act on, when the storage is missing or the data folder cannot be written.
+/// a user can act on, when the storage is missing or the data folder cannot be written. From here on, what the
+/// process and its children make is its user's alone (umask 077), and the data folder, with what an earlier run left
+/// in it, is closed to other users.
 void Open(const Choice& choice);
 
 /// The root of the shared storage that the app scans and browses.
