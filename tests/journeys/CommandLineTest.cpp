@@ -26,7 +26,14 @@ protected:
 
 TEST_F(CommandLine, PrintsItsVersionAndHelpWithoutADisplay) {
     EXPECT_THAT(test::Shell(Command("--version", "-u DISPLAY")), MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+\n"));
-    EXPECT_THAT(test::Shell(Command("--help", "-u DISPLAY")), AllOf(HasSubstr("--automation"), HasSubstr("recentre")));
+    const std::string help = test::Shell(Command("--help", "-u DISPLAY"));
+    EXPECT_THAT(help, AllOf(HasSubstr("--automation"), HasSubstr("recentre")));
+    // What the automation server gives away, said where it is switched on. CLI11 wraps the text at its own width.
+    std::string words = help;
+    std::ranges::replace(words, '\n', ' ');
+    std::erase_if(words, [previous = ' '](char c) mutable { return std::exchange(previous, c) == ' ' && c == ' '; });
+    EXPECT_THAT(words, AllOf(HasSubstr("off unless given"), HasSubstr("It has no login"),
+                             HasSubstr("any program or user of this machine")));
 }
 
 TEST_F(CommandLine, BadInputGivesOneClearLine) {

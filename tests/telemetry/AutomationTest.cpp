@@ -2,6 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include "browser/FileScrollViewManager.h"
+#include "library/DataBaseManager.h"
+#include "library/TableNames.h"
+#include "playback/player/VideoPlayerCtrl.h"
 #include "shell/FirstScene.h"
 #include "support/AppRig.h"
 #include "support/Process.h"
@@ -57,6 +60,36 @@ TEST(Automation, TheScrollbarCommandMovesTheListFromTopToBottom) {
         EXPECT_THAT(bottom, testing::Contains(testing::HasSubstr(nameOf(paths.back())))) << "the list is at its end";
         EXPECT_THAT(bottom, testing::Not(testing::Contains(testing::HasSubstr(nameOf(paths.front())))));
         EXPECT_EQ(Ask(app, port, "updateScrollbar step abc")["values"]["result"], "False");
+    });
+}
+
+TEST(Automation, DeviceCommandsActOnServersAndFileCommandsOnFilesAlone) {
+    AppRig rig;
+    rig.AddClip("clip28.mp4");
+    const std::uint16_t port = FreePort();
+    rig.Run([&](App& app) {
+        StartAutomation("127.0.0.1", port);
+        ASSERT_TRUE(app.Until([] { return VisibleNames() == std::vector<std::string>{"clip28"}; }));
+
+        const Json atHome = Ask(app, port, "enterDevice device clip28")["values"];
+        EXPECT_EQ(atHome["result"], "False");
+        EXPECT_EQ(Ask(app, port, "getDeviceList")["values"]["result_UI"], Json::array());
+        app.Advance(1);
+        EXPECT_EQ(VideoPlayerCtrl::Singleton()->CurrentMediaFileInfo(), nullptr) << "the clip was played";
+
+        // A server found once the search that opening the channel starts has begun.
+        app.Click("ChannelNetwork");
+        ASSERT_TRUE(app.Until([] { return !UIAutoSearch::VisibleTiles(UIAutoSearch::TileKind::Device).empty(); }));
+        DataBaseManager::Singleton()->AddOrUpdateDevice("nas", "NAS", DeviceTable::DeviceType_SMB);
+        ASSERT_TRUE(app.Until([] { return UIAutoSearch::FindTile(UIAutoSearch::TileKind::Device, "NAS") != nullptr; }));
+        std::vector<std::string> devices;
+        const Json reply = Ask(app, port, "getDeviceList");
+        for (const Json& tile : reply["values"]["result_UI"]) devices.push_back(tile["name"]);
+        EXPECT_THAT(devices, testing::Contains("NAS"));
+
+        EXPECT_EQ(Ask(app, port, "enterFolder folder NAS")["values"]["result"], "False");
+        EXPECT_EQ(Ask(app, port, "getVideoList")["values"]["result_UI"], Json::array());
+        EXPECT_EQ(Ask(app, port, "enterDevice device NAS")["values"]["result"], "True");
     });
 }
 

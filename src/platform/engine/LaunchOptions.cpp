@@ -95,7 +95,9 @@ void Describe(CLI::App& parser, LaunchOptions& options) {
     Add(parser, options.audio, ParseText,
         {"--audio", "OUT", "default, null, or a .wav file to write", "default, null or a .wav file"});
     Add(parser, options.automation, ParseListenAddress,
-        {"--automation", "[ADDRESS:]PORT", "Start the automation server (default address: 127.0.0.1)",
+        {"--automation", "[ADDRESS:]PORT",
+         "Start the automation server, for tests (off unless given; default address: 127.0.0.1). It has no login: "
+         "any program or user of this machine can read the names in its lists and press any of its buttons, as you",
          "a port, or an IPv4 address and a port"});
     Add(parser, options.roomServer, ParseListenAddress,
         {"--room-server", "[ADDRESS:]PORT",

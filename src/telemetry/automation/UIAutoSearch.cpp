@@ -5,12 +5,14 @@
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/lists/FileScrollView.h"
+#include "browser/tiles/FileItemEvent.h"
 #include "foundation/helpers/Paths.h"
 #include "media/records/ShareRecords.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
+#include "shares/NetworkDeviceInfo.h"
 #include "shell/widgets/SpriteButton.h"
 #include "telemetry/automation/UIAutomationManager.h"
 
@@ -37,12 +39,16 @@ SceneObject* First(const std::vector<SceneObject*>& objects, Test test) {
 
 }  // namespace
 
-std::vector<SceneObject*> VisibleTiles(TileKind) {
+std::vector<SceneObject*> VisibleTiles(TileKind kind) {
     const bool isList = FileScrollViewManager::Singleton()->GetCurFileListViewType() == FileListViewType::List;
-    // Servers are drawn on the same tiles as files; only the list that shows them differs.
+    // Servers are drawn on the same tiles as files, so the record that a tile shows tells the two apart.
     auto tiles = ActiveObjects(isList ? "FileListItem(Clone)" : "FileItem(Clone)");
-    std::erase_if(tiles,
-                  [](SceneObject* tile) { return tile->Get<CanvasGroup>() && tile->Get<CanvasGroup>()->Alpha() == 0; });
+    std::erase_if(tiles, [kind](SceneObject* tile) {
+        if (tile->Get<CanvasGroup>() && tile->Get<CanvasGroup>()->Alpha() == 0) return true;
+        const FileItemEvent* item = tile->Get<FileItemEvent>();
+        const bool isDevice = item && item->FileInfo() && item->FileInfo()->Is<NetworkDeviceInfo>();
+        return isDevice != (kind == TileKind::Device);
+    });
     return tiles;
 }
 

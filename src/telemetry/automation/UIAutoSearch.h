@@ -13,7 +13,8 @@ namespace RidizuZO::UIAutoSearch {
 
 enum class TileKind { File, Device };
 
-/// The tiles that show, of the grid or the rows of the list, whichever the current list has.
+/// The tiles that show, of the grid or the rows of the list, whichever the current list has, that show a record of
+/// this kind: a server or share for `Device`, anything else for `File`.
 std::vector<SceneObject*> VisibleTiles(TileKind kind);
 
 /// What the label of this name below an object says, trimmed and on one line.
