@@ -31,7 +31,7 @@ void LogSystemInfo() try {
     Report("SystemInfo.deviceName", system.deviceName);
     Report("SystemInfo.deviceModel", system.deviceModel);
     Report("SystemInfo.deviceType", "Desktop");
-    Report("SystemInfo.CurrentLanguage", localization::CurrentLanguage());
+    Report("SystemInfo.CurrentLanguage", localization::CurrentLanguageName());
     Report("SystemInfo.CurrentRegion", locale.substr(locale.find('_') + 1));
     Report("SystemInfo.VRSettings.loadedDeviceName", Headset::Current().Model());
     Report("SystemInfo.deviceUniqueIdentifier", system.uniqueIdentifier);

@@ -1,5 +1,8 @@
 #include "telemetry/ZorvixEventTrackManager.h"
 
+#include <cstdlib>
+#include <fstream>
+
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
@@ -11,7 +14,6 @@
 #include "pcstream/PlayerAPIManager.h"
 #include "platform/account/UserService.h"
 #include "platform/core/Ticks.h"
-#include "platform/system/Desktop.h"
 #include "platform/ui/text/Localization.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
@@ -29,11 +31,29 @@ namespace account = platform::account;
 
 constexpr double HeartbeatSeconds = 10;
 
-std::string Region() {
-    const std::string locale = desktop::MessageLocale();
+/// The region of a locale such as "en_US.UTF-8"; empty when it names none.
+std::string RegionOf(std::string_view locale) {
     const std::size_t underscore = locale.find('_');
-    if (underscore == std::string::npos) return {};
-    return locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+    if (underscore == std::string_view::npos) return {};
+    return std::string(locale.substr(underscore + 1, locale.find_first_of(".@:", underscore) - underscore - 1));
+}
+
+/// The first of the user's locales that names a region, a language list ("de:en") included; else the system's
+/// default locale, which a session without LANG falls back on.
+std::string Region() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        const char* value = std::getenv(variable);
+        if (std::string region = RegionOf(value ? value : ""); !region.empty()) return region;
+    }
+    for (const char* file : {"/etc/default/locale", "/etc/locale.conf"}) {
+        std::ifstream lines(file);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("LANG=")) continue;
+            std::erase(line, '"');
+            if (std::string region = RegionOf(std::string_view(line).substr(5)); !region.empty()) return region;
+        }
+    }
+    return {};
 }
 
 /// The screen shows a sphere or a dome, not the flat screen.
@@ -190,7 +210,7 @@ void ZorvixEventTrackManager::ZorvixEventTrackHelper::Init(const std::string& pl
         {"device_info", HelperScript::GetDeviceInfo()},
         {"area", Region()},
         {"system_language", std::string(EnumName(HelperScript::SystemLanguage2Language()))},
-        {"app_language", localization::CurrentLanguage()},
+        {"app_language", localization::CurrentLanguageName()},
     });
     _initialized = true;
 }

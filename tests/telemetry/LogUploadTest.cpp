@@ -101,6 +101,26 @@ TEST_F(LogUpload, AProbeThatHangsSendsToTheAlternative) {
     EXPECT_EQ(sink.Requests("/alternative").size(), 1);
 }
 
+TEST_F(LogUpload, TheProbeGoesWithoutAnAlternativeToo) {
+    const auto settings = rig.beforeStart;
+    rig.beforeStart = [settings] {
+        settings();
+        PlayerPrefsSetting::SetLogUploadAlternativeAddress("");
+    };
+    rig.RunAndKill([](App& app) { ASSERT_TRUE(app.Until(IsDone)); });
+    Start();
+    EXPECT_EQ(sink.Requests("/probe").size(), 1);
+    EXPECT_EQ(sink.Requests("/upload").size(), 1);
+
+    // Out for too long, it leaves the upload nowhere to go: the archive waits.
+    sink.SetMode("/probe", "hang");
+    rig.RunAndKill([](App& app) { ASSERT_TRUE(app.Until(IsDone)); });
+    Start();
+    EXPECT_EQ(sink.Requests("/probe").size(), 2);
+    EXPECT_EQ(sink.Requests("/upload").size(), 1);
+    EXPECT_TRUE(fs::exists(rig.Data() / "ZORVIXLog.zip"));
+}
+
 TEST_F(LogUpload, AnOrderlyEndSendsNothingAndDeletesStaleCrashFiles) {
     Start();
     Start([](App&) { WriteFile(fs::path(HelperScript::GetDumpFolderPath()) / "crash_1_2.dmp", "old"); });

@@ -182,6 +182,40 @@ TEST_F(UsageEvents, TheStartComesFirstAndEveryEventCarriesTheRunsProperties) {
     EXPECT_GT(play["video_play_duration"].get<double>(), 0);
 }
 
+TEST(UsageEventsLanguage, EveryEventNamesTheInterfacesLanguageAndTheRegionOfTheLocale) {
+    const struct {
+        Language language;
+        const char* name;
+    } cases[] = {{Language::ChineseSimplified, "Chinese"},
+                 {Language::ChineseTraditional, "Chinese (Traditional)"},
+                 {Language::German, "German"}};
+    for (const auto& [language, name] : cases) {
+        SCOPED_TRACE(name);
+        Sink sink;
+        AppRig rig;
+        rig.beforeStart = [&] {
+            PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events"));
+            PlayerPrefsSetting::SetApplicationLanguage(language);
+            // Only a list of languages, and a locale of formats without messages.
+            unsetenv("LANG");
+            unsetenv("LC_MESSAGES");
+            setenv("LANGUAGE", "de:en", 1);
+            setenv("LC_ALL", "de_AT.UTF-8", 1);
+        };
+        rig.Run([&](App& app) {
+            ASSERT_TRUE(app.Until(ZorvixEventTrackManager::IsIdentified));
+            app.Step(2);
+            ZorvixEventTrackManager::Flush();
+        });
+        const auto events = Events(sink);
+        ASSERT_FALSE(events.empty());
+        for (const auto& event : events) {
+            EXPECT_EQ(event["properties"]["app_language"], name) << event["event"];
+            EXPECT_EQ(event["properties"]["area"], "AT") << event["event"];
+        }
+    }
+}
+
 TEST_F(UsageEvents, APicturesPlayEventCarriesItsOwnPropertiesAndTheSnapshot) {
     const auto picture = Ffmpeg("-f lavfi -i testsrc=s=640x360 -frames:v 1", rig.Storage() / "Still.png");
     rig.beforeStart = [&] { PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events")); };

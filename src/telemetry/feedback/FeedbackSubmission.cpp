@@ -36,10 +36,10 @@ std::string GetTermTranslation(const Term& term) {
 }  // namespace
 
 std::string UserFeedbackUIManager::ComposeMessage() const {
-    const std::string language = localization::CurrentLanguage();
-    const char* prefix = language == "zh-Hans"   ? "反馈的问题是: "
-                         : language == "zh-Hant" ? "反饋的問題是: "
-                                                 : "The issue is about: ";
+    const std::string language = localization::CurrentLanguageName();
+    const char* prefix = language == "Chinese"                 ? "反馈的问题是: "
+                         : language == "Chinese (Traditional)" ? "反饋的問題是: "
+                                                               : "The issue is about: ";
     return fmt::format("{}{} - {} - {}(Version: {}-{}) {}", prefix, GetTermTranslation(Menu1Term(_menu1Type)),
                        GetTermTranslation(_menu2String), HelperScript::GetPlatform(), HelperScript::GetVersion(),
                        HelperScript::GetVersionCode(), _contentStr);

@@ -169,8 +169,10 @@ Routine LogUploadHelper::UploadZip() {
     const std::string primary = PlayerPrefsSetting::GetLogUploadAddress();
     const std::string alternative = PlayerPrefsSetting::GetLogUploadAlternativeAddress();
     const std::string probeAddress = PlayerPrefsSetting::GetLogUploadProbeAddress();
+    // A probe that is still out after its time sends to the alternative, even one that is not set: then nothing goes,
+    // and the archive waits for the next start.
     std::string endpoint = primary;
-    if (!probeAddress.empty() && !alternative.empty()) {
+    if (!probeAddress.empty()) {
         const double start = Clock::Now();
         PendingRequest probe = HttpClient().Start({.url = probeAddress});
         while (!probe.IsDone()) {
@@ -182,7 +184,8 @@ Routine LogUploadHelper::UploadZip() {
         }
         probe.Cancel();
     }
-    auto sending = ThreadPool::Shared().Run([endpoint] { return Send(endpoint, UploadZipFile()); });
+    auto sending =
+        ThreadPool::Shared().Run([endpoint] { return !endpoint.empty() && Send(endpoint, UploadZipFile()); });
     co_await Until([&] { return IsReady(sending); });
     if (sending.get()) RemoveQuietly(UploadZipFile());
     _isDone = true;

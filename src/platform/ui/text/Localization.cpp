@@ -63,6 +63,18 @@ std::string CurrentLanguage() {
     return TheState().language;
 }
 
+std::string CurrentLanguageName() {
+    static constexpr std::pair<std::string_view, std::string_view> Names[] = {
+        {"en", "English"}, {"zh-Hans", "Chinese"}, {"zh-Hant", "Chinese (Traditional)"},
+        {"ko", "Korean"},  {"ja", "Japanese"},     {"de", "German"},
+        {"fr", "French"},  {"es", "Spanish"},      {"ru", "Russian"}};
+    const std::string tag = CurrentLanguage();
+    for (const auto& [table, name] : Names) {
+        if (table == tag) return std::string(name);
+    }
+    return "English";
+}
+
 std::string Lookup(const Term& term) {
     const std::scoped_lock lock(TheState().lock);
     const auto entry = TheState().table.find(term.Key());

@@ -15,6 +15,9 @@ void SetLanguage(std::string_view tag);
 
 /// "en" at first. Any thread.
 std::string CurrentLanguage();
+/// The current table's language by its English name, as reports and servers name it: "English", "Chinese",
+/// "Chinese (Traditional)", "Korean", "Japanese", "German", "French", "Spanish" or "Russian". Any thread.
+std::string CurrentLanguageName();
 
 /// The term's text in the current language; failing that in English; failing that the term itself. Any thread.
 std::string Lookup(const Term& term);
