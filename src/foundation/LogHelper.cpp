@@ -54,18 +54,32 @@ void LogHelper::SingletonDestroy() {
 
 void LogHelper::OnApplicationQuit() {
     // As a warning, so that the default level keeps it.
-    Log("ApplicationQuit", LogLevel::Warning);
+    Note("ApplicationQuit", LogLevel::Warning);
 }
 
 void LogHelper::Log(std::string_view text, LogLevel level) {
+    Write(text, level, false);
+}
+
+void LogHelper::Note(std::string_view text, LogLevel level) {
+    Write(text, level, true);
+}
+
+void LogHelper::Write(std::string_view text, LogLevel level, bool isNote) {
     static const slog::Logger logger("zorvix");
     if (!IsWanted(level)) return;
 
-    if (level == LogLevel::Error) {
+    const bool echoes = level == LogLevel::Error || level == LogLevel::Warning;
+    if (echoes && isNote) {
+        console::Info(slog::Mask(text));
+    } else if (level == LogLevel::Error) {
         console::Error(slog::Mask(text));
+    } else if (level == LogLevel::Warning) {
+        console::Warning(slog::Mask(text));
+    }
+    if (level == LogLevel::Error) {
         return logger.Write(fmt::underlying(level), fmt::format("{} ## \n{}", text, slog::StackTrace()));
     }
-    if (level == LogLevel::Warning) console::Warning(slog::Mask(text));
     logger.Write(fmt::underlying(level), text);
 }
 
@@ -74,7 +88,7 @@ void LogHelper::LogStaticForCPP(const char* text, int level) noexcept {
 }
 
 void LogHelper::SetCurrentLogLevel(LogLevel level) {
-    Error("SetLogLevel From: {} to: {}", _currentLogLevel, level);
+    ErrorNote("SetLogLevel From: {} to: {}", _currentLogLevel, level);
     _currentLogLevel = level;
     if (const char* filter = FilterOf(level)) {
         if (!slog::SetOption(filter, LogPath())) console::Warning("The log file cannot be opened");

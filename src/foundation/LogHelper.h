@@ -43,6 +43,19 @@ public:
     static constexpr Writer<LogLevel::Info> Info{};
     static constexpr Writer<LogLevel::Debug> Debug{};
 
+    /// A line that the file keeps at a warning's or an error's level, so that the default level keeps it, but that
+    /// reports nothing wrong, as the start-up report does: the terminal shows it only when asked for everything.
+    static void Note(std::string_view text, LogLevel level);
+    template <LogLevel Level>
+    struct NoteWriter {
+        template <class... Args>
+        void operator()(fmt::format_string<Args...> format, Args&&... arguments) const {
+            if (IsWanted(Level)) Note(fmt::vformat(format, fmt::make_format_args(arguments...)), Level);
+        }
+    };
+    static constexpr NoteWriter<LogLevel::Error> ErrorNote{};
+    static constexpr NoteWriter<LogLevel::Warning> WarningNote{};
+
     /// For skipping arguments that are costly to work out.
     static bool IsWanted(LogLevel level) { return level <= _mostVerbose.load(std::memory_order_relaxed); }
 
@@ -74,6 +87,8 @@ private:
     /// The process ends without destroying anything, so the mark of an orderly end is written here; the next
     /// start's log upload looks for it.
     void OnApplicationQuit() override;
+
+    static void Write(std::string_view text, LogLevel level, bool isNote);
 
     static inline std::atomic<LogLevel> _mostVerbose = LogLevel::Warning;
     LogLevel _currentLogLevel = LogLevel::Fatal;

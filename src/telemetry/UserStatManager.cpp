@@ -17,14 +17,14 @@
 namespace RidizuZO {
 namespace {
 
-/// As warnings, so that the default log level keeps the report.
+/// As warnings, so that the default log level keeps the report; the terminal is told only when it asks for everything.
 template <class Value>
 void Report(std::string_view name, const Value& value) {
-    LogHelper::Warning("{} : {}", name, value);
+    LogHelper::WarningNote("{} : {}", name, value);
 }
 
 void LogSystemInfo() try {
-    LogHelper::Warning("------------------------SystemInfo-----------------------");
+    LogHelper::WarningNote("------------------------SystemInfo-----------------------");
     const SystemInfo system = SystemInfo::Read();
     const std::string locale = desktop::MessageLocale();
     Report("GetDeviceInfo()", HelperScript::GetDeviceInfo());
@@ -39,7 +39,7 @@ void LogSystemInfo() try {
     Report("SystemInfo.processorType", system.processor);
     Report("SystemInfo.systemMemorySize", system.memoryMegabytes);
     Report("SystemInfo.graphicsDeviceName", GlContext::Current()->RendererName());
-    LogHelper::Warning("-------------------------SystemInfo End-----------------------");
+    LogHelper::WarningNote("-------------------------SystemInfo End-----------------------");
 } catch (const std::exception& error) {
     LogHelper::Warning("System info Log Error : {}", error.what());
 }
@@ -47,7 +47,7 @@ void LogSystemInfo() try {
 }  // namespace
 
 void UserStatManager::ReadApplicationInfo(const std::string& xml) try {
-    LogHelper::Warning("--------------------ApplicationInfo--------------------");
+    LogHelper::WarningNote("--------------------ApplicationInfo--------------------");
     pugi::xml_document document;
     if (const auto parsed = document.load_buffer(xml.data(), xml.size()); !parsed) {
         throw std::runtime_error(parsed.description());
@@ -64,7 +64,7 @@ void UserStatManager::ReadApplicationInfo(const std::string& xml) try {
     Report("Application.bundleVersion", read("BundleVersion"));
     Report("Application.svnVersion", HelperScript::SVNVersion);
     Report("Application.systemLanguage", HelperScript::SystemLanguage2Language());
-    LogHelper::Warning("-------------------------ApplicationInfo End-----------------------");
+    LogHelper::WarningNote("-------------------------ApplicationInfo End-----------------------");
 } catch (const std::exception& error) {
     LogHelper::Warning("Application info Log Error : {}", error.what());
 }

@@ -71,6 +71,7 @@ private:
 namespace KeyboardRouting {
 inline bool isWebDavLoginUIShow = false;
 inline bool isSMBLoginUIShow = false;
+inline bool isQuillcastLoginUIShow = false;
 inline bool isInputFriendID = false;
 }  // namespace KeyboardRouting
 

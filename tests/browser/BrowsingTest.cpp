@@ -1,4 +1,5 @@
 #include "browser/BrowserRig.h"
+#include "browser/channels/ChannelScrollViewManager.h"
 #include "platform/ui/graphics/Image.h"
 
 namespace test {
@@ -92,6 +93,27 @@ TEST(Browsing, TilesFillWithThumbnailsAndDurations) {
         Settle(app);
         app.Click("ChannelLocalImages");
         EXPECT_THAT(colourOf("picture.png"), IsNear(Color::Hex(0xFF0000), 0.1f));
+    });
+}
+
+// Leaving YouTube folds its channels, which lie above the one clicked: that stays under the pointer, and the rows close
+// up once the pointer has left the column.
+TEST(Channels, AGroupThatFoldsAboveTheClickedChannelLeavesItUnderThePointer) {
+    BrowserRig rig;
+    rig.Run([](App& app) {
+        app.Click("ChannelYoutube");
+        app.Advance(0.5);
+        SceneObject& network = app.Find("ChannelNetwork");
+        const Vector3 before = App::PointOf(network);
+        app.Click(network);
+        app.Advance(0.5);
+        EXPECT_FALSE(ChannelScrollViewManager::Singleton()->ShowYoutubeChildChannel());
+        EXPECT_LT(glm::distance(App::PointOf(network), before), 1e-3f);
+        EXPECT_TRUE(IsSelected(app, "ChannelNetwork"));
+
+        app.PointAt(App::PointOf(CurrentList().Object()));
+        app.Advance(0.5);
+        EXPECT_GT(App::PointOf(network).y - before.y, 0.01f) << "the rows close up";
     });
 }
 

@@ -4,6 +4,7 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "browser/history/FavOrRecentMananger.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
+#include "playback/player/VideoPlayerCtrl.h"
 
 namespace test {
 namespace {
@@ -109,6 +110,43 @@ TEST(LiveUpdates, ABurstArrivesWholeWhileTheUserScrollsAndClicks) {
         EXPECT_EQ(shown.size(), Changes / 4);
         EXPECT_TRUE(std::ranges::all_of(
             shown, [](const RecordPtr& video) { return video->As<MediaFileInfo>()->LastProgressTime == 40; }));
+    });
+}
+
+// A press and its release belong to the tile that was pressed, though the list changes in between and puts another
+// under the pointer: the pressed record opens, or nothing where it has left the list.
+TEST(LiveUpdates, ATileClickedWhileItsListChangesOpensWhatWasPressed) {
+    BrowserRig rig;
+    rig.AddFiles({"a.mp4", "m.mp4", "n.mp4"});
+    rig.Run([&](App& app) {
+        VideoInfoToolManager::Singleton()->IsAllowGetTumbnail = false;
+        SortByName(app);
+        ASSERT_TRUE(ComesToShow(app, {"a", "m", "n"}));
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+
+        app.PointAt(Tile(app, "n").Object());
+        app.Hold();
+        Library().DeleteVideo((rig.Storage() / "n.mp4").string());
+        ASSERT_TRUE(ComesToShow(app, {"a", "m"}));
+        app.Release();
+        app.Advance(1);
+        EXPECT_FALSE(player.CurrentMediaFileInfo()) << "the click has gone with its record";
+
+        // While the trigger is down, a burst of rows comes and the tile before goes, so that the pressed tile moves
+        // away from under the pointer and another takes its place.
+        app.PointAt(Tile(app, "m").Object());
+        app.Hold();
+        auto writer = std::async(std::launch::async, WriteBurst, 2000);
+        Library().DeleteVideo((rig.Storage() / "a.mp4").string());
+        ASSERT_TRUE(app.Until([&] {
+            return writer.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+                   !Lists().HasPendingChanges() && NamesOn().size() > 2 && NamesOn().front() == "m";
+        })) << testing::PrintToString(NamesOn());
+        writer.get();
+        app.Release();
+        const std::string clicked = (rig.Storage() / "m.mp4").string();
+        EXPECT_TRUE(app.Until(
+            [&] { return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == clicked; }));
     });
 }
 

@@ -17,9 +17,10 @@ class Foundation : public testing::Test {
 protected:
     Foundation() {
         folders::Open({.storage = root.Path(), .data = root / "data"});
-        console::SetSink([this](console::Severity, std::string_view text) {
+        console::SetSink([this](console::Severity severity, std::string_view text) {
             std::scoped_lock lock(_consoleLock);
             _console.append(text).append("\n");
+            if (severity != console::Severity::Info) _terminal.append(text).append("\n");
         });
     }
 
@@ -31,6 +32,12 @@ protected:
     std::string Console() {
         std::scoped_lock lock(_consoleLock);
         return _console;
+    }
+
+    /// What a terminal shows unless it asks for everything.
+    std::string Terminal() {
+        std::scoped_lock lock(_consoleLock);
+        return _terminal;
     }
 
     static std::string LogFile() { return test::ReadFile(LogHelper::LogPath()); }
@@ -47,6 +54,7 @@ protected:
 private:
     std::mutex _consoleLock;
     std::string _console;
+    std::string _terminal;
 };
 
 }  // namespace RidizuZO

@@ -26,6 +26,21 @@ TEST_F(Log, TheUsersLevelFiltersTheFileButNotTheConsole) {
                                  Not(HasSubstr("now wanted"))));
 }
 
+TEST_F(Log, ANoteKeepsItsLevelInTheFileAndTellsTheTerminalNothing) {
+    auto& log = managers.Add<LogHelper>();
+    log.SetCurrentLogLevel(LogLevel::Warning);
+    LogHelper::WarningNote("Set FrameRate to: {}", 60);
+    LogHelper::ErrorNote("DownLoad default Picture success: {}", "here");
+    LogHelper::Warning("a real {}", "warning");
+    LogHelper::Info("chatty");
+
+    EXPECT_THAT(LogFile(),
+                AllOf(HasSubstr("SetLogLevel From: "), HasSubstr("Set FrameRate to: 60"),
+                      HasSubstr("DownLoad default Picture success: here ## \n"), HasSubstr("a real warning")));
+    EXPECT_EQ(Terminal(), "a real warning\n");
+    EXPECT_THAT(Console(), HasSubstr("Set FrameRate to: 60")) << "for a terminal that asks for everything";
+}
+
 TEST_F(Log, TakesOverTheSwitchOfOlderVersions) {
     for (const auto& [old, level] : {std::pair{0, LogLevel::None}, {5, LogLevel::Warning}}) {
         preferences::DeleteAll();

@@ -4,6 +4,7 @@
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
+#include "platform/headset/Headset.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/text/Localization.h"
 #include "playback/player/VideoPlayerCtrl.h"
@@ -11,6 +12,7 @@
 #include "shell/widgets/SpriteButton.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/field/ZorVixInputField.h"
 
 namespace test {
 namespace {
@@ -343,8 +345,13 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         const auto preEdit = [&app] {
             return app.Find("ZorVixKeyboardKeyBoard").FindBelow("PreEdit")->Require<Text>().GetText();
         };
+        const auto placeholderShows = [&app](const char* field) {
+            return app.Find("QuillcastLoginUI").FindBelow(field)->FindBelow("Placeholder")->Require<Text>().IsEnabled();
+        };
+        EXPECT_TRUE(placeholderShows("IP"));
         TypeOnTheKeyboard("10.0");
         EXPECT_EQ(preEdit(), "10.0");
+        EXPECT_FALSE(placeholderShows("IP")) << "the hint is gone under the address";
         const auto iconOf = [&app](const char* field) {
             return app.Find("QuillcastLoginUI").FindBelow(field)->Find("Icon")->Require<Image>().GetColor();
         };
@@ -358,6 +365,31 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
         CloseWithBack(app);
         EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Quillcast);
         EXPECT_TRUE(App::Shows("AddQuillcastServer"));
+    });
+}
+
+/// In a window, Return on the computer's keyboard in the address moves to the name, as the on-screen one does, and
+/// the keys that follow go into the name.
+TEST(PcChannel, ReturnFromARealKeyboardInTheAddressMovesToTheName) {
+    BrowserRig rig;
+    rig.Run([](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        const auto focused = [] {
+            const ZorVixInputField* field = ZorVixInputField::Focused();
+            return field ? field->Object().Path() : std::string();
+        };
+        ASSERT_TRUE(app.Until([&] { return focused().ends_with("/IP/Field"); })) << focused();
+        platform::Headset& headset = platform::Headset::Current();
+        for (const char16_t unit : std::u16string_view(u"10.0.0.9")) headset.PushKeyPress({.character = unit});
+        headset.PushKeyPress({.key = platform::Key::Return});
+        ASSERT_TRUE(app.Until([&] { return focused().ends_with("/SeverName/Field"); })) << focused();
+        for (const char16_t unit : std::u16string_view(u"Den")) headset.PushKeyPress({.character = unit});
+        app.Step(2);
+        const SceneObject& panel = app.Find("QuillcastLoginUI");
+        EXPECT_EQ(panel.FindBelow("IP")->GetInChildren<ZorVixInputField>()->text(), "10.0.0.9");
+        EXPECT_EQ(ZorVixInputField::Focused()->text(), "Den");
     });
 }
 

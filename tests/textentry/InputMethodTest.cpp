@@ -135,6 +135,43 @@ TEST(InputMethod, KoreanJapaneseAndEnglishEachHaveTheirSchema) {
     });
 }
 
+// The keyboard's Return submits what was typed in one press, whether an input method still composes it or not.
+TEST(InputMethod, OneReturnSubmitsTheTypedWordInEveryLanguage) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        const struct {
+            Language language;
+            std::initializer_list<const char*> typed;
+        } cases[] = {{Language::English, {"f", "i", "l", "m"}},
+                     {Language::ChineseSimplified, {"z", "h", "o", "n", "g"}},
+                     {Language::ChineseTraditional, {"z", "h", "o", "n", "g"}},
+                     {Language::Korean, {"ㅎ", "ㅏ", "ㄴ"}},
+                     {Language::Japanese, {"n", "i", "h", "o", "n"}},
+                     {Language::German, {"f", "i", "l", "m"}},
+                     {Language::French, {"f", "i", "l", "m"}},
+                     {Language::Spanish, {"f", "i", "l", "m"}},
+                     {Language::Russian, {"д", "а"}}};
+        for (const auto& [language, typed] : cases) {
+            // A submit puts the keyboard away.
+            ZorVixKeyboardManager::Singleton()->HideKeyboard(0);
+            panel.ShowKeyboardForField();
+            app.Step(2);
+            panel.TheField().SetText("");
+            panel.submitted.clear();
+            UseLanguage(language);
+            Press(app, typed);
+            app.Click(KeyLabeled(app, "Return"));
+            ASSERT_EQ(panel.submitted.size(), 1u) << EnumName(language);
+            EXPECT_FALSE(panel.submitted.front().empty()) << EnumName(language);
+            EXPECT_EQ(panel.submitted.front(), panel.TheField().text()) << EnumName(language);
+            if (language == Language::English || language == Language::German) {
+                EXPECT_EQ(panel.submitted.front(), "film") << EnumName(language);
+            }
+        }
+    });
+}
+
 TEST(InputMethod, ALoginTypesEnglishPlainlyAndTheSchemaFollowsTheLanguageAfterwards) {
     test::AppRig().Run([](App& app) {
         std::vector<std::u16string> keys;
@@ -151,6 +188,36 @@ TEST(InputMethod, ALoginTypesEnglishPlainlyAndTheSchemaFollowsTheLanguageAfterwa
         EXPECT_EQ(RimePlugin::CurrentSchema(), "melt_eng");
         Press(app, {"n", "o", " "});
         EXPECT_EQ(panel.TheField().text(), "hino ");
+    });
+}
+
+// Names, addresses and passwords are Latin: a login's keyboard opens on the English letters, typed plainly, and the
+// user's own language comes back with the next keyboard.
+TEST(InputMethod, ALoginsKeyboardOpensOnEnglishLettersAndTheOwnLanguageComesBackAfter) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        ZorVixKeyboardManager& keyboards = *ZorVixKeyboardManager::Singleton();
+        for (bool* login : {&KeyboardRouting::isSMBLoginUIShow, &KeyboardRouting::isWebDavLoginUIShow,
+                            &KeyboardRouting::isQuillcastLoginUIShow}) {
+            UseLanguage(Language::Japanese);
+            keyboards.HideKeyboard(0);
+            panel.TheField().SetText("");
+            *login = true;
+            panel.ShowKeyboardForField();
+            app.Step(2);
+            Press(app, {"a", "l", "i", "c", "e"});
+            EXPECT_EQ(panel.TheField().text(), "alice");
+            EXPECT_EQ(TextKeyboard().GetCurrentKeyboardLanguage(), Language::English);
+
+            keyboards.HideKeyboard(0);
+            *login = false;
+            panel.ShowKeyboardForField();
+            app.Step(2);
+            EXPECT_EQ(TextKeyboard().GetCurrentKeyboardLanguage(), Language::Japanese);
+            EXPECT_EQ(RimePlugin::CurrentSchema(), "japanese");
+            EXPECT_EQ(PlayerPrefsSetting::GetKeyboardLanguage(), Language::Japanese);
+        }
     });
 }
 

@@ -242,6 +242,8 @@ TEST(YoutubeServer, AVerificationAddressThatIsNotHttpsIsNotOffered) {
         EXPECT_TRUE(app.Until(
             [&] { return app.Find("YouTubeLogin").FindBelow("Code")->Require<Text>().GetText() == "WXYZ-1234"; }));
         EXPECT_TRUE(app.Find("YouTubeLoginOpen").Require<SpriteButton>().IsDisabled());
+        // The waiting text goes once the code is there, and does not show through it.
+        EXPECT_TRUE(app.Until([] { return !App::Shows("YouTubeLogin/CodeBox/Cover"); }));
     });
 }
 

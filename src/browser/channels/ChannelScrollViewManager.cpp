@@ -98,8 +98,35 @@ void ChannelScrollViewManager::FoldRow(ChannelType channel, bool open) {
 
 void ChannelScrollViewManager::FoldGroup(const Group& group, bool open) {
     if (!group.children) return;
+    if (!open && _isPointerOver && _slots.spacer && _foldSeconds > 0 && IsAboveCurrent(group)) {
+        // The spacer grows as the group shrinks, on the same curve, so the rows below stay where they are.
+        LayoutElement& spacer = _slots.spacer->Require<LayoutElement>();
+        const float folding = RectOf(*group.children).Height() - group.children->Require<LayoutElement>().MinHeight();
+        const float now = std::max(spacer.PreferredHeight(), 0.f);
+        _spacerTween.Kill();
+        _spacerTween = TweenPreferredHeight(spacer, now + std::max(folding, 0.f), _foldSeconds);
+    }
     Fold(*group.children, open, _foldSeconds);
     TweenLocalRotation(*group.arrow, Euler(0, 0, open ? OpenArrowAngle : 0), _foldSeconds);
+}
+
+bool ChannelScrollViewManager::IsAboveCurrent(const Group& group) const {
+    const SceneObject* row = nullptr;
+    for (const ChannelItemEvent* button : _slots.content->GetAllInChildren<ChannelItemEvent>()) {
+        if (button->CurrentChannelType() == _curChannelType) row = &button->Object();
+    }
+    while (row && row->Parent() != _slots.content.Get()) row = row->Parent();
+    return row && group.children->Parent() == _slots.content.Get() &&
+           group.children->SiblingIndex() < row->SiblingIndex();
+}
+
+void ChannelScrollViewManager::OnPointerExit(const PointerEvent&) {
+    _isPointerOver = false;
+    if (!_slots.spacer) return;
+    LayoutElement& spacer = _slots.spacer->Require<LayoutElement>();
+    if (spacer.PreferredHeight() <= 0) return;
+    _spacerTween.Kill();
+    _spacerTween = TweenPreferredHeight(spacer, 0, FoldSeconds);
 }
 
 ChannelItemEvent* ChannelScrollViewManager::GetCorrespondingChannel(ChannelType channel) const {

@@ -4,13 +4,20 @@
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
+#include "platform/scene/Tween.h"
+#include "platform/ui/pointer/PointerEvent.h"
 
 namespace RidizuZO {
 
 class ChannelItemEvent;
 
 /// The left column of the browser: the current channel, and the rows that fold away. Main thread only, unless noted.
-class ChannelScrollViewManager final : public SceneSingleton<ChannelScrollViewManager> {
+///
+/// A group that folds above the channel under the pointer has a spacer at the top grow as it shrinks, so that what was
+/// clicked stays under the pointer; the rows close up once the pointer leaves the column.
+class ChannelScrollViewManager final : public SceneSingleton<ChannelScrollViewManager>,
+                                       public IPointerEnterHandler,
+                                       public IPointerExitHandler {
 public:
     /// Channels that unfold below another, whose arrow turns. Both are null where the list has no such group.
     struct Group {
@@ -19,6 +26,7 @@ public:
     };
     struct Slots {
         Ref<SceneObject> content;  ///< Holds every row.
+        Ref<SceneObject> spacer;   ///< The first row of `content`, with no height at rest.
         Ref<SceneObject> mask;
         Group home;
         Group youtube;
@@ -55,6 +63,9 @@ public:
     void DisableContentInteractable();
     void EnableContentInteractable();
 
+    void OnPointerEnter(const PointerEvent&) override { _isPointerOver = true; }
+    void OnPointerExit(const PointerEvent&) override;
+
 private:
     void SingletonAwake() override;
     void Start() override;
@@ -63,6 +74,8 @@ private:
     void FoldGroup(const Group& group, bool open);
     void FollowUsbDrive();
     void FollowRoom();
+    /// Whether a group lies above the row of the current channel.
+    bool IsAboveCurrent(const Group& group) const;
 
     Slots _slots;
     ChannelType _curChannelType = ChannelType::Home;
@@ -70,6 +83,8 @@ private:
     bool _showHomeChildChannel = true;
     bool _showYoutubeChildChannel = false;
     float _foldSeconds = 0;  // The rows take their first state at once.
+    bool _isPointerOver = false;
+    Tween _spacerTween;
 };
 
 }  // namespace RidizuZO

@@ -40,6 +40,8 @@ void Brand(SceneObject& panel) {
 void BuildChannels(SceneObject& panel) {
     Brand(panel);
     SceneObject& content = Column(panel, "Content", Below(HeaderHeight), {.gap = 0, .padding = {Gap, GapSmall}});
+    SceneObject& spacer = Folding(content, "FoldSpacer", {});
+    spacer.Require<LayoutElement>().SetPreferredHeight(0);
 
     SpriteButton& home = ChannelRow(content, ChannelType::Home, icons::Home);
     Image& arrow = Icon(home, "Arrow", icons::Next, {.size = {IconSmall}}, TextMuted);
@@ -62,6 +64,7 @@ void BuildChannels(SceneObject& panel) {
 
     panel.Add<ChannelScrollViewManager>(
         ChannelScrollViewManager::Slots{.content = content,
+                                        .spacer = spacer,
                                         .mask = BlackMask(panel, "ChannelBlackMask"),
                                         .home = {homeGroup, arrow.Object()},
                                         .youtube = {youtubeGroup, youtubeArrow.Object()}});

@@ -1,9 +1,11 @@
 #include "browser/tiles/FileItemEvent.h"
 
+#include "browser/lists/TileScrollView.h"
 #include "browser/tiles/OpenRecord.h"
 #include "library/DataBaseManager.h"
 #include "media/VideoFileManager.h"
 #include "pcserver/PcServerRecords.h"
+#include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shell/MainProcedure.h"
@@ -40,11 +42,32 @@ void FileItemEvent::OnButtonExited() {
     if (tips && std::exchange(tips->isInFileItemRange, false)) tips->HideTips();
 }
 
+void FileItemEvent::OnButtonDown() {
+    _pressed = _fileInfo;
+}
+
+RecordPtr FileItemEvent::ClickedRecord() {
+    const RecordPtr pressed = std::exchange(_pressed, nullptr);
+    if (!pressed) return _fileInfo;  // Clicked from code.
+    const bool isShown = Object().Require<CanvasGroup>().BlocksRaycasts();
+    if (pressed == _fileInfo && isShown) return _fileInfo;
+    // The list changed between the press and the release: the tile went back to the pool, shows another record, or
+    // shows a new record of the same address.
+    const TileScrollView* view = Object().GetInParent<TileScrollView>();
+    return view ? view->GetFileInfoFromCurrentFileList(pressed->PathOrUrl) : nullptr;
+}
+
 void FileItemEvent::OnButtonClicked() {
     MainProcedure::Singleton()->Client.CancelPendingRequests();
-    if (!_fileInfo || _fileInfo->Is<SearchingDeviceInfo>()) return;
-    const RecordPtr copy = _fileInfo->DeepClone();
-    if (!ToggleSelection(copy)) OpenRecord(copy, _curScrollViewType);
+    const RecordPtr record = ClickedRecord();
+    if (!record || record->Is<SearchingDeviceInfo>()) return;
+    const RecordPtr copy = record->DeepClone();
+    if (!ToggleSelection(copy)) return OpenRecord(copy, _curScrollViewType);
+    // The tick belongs on the tile that shows the record now.
+    if (TileScrollView* view = Object().GetInParent<TileScrollView>(); view && record != _fileInfo) {
+        view->SetOneViewDataDirty(record->PathOrUrl);
+        if (_fileInfo) view->SetOneViewDataDirty(_fileInfo->PathOrUrl);
+    }
 }
 
 bool FileItemEvent::ToggleSelection(const RecordPtr& copy) {

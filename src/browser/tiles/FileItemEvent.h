@@ -63,7 +63,12 @@ private:
 
     void OnButtonEntered() override;
     void OnButtonExited() override;
+    void OnButtonDown() override;
     void OnButtonClicked() override;
+
+    /// The list's record of what was pressed, which the tile may no longer show when the list changed before the
+    /// release. Null when that has left the list.
+    RecordPtr ClickedRecord();
 
     bool IsInHistory() const;
     /// True when an open selection has taken the click.
@@ -82,6 +87,7 @@ private:
 
     TileSlots _slots;
     RecordPtr _fileInfo;
+    RecordPtr _pressed;  // What the tile showed at the press.
     ScrollViewType _curScrollViewType{};
     SpriteInfoPtr _sprite;  // What the thumbnail was decoded from.
     Tween _crossFade;

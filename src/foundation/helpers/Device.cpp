@@ -51,7 +51,7 @@ void SetMaxFrameRate() {
 }
 
 void SetAppFrameRate(float rate) {
-    LogHelper::Warning("Set FrameRate to: {}", rate);
+    LogHelper::WarningNote("Set FrameRate to: {}", rate);
     Headset::Current().SetRefreshRate(rate);
 }
 

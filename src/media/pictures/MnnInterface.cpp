@@ -43,11 +43,11 @@ std::invoke_result_t<Work> UnlessOutOfMemory(Work work) {
 void MnnStart() {
     if (Classifier()) return LogHelper::Warning("Mnn already started");
     const std::string model = files::Read(folders::Assets() / ModelAsset).value_or("");
-    LogHelper::Warning("The found Mnn model's path:{}, modelsize is {}", ModelAsset, model.size());
+    LogHelper::WarningNote("The found Mnn model's path:{}, modelsize is {}", ModelAsset, model.size());
     std::optional<LayoutClassifier> classifier = LayoutClassifier::Parse(model);
     if (!classifier) return LogHelper::Error("Mnn initialize failed");
     SetClassifier(std::make_shared<LayoutClassifier>(std::move(*classifier)));
-    LogHelper::Warning("Mnn initialize success!");
+    LogHelper::WarningNote("Mnn initialize success!");
 }
 
 void Release() {

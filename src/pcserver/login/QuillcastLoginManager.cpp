@@ -84,11 +84,13 @@ void QuillcastLoginManager::SingletonAwake() {
             ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
             if (type == _curInputFieldType && keyboards && !keyboards->IsRimeInput()) keyboards->SetPreEdit(text);
         });
+        // Return from a real keyboard does what the on-screen one does.
+        field->onSubmit.Subscribe(this, [this](const std::string&) { OnEnterKeyClick(); });
     }
 }
 
 void QuillcastLoginManager::ShowQuillcastLoginUI() {
-    _isShown = true;
+    _isShown = KeyboardRouting::isQuillcastLoginUIShow = true;
     Object().SetActive(true);
     AddKeyboardEvent();
     SetSureButtonStatus();
@@ -103,7 +105,7 @@ void QuillcastLoginManager::ShowQuillcastLoginUI() {
 
 void QuillcastLoginManager::HideQuilcastLoginUI() {
     Object().Require<PopupAnimation>().UnPopAnimation();
-    _isShown = false;
+    _isShown = KeyboardRouting::isQuillcastLoginUIShow = false;
     ShowLoadingImage(false);
     ZorVixKeyboardManager::Singleton()->HideKeyboard(KeyboardSeconds);
 }
@@ -116,7 +118,7 @@ void QuillcastLoginManager::Cancel() {
 }
 
 void QuillcastLoginManager::OnDisable() {
-    _isShown = false;
+    _isShown = KeyboardRouting::isQuillcastLoginUIShow = false;
     RemoveKeyboardEvent();
 }
 

@@ -85,7 +85,10 @@ void Describe(CLI::App& parser, LaunchOptions& options) {
         {"--headset", "KIND", "auto (OpenXR when a headset answers, else a window), openxr, window or stereo",
          "auto, openxr, window or stereo"});
     Add(parser, options.model, ParseText,
-        {"--model", "NAME", "The headset model to report (default: the runtime's, else \"Quest 3\")", "a name"});
+        {"--model", "NAME",
+         "The headset model to report (default: the runtime's, or \"Quest 3\" in a window); a model that the "
+         "player does not know counts as \"Quest 2\"",
+         "a name"});
     Add(parser, options.windowSize, ParseSize,
         {"--size", "WxH",
          "The window's size (default: 1280x720); with stereo, each eye fills half and sees all that the window would",

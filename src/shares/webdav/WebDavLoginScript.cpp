@@ -122,11 +122,11 @@ void WebDavLoginScript::OnDisable() {
 void WebDavLoginScript::ShowWebDavLoginUI(bool advanced) {
     if (Object().IsActive()) return;
     Object().Require<PopupAnimation>().PopAnimation();
+    // English keys type plainly here, as they do in the SMB panel: an input method's word would land in whichever
+    // field has the focus when it is taken. The keyboard opens on them.
+    WebDavLoginEvents::isWebDavLoginUIShow = KeyboardRouting::isWebDavLoginUIShow = true;
     SubscribeKeyboard();
     LogHelper::Debug("WebDavLoginScript ShowWebDavLoginUI advanced : {}", advanced);
-    // English keys type plainly here, as they do in the SMB panel: an input method's word would land in whichever
-    // field has the focus when it is taken.
-    WebDavLoginEvents::isWebDavLoginUIShow = KeyboardRouting::isWebDavLoginUIShow = true;
     WebDavLoginEvents::IsAdvanceMode = advanced;
     _slots.userName->SetText("");
     _slots.password->SetText("");

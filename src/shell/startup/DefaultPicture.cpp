@@ -49,7 +49,7 @@ void WriteDefaultPicture() try {
     if (files::IsFile(DefaultPicturePath())) return;
     const auto png = EncodePng(Draw());
     files::Replace(DefaultPicturePath(), std::string(png.begin(), png.end()));
-    LogHelper::Error("DownLoad default Picture success：{}", DefaultPicturePath().string());
+    LogHelper::ErrorNote("DownLoad default Picture success：{}", DefaultPicturePath().string());
 } catch (const std::filesystem::filesystem_error& error) {
     LogHelper::Error("DownLoad default Picture failed：{}", error.what());
 }

@@ -133,7 +133,10 @@ public:
 
     // Editing.
 
-    void ProcessEvent(const KeyEvent& event) { KeyPressed(event); }
+    void ProcessEvent(const KeyEvent& event) {
+        KeyPressed(event);
+        UpdateLabel();
+    }
     EditState KeyPressed(const KeyEvent& event);
     void ForceLabelUpdate() { UpdateLabel(); }
     void Append(std::u16string_view input);

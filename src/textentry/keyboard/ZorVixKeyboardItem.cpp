@@ -98,6 +98,7 @@ void ZorVixKeyboardItem::ShowKeyboard(Vector3 position, Vector3 angles, float se
     ActionManager::OnBackButtonDown.Unsubscribe(this, &ZorVixKeyboardItem::OnBackButtonClick);
     ActionManager::OnBackButtonDown.Subscribe(this, &ZorVixKeyboardItem::OnBackButtonClick);
     Object().SetActive(true);
+    StartInLatinForALogin();
     RefreshKeyBoardPannel();
     SetAxisGeneratedPos(position, angles);
     if (_keyboardCanvas) {
@@ -111,6 +112,10 @@ void ZorVixKeyboardItem::HideKeyboard(float seconds) {
     ActionManager::OnBackButtonDown.Unsubscribe(this, &ZorVixKeyboardItem::OnBackButtonClick);
     ResetRimeKeysUI();
     DestroyReferCharacterItems();
+    if (const std::optional<Language> own = std::exchange(_languageBeforeLogin, std::nullopt)) {
+        _currentKeyboardLanguage = *own;
+        if (RimePlugin::RimeStartUpSuccess && IsEngineLanguage(*own)) ChangeRimeSchemaByLanguage();
+    }
     // At once, it keeps its opacity, so that a show at a new pose right after fades from where it was.
     if (seconds <= 0 || !_keyboardCanvas) {
         Object().SetActive(false);
@@ -139,7 +144,19 @@ void ZorVixKeyboardItem::SetAxisGeneratedPos() {
 
 // Panels.
 
+void ZorVixKeyboardItem::StartInLatinForALogin() {
+    const bool isLogin = KeyboardRouting::isWebDavLoginUIShow || KeyboardRouting::isSMBLoginUIShow ||
+                         KeyboardRouting::isQuillcastLoginUIShow;
+    if (!isLogin || _currentKeyboardLanguage == Language::English || _languageBeforeLogin) return;
+    // Names, addresses and passwords are Latin in every language: the user's own language comes back with the next
+    // keyboard, unless they pick one here, which then stays.
+    _languageBeforeLogin = _currentKeyboardLanguage;
+    _currentKeyboardLanguage = Language::English;
+    if (RimePlugin::RimeStartUpSuccess) ChangeRimeSchemaByLanguage();
+}
+
 void ZorVixKeyboardItem::SetCurrentKeyboardLanguage(Language language) {
+    _languageBeforeLogin.reset();
     _currentKeyboardLanguage = language;
     // Whenever the engine runs, a language that it types gets its schema, also while a login panel has English typed
     // plainly: otherwise the schema chosen before would stay, and English would later be typed through pinyin.
@@ -206,7 +223,8 @@ void ZorVixKeyboardItem::UpdateCapImages() {
 bool ZorVixKeyboardItem::IsRimeInput() const {
     if (!RimePlugin::RimeStartUpSuccess || !IsEngineLanguage(_currentKeyboardLanguage)) return false;
     if (_currentKeyboardLanguage == Language::English &&
-        (KeyboardRouting::isWebDavLoginUIShow || KeyboardRouting::isSMBLoginUIShow)) {
+        (KeyboardRouting::isWebDavLoginUIShow || KeyboardRouting::isSMBLoginUIShow ||
+         KeyboardRouting::isQuillcastLoginUIShow)) {
         return false;
     }
     // What a password field takes never goes to the engine, which would show its keys in the pre-edit line.
@@ -265,13 +283,13 @@ void ZorVixKeyboardItem::RouteTyped(const std::string& typed) {
     const int jamo = KeyboardPanels::JamoPosition(typed);
 
     if (typed == ENTER) {
-        if (!rime || !IsComposing()) {
-            if (manager) manager->OnEnterKeyClick.Raise();
-        }
-        if (rime) {
+        // One Return does what it does in every language: a line still being composed goes into the field first,
+        // and the field's panel then takes the Return as it would with no composition.
+        if (rime && IsComposing()) {
             RimePlugin::RimePluginProcessKey(KeyReturn);
             RimePlugin::RimeGetCommit();
         }
+        if (manager) manager->OnEnterKeyClick.Raise();
         return;
     }
     if (rime && typed == SPLIT && IsComposing()) {

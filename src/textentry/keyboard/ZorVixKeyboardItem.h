@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     void RefreshKeyBoardPannel();
     void ShowLanguageSelect(bool show);
     void ChangeToLetters(Language language);
+    /// A login panel's keyboard starts with the English letters, typed plainly.
+    void StartInLatinForALogin();
     void ChangeToSpecials();
     /// The first symbol page, whose top row is the digits, as a field that takes a number opens on.
     void ChangeToDigits();
@@ -115,6 +118,7 @@ private:
     bool _isSpecialOne = true;
     int _isUpperCase = 0;
     Language _currentKeyboardLanguage = Language::English;
+    std::optional<Language> _languageBeforeLogin;  // The user's own, while a login shows the English letters.
     KeyboardPanels::Panel _currentDisPlayPannel{};
     Vector3 _defalutPosition;
     Vector3 _defalutRotation;

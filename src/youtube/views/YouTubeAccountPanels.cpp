@@ -53,13 +53,19 @@ void YouTubeLoginMananger::Refresh() {
     _slots.browserUrlText->SetText(url);
     _slots.copyImage->SetActive(!code.empty());
     _slots.browserButton->SetDisabled(!platform::strings::ToLower(url).starts_with("https://"));
-    const bool hasCode = !code.empty();
-    if (!hasCode) {
+    // The waiting text covers the code until there is one, and is gone once there is: a fade that a later refresh
+    // or a hidden panel cut short would leave it showing through.
+    SceneObject& cover = _slots.cover->Object();
+    if (code.empty()) {
+        _coverFade.Kill();
+        cover.SetActive(true);
         _slots.cover->SetAlpha(1);
-    } else if (!std::exchange(_hadCode, true) || _slots.cover->Alpha() > 0) {
-        TweenAlpha(*_slots.cover, 0, 0.1f);
+    } else if (!Object().IsActive()) {
+        _coverFade.Kill();
+        cover.SetActive(false);
+    } else if (cover.IsActiveSelf() && !_coverFade.IsActive()) {
+        _coverFade = TweenAlpha(*_slots.cover, 0, 0.1f).OnComplete([this] { _slots.cover->Object().SetActive(false); });
     }
-    if (!hasCode) _hadCode = false;
 }
 
 void YouTubeLoginMananger::Copy() {

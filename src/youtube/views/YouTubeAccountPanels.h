@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Tween.h"
 #include "youtube/YouTubeAccount.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ private:
 
     Slots _slots;
     std::string _currentCode;
-    bool _hadCode = false;
+    Tween _coverFade;
     Ref<PopupAnimation> _popupAnimation;
 };
 

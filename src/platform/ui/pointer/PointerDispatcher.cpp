@@ -116,7 +116,11 @@ void PointerDispatcher::Drag(bool hasMoved) {
 void PointerDispatcher::Release(bool mayClick) {
     const Ref<SceneObject> clickable = std::exchange(_clickable, nullptr);
     Send(std::exchange(_event.pressed, nullptr), &IPointerUpHandler::OnPointerUp, _event);
-    if (mayClick && clickable == FindHandler<IPointerClickHandler>(_event.hit.object.Get())) {
+    // A press and its release belong to what was under the pointer at the press: a pointer that stayed where it
+    // pressed clicks that, though a list that changed in between has put something else under it. One that was moved
+    // onto something else lets go without a click.
+    const bool hasStayed = Angle(_event.pressRay.direction, _event.ray.direction) < _dragThreshold;
+    if (mayClick && (hasStayed || clickable == FindHandler<IPointerClickHandler>(_event.hit.object.Get()))) {
         Send(clickable, &IPointerClickHandler::OnPointerClick, _event);
     }
     const Ref<SceneObject> dragged = std::exchange(_event.dragged, nullptr);
