@@ -233,8 +233,8 @@ TEST_F(KilledRoom, AGuestKilledInTheRoomComesBackToItAndIsToldWhenTheOwnersHeads
     rig.RunAndKill(Join);
     ASSERT_TRUE(server.Program().IsRunning());
     rig.Run([&](App& app) {
-        // The server holds the dead headset's player until its connection times out, five seconds or more on a busy
-        // machine, and refuses the same user until then; the headset asks again meanwhile, and the user is let in
+        // The server holds the dead headset's player until its connection times out, which a stall shorter than 15 s
+        // does not do, and refuses the same user until then; the headset asks again meanwhile, and the user is let in
         // without being told of it.
         const TipsManager& tips = *TipsManager::Singleton();
         bool refused = false;
@@ -248,7 +248,7 @@ TEST_F(KilledRoom, AGuestKilledInTheRoomComesBackToItAndIsToldWhenTheOwnersHeads
                 refused = refused || (tips.IsShowing() && tips.ShownText().find("userId") != std::string::npos);
                 return MultiPlayerManager::Singleton()->IsInRoom();
             },
-            std::chrono::seconds(30)));
+            std::chrono::seconds(45)));
         EXPECT_FALSE(refused) << tips.ShownText();
         owner.Kill();
         ExpectToldAndHome(app, "房主掉线，房间已解散"_term);

@@ -146,6 +146,55 @@ TEST_F(FriendsAndRooms, ThePublicRoomsArePolledAndARoomIsCreatedWithItsBody) {
     EXPECT_FALSE(reply->owner_token.empty());
 }
 
+/// Sets environment variables for the life of the object, and puts back what they were.
+class Environment {
+public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            _before.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : _before) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> _before;
+};
+
+TEST_F(FriendsAndRooms, ANewRoomNamesTheRegionThatTheSystemGivesWhereverItGivesIt) {
+    MultiPlayerManager& ada = Start();
+    const struct {
+        const char* lang;
+        const char* language;
+        const char* tz;
+        const char* region;
+    } cases[] = {
+        {"en_GB.UTF-8", nullptr, nullptr, "GB"},
+        {"C.UTF-8", "de_AT:de", nullptr, "AT"},
+        // A locale that names no region: the time zone's country.
+        {"C.UTF-8", nullptr, "Europe/Berlin", "DE"},
+        {nullptr, nullptr, ":Asia/Tokyo", "JP"},
+    };
+    for (const auto& each : cases) {
+        const Environment environment{{"LC_ALL", nullptr},
+                                      {"LC_CTYPE", nullptr},
+                                      {"LANG", each.lang},
+                                      {"LANGUAGE", each.language},
+                                      {"TZ", each.tz}};
+        const std::size_t before = peer.Requests("POST", "/api/v1/room").size();
+        bool created = false;
+        ada.CreateRoom(RoomPrivacy::Public, "Region", SceneModelNames::LunarCinemaMesh,
+                       [&](const std::string&) { created = true; }, {});
+        ASSERT_TRUE(stage.Until([&] { return created; }));
+        const Json requests = peer.Requests("POST", "/api/v1/room");
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(Body(requests[before])["region"], each.region) << (each.lang ? each.lang : "no LANG");
+    }
+}
+
 TEST_F(FriendsAndRooms, JoiningGoesToTheRoomServerAndTheClientCheckResetsAFailedJoin) {
     MultiPlayerManager& ada = Start();
     RoomInfo room;

@@ -13,6 +13,7 @@
 #include "rooms/player/PlayerTemplate.h"
 #include "rooms/room/RoomBehaviour.h"
 #include "rooms/room/RoomTemplate.h"
+#include "rooms/room/ZorvixNetworkManager.h"
 
 namespace test {
 namespace {
@@ -49,6 +50,8 @@ RoomServerProcess::RoomServerProcess(const std::string& deviceApi, const Tokens&
 }
 
 RoomMember::RoomMember(std::string id) : userId(std::move(id)) {
+    // As patient with a silent server as a headset is.
+    client.Transport().SetTimeout(ZorvixNetworkManager::LinkTimeoutMinimum, ZorvixNetworkManager::LinkTimeoutMaximum);
     client.RegisterTemplate(RoomPrefab);
     client.RegisterTemplate(PlayerPrefab);
     client.OnConnected = [this] { client.Send(AuthRequestMessage{.authToken = _token}); };

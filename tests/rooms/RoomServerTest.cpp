@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/RoomMember.h"
+#include "rooms/player/PlayerScript.h"
 #include "rooms/room/RoomBehaviour.h"
 
 namespace test {
@@ -305,7 +306,7 @@ TEST_F(RoomServer, BrokenAndVanishedMembersLeaveTheRoomToTheOthers) {
     flooding.client.Disconnect();
     EXPECT_TRUE(AllSee(2));
 
-    // A member whose process dies without a word is dropped once it has been silent for a few seconds.
+    // A member whose process dies without a word is dropped once it has been silent for longer than a stall.
     const pid_t vanishing = fork();
     if (vanishing == 0) {
         RoomMember member("400");
@@ -319,7 +320,7 @@ TEST_F(RoomServer, BrokenAndVanishedMembersLeaveTheRoomToTheOthers) {
     kill(vanishing, SIGKILL);
     waitpid(vanishing, nullptr, 0);
     EXPECT_TRUE(
-        Until([&] { return owner.Players().size() == 2 && guest.Players().size() == 2; }, std::chrono::seconds(15)));
+        Until([&] { return owner.Players().size() == 2 && guest.Players().size() == 2; }, std::chrono::seconds(30)));
 
     // The room goes on.
     owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, 7.0);
@@ -328,7 +329,56 @@ TEST_F(RoomServer, BrokenAndVanishedMembersLeaveTheRoomToTheOthers) {
 
     // A room server that dies is noticed by its members.
     server->Program().Signal(SIGKILL);
-    EXPECT_TRUE(Until([&] { return owner.disconnects == 1 && guest.disconnects == 1; }, std::chrono::seconds(15)));
+    EXPECT_TRUE(Until([&] { return owner.disconnects == 1 && guest.disconnects == 1; }, std::chrono::seconds(30)));
+}
+
+TEST_F(RoomServer, AServerThatStallsForTenSecondsLosesNobody) {
+    RoomMember& owner = Join("100", "owner-secret");
+    RoomMember& guest = Join("200", "guest-secret");
+    ASSERT_TRUE(AllSee(2));
+    server->Program().Signal(SIGSTOP);
+    const auto stalled = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, 3.0);
+    (void)Until([&] { return std::chrono::steady_clock::now() > stalled; }, std::chrono::seconds(11));
+    server->Program().Signal(SIGCONT);
+    // What was sent meanwhile arrives, and the room goes on with everyone in it.
+    EXPECT_TRUE(Until([&] { return guest.Room()->CurrentPos() == 3.0; }));
+    owner.Room()->SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, 7.0);
+    EXPECT_TRUE(Until([&] { return guest.Room()->CurrentPos() == 7.0; }));
+    EXPECT_TRUE(AllSee(2));
+    EXPECT_EQ(owner.disconnects + guest.disconnects, 0);
+    EXPECT_TRUE(server->Program().IsRunning());
+}
+
+TEST_F(RoomServer, NoTwoMembersShareASeatHoweverOftenTheyLeaveAndComeBack) {
+    RoomMember& owner = Join("100", "owner-secret");
+    Join("200", "guest-secret");
+    Join("300", "guest-secret");
+    ASSERT_TRUE(AllSee(3));
+    const auto seats = [&] {
+        std::vector<std::tuple<float, float, float>> places;
+        for (const auto& [netId, identity] : owner.client.Spawned()) {
+            if (!identity->Object().Get<PlayerScript>()) continue;
+            const platform::Vector3 at = identity->Object().LocalPosition();
+            places.emplace_back(at.x, at.y, at.z);
+        }
+        return places;
+    };
+    for (int round = 0; round < 20; ++round) {
+        // One guest, then the other, leaves and comes back.
+        const std::string leaving = round % 2 ? "200" : "300";
+        const auto gone = std::ranges::find(members, leaving, [](const auto& member) { return member->userId; });
+        ASSERT_NE(gone, members.end());
+        (*gone)->client.Disconnect();
+        members.erase(gone);
+        ASSERT_TRUE(Until([&] { return owner.Players().size() == 2; })) << round;
+        Join(leaving, "guest-secret");
+        ASSERT_TRUE(AllSee(3)) << round;
+        auto places = seats();
+        ASSERT_EQ(places.size(), 3u);
+        std::ranges::sort(places);
+        EXPECT_EQ(std::ranges::adjacent_find(places), places.end()) << "two members in one seat in round " << round;
+    }
 }
 
 /// Runs the test again in a network namespace of its own, whose loopback loses one UDP packet in ten each way.

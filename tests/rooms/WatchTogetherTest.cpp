@@ -171,13 +171,16 @@ protected:
 
     /// Joins the room from its tile in the public rooms, as a user does.
     static void JoinFromTheList(App& app) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        ClickTile(app, "Film night");
+    }
+    static void ShowTheRooms(App& app) {
         MainProcedure::Singleton()->IsSubAccount = false;
         ASSERT_TRUE(app.Until([] { return JSPlugin::CurrentYouTubeLoginState() != YouTubeLoginState::NotInit; },
                               std::chrono::seconds(40)));
         ActionManager::OnChannelTypeChanged.Raise(ChannelType::Home);
         ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->HasRoomList(); }));
         app.Click("ChannelPubRooms");
-        ClickTile(app, "Film night");
     }
 
     DeviceApiPeer peer;
@@ -467,6 +470,116 @@ TEST_F(WatchTogether, InARoomWhereAnyoneMayAGuestsPickBecomesTheRoomsVideo) {
         ClickTile(app, "Video v1");
         EXPECT_TRUE(app.Until([&] { return steps.Reached("owner saw v1"); }, std::chrono::seconds(20)));
         steps.Mark("guest done");
+    });
+}
+
+double SteadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// The median and the largest of the distances.
+std::pair<double, double> MedianAndWorst(std::vector<double> distances) {
+    std::ranges::sort(distances);
+    return {distances[distances.size() / 2], distances.back()};
+}
+
+/// An owner whose film of short videos rolls on from one to the next, as its player does at each end: a new video is
+/// given to the room, its player takes a moment to load it, and only then does it report positions of it, from 0.
+/// Each video's start on the machine's clock goes to the file "start N".
+[[noreturn]] void RunRollingOwner(const std::string& address, const Steps& steps, double length, int videos) {
+    OwnerSession session(address);
+    RoomBehaviour& room = session.Room();
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{3});
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PLAYING));
+    // The first video plays a while before the guest comes in, so that it joins a film under way.
+    session.Frames([&] { return steps.Reached("guest ready"); }, std::chrono::seconds(120));
+    for (int video = 0; video <= videos; ++video) {
+        const std::string id = "v" + std::to_string(video % 2);
+        room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{id, "Video " + id});
+        const double start = SteadyNow() + 0.4;
+        std::ofstream(steps.Path() / ("start " + std::to_string(video))) << fmt::format("{:.6f}", start);
+        double last = start;
+        session.Frames(
+            [&] {
+                const double now = SteadyNow();
+                if (now >= start && now - last >= 1) {
+                    last = now;
+                    room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, now - start);
+                }
+                return now - start >= length || steps.Reached("guest done");
+            },
+            std::chrono::seconds(300));
+        if (steps.Reached("guest done")) break;
+    }
+    session.Frames([&] { return steps.Reached("guest done"); }, std::chrono::seconds(60));
+    _exit(0);
+}
+
+TEST_F(WatchTogether, AGuestKeepsInStepWithTheOwnerAfterJoiningAndAfterEachRollOver) {
+    // Videos of 12 s: the player of a guest runs out at each end, before or after the owner's rolls on.
+    constexpr double Length = 12;
+    constexpr int RollOvers = 10;
+    const auto clips = fixture.Folder() / "clips";
+    Ffmpeg(fmt::format("-f lavfi -i testsrc2=s=640x360:r=25:d={} -an -pix_fmt yuv420p -c:v libx264 -g 25 "
+                       "-preset ultrafast",
+                       Length),
+           clips / "video360.mp4");
+    Ffmpeg(fmt::format("-f lavfi -i testsrc2=s=426x240:r=25:d={} -an -pix_fmt yuv420p -c:v libx264 -g 25 "
+                       "-preset ultrafast",
+                       Length),
+           clips / "video240.mp4");
+    Ffmpeg(fmt::format("-f lavfi -i sine=f=440:d={} -vn -c:a aac", Length), clips / "audio.m4a");
+    owner = fork();
+    if (owner == 0) RunRollingOwner(server.Address(), steps, Length, RollOvers);
+
+    rig.Run([&](App& app) {
+        // The guest comes in while the first video plays.
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        steps.Mark("guest ready");
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("start 0"); }));
+        ASSERT_TRUE(app.Until([&] { return SteadyNow() > std::stod(ReadFile(shared / "start 0")) + 2; }));
+        // A room's tile is titled with what it plays.
+        ClickTile(app, "Video v0");
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
+
+        // Ten looks a fifth of a second apart, once the video has played `after` seconds.
+        const auto looks = [&](int video, double after) {
+            const double start = std::stod(ReadFile(shared / ("start " + std::to_string(video))));
+            const std::string id = "v" + std::to_string(video % 2);
+            std::vector<double> distances;
+            EXPECT_TRUE(app.Until(
+                [&] {
+                    const MediaPtr& media = Player().CurrentMediaFileInfo();
+                    return media && media->PathOrUrl == id && Player().CurrentState() == VideoplayerState::PLAYING &&
+                           SteadyNow() > start + after;
+                },
+                std::chrono::seconds(30)))
+                << "video " << video << " at " << Player().CurrentPosition();
+            double next = SteadyNow();
+            (void)app.Until(
+                [&] {
+                    if (SteadyNow() < next) return false;
+                    distances.push_back(std::abs(Player().CurrentPosition() - (SteadyNow() - start)));
+                    next += 0.2;
+                    return distances.size() == 10;
+                },
+                std::chrono::seconds(10));
+            return MedianAndWorst(distances);
+        };
+        std::vector<std::pair<double, double>> figures;
+        figures.push_back(looks(0, 6));
+        for (int video = 1; video <= RollOvers; ++video) {
+            ASSERT_TRUE(app.Until([&] { return steps.Reached("start " + std::to_string(video)); }));
+            figures.push_back(looks(video, 5));
+        }
+        steps.Mark("guest done");
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            std::cerr << fmt::format("{}: median {:.3f} s, worst {:.3f} s\n",
+                                     i == 0 ? "join" : "roll-over " + std::to_string(i), figures[i].first,
+                                     figures[i].second);
+            EXPECT_LT(figures[i].first, 0.3) << i;
+            EXPECT_LT(figures[i].second, 0.5) << i;
+        }
     });
 }
 

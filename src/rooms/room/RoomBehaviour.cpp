@@ -1,5 +1,6 @@
 #include "rooms/room/RoomBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "media/records/YoutubeRecords.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
+#include "platform/net/replica/NetworkClient.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "rooms/MultiPlayerManager.h"
@@ -75,6 +77,8 @@ void RoomBehaviour::CmdSetCurrentVideoList(NetworkConnection& sender, std::vecto
 void RoomBehaviour::CmdSetCurrentVideoUrl(NetworkConnection& sender, SyncVideoInfo video) {
     if (!MayChangeSource(sender)) return;
     if (auto* manager = ZorvixNetworkManager::Singleton()) manager->currentVideoTitle = video.videoName;
+    // The position of the video before is none of the new one's; its owner reports it once it plays.
+    if (video.videoUrl != _videoInfo.Value().videoUrl) _currentPos = 0.0;
     _videoInfo = std::move(video);
 }
 
@@ -115,9 +119,30 @@ void RoomBehaviour::OnStartClient() {
         rooms->SetCurrentVideoPlaybackSpeed(_currentPlaybackSpeedIndex);
     }
     _entered = true;
-    _alignSeeks = 0;
+    _positionKnown = true;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
+    Settle();
+}
+
+void RoomBehaviour::Settle() {
+    _settling = true;
+    _alignSeeks = 0;
+    _lastSeek.reset();
+}
+
+double RoomBehaviour::RoomPositionNow() const {
+    if (CurrentState() != VideoplayerState::PLAYING) return _currentPos;
+    const double speed = ConstValue::VideoPlaybackSpeedDic.at(
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, CurrentPlaybackSpeedIndex())), 0,
+                                ConstValue::VideoPlaybackSpeedDic.size() - 1));
+    // The report took the owner's way to the server and then ours; the owner's is taken to be like ours.
+    double delay = 0;
+    const auto* identity = Identity();
+    if (auto* client = identity ? identity->Client() : nullptr; client && client->Connection()) {
+        delay = std::min(MaxLinkDelay, client->Transport().RoundTripOf(client->Connection()->connectionId()) / 1000.0);
+    }
+    return _currentPos + (platform::Clock::Now() - _positionReceivedAt + delay) * speed;
 }
 
 void RoomBehaviour::OpenRoomVideo(bool asEntering) {
@@ -158,11 +183,16 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
     console::Error("oldURL:" + before.videoUrl);
     console::Error("newURL:" + now.videoUrl);
     OpenRoomVideo(false);
-    _alignSeeks = 0;
-    _positionPending = true;
+    // Until the owner reports a position of the new video, the one the room holds is not of it.
+    _positionKnown = false;
+    _positionPending = false;
+    Settle();
 }
 
-void RoomBehaviour::OnCurrentPosChanged(double, double) {
+void RoomBehaviour::OnCurrentPosChanged(double, double now) {
+    // The server's own start of a new video, before its owner has played any of it.
+    if (!_positionKnown && now == 0) return;
+    _positionKnown = true;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
 }
@@ -172,6 +202,8 @@ void RoomBehaviour::OnCurrentVideoStateChanged(std::int32_t before, std::int32_t
     if (!_entered || !rooms || rooms->IsOwner) return;
     console::Error(fmt::format("oldState:{}", static_cast<VideoplayerState>(before)));
     console::Error(fmt::format("newState:{}", static_cast<VideoplayerState>(now)));
+    // Paused or playing on, the owner's player stands somewhere that the next report tells.
+    Settle();
 }
 
 void RoomBehaviour::OnPlaySpeedChanged(std::int32_t before, std::int32_t now) {
@@ -187,15 +219,42 @@ void RoomBehaviour::Update() {
     const auto* rooms = MultiPlayerManager::Singleton();
     auto* player = VideoPlayerCtrl::Singleton();
     if (!rooms || !player) return;
-    if (rooms->CanChangeVideoPlay()) {
-        _timer += platform::Clock::DeltaTime();
-        if (_timer < Interval) return;
-        if (player->CurrentMediaFileInfo())
-            SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, player->CurrentPosition());
-        _timer = 0;
-        return;
-    }
+    if (rooms->CanChangeVideoPlay()) return ReportPosition();
     if (_entered && !rooms->IsOwner) FollowRoom();
+}
+
+void RoomBehaviour::ReportPosition() {
+    const auto& player = *VideoPlayerCtrl::Singleton();
+    const double now = platform::Clock::Now();
+    _timer += platform::Clock::DeltaTime();
+    // Only a position of the room's video, once it plays: one of a video still loading, or of the one before, would
+    // send the guests there.
+    const MediaPtr& media = player.CurrentMediaFileInfo();
+    const VideoplayerState state = player.CurrentState();
+    const SyncVideoInfo& video = _videoInfo;
+    const bool reportable =
+        media && !video.videoUrl.empty() && media->PathOrUrl == video.videoUrl && IsPlayingOrPaused(state);
+    const double position = reportable ? player.CurrentPosition() : 0;
+    // A pause, a resumption or a jump is told at once rather than at the next beat.
+    bool changed = false;
+    if (reportable && _reportedPos >= 0) {
+        const double speed = ConstValue::VideoPlaybackSpeedDic.at(
+            std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, player.CurrentVideoPlaybackSpeedIndex())), 0,
+                                    ConstValue::VideoPlaybackSpeedDic.size() - 1));
+        const double expected =
+            _reportedPos + (_reportedState == VideoplayerState::PLAYING ? (now - _reportedAt) * speed : 0);
+        changed = state != _reportedState || std::abs(position - expected) > 0.5;
+    }
+    if (_timer < Interval && !changed) return;
+    if (reportable) {
+        SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
+        _reportedPos = position;
+        _reportedAt = now;
+        _reportedState = state;
+    } else {
+        _reportedPos = -1;
+    }
+    _timer = 0;
 }
 
 void RoomBehaviour::FollowRoom() {
@@ -205,6 +264,22 @@ void RoomBehaviour::FollowRoom() {
     // Until the room's video is open and has loaded, what the room wants waits.
     if (!media || video.videoUrl.empty() || media->PathOrUrl != video.videoUrl) return;
     const VideoplayerState state = player.CurrentState();
+    const VideoplayerState wanted = CurrentState();
+    const double now = platform::Clock::Now();
+
+    // A player that ran out before the owner's, or whose owner started the video again, opens it again and follows.
+    if ((state == VideoplayerState::READY || state == VideoplayerState::CLOSED) && _positionKnown &&
+        IsPlayingOrPaused(wanted) && now - _reopenedAt > 3) {
+        const auto duration = static_cast<double>(player.Duration());
+        if (duration <= 0 || RoomPositionNow() < duration - 1) {
+            LogHelper::Info("MultiPlayer reopens {0} to follow the room", video.videoUrl);
+            _reopenedAt = now;
+            player.Load(media);
+            _positionPending = true;
+            Settle();
+        }
+        return;
+    }
     if (!IsPlayingOrPaused(state)) return;
 
     // The speed control hears of the room's speed, but it may not be built yet when a member enters.
@@ -214,41 +289,56 @@ void RoomBehaviour::FollowRoom() {
         player.SetPlaybackSpeed(speedIndex);
     }
 
-    const VideoplayerState wanted = CurrentState();
-    if (_toggledFrom && (state != *_toggledFrom || platform::Clock::Now() - _toggledAt > 2)) _toggledFrom.reset();
+    if (_toggledFrom && (state != *_toggledFrom || now - _toggledAt > 2)) _toggledFrom.reset();
     if (IsPlayingOrPaused(wanted) && state != wanted && !_toggledFrom) {
         _toggledFrom = state;
-        _toggledAt = platform::Clock::Now();
+        _toggledAt = now;
         player.PlayPause();
     }
+    if (_toggledFrom || state != wanted) return;  // Where it stands is measured once it plays or rests as the room.
 
-    if (!_positionPending) return;
+    if (!_positionKnown || !_positionPending) return;
     _positionPending = false;
-    // The owner's position is a second old at most; while the room plays, it has moved on since.
-    const double elapsed = wanted == VideoplayerState::PLAYING ? platform::Clock::Now() - _positionReceivedAt : 0;
-    const double speed = ConstValue::VideoPlaybackSpeedDic.at(
-        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, CurrentPlaybackSpeedIndex())), 0,
-                                ConstValue::VideoPlaybackSpeedDic.size() - 1));
-    const double target = _currentPos + elapsed * speed;
-    // A video that has just loaded is put where the room is; after that, only a guest 5 s away seeks. A seek while
-    // playing lands as late as it took, so the next few learn by how much to aim ahead.
-    const double behind = target - player.CurrentPosition();
-    if (_alignSeeks < MaxAlignSeeks) {
-        if (std::abs(behind) < AlignThreshold) {
-            _alignSeeks = MaxAlignSeeks;
+    const bool playing = wanted == VideoplayerState::PLAYING;
+    const double speed = ConstValue::VideoPlaybackSpeedDic.at(std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(0, speedIndex)), 0, ConstValue::VideoPlaybackSpeedDic.size() - 1));
+    const double target = RoomPositionNow();
+    const double position = player.CurrentPosition();
+
+    // A seek while playing lands as late as it took: the player's own position since tells by how much, whatever the
+    // room's reports were worth.
+    if (_lastSeek && playing) {
+        const double lag = _lastSeek->aim + (now - _lastSeek->at) * speed - position;
+        if (std::abs(lag) < 2 * MaxSeekLead) {
+            _seekLead = std::clamp(_leadMeasured ? (_seekLead + lag) / 2 : lag, 0.0, MaxSeekLead);
+            _leadMeasured = true;
+        }
+    }
+    _lastSeek.reset();
+
+    const double behind = target - position;
+    const auto seek = [&] {
+        const double aim = std::max(0.0, target + (playing ? _seekLead : 0));
+        LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", aim);
+        player.Seek(aim);
+        if (playing) _lastSeek = SeekMade{aim, now};
+    };
+    if (_settling) {
+        if (std::abs(behind) < AlignThreshold || _alignSeeks >= MaxAlignSeeks) {
+            _settling = false;
             return;
         }
+        ++_alignSeeks;
+        seek();
         // A paused room's position is hit exactly, and that ends it.
-        const bool playing = wanted == VideoplayerState::PLAYING;
-        if (_alignSeeks > 0 && playing) _seekLead += behind;
-        _alignSeeks = playing ? _alignSeeks + 1 : MaxAlignSeeks;
-        const double aim = target + (playing ? _seekLead : 0);
-        LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", aim);
-        return player.Seek(std::max(0.0, aim));
+        if (!playing) _settling = false;
+        return;
     }
-    if (std::abs(player.CurrentPosition() - _currentPos) >= SeekThreshold) {
-        LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", target);
-        player.Seek(target);
+    if (std::abs(behind) >= SeekThreshold) {
+        seek();
+        // Where the seek landed is put right at the next report.
+        _settling = playing;
+        _alignSeeks = 1;
     }
 }
 

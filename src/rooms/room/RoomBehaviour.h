@@ -15,17 +15,22 @@ namespace RidizuZO {
 /// member the video and the list), and every member's player follows it.
 ///
 /// A guest's player is steered towards the room's state once it has loaded the room's video: the state and the speed
-/// are set, not toggled, the video is put where the room is, also for a member who joins a paused room, and from then
-/// on the position is taken again only when it is 5 s or more away. The owner reports its position once a second.
+/// are set, not toggled, and the video is put where the room is now, the link's delay allowed for: on joining, on each
+/// new video, after the room pauses, plays on or jumps, and after a player that ran out is opened again. From then on
+/// the position is taken again only when it has drifted 5 s or more away. The owner reports its position once a
+/// second, and at once when its player pauses, plays on or jumps; only a position of the room's video is reported.
 /// Main thread only.
 class RoomBehaviour final : public platform::net::NetworkBehaviour {
 public:
     static constexpr float Interval = 1;
     /// A guest this far from the owner seeks; nearer, it plays on.
     static constexpr double SeekThreshold = 5;
-    /// A guest whose room video has just loaded is put at the room's position unless it is this near already.
-    static constexpr double AlignThreshold = 0.1;
-    static constexpr int MaxAlignSeeks = 3;
+    /// A guest that is being put where the room is stops once it is this near.
+    static constexpr double AlignThreshold = 0.12;
+    static constexpr int MaxAlignSeeks = 4;
+    /// The most by which a seek while playing aims ahead, and the most that the link's delay is taken to be.
+    static constexpr double MaxSeekLead = 1.5;
+    static constexpr double MaxLinkDelay = 0.5;
 
     RoomBehaviour();
 
@@ -56,8 +61,13 @@ private:
 
     bool MayChangePlayback(const platform::net::NetworkConnection& sender) const;
     bool MayChangeSource(const platform::net::NetworkConnection& sender) const;
+    void ReportPosition();
     void FollowRoom();
     void OpenRoomVideo(bool asEntering);
+    /// The guest is to be put where the room is, from the next position on.
+    void Settle();
+    /// Where the owner's player is now, as far as the last report and the link tell.
+    double RoomPositionNow() const;
 
     platform::net::SyncVar<SyncVideoInfo> _videoInfo{this, {}, &RoomBehaviour::OnVideoInfoChanged};
     platform::net::SyncVar<double> _currentPos{this, 0.0, &RoomBehaviour::OnCurrentPosChanged};
@@ -66,12 +76,26 @@ private:
     platform::net::SyncVar<std::int32_t> _currentPlaybackSpeedIndex{this, 0, &RoomBehaviour::OnPlaySpeedChanged};
     float _timer = 0;
 
+    // The owner's headset: what it last reported, to tell a jump or a pause from playing on.
+    double _reportedPos = -1;
+    double _reportedAt = 0;
+    VideoplayerState _reportedState = VideoplayerState::CLOSED;
+
     // A guest's headset.
+    struct SeekMade {
+        double aim;  // Where it went, and when.
+        double at;
+    };
     bool _entered = false;
-    bool _positionPending = false;    // The room's position is still to be compared with the player's.
-    int _alignSeeks = MaxAlignSeeks;  // Seeks made to put the room's video where the room is; the last ends it.
-    double _seekLead = 0;             // How far ahead a seek while playing aims, as the last ones landed late.
+    bool _positionKnown = false;    // The room's position is one of its present video.
+    bool _positionPending = false;  // The room's position is still to be compared with the player's.
+    bool _settling = false;         // The player is being put where the room is.
+    int _alignSeeks = 0;            // Seeks made while settling; the last ends it.
+    double _seekLead = 0;           // How far ahead a seek while playing aims, as the last ones landed late.
+    bool _leadMeasured = false;
+    std::optional<SeekMade> _lastSeek;  // A seek while playing whose landing is still to be measured.
     double _positionReceivedAt = 0;
+    double _reopenedAt = -100;                     // When a player that ran out was last opened again.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
 };

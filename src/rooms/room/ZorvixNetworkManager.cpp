@@ -45,6 +45,10 @@ void ZorvixNetworkManager::Awake() {
     // Until the owner names the room's scene, members sit as in the first hall; the middle seat, which the owner
     // takes, is the same in every scene.
     if (startPosList.empty()) startPosList = RoomSpawnPoints(SceneModelNames::CinemaSceneModel_3Cam);
+    // A member, or the server, that stalls for a while (a busy machine, a network that drops out) is waited for: only
+    // one that stays silent for longer is lost.
+    Server().Transport().SetTimeout(LinkTimeoutMinimum, LinkTimeoutMaximum);
+    Client().Transport().SetTimeout(LinkTimeoutMinimum, LinkTimeoutMaximum);
     if (!isRunasServer) return;
 
     const auto environment = [](const char* name) {

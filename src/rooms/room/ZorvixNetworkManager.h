@@ -28,8 +28,12 @@ class ZorvixNetworkManager final : public platform::net::NetworkManager {
 public:
     static ZorvixNetworkManager* Singleton() { return _singleton; }
 
-    /// How often a headset asks again to be let in while the server still holds the same user's last connection.
-    static constexpr int SamePlayerRetries = 10;
+    /// A link silent for this long, in milliseconds, may count as lost; one silent for the longer is lost.
+    static constexpr std::uint32_t LinkTimeoutMinimum = 16000;
+    static constexpr std::uint32_t LinkTimeoutMaximum = 20000;
+    /// How often, a second apart, a headset asks again to be let in while the server still holds the same user's last
+    /// connection: long enough for the server to lose one that went silent.
+    static constexpr int SamePlayerRetries = LinkTimeoutMaximum / 1000 + 2;
 
     /// Where a room server that was given no address listens.
     static constexpr const char* DefaultListenAddress = "0.0.0.0:7777";
@@ -52,6 +56,8 @@ public:
     /// Where players appear; the first is the owner's, and there must be as many as the largest room's limit.
     std::vector<platform::Pose> startPosList;
     int startPosIndex = 0;
+    /// Server: the seat, an index into `startPosList`, of each connection whose player sits in one.
+    std::map<int, std::size_t> seats;
     /// Server: every accepted connection by id, true for the owner's.
     std::map<int, bool> AllConnDic;
 
@@ -92,6 +98,9 @@ private:
     void OnServerGetRoomPlayerMessage(platform::net::NetworkConnection& connection,
                                       const room::ZorvixRemovePlayerMessage& message);
     void ServerInitUser(platform::net::NetworkConnection& connection, const room::ZorvixAddPlayerMessage& message);
+    /// The seat that `GetStartPosition` gives next: the first one to the first player, and after that the first seat
+    /// of the others that nobody holds.
+    std::size_t NextSeat() const;
     /// Refuses a player: the reason as a disconnect error, and the connection goes a second later.
     void RefusePlayer(platform::net::NetworkConnection& connection, const platform::Term& reason);
     platform::Routine PushRoomInfoList();

@@ -78,6 +78,7 @@ void ZorvixNetworkManager::OnServerDisconnect(NetworkConnection& connection) {
         return;
     }
     if (found != AllConnDic.end()) AllConnDic.erase(found);
+    seats.erase(connection.connectionId());
     NetworkManager::OnServerDisconnect(connection);
 }
 
@@ -116,6 +117,7 @@ void ZorvixNetworkManager::RefusePlayer(NetworkConnection& connection, const pla
 
 void ZorvixNetworkManager::ServerInitUser(NetworkConnection& connection, const ZorvixAddPlayerMessage& message) {
     console::Error("ServerInitUser UserId:" + message.UserId);
+    const std::size_t seat = NextSeat();
     const std::optional<platform::Pose> spawn = GetStartPosition();
     SceneObject& player = platform::Instantiate(*playerPrefab);
     if (spawn) {
@@ -130,14 +132,28 @@ void ZorvixNetworkManager::ServerInitUser(NetworkConnection& connection, const Z
     }
     script->ServerInitPlayer(message.UserId, message.OculusUserID, message.DisplayID, message.DisplayName,
                              IsOwnerConnection(connection.connectionId()));
+    if (spawn) seats[connection.connectionId()] = seat;
     Server().AddPlayerForConnection(connection, player);
+}
+
+std::size_t ZorvixNetworkManager::NextSeat() const {
+    if (startPosList.empty()) return 0;
+    const std::size_t limit = std::min<std::size_t>(std::max(maxPlayersNum, 1), startPosList.size());
+    if (startPosIndex == 0 || limit < 2) return 0;
+    // Whoever left gave their seat back; the seats of those who stay are never given twice.
+    const std::size_t wanted = std::max<std::size_t>(1, static_cast<std::size_t>(startPosIndex) % limit);
+    for (std::size_t step = 0; step < limit - 1; ++step) {
+        const std::size_t seat = 1 + (wanted - 1 + step) % (limit - 1);
+        if (std::ranges::none_of(seats, [seat](const auto& held) { return held.second == seat; })) return seat;
+    }
+    return wanted;
 }
 
 std::optional<platform::Pose> ZorvixNetworkManager::GetStartPosition() {
     if (startPosList.empty()) return std::nullopt;
-    const auto index = static_cast<std::size_t>(startPosIndex) % startPosList.size();
+    const std::size_t index = NextSeat();
     const platform::Pose point = startPosList[index];
-    startPosIndex = (startPosIndex + 1) % std::max(maxPlayersNum, 1);
+    startPosIndex = static_cast<int>(index + 1) % std::max(maxPlayersNum, 1);
     if (startPosIndex == 0) startPosIndex = 1;
     return point;
 }

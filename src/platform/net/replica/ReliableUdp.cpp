@@ -92,6 +92,8 @@ bool ReliableUdp::Listen(const RoomEndpoint& endpoint, std::size_t maximumConnec
     host->maximumPacketSize = MaximumPacket;
     host->maximumWaitingData = MaximumPacket;
     _host = std::make_unique<Host>();
+    _host->timeoutMinimum = _timeoutMinimum;
+    _host->timeoutMaximum = _timeoutMaximum;
     _host->host = host;
     return true;
 }
@@ -113,6 +115,8 @@ bool ReliableUdp::Connect(const RoomEndpoint& endpoint) {
     host->maximumPacketSize = MaximumPacket;
     host->maximumWaitingData = MaximumPacket;
     _host = std::make_unique<Host>();
+    _host->timeoutMinimum = _timeoutMinimum;
+    _host->timeoutMaximum = _timeoutMaximum;
     _host->host = host;
     ENetPeer* peer = enet_host_connect(host, &address, ChannelCount, 0);
     if (!peer) {
@@ -170,6 +174,8 @@ std::uint32_t ReliableUdp::RoundTripOf(int connection) const {
 }
 
 void ReliableUdp::SetTimeout(std::uint32_t minimum, std::uint32_t maximum) {
+    _timeoutMinimum = minimum;
+    _timeoutMaximum = maximum;
     if (!_host) return;
     _host->timeoutMinimum = minimum;
     _host->timeoutMaximum = maximum;

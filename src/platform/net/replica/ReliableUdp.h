@@ -76,7 +76,8 @@ public:
     std::vector<Event> Poll();
     void Flush();
 
-    /// How long a silent peer is kept, in milliseconds. The default ends a killed peer within about 5 s.
+    /// How long a silent peer is kept, in milliseconds, for this host and the next ones it opens. The default ends a
+    /// killed peer within about 5 s.
     void SetTimeout(std::uint32_t minimum, std::uint32_t maximum);
     /// Server: the connections that one address may hold, those still shaking hands included; a further one is not
     /// answered. Unlimited until set.
@@ -86,6 +87,8 @@ private:
     struct Host;
     std::unique_ptr<Host> _host;
     std::string _error;
+    std::uint32_t _timeoutMinimum = 3000;
+    std::uint32_t _timeoutMaximum = 5000;
 };
 
 }  // namespace platform::net
