@@ -84,20 +84,29 @@ inline Names NamesOn(const SceneObject& list = CurrentList().Object()) {
     return names;
 }
 
-/// Waits for the tile of this name.
-inline FileItemEvent& Tile(App& app, const std::string& name, const SceneObject& list = CurrentList().Object()) {
-    if (!app.Until([&] { return std::ranges::count(NamesOn(list), name) > 0; }, std::chrono::seconds(30))) {
-        throw std::runtime_error(fmt::format("No tile {} among {}", name, testing::PrintToString(NamesOn(list))));
+/// Waits for the tile of this name in `list`, or else in the list that is current while it waits: what a click
+/// opens may become the current list only after the click has returned, once the work it started is done.
+inline FileItemEvent& Tile(App& app, const std::string& name, const SceneObject* list = nullptr) {
+    const auto shown = [&]() -> const SceneObject& { return list ? *list : CurrentList().Object(); };
+    if (!app.Until([&] { return std::ranges::count(NamesOn(shown()), name) > 0; }, std::chrono::seconds(30))) {
+        throw std::runtime_error(fmt::format("No tile {} among {}", name, testing::PrintToString(NamesOn(shown()))));
     }
-    const Names names = NamesOn(list);
-    return *TilesOf(list)[std::ranges::find(names, name) - names.begin()];
+    const Names names = NamesOn(shown());
+    return *TilesOf(shown())[std::ranges::find(names, name) - names.begin()];
+}
+inline FileItemEvent& Tile(App& app, const std::string& name, const SceneObject& list) {
+    return Tile(app, name, &list);
 }
 
-/// For `EXPECT_TRUE`: the list comes to show exactly these.
-inline testing::AssertionResult ComesToShow(App& app, const Names& names,
-                                            const SceneObject& list = CurrentList().Object()) {
-    if (app.Until([&] { return NamesOn(list) == names; }, std::chrono::seconds(30))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "it shows " << testing::PrintToString(NamesOn(list));
+/// For `EXPECT_TRUE`: the list (by default the one that is current while it waits) comes to show exactly these.
+inline testing::AssertionResult ComesToShow(App& app, const Names& names, const SceneObject* list = nullptr) {
+    const auto shown = [&]() -> const SceneObject& { return list ? *list : CurrentList().Object(); };
+    if (app.Until([&] { return NamesOn(shown()) == names; }, std::chrono::seconds(30)))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "it shows " << testing::PrintToString(NamesOn(shown()));
+}
+inline testing::AssertionResult ComesToShow(App& app, const Names& names, const SceneObject& list) {
+    return ComesToShow(app, names, &list);
 }
 
 inline void ClickTile(App& app, const std::string& name) {

@@ -29,6 +29,10 @@ protected:
         }
         return 0;
     }
+    /// Waits for both users: a user's row comes with the sign-in, and the name with a later update of the profile.
+    bool BothHaveSignedIn() const {
+        return Eventually([&] { return Count(peer.Users()) == 2 && Uid("Ada") != 0 && Uid("Bob") != 0; });
+    }
     /// The body of the latest request of this method and path.
     DeviceApiPeer::Json LastBody(const std::string& method, const std::string& path) const {
         const DeviceApiPeer::Json requests = peer.Requests(method, path);
@@ -46,8 +50,8 @@ protected:
 };
 
 TEST_F(FriendsJourney, OneFindsTheOtherByIdAsksAndIsAcceptedAndBothSeeEachOtherOnline) {
-    // Each signs in by itself, with the bare token.
-    ASSERT_TRUE(Eventually([&] { return Count(peer.Users()) == 2; }));
+    // Each signs in by itself, with the bare token, and then gives its name.
+    ASSERT_TRUE(BothHaveSignedIn());
     ASSERT_TRUE(Eventually([&] { return Count(peer.Requests("GET", "/api/v1/friend")) >= 2; }));
     std::string bobsId;
     for (const auto& user : peer.Users()) {
@@ -89,7 +93,7 @@ TEST_F(FriendsJourney, OneFindsTheOtherByIdAsksAndIsAcceptedAndBothSeeEachOtherO
 }  // namespace
 
 TEST_F(FriendsJourney, AFriendIsRemarkedReportedInvitedToARoomAndRemovedThroughThePanels) {
-    ASSERT_TRUE(Eventually([&] { return Count(peer.Users()) == 2; }));
+    ASSERT_TRUE(BothHaveSignedIn());
     const int adasUid = Uid("Ada"), bobsUid = Uid("Bob");
     peer.MakeFriends(adasUid, bobsUid);
     for (const Member* member : {&ada, &bob}) {

@@ -17,7 +17,7 @@ TEST(SmbLogin, TheTypedHostBecomesTheDeviceIdOfItsFirstIpv4Address) {
         {"a:b:c", std::nullopt},
         {":445", std::nullopt},
         {"", std::nullopt},
-        {"no-such-host.invalid", std::nullopt},
+        {"no such host", std::nullopt},
     };
     for (const auto& [typed, id] : cases) EXPECT_EQ(SMBLoginManager::ResolveDeviceId(typed), id) << typed;
 }

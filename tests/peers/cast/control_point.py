@@ -17,12 +17,22 @@ SERVICE is AVTransport, RenderingControl or ConnectionManager. Exit status 0 on 
 import http.server
 import json
 import socket
+import socketserver
 import sys
 import threading
 import time
 import urllib.parse
 import urllib.request
 import xml.etree.ElementTree as ET
+
+
+class HttpServer(http.server.ThreadingHTTPServer):
+    """Binds as ThreadingHTTPServer does, without asking a name server for the name of its own address."""
+
+    def server_bind(self):
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
 
 DEVICE = "{urn:schemas-upnp-org:device-1-0}"
 RENDERER = "urn:schemas-upnp-org:device:MediaRenderer:1"
@@ -135,7 +145,7 @@ def watch(location, kind, seconds):
     probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     probe.connect((host, 9))
     own = probe.getsockname()[0]
-    server = http.server.ThreadingHTTPServer((own, 0), Listener)
+    server = HttpServer((own, 0), Listener)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     request = urllib.request.Request(events, method="SUBSCRIBE", headers={
         "CALLBACK": f"<http://{own}:{server.server_port}/>", "NT": "upnp:event", "TIMEOUT": "Second-300"})
@@ -186,7 +196,7 @@ def serve(path, port, address="", rate=0):
         def log_message(self, *args):
             pass
 
-    http.server.ThreadingHTTPServer((address, port), File).serve_forever()
+    HttpServer((address, port), File).serve_forever()
 
 
 def main(words):

@@ -26,6 +26,7 @@ import sqlite3
 import struct
 import shutil
 import socket
+import socketserver
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,15 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+class HttpServer(ThreadingHTTPServer):
+    """Binds as ThreadingHTTPServer does, without asking a name server for the name of its own address."""
+
+    def server_bind(self):
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS users (
@@ -636,7 +646,7 @@ def main():
     args = parser.parse_args()
     Handler.state = State(args.db, args.room_server)
     keeper = Handler.state.servers_keeper = ServersKeeper(Handler.state)
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server = HttpServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
 
     def stop(signum, frame):

@@ -28,12 +28,22 @@ import os
 import random
 import re
 import socket
+import socketserver
 import sys
 import threading
 import time
 import urllib.parse
 import uuid
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+class HttpServer(ThreadingHTTPServer):
+    """Binds as ThreadingHTTPServer does, without asking a name server for the name of its own address."""
+
+    def server_bind(self):
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
 
 MEDIA = {".mp4", ".mkv", ".mov", ".avi", ".webm", ".ts", ".m4v", ".flv", ".wmv"}
 IMAGES = {".jpg", ".jpeg", ".png", ".webp", ".bmp", ".gif"}
@@ -537,7 +547,7 @@ def listen(args):
         hosts = ["127.%d.%d.%d" % (rng.randint(1, 254), rng.randint(0, 255), rng.randint(1, 254)) for _ in range(50)]
     for host in hosts:
         try:
-            return ThreadingHTTPServer((host, args.port), Handler)
+            return HttpServer((host, args.port), Handler)
         except OSError:
             continue
     sys.exit("no address to listen on")

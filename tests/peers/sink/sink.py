@@ -27,10 +27,20 @@ import argparse
 import json
 import os
 import socket
+import socketserver
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+class HttpServer(ThreadingHTTPServer):
+    """Binds as ThreadingHTTPServer does, without asking a name server for the name of its own address."""
+
+    def server_bind(self):
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
 
 HANG_SECONDS = 30
 
@@ -192,7 +202,7 @@ def main():
     options = parser.parse_args()
     os.makedirs(options.folder, exist_ok=True)
     recorder = Recorder(options.folder, options.max_attachment)
-    server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(recorder))
+    server = HttpServer(("127.0.0.1", 0), make_handler(recorder))
     server.daemon_threads = True
     print(server.server_address[1], flush=True)
     try:
