@@ -12,6 +12,7 @@
 #include "peers/webdav/RcloneServer.h"
 #include "platform/native/smb/Brellon.h"
 #include "shares/webdav/WebDavManager.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace test {
 namespace {
@@ -96,6 +97,39 @@ TEST(FailedListing, ASilentWebDavServerFailsTheListingWithoutTheAddServerPanelAn
         app.Click("NetworkDirectoryTryAgain");
         EXPECT_TRUE(ComesToShow(app, {"Late"}));
         EXPECT_FALSE(CurrentList().HasListingFailed());
+    });
+}
+
+TEST(FailedListing, ARefusedSignInSaysSoWithItsCodeAndLeavesTheButtonsInSight) {
+    if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+    SambaServer server;
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddSmbServer(app, server.Host());
+        ClickTile(app, "Films");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SMBLoginUI"); }));
+        app.Advance(1);  // The panel has come to rest.
+        app.Click("NameField");
+        TypeOnTheKeyboard("alice");
+        PressEnterOnTheKeyboard();
+        TypeOnTheKeyboard("wrong-password");
+        PressEnterOnTheKeyboard();
+        TipsManager& tips = *TipsManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return tips.IsShowing() && tips.ShownText().find("C06D") != std::string::npos; }));
+        EXPECT_EQ(tips.ShownText(), "Sign-in refused. Check what you typed and try again, ErrorCode:C06D");
+        app.Advance(0.5);  // Faded in.
+        app.SavePicture("/tmp/refused-sign-in.png");
+        const std::vector<platform::Vector3> buttons{App::PointOf(app.Find("SMBLoginSure")),
+                                                     App::PointOf(app.Find("SMBLoginCancel"))};
+        std::vector<platform::Color> underTheTip;
+        for (const platform::Vector3& button : buttons) underTheTip.push_back(app.ColorAt(button));
+        ASSERT_TRUE(app.Until([&] { return !tips.IsShowing(); }));
+        for (std::size_t index = 0; index < buttons.size(); ++index) {
+            const platform::Color seen = app.ColorAt(buttons[index]);
+            EXPECT_NEAR(seen.r, underTheTip[index].r, 0.05f) << index;
+            EXPECT_NEAR(seen.g, underTheTip[index].g, 0.05f) << index;
+            EXPECT_NEAR(seen.b, underTheTip[index].b, 0.05f) << index;
+        }
     });
 }
 
