@@ -8,6 +8,7 @@
 #include "browser/updates/LibraryFeed.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
 #include "media/records/MediaFileInfo.h"
 #include "youtube/SearchContentManager.h"
@@ -40,6 +41,18 @@ std::vector<std::string_view> ChosenWords(std::span<const SearchWord> words) {
 }
 
 }  // namespace
+
+void FileScrollViewManager::ReportListingFailed(ScrollViewType type, std::optional<std::string> path) {
+    const auto report = [type, path = std::move(path)] {
+        auto* lists = Singleton();
+        FileScrollView* view = lists ? lists->GetFileScrollView(type) : nullptr;
+        if (!view) return;
+        if (path && view->GetCurrentPath() != path) return;
+        view->ShowListingFailed();
+    };
+    if (auto* ui = UIThread::Singleton()) return ui->Enqueue(Action(report));
+    report();
+}
 
 FileScrollViewManager::FileScrollViewManager(std::vector<Ref<FileScrollView>> views)
     : _fileScrollViewList(std::move(views)), _feed(std::make_unique<LibraryFeed>()) {}

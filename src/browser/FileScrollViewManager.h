@@ -38,6 +38,10 @@ public:
     static std::string GetCurrentSortType();
     static std::string GetCurrentFeatures();
 
+    /// A source could not list `path` for the list of `type`: when that list still shows the path (any, for a list
+    /// without folders), it says so and offers to try again, over what it shows. Any thread.
+    static void ReportListingFailed(ScrollViewType type, std::optional<std::string> path);
+
     /// Whether changes of the library are still on their way to the lists.
     bool HasPendingChanges() const;
 

@@ -82,7 +82,9 @@ PcListing BrowseTask(const RecordPtr& info, const std::optional<std::string>& pa
     } catch (const NoReply&) {
         throw;
     } catch (const std::exception& error) {
+        // A reply that cannot be read is a failed listing, not an empty folder.
         LogHelper::Error("Quillcast Browse error:{}", error.what());
+        throw;
     }
     return listing;
 }

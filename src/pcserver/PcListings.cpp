@@ -167,7 +167,9 @@ RecordList NewQuillcastManager::handleChildNodeResponse(const std::string& reply
             LogHelper::Warning("handleChildNodeResponse get children node is null");
             return {};
         }
+        if (!children.is_array()) throw std::runtime_error("child_nodes is not a list");
         for (const Json& child : children) {
+            if (!child.is_object()) throw std::runtime_error("a child node is not an object");
             const std::string type = Text(child, "node_type").value_or("");
             if (!IsListedNodeType(type)) continue;
             const auto answer = InfoOf(nodeAddress, Text(child, "id").value_or(""));
@@ -210,7 +212,9 @@ RecordList NewQuillcastManager::handleChildNodeResponse(const std::string& reply
         }
         found.Store();
     } catch (const std::exception& error) {
+        // Nothing of a reply that cannot be read is stored: the listing failed, and says so.
         LogHelper::Error("handleChildNodeResponse failed:{}", error.what());
+        throw;
     }
     return std::move(found.list);
 }
@@ -220,14 +224,15 @@ RecordList NewQuillcastManager::handleInnerFilesResponse(const std::string& repl
     const std::string ip = listed.ip.value_or("");
     const Json response = Parse(reply);
     const Json& files = Member(response, "files");
-    if (files.is_null()) {
+    if (!files.is_array()) {
         LogHelper::Error("handleInnerFilesResponse failed,response.files is null");
-        return {};
+        throw std::runtime_error("the reply lists no files");
     }
     const Json& subtitles = Member(response, "subtitles");
     NewRecords found;
     std::vector<std::pair<std::string, UrlList>> subtitlesOf;
     for (const Json& file : files) {
+        if (!file.is_object()) throw std::runtime_error("a listed file is not an object");
         if (Text(file, "file_type") != "directory") {
             const auto video = AddFile(found, ip, file, true);
             const std::string path = Text(file, "localfs_path").value_or("");
@@ -264,7 +269,12 @@ RecordList NewQuillcastManager::handleNodes(const std::string& reply, const Quil
     NewRecords found;
     try {
         const Json response = Parse(reply);
-        for (const Json& file : Member(response, "files")) AddFile(found, ip, file, false);
+        const Json& files = Member(response, "files");
+        if (!files.is_array()) throw std::runtime_error("the reply lists no files");
+        for (const Json& file : files) {
+            if (!file.is_object()) throw std::runtime_error("a listed file is not an object");
+            AddFile(found, ip, file, false);
+        }
         const std::string nodeAddress = fmt::format("http://{}:{}/node_info", ip, PcServerApi::Port);
         for (const Json& node : Member(response, "nodes")) {
             const std::string type = Text(node, "node_type").value_or("");
@@ -288,6 +298,7 @@ RecordList NewQuillcastManager::handleNodes(const std::string& reply, const Quil
         found.Store();
     } catch (const std::exception& error) {
         LogHelper::Error("handleNodes failed:{}", error.what());
+        throw;
     }
     return std::move(found.list);
 }

@@ -134,12 +134,8 @@ TEST_F(PcBrowser, APeerThatFailsFailsTheBrowseSoThatItCanBeAskedAgain) {
     for (const char* mode : {"down", "garbage"}) {
         SCOPED_TRACE(mode);
         peer.Control({{"mode", mode}});
-        const Outcome outcome = Run(NewQuillcastManager::Browse(root));
-        if (std::string_view(mode) == "down") {
-            EXPECT_NE(outcome.failure, "");
-        } else {
-            EXPECT_EQ(Records(outcome).size(), 0u);  // An answer that is no listing is a listing of nothing.
-        }
+        // An answer that is no listing fails as no answer does: it is not an empty folder.
+        EXPECT_NE(Run(NewQuillcastManager::Browse(root)).failure, "");
     }
     peer.Control({{"mode", "ok"}, {"fail", {{{"path", "/node_info"}, {"status", 500}}}}});
     EXPECT_NE(Run(NewQuillcastManager::Browse(device)).failure, "");

@@ -1,6 +1,7 @@
 // SMB listings into the media library, and deletes, against a Samba server that each test starts. What the library
 // holds is read back with the sqlite3 shell.
 #include <atomic>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -98,8 +99,20 @@ TEST_F(SmbLibrary, AFilmKeepsItsPositionAndFavouriteAcrossAServersNewDialect) {
               Address("Big Trip.mp4") + "|42|7");
 }
 
-TEST_F(SmbLibrary, ARefusedLoginListsAndStoresNothing) {
+TEST_F(SmbLibrary, ARefusedLoginListsAndStoresNothingAndIsTriedOnce) {
+    // Samba writes several lines about each refused logon, one of them from its password check.
+    const auto refusals = [this] {
+        int count = 0;
+        std::istringstream log(server->Log());
+        for (std::string line; std::getline(log, line);)
+            count += line.starts_with("check_ntlm_password:") && line.find("NT_STATUS_WRONG_PASSWORD") != line.npos;
+        return count;
+    };
+    // A folder, and the share list, each refused: one logon each, as a server's lock-out counts them.
     Browse("Films", "wrong-password");
+    EXPECT_EQ(refusals(), 1);
+    Browse("IPC$", "wrong-password-2");
+    EXPECT_EQ(refusals(), 2);
     EXPECT_EQ(Sql("select count(*) from VideosDataTable"), "0");
     EXPECT_EQ(Sql("select ifnull(Username, '') from DeviceTable"), "");
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Image.h"
+#include "shell/widgets/SpriteButtonBehaviour.h"
 
 namespace RidizuZO {
 namespace {
@@ -19,6 +20,7 @@ constexpr double SpinnerDelay = 0.5;
 constexpr float SpinDegreesPerFrame = -2;
 constexpr float FadeInSeconds = 0.2f;
 constexpr float BottomLoaderHeight = 70;
+constexpr float FailedBarRoom = 96;
 
 using ListPtr = std::shared_ptr<FileList>;
 
@@ -60,6 +62,15 @@ void FileScrollView::Awake() {
     OnFileListViewTypeChanged();
     ActionManager::OnFileListViewTypeChanged.Subscribe(this, &FileScrollView::OnFileListViewTypeChanged);
     ActionManager::ReSetFadeAlpha.Subscribe(this, &FileScrollView::ReSetFadeAlpha);
+    for (const Ref<SceneObject>& notice : {_slots.listingFailed, _slots.listingFailedBar}) {
+        if (!notice) continue;
+        for (SpriteButton* button : notice->GetAllInChildren<SpriteButton>()) {
+            OnClick(*button, [this] {
+                ClearListingFailed();
+                RetryListing();
+            });
+        }
+    }
 }
 
 std::optional<std::string> FileScrollView::GetCurrentPath() const {
@@ -113,6 +124,7 @@ void FileScrollView::TakeList(FileList list, const ListOrder& order, bool isNeed
 }
 
 void FileScrollView::SetCurrentFileList(const RecordList& records, bool isNeedClear, bool isNeedShowImageBackGround) {
+    ClearListingFailed();
     if (isNeedClear) {
         ClearCurrentFileList();
         SetAllViewDataDirty();
@@ -202,6 +214,31 @@ void FileScrollView::ReSetFadeAlpha() {
 void FileScrollView::Update() {
     TileScrollView::Update();
     SetLoadingImage();
+    PlaceListingFailed();
+}
+
+void FileScrollView::ShowListingFailed() {
+    if (!_slots.listingFailed) {
+        LogHelper::Warning("A listing of {} failed", getScrollViewType());
+        return ShowImageBackGroundIfEmpty();
+    }
+    _hasListingFailed = true;
+    _slots.imageBackGround->SetActive(false);
+    _slots.filteredOut->SetActive(false);
+    PlaceListingFailed();
+}
+
+void FileScrollView::ClearListingFailed() {
+    if (!std::exchange(_hasListingFailed, false)) return;
+    PlaceListingFailed();
+}
+
+void FileScrollView::PlaceListingFailed() {
+    if (!_slots.listingFailed) return;
+    // Over an empty list the notice takes the middle; below tiles it is a bar that leaves them to be used.
+    const bool isEmpty = _list.ShownCount() == 0;
+    _slots.listingFailed->SetActive(_hasListingFailed && isEmpty);
+    _slots.listingFailedBar->SetActive(_hasListingFailed && !isEmpty);
 }
 
 void FileScrollView::FillInfoToItem(const ViewData& data) {
@@ -209,11 +246,14 @@ void FileScrollView::FillInfoToItem(const ViewData& data) {
 }
 
 void FileScrollView::ShowImageBackGround(bool isShow) {
+    // A failed listing is not an empty folder, nor one whose filter hides everything.
+    if (_hasListingFailed) isShow = false;
     _slots.imageBackGround->SetActive(isShow && _list.IsEmpty());
     _slots.filteredOut->SetActive(isShow && !_list.IsEmpty());
 }
 
 float FileScrollView::FooterHeight() const {
+    if (_slots.listingFailedBar && _slots.listingFailedBar->IsActiveSelf()) return FailedBarRoom;
     const bool showsLoader = _slots.bottomLoadingImage && _slots.bottomLoadingImage->IsActiveSelf() && IsLoading();
     return showsLoader ? BottomLoaderHeight : 0;
 }

@@ -25,6 +25,10 @@ public:
         Ref<SceneObject> emptyLoadingImage;
         Ref<SceneObject> bottomLoadingImage;  ///< Of a paged list, which shows and places it.
         Ref<Image> refreshIcon;               ///< Its parent is the button. Null where there is none.
+        /// Of a list that a server fills: says that its last listing failed, in place of an empty list's notice, or
+        /// in a bar below the tiles that it still shows. Each holds a button that tries again.
+        Ref<SceneObject> listingFailed;
+        Ref<SceneObject> listingFailedBar;
     };
 
     FileScrollView(ScrollViewType type, Slots slots) : TileScrollView(type), _slots(std::move(slots)) {}
@@ -54,6 +58,14 @@ public:
     int GetNeedShowMediaCount() const;
     /// Whether that is above 0, without counting them all.
     bool ShowsMedia() const;
+
+    /// The source could not list what the list shows: it says so, keeps what it shows, and offers to try again. A
+    /// list without the notices only logs it. A new listing, another folder or trying again ends it.
+    void ShowListingFailed();
+    void ClearListingFailed();
+    bool HasListingFailed() const { return _hasListingFailed; }
+    /// What trying again does: the list is read anew and asked of its source.
+    virtual void RetryListing() { SetFileListFromDBAndUpdate(); }
 
     /// Takes in one changed row, if it concerns this list. A failure is logged.
     virtual void DealUpdateInfo(const UpdateInfo& change);
@@ -97,6 +109,7 @@ private:
     void OnFileListViewTypeChanged();
     void ReSetFadeAlpha();
     void SetLoadingImage();
+    void PlaceListingFailed();
 
     Slots _slots;
     ListOrder _order;
@@ -106,6 +119,7 @@ private:
     Handle _readDataBaseHandle;
     int _readNumber = 0;  // Tells the latest read from those that were past cancelling.
     bool _isReading = false;
+    bool _hasListingFailed = false;
     double _loadingSince = 0;
 };
 

@@ -41,7 +41,28 @@ struct Reason {
     IconName icon;
     Term title;
     Caption text;
+    /// A server fills the list, whose listing may fail.
+    bool isListed = false;
 };
+
+/// What a list that a server fills shows when its listing failed: over an empty list a notice in the middle, below
+/// tiles a bar. Both start inactive; their buttons, named after the list, try again.
+std::pair<Ref<SceneObject>, Ref<SceneObject>> ListingFailedNotices(SceneObject& area, const std::string& name) {
+    SceneObject& notice = EmptyNotice(area, "ListingFailed", "cloud_off"_icon, "Browser Listing Failed Title"_term,
+                                      "Browser Listing Failed Text"_term);
+    TextButton(notice, name + "TryAgain", "Browser Try Again"_term, {},
+               {.style = ButtonStyle::Primary, .icon = icons::Refresh});
+    SceneObject& bar =
+        Box(area, "ListingFailedBar", {.size = {Fill, Fit}, .anchor = Anchor::Bottom, .margin = {GapLarge, GapSmall}},
+            {.color = Raised, .radius = Radius, .isSolid = true})
+            .Object();
+    AsRow(bar, {.gap = Gap, .padding = {Gap, GapSmall}, .align = Anchor::Left});
+    Icon(bar, "Icon", "cloud_off"_icon, {.size = {IconSize}});
+    Label(bar, "Text", "Browser Listing Failed Kept"_term, {.size = {Fill}}, {.lines = 2});
+    TextButton(bar, name + "RetryListing", "Browser Try Again"_term, {}, {.icon = icons::Refresh});
+    bar.SetActive(false);
+    return {notice, bar};
+}
 
 /// Adds a panel for each channel and a page for each list, and keeps them for the two managers.
 class ListsBuilder {
@@ -59,7 +80,7 @@ public:
     SceneObject& Page(SceneObject& panel, const std::string& name, const Reason& reason, float subheader = 0) {
         SceneObject& page = Area(panel, name, Below(HeaderHeight));
         SceneObject& area = ListArea(page, name + "ScrollView", Below(subheader, 0));
-        views.emplace_back(area.Add<View>(SlotsOf(area, reason)));
+        views.emplace_back(area.Add<View>(SlotsOf(area, reason, name)));
         return page;
     }
 
@@ -79,7 +100,7 @@ public:
                 .Add<JSYouTubeRefreshScript>();
         }
         SceneObject& area = ListArea(page, name + "ScrollView", Below(hasTrail ? SubheaderHeight : top, 0));
-        FileScrollView::Slots slots = SlotsOf(area, reason);
+        FileScrollView::Slots slots = SlotsOf(area, reason, name);
         slots.grid = YoutubeGridTiles(ListsWidth);
         // Shown only at the bottom of the list, where the last row leaves room for it.
         slots.bottomLoadingImage =
@@ -123,7 +144,7 @@ public:
         }
 
         SceneObject& area = ListArea(page, name + "ScrollView", Below(SubheaderHeight, 0));
-        FileScrollView::Slots slots = SlotsOf(area, reason);
+        FileScrollView::Slots slots = SlotsOf(area, reason, name);
         slots.refreshIcon = IconOf(refresh);
         views.emplace_back(area.Add<View>(std::move(slots), trail));
         return page;
@@ -133,15 +154,18 @@ public:
     std::vector<Ref<FileScrollView>> views;
 
 private:
-    static FileScrollView::Slots SlotsOf(SceneObject& area, const Reason& reason) {
+    static FileScrollView::Slots SlotsOf(SceneObject& area, const Reason& reason, const std::string& name) {
         SceneObject& spinner = Spinner(area, "EmptyLoading").Object();
         spinner.SetActive(false);
-        return {.list = ListRows(ListsWidth),
-                .grid = GridTiles(ListsWidth),
-                .imageBackGround = EmptyNotice(area, "ImageBackGround", reason.icon, reason.title, reason.text),
-                .filteredOut = EmptyNotice(area, "FilteredOut", "filter_list"_icon, "Browser Filtered Title"_term,
-                                           "Browser Filtered Text"_term),
-                .emptyLoadingImage = spinner};
+        FileScrollView::Slots slots{
+            .list = ListRows(ListsWidth),
+            .grid = GridTiles(ListsWidth),
+            .imageBackGround = EmptyNotice(area, "ImageBackGround", reason.icon, reason.title, reason.text),
+            .filteredOut = EmptyNotice(area, "FilteredOut", "filter_list"_icon, "Browser Filtered Title"_term,
+                                       "Browser Filtered Text"_term),
+            .emptyLoadingImage = spinner};
+        if (reason.isListed) std::tie(slots.listingFailed, slots.listingFailedBar) = ListingFailedNotices(area, name);
+        return slots;
     }
 
     SceneObject& _lists;
@@ -200,7 +224,7 @@ void NetworkPanel(ListsBuilder& builder) {
         .Add<NetWorkDeviceRefreshButton>();
     SceneObject& folders = builder.FolderPage<NetworkDirectoryScrollView>(
         panel, ScrollViewType::NetworkDirectory,
-        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term, true});
     panel.Add<NetworkPages>(devices, folders);
 }
 
@@ -292,10 +316,10 @@ void QuillcastPanel(ListsBuilder& builder) {
     files.Add<BackToSelectPageScript>();
     SceneObject& all = builder.Page<QuillcastAllFileScrollView>(
         files, "QuillcastAllFiles",
-        {"video_library"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+        {"video_library"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term, true});
     SceneObject& folders = builder.FolderPage<QuillcastDirectoryScrollView>(
         files, ScrollViewType::QuillcastDirectory,
-        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term});
+        {"folder_open"_icon, "Browser Empty Folder Title"_term, "Browser Empty Folder Text"_term, true});
     SceneObject& bar = TabBar(files, "Tabs", InHeader(Anchor::Top, {Fit, Target}));
     Tab(bar, "QuillcastAllFilesTab", "Browser Tab All Files"_term)
         .Object()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "foundation/Prelude.h"
@@ -106,6 +107,11 @@ public:
 private:
     std::shared_ptr<Status> _status;
 };
+
+/// Whether a job's failure is only that it was asked to stop, which is no fault of what it did.
+inline bool IsStopRequest(const std::exception& failure) {
+    return std::string_view(failure.what()) == "Cancel Manipulated";
+}
 
 }  // namespace CM
 

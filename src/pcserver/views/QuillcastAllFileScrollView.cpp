@@ -32,6 +32,11 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
     ShowImageBackGround(false);
     ClearCurrentFileList();
     SetAllViewDataDirty();
+    RetryListing();
+}
+
+void QuillcastAllFileScrollView::RetryListing() {
+    ShowImageBackGround(false);
     const DevicePtr current = NetworkManager::Singleton()->CurQuillcastDevice();
     ++_reads;  // A browse that is stopped now reports nothing.
     StopBrowseCoroutine();
@@ -61,9 +66,10 @@ void QuillcastAllFileScrollView::SetFileListFromDBAndUpdate() {
          .onException =
              [self, read](const std::exception& error) {
                  LogHelper::Warning("The files of the PC were not listed: {}", error.what());
+                 if (CM::IsStopRequest(error)) return;
                  UIThread::Singleton()->Enqueue([self, read] {
                      if (!self || self->_reads != read) return;
-                     self->ShowImageBackGroundIfEmpty();
+                     self->ShowListingFailed();
                      TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
                                                         TipsManager::TipLevel::Error);
                  });

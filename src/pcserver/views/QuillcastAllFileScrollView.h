@@ -15,6 +15,8 @@ public:
 
     void SetFileListFromDBAndUpdate() override;
     void SetFileListFromDB() override { SetFileListFromDBAndUpdate(); }
+    /// Lists the files again over those that it shows.
+    void RetryListing() override;
 
     /// The pseudo-folder whose browse lists every file of a PC.
     static std::shared_ptr<QuillcastNewDirectoryInfo> AllFilesOf(const QuillcastDeviceInfo& device);

@@ -138,9 +138,8 @@ void QuillcastInfoButton::ShowInfo(bool show) {
 
 void QuillcastDirectoryRefresh::OnButtonClicked() {
     ActionManager::ReSetFadeAlpha.Raise();
-    FileScrollViewManager& lists = *FileScrollViewManager::Singleton();
-    lists.SetCurrentPath(ScrollViewType::QuillcastDirectory,
-                         lists.GetCurrentPath(ScrollViewType::QuillcastDirectory).value_or(""));
+    // What shows stays until the new listing replaces it, so that a listing that fails leaves it there.
+    FileScrollViewManager::Singleton()->SetFileListFromDBAndUpdate(ScrollViewType::QuillcastDirectory);
 }
 
 void QuillcastControllerMapScript::Awake() {

@@ -36,6 +36,7 @@ void QuillcastDirectoryScrollView::SetCurrentPath(const std::string& path) {
     SetBreadcrumb();
     _pageToken.reset();
     _lastBrowseFailed = false;
+    ClearListingFailed();
     if (!path.empty()) {
         SetFileListFromDBAndUpdate();
         if (const auto row = GetCurrentPathInDataBase(); row && !row->empty()) {
@@ -124,13 +125,19 @@ void QuillcastDirectoryScrollView::StartBrowse(const RecordPtr& folder, bool isN
                  });
              },
          .onException =
-             [self, read](const std::exception& error) {
+             [self, read, isNextPage](const std::exception& error) {
                  LogHelper::Warning("The PC's folder was not listed: {}", error.what());
-                 UIThread::Singleton()->Enqueue([self, read] {
+                 if (CM::IsStopRequest(error)) return;
+                 UIThread::Singleton()->Enqueue([self, read, isNextPage] {
                      if (!self || self->_reads != read) return;
                      // The token stays, so that the same page is asked for again.
                      self->_lastBrowseFailed = true;
-                     self->ShowImageBackGroundIfEmpty();
+                     // A later page is asked for again when the list comes back to its bottom.
+                     if (isNextPage) {
+                         self->ShowImageBackGroundIfEmpty();
+                     } else {
+                         self->ShowListingFailed();
+                     }
                      TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
                                                         TipsManager::TipLevel::Error);
                  });

@@ -8,6 +8,7 @@
 #include "foundation/helpers/Paths.h"
 #include "library/DataBaseManager.h"
 #include "media/VideoFileManager.h"
+#include "media/records/ShareRecords.h"
 #include "media/records/SubtitlesAndAudioTracksInfo.h"
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
@@ -106,8 +107,21 @@ void VideoPlayerCtrl::GetMatchSubTitles(const VideoFileInfo& video) {
         case VideoType::DLNA:
         case VideoType::SMB:
         case VideoType::USB:
-        case VideoType::WebDav:
             addresses = DataBaseManager::Singleton()->SelectVideoSubtitleTrack(_currentMediaFileInfo->PathOrUrl);
+            break;
+        case VideoType::WebDav:
+            // The library keeps a subtitle's address as it keeps the film's, plain: the player opens it as it opens
+            // the film, escaped and with the server's login.
+            addresses = DataBaseManager::Singleton()->SelectVideoSubtitleTrack(_currentMediaFileInfo->PathOrUrl);
+            if (const auto* film = video.As<WebDavVideoFileInfo>()) {
+                for (std::string& address : addresses) {
+                    WebDavVideoFileInfo subtitle;
+                    subtitle.PathOrUrl = address;
+                    subtitle.User = film->User;
+                    subtitle.Password = film->Password;
+                    address = subtitle.GetPlayUrl();
+                }
+            }
             break;
         case VideoType::Quillcast:
             if (auto* server = OldQuillcastManager::Singleton();

@@ -142,6 +142,14 @@ void OnMainThread(Action action) {
 }
 
 void TellNetworkError(const std::string& uuid, const std::string& cookie) {
+    // Whichever view shows the folder says that its listing failed: a server's in the network channel, a PC's seen as
+    // its media server in the PC channel, where all of its files have no folder.
+    if (cookie.empty()) {
+        FileScrollViewManager::ReportListingFailed(ScrollViewType::QuillcastAllFiles, std::nullopt);
+    } else {
+        FileScrollViewManager::ReportListingFailed(ScrollViewType::NetworkDirectory, cookie);
+        FileScrollViewManager::ReportListingFailed(ScrollViewType::QuillcastDirectory, cookie);
+    }
     OnMainThread([uuid, cookie] {
         if (!ConcernsShownFolder(uuid, cookie)) return;
         TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term, TipsManager::TipLevel::Error);
@@ -283,7 +291,10 @@ Job<> Browse2(BrowseDLNAArgs arguments, std::string cookie) {
     LogHelper::Info("DLNA.BrowseRequest Sent: {}", request->req_id);
     const BrowseDLNAArgs& args = request->arguments;
     const Answer answer = co_await Send(request);
-    if (answer.isRefused) co_return;
+    if (answer.isRefused) {
+        TellNetworkError(args.uuid, cookie);
+        co_return;
+    }
     const std::optional<BrowseResponse>& reply = answer.reply;
     if (!reply || reply->status != 0) {
         TellNetworkError(args.uuid, cookie);

@@ -206,6 +206,7 @@ bool TakeStatus(const BrowseSMBArgs& args, const Response<BrowseSMBResult>& repl
     if (reply.status != 0) {
         if (IsLogonRefused(reply.status)) MarkOnline(args.host);
         LogHelper::Info("OnBrowseSambaFolderCallback ErrorCode: {}", reply.status);
+        FileScrollViewManager::ReportListingFailed(ScrollViewType::NetworkDirectory, ListingPath(args));
         const bool isAnonymous = args.username == "anonymous" && args.password.empty();
         UIThread::Singleton()->Enqueue([args, status = reply.status, message = reply.message, isAnonymous] {
             OnSambaError(args, status, message, isAnonymous);
@@ -235,6 +236,10 @@ bool TakeStatus(const BrowseSMBArgs& args, const Response<BrowseSMBResult>& repl
 }
 
 }  // namespace
+
+std::string ListingPath(const BrowseSMBArgs& args) {
+    return args.path == "IPC$" ? args.host : args.host + "\\" + args.path;
+}
 
 void StoreCover(const MediaPtr& video, const std::string& bytes) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -289,12 +294,13 @@ Job<> BrowseJob(BrowseRequestPtr request) {
     }
     if (!toWrite.empty()) DataBaseManager::Singleton()->InsertPictureMeta(toWrite);
 
-    const std::string listingPath = args.path == "IPC$" ? args.host : location;
+    const std::string listingPath = ListingPath(args);
     // A listing that the server broke off says so in its message.
     TakeShareListing(ShareListing::Of(listing), listingPath, VideoType::SMB, FileFolderType::SMB, !reply->message);
     if (reply->message) {
         LogHelper::Warning("SMB listing of {} is incomplete, the library keeps its rows: {}", listingPath,
                            *reply->message);
+        FileScrollViewManager::ReportListingFailed(ScrollViewType::NetworkDirectory, listingPath);
     }
     LogHelper::Info("SMB.Resolve End: {}", request->req_id);
 }

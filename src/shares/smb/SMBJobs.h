@@ -24,6 +24,8 @@ void StartCoverDownload(const DownloadSMBArgs& file, const MediaPtr& video);
 void StoreCover(const MediaPtr& video, const std::string& bytes);
 
 Job<> BrowseJob(BrowseRequestPtr request);
+/// The folder view's path of what a browse lists: the host for its share list.
+std::string ListingPath(const BrowseSMBArgs& args);
 Job<> DetectJob(BrowseRequestPtr request);
 
 }  // namespace RidizuZO::SMBManager

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 
+#include "browser/FileScrollViewManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "foundation/enums/SmbErrorCode.h"
@@ -106,8 +107,9 @@ void RemovePending(const std::shared_ptr<const BrowseRequest>& request, bool suc
     }
 }
 
-/// Admits a browse or probe: an equal request less than a minute old refuses it.
-Handle Admit(BrowseSMBArgs arguments, Job<> (*makeJob)(BrowseRequestPtr)) {
+/// Admits a browse or probe: an equal request less than a minute old refuses it. `onFailure` follows a job that failed
+/// or timed out.
+Handle Admit(BrowseSMBArgs arguments, Job<> (*makeJob)(BrowseRequestPtr), std::function<void()> onFailure = {}) {
     auto request = std::make_shared<const BrowseRequest>("1.0", std::move(arguments));
     {
         std::lock_guard lock(State().pendingLock);
@@ -124,11 +126,15 @@ Handle Admit(BrowseSMBArgs arguments, Job<> (*makeJob)(BrowseRequestPtr)) {
         }
         pending.push_back(request);
     }
-    return CoroutineManager::StartCoroutine(
-        makeJob(request), {.onSucceed = [request] { RemovePending(request, true); },
-                           .onException = [request](const std::exception&) { RemovePending(request, false); },
-                           .timeout = RequestTimeoutSeconds,
-                           .priority = CM::CoroutinePriority::Browse});
+    return CoroutineManager::StartCoroutine(makeJob(request), {.onSucceed = [request] { RemovePending(request, true); },
+                                                               .onException =
+                                                                   [request, onFailure](const std::exception& failure) {
+                                                                       RemovePending(request, false);
+                                                                       if (onFailure && !CM::IsStopRequest(failure))
+                                                                           onFailure();
+                                                                   },
+                                                               .timeout = RequestTimeoutSeconds,
+                                                               .priority = CM::CoroutinePriority::Browse});
 }
 
 BrowseSMBArgs ArgumentsFor(const std::string& host, const OptionalText& user, const OptionalText& password,
@@ -197,7 +203,11 @@ void StartCoverDownload(const DownloadSMBArgs& file, const MediaPtr& video) {
 Handle DoBrowseSMBFolder(const std::string& ip, const OptionalText& user, const OptionalText& password,
                          const std::string& folderPath, bool needSave) {
     LogHelper::Info("BrowseSambaFolder device:{} folderName:{}", ip, folderPath);
-    return Admit(ArgumentsFor(ip, user, password, folderPath, needSave), BrowseJob);
+    BrowseSMBArgs arguments = ArgumentsFor(ip, user, password, folderPath, needSave);
+    // No answer in time is a failed listing too: the folder view says so rather than showing an empty folder.
+    return Admit(arguments, BrowseJob, [path = ListingPath(arguments)] {
+        FileScrollViewManager::ReportListingFailed(ScrollViewType::NetworkDirectory, path);
+    });
 }
 
 Handle DoDetectDevice(const SMBDeviceInfo& device) {

@@ -232,6 +232,7 @@ void NetworkDirectoryScrollView::SetCurrentPath(const std::string& path) {
         std::lock_guard lock(_pathLock);
         old = std::exchange(_currentFilePath, path);
     }
+    ClearListingFailed();
     if (old.empty() && !path.empty()) {
         ActionManager::OnIsDeviceInterfaceChanged.Raise(false);
     } else if (path.empty()) {
@@ -368,11 +369,12 @@ void NetworkDirectoryScrollView::BrowsePc(const DevicePtr& device, const std::st
                  });
              },
          .onException =
-             [self](const std::exception& error) {
+             [self, path](const std::exception& error) {
                  LogHelper::Warning("The PC's folder was not listed: {}", error.what());
-                 UIThread::Singleton()->Enqueue([self] {
-                     if (!self) return;
-                     self->ShowImageBackGroundIfEmpty();
+                 if (CM::IsStopRequest(error)) return;
+                 UIThread::Singleton()->Enqueue([self, path] {
+                     if (!self || self->GetCurrentPath() != path) return;
+                     self->ShowListingFailed();
                      TipsManager::Singleton()->ShowTips("Channel Network Login Network Error"_term,
                                                         TipsManager::TipLevel::Error);
                  });

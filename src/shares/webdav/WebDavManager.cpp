@@ -47,6 +47,15 @@ void QueueTip(const Term& term, std::optional<std::string> code = std::nullopt) 
     });
 }
 
+/// The folder view's path of a listing.
+std::string LocationOf(const std::string& address, const std::string& folderName) {
+    return folderName.empty() ? address : address + "/" + folderName;
+}
+
+void ReportFailed(const std::string& address, const std::string& folderName) {
+    FileScrollViewManager::ReportListingFailed(ScrollViewType::NetworkDirectory, LocationOf(address, folderName));
+}
+
 void QueueHistoryReload() {
     Queue([] {
         if (auto* history = FavOrRecentMananger::Singleton()) history->SetFavOrRecListFromDataBase();
@@ -312,6 +321,7 @@ void WebDavManager::BrowseNow(const std::string& serverName, const std::string& 
         }
         LogHelper::Warning("Get WebDav Resource error , status code: {} description: {}", response.status,
                            response.description);
+        ReportFailed(address, folderName);
         if (response.status == 401) {
             const bool typed = !userName.empty() && !password.empty();
             Queue([typed] {
@@ -332,7 +342,12 @@ void WebDavManager::BrowseNow(const std::string& serverName, const std::string& 
         Queue([] { WebDavLoginEvents::OnLoading.Raise(false); });
     } catch (const std::exception& error) {
         LogHelper::Error("Get WebDav Resource error: {}", error.what());
-        Queue([] { HandleWebDavLoginError(); });
+        ReportFailed(address, folderName);
+        // A folder of a server that was added already says so itself; the add-server form is for a server that the
+        // user is adding, whose panel shows.
+        Queue([] {
+            if (WebDavLoginEvents::isWebDavLoginUIShow) HandleWebDavLoginError();
+        });
         QueueTip("Channel Network Login Network Error"_term);
     }
 }
@@ -356,7 +371,7 @@ void WebDavManager::HandleResult(const std::string& serverName, const WebDav::Pr
         current->Password = password;
     });
 
-    const std::string location = folderName.empty() ? address : address + "/" + folderName;
+    const std::string location = LocationOf(address, folderName);
     Listing listing = Sort(response, address, folderName, location, userName, password);
     for (const auto& video : listing.videos) CompareVideo(*video, userName, password);
     std::vector<PicturePtr> toWrite;

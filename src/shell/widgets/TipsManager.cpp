@@ -14,8 +14,9 @@ constexpr float FirstAlpha = 0.05f;
 constexpr float FadeInSeconds = 0.2f;
 constexpr float FadeOutSeconds = 1;
 constexpr float WidestText = 760;
-/// Just below the eyes, and in front of any dialog.
-const Vector3 ToastPosition{0, 96, -160};
+/// In front of any dialog, and above the middle, where a dialog has its fields and buttons and the keyboard lies
+/// below: a toast must not hide what the user answers it with.
+const Vector3 ToastPosition{0, 440, -160};
 
 struct LevelLook {
     IconName icon;

@@ -10,9 +10,9 @@ side by side on the fixed port, and writes it to the ready file once it listens.
 
 POST /_control with a JSON object changes how it behaves, so that a test can make it fail on purpose:
     {"mode": "ok" | "down" | "slow" | "garbage", "probe_status": 400, "delay": 20,
-     "fail": [{"path": "/youtube/playlist", "status": 500, "times": 1, "match": "text in the body"}]}
+     "fail": [{"path": "/youtube/playlist", "status": 500, "times": 1, "match": "text in the body", "body": ...}]}
 "down" closes each connection without an answer, "slow" waits `delay` seconds first, "garbage" answers bytes that
-are not JSON.
+are not JSON. A planned failure answers its "body" in place of an error: a JSON value, or a text as it stands.
 
 `--upnp NAME` also announces the program's DLNA media server under that name, made by "ZORVIX STUDIO", as the PC
 program does: it answers searches and says it is alive on the UPnP multicast group of the host's interface, and its
@@ -153,7 +153,7 @@ class State:
                 if failure.get("match") and failure["match"] not in body:
                     continue
                 failure["times"] = failure.get("times", 1) - 1
-                return failure.get("status", 500)
+                return failure
         return None
 
 
@@ -202,9 +202,9 @@ class Handler(BaseHTTPRequestHandler):
         if state.mode == "garbage":
             self.send(200, b"\x00<html>not json", "text/html")
             return True
-        status = state.planned_failure(path, body)
-        if status:
-            self.send(status, {"error": "planned"})
+        failure = state.planned_failure(path, body)
+        if failure:
+            self.send(failure.get("status", 500), failure.get("body", {"error": "planned"}))
             return True
         return False
 

@@ -64,6 +64,10 @@ SambaServer::~SambaServer() {
     Kill();
 }
 
+void SambaServer::Signal(int signal) const {
+    if (_id > 0) kill(-_id, signal);
+}
+
 void SambaServer::Kill() {
     if (_id <= 0) return;
     kill(-_id, SIGKILL);

@@ -36,6 +36,9 @@ public:
     std::string Log() const;
     /// Ends it at once, as a crash would, with every connection.
     void Kill();
+    /// Sends a signal to every process of it: SIGSTOP makes a server that holds its connections and never answers,
+    /// until SIGCONT.
+    void Signal(int signal) const;
 
 private:
     TempFolder _folder;

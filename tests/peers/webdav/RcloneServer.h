@@ -32,6 +32,8 @@ public:
 
     /// Ends it at once, as a crash would, with every connection. From any process of the test.
     void Kill();
+    /// SIGSTOP makes a server that takes connections and never answers, until SIGCONT. From any process of the test.
+    void Signal(int signal) const { _process->Signal(signal); }
     /// Starts it again on the same port, serving the same folder; in the process that calls it, whose end ends it.
     void Start();
 

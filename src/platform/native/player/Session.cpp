@@ -11,6 +11,7 @@
 #include "platform/native/player/subtitles/SubtitleOutput.h"
 #include "platform/native/player/subtitles/Utf16Files.h"
 #include "platform/native/player/video/VideoOutput.h"
+#include "platform/native/smb/SmbStream.h"
 
 namespace platform {
 namespace {
@@ -160,7 +161,8 @@ void Session::OnEndFile(const mpv_event_end_file& end) {
     if (end.reason == MPV_END_FILE_REASON_REDIRECT && end.playlist_insert_num_entries > 0) {
         _file->stage = File::Stage::Requested;
     } else if (end.reason == MPV_END_FILE_REASON_EOF && HasReached(File::Stage::Loaded)) {
-        End(FileEnd::Ended);
+        // A share that stopped answering for good ends its stream early, which the demuxer takes for the end.
+        End(smb::TakeStreamFailure(_file->url) ? FileEnd::Failed : FileEnd::Ended);
     } else {
         End(end.reason == MPV_END_FILE_REASON_STOP ? FileEnd::Stopped : FileEnd::Failed);
     }

@@ -190,6 +190,7 @@ public:
         _host = hostId;
         _user = user;
         _password = password;
+        _isLoginKnownGood = false;
         _context = smbc_new_context();
         if (!_context) return nullptr;
         smbc_setDebug(_context, 0);
@@ -215,6 +216,9 @@ public:
     }
 
     bool IsAnonymous() const { return _user.empty() || _user == "anonymous"; }
+    /// Whether the server has taken this context's login: after that, a refusal is of a share, not of the login.
+    bool IsLoginKnownGood() const { return _isLoginKnownGood; }
+    void SetLoginKnownGood() { _isLoginKnownGood = true; }
 
     /// Forgets what the server spoke, after a connection failed: it may have been upgraded meanwhile.
     void ForgetDialect(const std::string& hostId) { _dialects.erase(hostId); }
@@ -266,6 +270,7 @@ private:
 
     SMBCCTX* _context = nullptr;
     std::string _host, _user, _password;
+    bool _isLoginKnownGood = false;
     std::map<std::string, int> _dialects;
 };
 
@@ -304,6 +309,7 @@ Json Reply(const Json& request, uint32_t status, int dialect, const std::string&
 /// A guest who may list the shares but not open this one is asked to sign in, as a refused logon is.
 uint32_t DeniedStatus(SMBCCTX* context, const std::string& host, const std::string& path, bool isAnonymous) {
     if (path == "IPC$" || isAnonymous) return StatusLogonFailure;
+    if (client.IsLoginKnownGood()) return StatusAuthority;
     const std::string root = "smb://" + host + "/";
     SMBCFILE* shares = smbc_getFunctionOpendir(context)(context, root.c_str());
     if (!shares) return StatusLogonFailure;
@@ -323,7 +329,22 @@ void Browse(const Json& request) {
     int dialect = 0;
     SMBCCTX* context = client.For(host, args.value("username", ""), args.value("password", ""), dialect);
     if (!context) return WriteLine(Reply(request, StatusUnknown, dialect, "no SMB context"));
-    const std::string url = PathToUrl(SplitHost(host).address, path);
+    const std::string address = SplitHost(host).address;
+    if (path != "IPC$" && !client.IsAnonymous() && !client.IsLoginKnownGood()) {
+        // The login is tried on the share list first: a folder that refuses it could be a share that this login may
+        // not open, and telling the two apart afterwards would send a wrong password twice, which a server's lock-out
+        // counts.
+        errno = 0;
+        SMBCFILE* shares = smbc_getFunctionOpendir(context)(context, ("smb://" + address + "/").c_str());
+        // A server that lists no shares at all may still open the folder, which then decides.
+        if (shares) {
+            smbc_getFunctionClosedir(context)(context, shares);
+            client.SetLoginKnownGood();
+        } else if (const int error = errno; error == EACCES || error == EPERM) {
+            return WriteLine(Reply(request, StatusLogonFailure, dialect, std::strerror(error)));
+        }
+    }
+    const std::string url = PathToUrl(address, path);
     errno = 0;
     SMBCFILE* dir = smbc_getFunctionOpendir(context)(context, url.c_str());
     if (!dir) {
@@ -331,6 +352,7 @@ void Browse(const Json& request) {
         return WriteLine(
             Reply(request, Failure(context, SplitHost(host).address, path, error), dialect, std::strerror(error)));
     }
+    if (!client.IsAnonymous()) client.SetLoginKnownGood();
     Json reply = Reply(request, StatusSuccess, dialect, "");
     // Not the variant that fills a stat: it connects anew for every entry, which costs a large folder most of its time.
     auto readdirplus = smbc_getFunctionReaddirPlus(context);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,8 @@ constexpr std::int64_t FirstBlockBytes = 4 << 20;
 constexpr std::int64_t LargestBlockBytes = 16 << 20;
 constexpr auto OpenDeadline = std::chrono::seconds(20);
 constexpr auto ReadDeadline = std::chrono::seconds(30);
+/// Between tries to open the file anew, while its server does not answer.
+constexpr auto RetryPause = std::chrono::seconds(1);
 
 struct Login {
     std::string user;
@@ -33,6 +37,12 @@ std::atomic<LoginLookup> lookupLogin = nullptr;
 std::map<std::string, Login, std::less<>>& Logins() {
     static auto* logins = new std::map<std::string, Login, std::less<>>;  // Guarded by loginLock.
     return *logins;
+}
+
+std::mutex failureLock;
+std::set<std::string, std::less<>>& Failures() {
+    static auto* failures = new std::set<std::string, std::less<>>;  // Guarded by failureLock.
+    return *failures;
 }
 
 /// "smb://v311/10.0.0.5:4450/Films/a.mkv" without its dialect folder: "smb://10.0.0.5:4450/Films/a.mkv".
@@ -55,6 +65,11 @@ void SetLoginLookup(LoginLookup lookup) {
 void RememberLogin(const std::string& host, const std::string& user, const std::string& password) {
     std::lock_guard lock(loginLock);
     Logins().insert_or_assign(host, Login{user, password});
+}
+
+bool TakeStreamFailure(std::string_view address) {
+    std::lock_guard lock(failureLock);
+    return Failures().erase(PlayerAddress(address)) > 0;
 }
 
 std::string PlayerAddress(std::string_view address) {
@@ -82,16 +97,38 @@ std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address) {
     const auto line = helper->Exchange(command.dump(), Clock::now() + OpenDeadline);
     const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
     if (!reply.is_object() || reply.value("status", 1u) != 0) return nullptr;
-    return std::unique_ptr<SmbStream>(new SmbStream(std::move(helper), reply.value("size", std::int64_t{0})));
+    {
+        std::lock_guard lock(failureLock);
+        Failures().erase(PlayerAddress(address));
+    }
+    return std::unique_ptr<SmbStream>(
+        new SmbStream(std::move(helper), reply.value("size", std::int64_t{0}), PlayerAddress(address), command.dump()));
 }
 
-SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size)
-    : _helper(std::move(helper)), _size(size) {}
+SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open)
+    : _helper(std::move(helper)), _address(std::move(address)), _open(std::move(open)), _size(size) {}
 
 SmbStream::~SmbStream() = default;
 
 void SmbStream::Cancel() {
+    _isCancelled = true;
+    std::lock_guard lock(_helperLock);
     _helper->Kill();
+}
+
+bool SmbStream::Reopen() {
+    auto helper = HelperProcess::Start();
+    if (!helper) return false;
+    const auto line = helper->Exchange(_open, Clock::now() + OpenDeadline);
+    const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
+    if (!reply.is_object() || reply.value("status", 1u) != 0) return false;
+    std::lock_guard lock(_helperLock);
+    if (_isCancelled) return false;
+    _helper = std::move(helper);
+    _requested.reset();
+    _block.clear();
+    _blockStart = 0;
+    return true;
 }
 
 bool SmbStream::Seek(std::int64_t position) {
@@ -121,6 +158,21 @@ bool SmbStream::TakeBlock() {
 }
 
 std::int64_t SmbStream::Read(char* buffer, std::int64_t count) {
+    const auto stalledSince = Clock::now();
+    for (;;) {
+        const std::int64_t n = ReadOnce(buffer, count);
+        if (n >= 0 || _isCancelled) return n;
+        // The player waits on its read-ahead meanwhile, and shows that it waits once that runs dry.
+        if (Clock::now() - stalledSince >= StallLimit) break;
+        std::this_thread::sleep_for(RetryPause);
+        if (!_isCancelled) Reopen();
+    }
+    std::lock_guard lock(failureLock);
+    Failures().insert(_address);
+    return -1;
+}
+
+std::int64_t SmbStream::ReadOnce(char* buffer, std::int64_t count) {
     if (_position >= _size) return 0;
     const auto inBlock = [&] {
         return _position >= _blockStart && _position < _blockStart + static_cast<std::int64_t>(_block.size());

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +15,9 @@ namespace platform::smb {
 class HelperProcess;
 
 /// One file on an SMB server, read through a helper process of its own, so that a slow or dead host holds up no
-/// other stream and no request. Reads ahead in blocks that grow while reading goes straight on. One thread at a time;
-/// `Cancel` from any.
+/// other stream and no request. Reads ahead in blocks that grow while reading goes straight on. A read that the server
+/// stops answering waits for it, opening the file anew now and then, and fails only after `StallLimit`. One thread at
+/// a time; `Cancel` from any.
 class SmbStream {
 public:
     /// `address` is "smb://[vDIALECT/]HOST[:PORT]/SHARE/PATH", without a login: the one given to `RememberLogin` for
@@ -21,8 +25,11 @@ public:
     static std::unique_ptr<SmbStream> Open(std::string_view address);
     ~SmbStream();
 
+    /// How long a read waits for a server that stopped answering.
+    static constexpr std::chrono::seconds StallLimit{90};
+
     std::int64_t Size() const { return _size; }
-    /// Bytes read into `buffer`, 0 at the end, -1 on failure.
+    /// Bytes read into `buffer`, 0 at the end, -1 on failure, which `TakeStreamFailure` then tells.
     std::int64_t Read(char* buffer, std::int64_t count);
     /// False when the position lies outside the file.
     bool Seek(std::int64_t position);
@@ -30,9 +37,18 @@ public:
     void Cancel();
 
 private:
-    SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size);
+    SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open);
 
+    /// One try of `Read`.
+    std::int64_t ReadOnce(char* buffer, std::int64_t count);
+    /// A new helper with the file open, in place of one whose server stopped answering.
+    bool Reopen();
+
+    std::mutex _helperLock;  // Guards the replacement of _helper against `Cancel`.
     std::unique_ptr<HelperProcess> _helper;
+    std::atomic<bool> _isCancelled = false;
+    const std::string _address;  // As it was opened.
+    const std::string _open;     // The open command, login included; kept in memory only.
     std::int64_t _size;
     std::int64_t _position = 0;
     /// Asks for the block at `offset`; its answer is read by `TakeBlock`.
@@ -52,6 +68,10 @@ void RememberLogin(const std::string& host, const std::string& user, const std::
 /// player's threads; it returns the user name and the password.
 using LoginLookup = std::optional<std::pair<std::string, std::string>> (*)(const std::string& host);
 void SetLoginLookup(LoginLookup lookup);
+
+/// Whether a stream of this address, smb:// or the player's own, failed since it was last asked: a player that then
+/// reaches the end of the file was cut short. Any thread.
+bool TakeStreamFailure(std::string_view address);
 
 /// The scheme under which the player reads SMB files through these streams.
 inline constexpr std::string_view StreamScheme = "zorvixsmb";

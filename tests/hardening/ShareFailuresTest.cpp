@@ -1,0 +1,199 @@
+// A listing that fails is not an empty folder: against real servers that stop answering, are killed or answer
+// nonsense, the folder says that it failed, keeps what it showed, and lists again with one click once the server is
+// back.
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+#include "Hardening.h"
+#include "pcserver/PcPeer.h"
+#include "peers/samba/SambaServer.h"
+#include "peers/webdav/RcloneServer.h"
+#include "platform/native/smb/Brellon.h"
+#include "shares/webdav/WebDavManager.h"
+#include "shell/widgets/TipsManager.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+/// The failure's notice over an empty list, or its bar below the tiles; never the empty folder's notice.
+bool ShowsFailure(std::string_view view, bool overTiles) {
+    const std::string area = std::string(view) + "ScrollView/";
+    return App::Shows(area + (overTiles ? "ListingFailedBar" : "ListingFailed")) &&
+           !App::Shows(area + (overTiles ? "ListingFailed" : "ListingFailedBar")) &&
+           !App::Shows(area + "ImageBackGround");
+}
+
+void AddSmbServer(App& app, const std::string& host) {
+    app.Click("ChannelNetwork");
+    app.Click("AddServer");
+    app.Click("AddServerMenu/AddSMBServer");
+    TypeOnTheKeyboard(host);
+    app.Click("SMBLoginSure");
+}
+
+TEST(FailedListing, AnSmbServerThatStopsAnsweringOrDiesMidListingShowsAFailureThatIsTriedAgain) {
+    if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+    SambaServer server;
+    const fs::path share = server.Share("Public");
+    WriteFile(share / "Kept.mp4", std::string(5000, 'k'));
+    for (int index = 0; index < 3000; ++index)
+        WriteFile(share / "Large" / fmt::format("Film {:04}.mp4", index), std::string(5000, 'f'));
+
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        platform::smb::SetRequestDeadline(4);
+        AddSmbServer(app, server.Host());
+        ClickTile(app, "Public");
+        Tile(app, "Kept");
+        ASSERT_TRUE(app.Until([] { return !CurrentList().IsLoading(); }));
+
+        // A server that holds the connection and never answers.
+        server.Signal(SIGSTOP);
+        app.Click("NetworkDirectoryRefresh");
+        ASSERT_TRUE(app.Until([] { return ShowsFailure("NetworkDirectory", true); }, 30s));
+        EXPECT_EQ(NamesOn(), (Names{"Large", "Kept"}));
+        app.SavePicture("/tmp/failed-listing-bar.png");
+
+        // Back, it lists again at one click.
+        server.Signal(SIGCONT);
+        app.Click("NetworkDirectoryRetryListing");
+        ASSERT_TRUE(app.Until([] { return !CurrentList().IsLoading() && !CurrentList().HasListingFailed(); }));
+        EXPECT_FALSE(App::Shows("NetworkDirectoryScrollView/ListingFailedBar"));
+        EXPECT_EQ(NamesOn(), (Names{"Large", "Kept"}));
+
+        // Killed while it lists a large folder for the first time.
+        ClickTile(app, "Large");
+        app.Advance(0.05);
+        server.Kill();
+        ASSERT_TRUE(app.Until([] { return ShowsFailure("NetworkDirectory", false); }, 30s))
+            << "shows " << testing::PrintToString(NamesOn());
+        app.SavePicture("/tmp/failed-listing.png");
+    });
+}
+
+TEST(FailedListing, ASilentWebDavServerFailsTheListingWithoutTheAddServerPanelAndListsOnceBack) {
+    if (!RcloneServer::IsInstalled()) GTEST_SKIP() << "rclone is not installed";
+    RcloneServer server;
+    WriteFile(server.Folder() / "Kept.mp4", std::string(5000, 'k'));
+    WriteFile(server.Folder() / "Films" / "Late.mp4", std::string(5000, 'l'));
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        WebDavManager::Timeout = 3s;
+        AddWebDavServer(app, server);
+        Tile(app, "Kept");
+
+        server.Signal(SIGSTOP);
+        ClickTile(app, "Films");
+        ASSERT_TRUE(app.Until([] { return ShowsFailure("NetworkDirectory", false); }, 30s));
+        app.Advance(1);
+        EXPECT_FALSE(App::Shows("WebDavLoginUI")) << "the add-server panel stays closed";
+
+        server.Signal(SIGCONT);
+        app.Click("NetworkDirectoryTryAgain");
+        EXPECT_TRUE(ComesToShow(app, {"Late"}));
+        EXPECT_FALSE(CurrentList().HasListingFailed());
+    });
+}
+
+TEST(FailedListing, ARefusedSignInSaysSoWithItsCodeAndLeavesTheButtonsInSight) {
+    if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+    SambaServer server;
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddSmbServer(app, server.Host());
+        ClickTile(app, "Films");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SMBLoginUI"); }));
+        app.Advance(1);  // The panel has come to rest.
+        app.Click("NameField");
+        TypeOnTheKeyboard("alice");
+        PressEnterOnTheKeyboard();
+        TypeOnTheKeyboard("wrong-password");
+        PressEnterOnTheKeyboard();
+        TipsManager& tips = *TipsManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return tips.IsShowing() && tips.ShownText().find("C06D") != std::string::npos; }));
+        EXPECT_EQ(tips.ShownText(), "Sign-in refused. Check what you typed and try again, ErrorCode:C06D");
+        app.Advance(0.5);  // Faded in.
+        app.SavePicture("/tmp/refused-sign-in.png");
+        const std::vector<platform::Vector3> buttons{App::PointOf(app.Find("SMBLoginSure")),
+                                                     App::PointOf(app.Find("SMBLoginCancel"))};
+        std::vector<platform::Color> underTheTip;
+        for (const platform::Vector3& button : buttons) underTheTip.push_back(app.ColorAt(button));
+        ASSERT_TRUE(app.Until([&] { return !tips.IsShowing(); }));
+        for (std::size_t index = 0; index < buttons.size(); ++index) {
+            const platform::Color seen = app.ColorAt(buttons[index]);
+            EXPECT_NEAR(seen.r, underTheTip[index].r, 0.05f) << index;
+            EXPECT_NEAR(seen.g, underTheTip[index].g, 0.05f) << index;
+            EXPECT_NEAR(seen.b, underTheTip[index].b, 0.05f) << index;
+        }
+    });
+}
+
+/// How the PC answers a folder's listing, and whether it is a failure that the folder must tell.
+struct PcAnswer {
+    std::string name;
+    nlohmann::ordered_json control;
+};
+
+TEST(FailedListing, APcsFolderAndItsFilesTellEveryBrokenAnswerAndKeepWhatTheyShowed) {
+    TempFolder files;
+    WriteFile(files / "v" / "Trips" / "sunset.jpg",
+              ReadFile(Ffmpeg("-f lavfi -i color=red:64x36 -frames:v 1", files / "sample.jpg")));
+    PcPeer peer({.shares = {{"/v", files / "v"}}});
+    const auto failing = [](nlohmann::ordered_json body, int status = 200) {
+        return nlohmann::ordered_json{
+            {"fail",
+             {{{"path", "/node_info"}, {"status", status}, {"match", "inner_files"}, {"body", body}, {"times", 100}}}}};
+    };
+    const std::vector<PcAnswer> answers{
+        {"a 500", failing({{"error", "boom"}}, 500)},
+        {"a cut reply", {{"mode", "down"}}},
+        {"a body that is no JSON", failing("<html>not json")},
+        {"files of the wrong type", failing({{"files", "sunset.jpg"}})},
+        {"no files", failing({{"subtitles", nlohmann::ordered_json::object()}})},
+        {"files that are null", failing({{"files", nullptr}})},
+        {"a null among the files", failing({{"files", {nullptr}}})},
+        {"a name of the wrong type",
+         failing({{"files", {{{"name", 5}, {"file_type", "image"}, {"localfs_path", "/v/Trips/x.jpg"}}}}})},
+    };
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypeOnTheKeyboard(peer.Host());
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        ClickTile(app, "v");
+        ClickTile(app, "Trips");
+        Tile(app, "sunset.jpg");
+        for (const PcAnswer& answer : answers) {
+            SCOPED_TRACE(answer.name);
+            peer.Control(answer.control);
+            app.Click("QuillcastDirectoryRefresh");
+            ASSERT_TRUE(app.Until([] { return ShowsFailure("QuillcastDirectory", true); }, 40s));
+            EXPECT_EQ(NamesOn(), (Names{"sunset.jpg"}));
+            peer.Control({{"mode", "ok"}, {"fail", nlohmann::ordered_json::array()}});
+            app.Click("QuillcastDirectoryRetryListing");
+            ASSERT_TRUE(app.Until([] { return !CurrentList().IsLoading() && !CurrentList().HasListingFailed(); }));
+            EXPECT_EQ(NamesOn(), (Names{"sunset.jpg"}));
+        }
+
+        // The tab of all files, whose list is read anew each time it opens.
+        peer.Control({{"fail", {{{"path", "/cache"}, {"status", 200}, {"body", "not json"}, {"times", 100}}}}});
+        app.Click("QuillcastAllFilesTab");
+        ASSERT_TRUE(app.Until([] { return ShowsFailure("QuillcastAllFiles", false); }, 40s));
+        peer.Control({{"fail", nlohmann::ordered_json::array()}});
+        app.Click("QuillcastAllFilesTryAgain");
+        EXPECT_TRUE(ComesToShow(app, {"sunset.jpg"}));
+        EXPECT_FALSE(CurrentList().HasListingFailed());
+    });
+}
+
+}  // namespace
+}  // namespace test
