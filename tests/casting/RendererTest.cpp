@@ -264,6 +264,46 @@ TEST(Casting, AStockControlPointThatKeepsItsConnectionsDrivesTheFilm) {
     });
 }
 
+/// One host of the network opens connections to the renderer and leaves them idle: the headset still answers the
+/// phone of another.
+TEST(Casting, IdleConnectionsOfOneHostLeaveTheRendererAnsweringOthers) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    const std::string subnet = network.SenderAddress().substr(0, network.SenderAddress().rfind('.'));
+    const std::string idler = subnet + ".3";
+    ASSERT_EQ(Shell(network.InSender("ip addr add " + idler + "/24 dev zcb" + network.HeadsetInterface().substr(3))),
+              "");
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Busy");
+    };
+    rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Busy"}));
+        ASSERT_FALSE(location.empty());
+        const std::string server = location.substr(7, location.find('/', 7) - 7);
+        const std::string host = server.substr(0, server.rfind(':'));
+        const std::string port = server.substr(server.rfind(':') + 1);
+        Process idle(network.InSender(
+            Quoted({"python3", "-c",
+                    "import socket,sys,time\n"
+                    "held=[]\n"
+                    "for _ in range(150):\n"
+                    "  try: held.append(socket.create_connection((sys.argv[1],int(sys.argv[2])),5,(sys.argv[3],0)))\n"
+                    "  except OSError: pass\n"
+                    "print('holding',flush=True)\n"
+                    "time.sleep(600)",
+                    host, port, idler})));
+        ASSERT_TRUE(app.Until([&] { return idle.Output() == "holding\n"; }, std::chrono::seconds(60)));
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film});
+        EXPECT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
+    });
+}
+
 /// A headset whose network comes after the app started is found, and cast to, once it does; and a stop that anyone
 /// on the headset can ask of the UPnP stack only makes it start again.
 TEST(Casting, TheRendererFollowsTheNetworkThatComesLateAndAStackThatStops) {

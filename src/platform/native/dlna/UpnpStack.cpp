@@ -1,12 +1,19 @@
 #include "platform/native/dlna/UpnpStack.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <upnp/upnp.h>
 #include <upnp/upnptools.h>
 
@@ -73,6 +80,52 @@ bool HasInterface(const std::string& name) {
     }
     freeifaddrs(list);
     return found;
+}
+
+/// How many connections the host `peer` has open to the TCP port `port` of this machine, as the kernel's tables
+/// say.
+int ConnectionsFrom(const sockaddr_storage& peer, std::uint16_t port) {
+    constexpr char Established[] = "01";
+    std::string wanted;
+    const char* table = nullptr;
+    if (peer.ss_family == AF_INET) {
+        table = "/proc/self/net/tcp";
+        wanted = fmt::format("{:08X}", reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr);
+    } else if (peer.ss_family == AF_INET6) {
+        table = "/proc/self/net/tcp6";
+        std::array<std::uint32_t, 4> words{};
+        std::memcpy(words.data(), &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, sizeof(words));
+        wanted = fmt::format("{:08X}{:08X}{:08X}{:08X}", words[0], words[1], words[2], words[3]);
+    } else {
+        return 0;
+    }
+    std::ifstream lines(table);
+    std::string line;
+    std::getline(lines, line);  // The heading.
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::array<char, 64> local{};
+        std::array<char, 64> remote{};
+        std::array<char, 8> state{};
+        unsigned slot = 0;
+        if (std::sscanf(line.c_str(), " %u: %63s %63s %7s", &slot, local.data(), remote.data(), state.data()) != 4)
+            continue;
+        const std::string here = local.data();
+        const std::string there = remote.data();
+        const auto colon = here.rfind(':');
+        if (colon == std::string::npos || std::string(state.data()) != Established) continue;
+        if (std::stoul(here.substr(colon + 1), nullptr, 16) == port && there.starts_with(wanted + ":")) ++count;
+    }
+    return count;
+}
+
+std::uint16_t LocalPort(int socket) {
+    sockaddr_storage local{};
+    socklen_t size = sizeof(local);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
+    if (local.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(local).sin_port);
+    if (local.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
+    return 0;
 }
 
 }  // namespace
@@ -186,6 +239,25 @@ void UpnpStack::Finish() {
     _watch.request_stop();
 }
 
+int AcceptBounded(int socket, sockaddr* address, socklen_t* length) {
+    sockaddr_storage peer{};
+    socklen_t size = sizeof(peer);
+    const int connection = accept4(socket, reinterpret_cast<sockaddr*>(&peer), &size, 0);
+    if (connection < 0) return connection;
+    const std::uint16_t port = LocalPort(socket);
+    if (port != 0 && port == UpnpGetServerPort() && ConnectionsFrom(peer, port) > MostConnectionsPerHost) {
+        // Each connection holds one of the stack's few threads until it times out: one host may not hold them all.
+        close(connection);
+        errno = ECONNABORTED;
+        return -1;
+    }
+    if (address != nullptr && length != nullptr) {
+        std::memcpy(address, &peer, std::min<std::size_t>(*length, size));
+        *length = size;
+    }
+    return connection;
+}
+
 void LogCallbackFailure(const char* where, const char* what) noexcept {
     // The line is built in a buffer of its own, so that telling of one failure cannot throw in turn.
     std::array<char, 512> line{};
@@ -194,3 +266,11 @@ void LogCallbackFailure(const char* where, const char* what) noexcept {
 }
 
 }  // namespace platform::dlna
+
+extern "C" {
+
+// The process's accept, which the stack's server calls too.
+int accept(int socket, sockaddr* address, socklen_t* length) {
+    return platform::dlna::AcceptBounded(socket, address, length);
+}
+}

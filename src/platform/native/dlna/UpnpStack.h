@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/socket.h>
+
 namespace platform::dlna {
 
 /// The process's one UPnP stack, which the control point and the renderer share: libupnp may be initialised only
@@ -59,6 +61,13 @@ private:
     std::vector<std::function<void()>> _onStarted;
     std::jthread _watch;
 };
+
+/// At most this many connections of one host are open to the stack's server at once; more are closed as they come.
+inline constexpr int MostConnectionsPerHost = 8;
+
+/// `accept` for every listening socket of the process: one of the stack's server that would give a host more than
+/// its share is closed at once, and the call fails with ECONNABORTED, which the server passes over.
+int AcceptBounded(int socket, struct sockaddr* address, socklen_t* length);
 
 /// Runs `body` inside a C callback of libupnp: whatever it throws is logged and turned into `fallback`, since no
 /// exception may unwind through the library.
