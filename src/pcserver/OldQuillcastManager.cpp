@@ -90,11 +90,24 @@ void OldQuillcastManager::ReceiveLoop() {
             LogHelper::Warning("OldQuillcastManager ReceiveMessage Error msg:{}", error);
             continue;
         }
+        // A PC answers for itself: the session goes to the address that the answer came from, and one host, or a
+        // flood of forged answers, cannot fill the list.
+        const std::string& sender = datagram->host;
+        if (server->Ip != sender) {
+            if (std::ranges::find(server->Ips, sender) == server->Ips.end()) {
+                LogHelper::Warning("OldQuillcastManager ignores an answer from {} for {}", sender, server->Ip);
+                continue;
+            }
+            server->Ip = sender;
+        }
         {
             std::lock_guard lock(_serversLock);
             const bool isKnown = std::ranges::any_of(
                 _currentOldQuillcasts, [&](const auto& known) { return known->PathOrUrl == server->PathOrUrl; });
             if (isKnown) continue;
+            const auto fromSender =
+                std::ranges::count_if(_currentOldQuillcasts, [&](const auto& known) { return known->Ip == sender; });
+            if (_currentOldQuillcasts.size() >= MostPcs || fromSender >= MostPcsPerHost) continue;
             _currentOldQuillcasts.push_back(server);
         }
         LogHelper::Warning("OldQuillcastManager add  serverInfo：{}", server->Ip);

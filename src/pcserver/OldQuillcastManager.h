@@ -41,6 +41,10 @@ public:
     /// Asks for the server's thumbnail of a video that it has listed, to become the video's cover. Any thread.
     void DownLoadThumnail(const std::string& path);
 
+    /// At most this many PCs are listed, and at most so many of one address.
+    static constexpr std::size_t MostPcs = 32;
+    static constexpr long MostPcsPerHost = 4;
+
     /// Every PC that answered the search, in the order they did. Any thread.
     std::vector<std::shared_ptr<QuillcastServerInfo>> CurrentOldQuillcasts() const;
 

@@ -23,6 +23,8 @@ public:
     std::string Headset() const { return "zorvix-cast-headset-" + _tag; }
     std::string Sender() const { return "zorvix-cast-sender-" + _tag; }
     const std::string& SenderAddress() const { return _senderAddress; }
+    /// The headset's end of the link.
+    std::string HeadsetInterface() const { return "zca" + _tag; }
 
     /// Moves the calling thread, and the processes that it starts from now on, into the headset's namespace.
     bool EnterHeadset() const;

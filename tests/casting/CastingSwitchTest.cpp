@@ -69,6 +69,9 @@ TEST(CastingSwitch, OnlyANamedStartTurnsItOnAndItSaysWhatCouldNotStart) {
         EXPECT_FALSE(PlayerPrefsSetting::GetIsAllowDlnaCasting());
         EXPECT_EQ(PlayerPrefsSetting::GetDlnaCastDeviceName(), MediaRenderer::DeviceName);
         EXPECT_EQ(TipsManager::Singleton()->ShownText(), Translate("Tips Casting Failed"_term));
+        // The name just typed stays in the open panel, for another try.
+        EXPECT_TRUE(App::Shows("CastingPannel"));
+        EXPECT_EQ(FieldText(app), "!");
     });
 }
 

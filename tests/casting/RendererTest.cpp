@@ -4,9 +4,11 @@
 #include <signal.h>
 
 #include "casting/CastNetwork.h"
+#include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/records/CastRecords.h"
 #include "pcserver/cast/MediaRenderer.h"
+#include "platform/native/dlna/UpnpStack.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shares/dlna/DLNAManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -50,18 +52,20 @@ std::string Udn(const std::filesystem::path& data) {
     return start == std::string::npos ? "" : text.substr(start + 5, text.find("</UDN>") - start - 5);
 }
 
+/// The phone serves the film that it casts.
 struct Fixture {
     CastNetwork network;
     TempFolder files;
-    std::string film = "http://127.0.0.1:8631/film.mp4";
+    std::string film = "http://" + network.SenderAddress() + ":8631/film.mp4";
     std::unique_ptr<Process> server;
 
     Fixture() {
         Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -f lavfi -i sine=f=440 -t 180 -pix_fmt yuv420p -c:a aac",
                files / "film.mp4");
         // Inside the namespace the port is the test's own.
-        server = std::make_unique<Process>(network.InHeadset(Quoted(
-            {"python3", CAST_PEERS "/control_point.py", "serve", (files / "film.mp4").string(), "8631", "127.0.0.1"})));
+        server = std::make_unique<Process>(
+            network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "serve", (files / "film.mp4").string(),
+                                     "8631", network.SenderAddress()})));
     }
 };
 
@@ -152,10 +156,35 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
         EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
         EXPECT_TRUE(IsCastPlaying(film));
 
-        // Anyone on the network may cast: a local path opens nothing.
-        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=file:///etc/passwd"});
+        // Anyone on the network may cast: a local file, or a server of the headset's own, is refused with the fault
+        // of a resource that is not there; the headset calls none of them and plays on as it was.
+        const std::string headset = Trim(Shell(network.InHeadset("ip -4 -o addr show scope global")));
+        const std::string own =
+            headset.substr(headset.find("inet ") + 5, headset.find('/') - headset.find("inet ") - 5);
+        Process trap(network.InHeadset(Quoted({"python3", CAST_PEERS "/control_point.py", "trap", "9999"})));
+        ASSERT_TRUE(app.Until([&] { return trap.Output().find("listening") != std::string::npos; }));
+        for (const std::string& refused :
+             {std::string("file:///etc/passwd"), std::string("http://127.0.0.1:9999/signOut"),
+              std::string("rtsp://127.0.0.1:9999/"), std::string("http://localhost:9999/"),
+              std::string("HTTP://LocalHost.:9999/"), std::string("http://127.1:9999/"),
+              std::string("http://2130706433:9999/"), std::string("http://[::1]:9999/"),
+              std::string("http://[::ffff:127.0.0.1]:9999/"), std::string("http://0.0.0.0:9999/"),
+              std::string("http://user@127.0.0.1:9999/"), "http://" + own + ":9999/"}) {
+            EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + refused}),
+                      nlohmann::json({{"error", 716}}))
+                << refused;
+        }
+        for (const auto& [service, action] : {std::pair{"AVTransport", "Frobnicate"},
+                                              {"RenderingControl", "SetAVTransportURI"},
+                                              {"AVTransport", "SetVolume"}}) {
+            EXPECT_EQ(Call(app, network, location, service, action, {"CurrentURI=file:///etc/passwd"}),
+                      nlohmann::json({{"error", 401}}))
+                << service << " " << action;
+        }
         app.Step(30);
         EXPECT_TRUE(IsCastPlaying(film));
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetMediaInfo")["CurrentURI"], film);
+        EXPECT_EQ(trap.Output(), "listening\n");
 
         Call(app, network, location, "AVTransport", "Stop");
         EXPECT_TRUE(app.Until([] { return Player().CurrentState() != VideoplayerState::PLAYING; }));
@@ -177,6 +206,153 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
         const std::string served =
             ControlPoint(app, network, {"call", location, "ConnectionManager", "GetProtocolInfo"});
         EXPECT_NE(served.find("http-get:*:video/mp4:*"), std::string::npos);
+    });
+}
+
+/// A control point on the headset itself may cast what the headset serves on its loopback.
+TEST(Casting, TheHeadsetItselfMayCastFromItsLoopback) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    Process server(network.InHeadset(Quoted({"python3", CAST_PEERS "/control_point.py", "serve",
+                                             (fixture.files / "film.mp4").string(), "8633", "127.0.0.1"})));
+    const std::string film = "http://127.0.0.1:8633/film.mp4";
+    const auto here = [&](App& app, const std::vector<std::string>& words) {
+        std::vector<std::string> command{"python3", CAST_PEERS "/control_point.py"};
+        command.insert(command.end(), words.begin(), words.end());
+        Process point(network.InHeadset(Quoted(command)));
+        EXPECT_TRUE(app.Until([&] { return !point.IsRunning(); }, std::chrono::seconds(40)));
+        EXPECT_EQ(point.Wait(), 0) << point.Errors();
+        return Trim(point.Output());
+    };
+
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Here");
+    };
+    rig.Run([&](App& app) {
+        const std::string location = here(app, {"find", "Here"});
+        ASSERT_FALSE(location.empty());
+        EXPECT_EQ(here(app, {"call", location, "AVTransport", "SetAVTransportURI", "CurrentURI=" + film}), "{}");
+        EXPECT_TRUE(app.Until([&] { return IsCastPlaying(film); }));
+    });
+}
+
+/// A stock control point from npm, as shipped: its HTTP agent keeps each connection for the next action.
+TEST(Casting, AStockControlPointThatKeepsItsConnectionsDrivesTheFilm) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Stock");
+    };
+    rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Stock"}));
+        ASSERT_FALSE(location.empty());
+        Process stock(network.InSender(Quoted({"node", CAST_PEERS "/node/drive.js", location, fixture.film})));
+        ASSERT_TRUE(app.Until([&] { return !stock.IsRunning(); }, std::chrono::seconds(120)));
+        EXPECT_EQ(stock.Wait(), 0) << stock.Errors();
+        EXPECT_EQ(stock.Output(), "load ok\npause ok\nplay ok\nseek ok\nvolume ok\nstop ok\n");
+        EXPECT_NE(Player().CurrentState(), VideoplayerState::PLAYING);
+    });
+}
+
+/// One host of the network opens connections to the renderer and leaves them idle: the headset still answers the
+/// phone of another.
+TEST(Casting, IdleConnectionsOfOneHostLeaveTheRendererAnsweringOthers) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    const std::string subnet = network.SenderAddress().substr(0, network.SenderAddress().rfind('.'));
+    const std::string idler = subnet + ".3";
+    ASSERT_EQ(Shell(network.InSender("ip addr add " + idler + "/24 dev zcb" + network.HeadsetInterface().substr(3))),
+              "");
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Busy");
+    };
+    rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Busy"}));
+        ASSERT_FALSE(location.empty());
+        const std::string server = location.substr(7, location.find('/', 7) - 7);
+        const std::string host = server.substr(0, server.rfind(':'));
+        const std::string port = server.substr(server.rfind(':') + 1);
+        Process idle(network.InSender(
+            Quoted({"python3", "-c",
+                    "import socket,sys,time\n"
+                    "held=[]\n"
+                    "for _ in range(150):\n"
+                    "  try: held.append(socket.create_connection((sys.argv[1],int(sys.argv[2])),5,(sys.argv[3],0)))\n"
+                    "  except OSError: pass\n"
+                    "print('holding',flush=True)\n"
+                    "time.sleep(600)",
+                    host, port, idler})));
+        ASSERT_TRUE(app.Until([&] { return idle.Output() == "holding\n"; }, std::chrono::seconds(60)));
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film});
+        EXPECT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
+    });
+}
+
+/// A headset whose network comes after the app started is found, and cast to, once it does; and a stop that anyone
+/// on the headset can ask of the UPnP stack only makes it start again.
+TEST(Casting, TheRendererFollowsTheNetworkThatComesLateAndAStackThatStops) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    const std::string link = network.HeadsetInterface();
+    ASSERT_EQ(Shell(network.InHeadset("ip link set " + link + " down")), "");
+
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Late");
+    };
+    rig.Run([&](App& app) {
+        app.Step(60);  // Started with loopback alone.
+        // The link comes up with its IPv6 address still tentative for a while, as a Wi-Fi that joins does.
+        Shell(network.InHeadset("ip link set " + link + " up multicast on; ip route add 224.0.0.0/4 dev " + link));
+        const auto cameAt = std::chrono::steady_clock::now();
+        std::string location = Trim(ControlPoint(app, network, {"find", "Late", "15"}));
+        ASSERT_FALSE(location.empty()) << ReadFile(LogHelper::LogPath());
+        EXPECT_LT(std::chrono::steady_clock::now() - cameAt, std::chrono::seconds(15));
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film});
+        ASSERT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
+
+        // The stack's stop socket takes a word from anyone on this machine.
+        const std::string stops = Shell(network.InHeadset("ss -H -uln src 127.0.0.1"));
+        ASSERT_FALSE(stops.empty());
+        std::string ports;
+        for (std::size_t at = stops.find("127.0.0.1:"); at != std::string::npos; at = stops.find("127.0.0.1:", at + 1))
+            ports += " " + stops.substr(at + 10, stops.find_first_of(" \n", at) - at - 10);
+        Shell(
+            network.InHeadset("python3 -c \"import socket,sys; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
+                              "[s.sendto(b'ShutDown\\0', ('127.0.0.1', int(p))) for p in sys.argv[1:]]\"" +
+                              ports));
+        location = Trim(ControlPoint(app, network, {"find", "Late", "15"}));
+        ASSERT_FALSE(location.empty()) << ReadFile(LogHelper::LogPath());
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
+
+        // The link goes, and comes back: the stack starts again on it, and the headset is cast to as before.
+        Shell(network.InHeadset("ip link set " + link + " down"));
+        ASSERT_TRUE(app.Until([] { return !platform::dlna::UpnpStack::Instance().IsRunning(); }));
+        Shell(network.InHeadset("ip link set " + link + " up multicast on; ip route add 224.0.0.0/4 dev " + link));
+        location = Trim(ControlPoint(app, network, {"find", "Late", "15"}));
+        ASSERT_FALSE(location.empty()) << ReadFile(LogHelper::LogPath());
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film});
+        EXPECT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
     });
 }
 

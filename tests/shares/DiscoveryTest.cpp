@@ -120,4 +120,62 @@ TEST(SmbDiscovery, AnAnnouncedHostIsFoundByNameAndLostWhenItStops) {
     ZORVIXShutdownSamba();
 }
 
+/// Hellos of a host that names this machine's loopback, this machine itself or a third host as where it is: nobody is
+/// asked for their metadata, and a real host announced after them is found as before.
+TEST(SmbDiscovery, AHelloIsTakenOnlyFromTheHostThatItNames) {
+    if (access("/usr/sbin/wsdd", X_OK) != 0) GTEST_SKIP() << "wsdd is not installed";
+    const PrivateNetwork network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const std::string prefix = network.HostAddress().substr(0, network.HostAddress().rfind('.'));
+    const test::Process trap(
+        fmt::format("ip netns exec {} python3 {}/cast/control_point.py trap 9999", network.Client(), ZORVIX_PEERS));
+    std::string hellos;
+    for (const std::string& where :
+         {std::string("http://127.0.0.1:9999/a"), "http://" + prefix + ".2:9999/b", "http://" + prefix + ".9:9999/c"}) {
+        hellos += fmt::format(
+            R"(<?xml version="1.0"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" )"
+            R"(xmlns:wsa="http://schemas.xmlsoap.org/ws/2004/08/addressing" )"
+            R"(xmlns:wsd="http://schemas.xmlsoap.org/ws/2005/04/discovery"><soap:Header>)"
+            R"(<wsa:Action>http://schemas.xmlsoap.org/ws/2005/04/discovery/Hello</wsa:Action></soap:Header>)"
+            R"(<soap:Body><wsd:Hello><wsa:EndpointReference><wsa:Address>urn:uuid:{}</wsa:Address>)"
+            R"(</wsa:EndpointReference><wsd:XAddrs>{}</wsd:XAddrs></wsd:Hello></soap:Body></soap:Envelope>)"
+            "\n",
+            where.back() == 'a'   ? "0a"
+            : where.back() == 'b' ? "0b"
+                                  : "0c",
+            where);
+    }
+    const test::TempFolder folder;
+    const auto file = folder / "hellos.txt";
+    test::WriteFile(file, hellos);
+    ASSERT_TRUE(network.EnterClient());
+    SetAddSambaDeviceCallback(OnFound);
+    SetRemoveSambaDeviceCallback(OnLost);
+    ZORVIXStartupSamba();
+    // Sent again and again until the real host is found, so that the search has read them before it.
+    test::Process forger(
+        fmt::format("ip netns exec {} python3 -c \"import socket,sys,time\n"
+                    "s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM)\n"
+                    "s.setsockopt(socket.IPPROTO_IP,socket.IP_MULTICAST_IF,socket.inet_aton('{}'))\n"
+                    "while True:\n"
+                    " [s.sendto(l.encode(),('239.255.255.250',3702)) for l in open('{}').read().splitlines()]\n"
+                    " print('round',flush=True)\n"
+                    " time.sleep(0.2)\"",
+                    network.Server(), network.HostAddress(), file.string()));
+    // Several rounds of forgeries come first.
+    while (forger.IsRunning() && forger.Output().size() < 3 * std::string_view("round\n").size()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    auto announcer = std::make_unique<test::Process>(fmt::format(
+        "ip netns exec {} wsdd -4 -p -i {} -n ZorvixNAS -w HOMEGROUP", network.Server(), network.Interface()));
+    {
+        std::unique_lock lock(Seen().lock);
+        ASSERT_TRUE(Seen().changed.wait_for(lock, std::chrono::seconds(20), [] { return !Seen().found.empty(); }))
+            << announcer->Errors();
+        EXPECT_EQ(Seen().found, (std::vector{std::pair(network.HostAddress(), std::string("ZorvixNAS"))}));
+    }
+    EXPECT_EQ(trap.Output(), "listening\n");
+    ZORVIXShutdownSamba();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -15,6 +16,7 @@
 #include "platform/native/dlna/Dorvane.h"
 #include "platform/native/log/Slog.h"
 #include "support/Files.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -183,6 +185,72 @@ INSTANTIATE_TEST_SUITE_P(Servers, DlnaControlPoint,
                          [](const auto& info) {
                              return info.param == MediaServer::Kind::Minidlna ? "Minidlna" : "Gerbera";
                          });
+
+/// One host of the network fakes two thousand media servers, and points announcements at this machine's loopback, at
+/// its own address and at a third host: the control point fetches none of those, takes few of the fakes, and still
+/// finds the real server beside them.
+TEST(DlnaDiscovery, AHostThatFakesServersGetsFewAndNoneElsewhere) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+    const test::PrivateNetwork network("dlnf");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const test::TempFolder media, log;
+    test::Ffmpeg("-f lavfi -i testsrc=size=64x48 -frames:v 1", media / "Photo.jpg");
+    const MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Real Films", ServerUuid, 1);
+    // The faker is a second address of the server's side.
+    const std::string prefix = network.ServerAddress().substr(0, network.ServerAddress().rfind('.'));
+    const std::string faker = prefix + ".3";
+    const std::string client = prefix + ".2";
+    ASSERT_EQ(
+        std::system(
+            fmt::format("ip -n {} addr add {}/24 dev {}", network.Server(), faker, network.ServerInterface()).c_str()),
+        0);
+    const test::Process trap(
+        fmt::format("ip netns exec {} python3 {}/cast/control_point.py trap 9999", network.Client(), ZORVIX_PEERS));
+    test::Process flood(
+        fmt::format("ip netns exec {} python3 {}/dlna/ssdp_flood.py {} 8301 2000 "
+                    "http://127.0.0.1:9999/a.xml http://localhost:9999/b.xml http://{}:9999/c.xml "
+                    "http://{}.9:9999/d.xml",
+                    network.Server(), ZORVIX_PEERS, faker, client, prefix));
+    ASSERT_TRUE(network.EnterClient());
+    platform::slog::SetOption("all=debug", log / "zorvix.log");
+    SetDLNADeviceHandler(OnEvent);
+    ZORVIXStartupDLNA();
+
+    const auto fakes = [](Calls& calls) {
+        return std::ranges::count_if(calls.events, [](const Json& event) {
+            return event["Action"] == "AddDLNADevice" &&
+                   event["Device"]["FriendlyName"].get<std::string>().starts_with("Flood ");
+        });
+    };
+    ASSERT_TRUE(Seen().WaitFor([](Calls& calls) {
+        return std::ranges::any_of(calls.events, [](const Json& event) {
+            return event["Action"] == "AddDLNADevice" && event["Device"]["UUID"] == ServerUuid;
+        });
+    })) << test::ReadFile(log / "zorvix.log");
+    // Long enough for many rounds of the flood.
+    ASSERT_TRUE(Seen().WaitFor([&](Calls& calls) {
+        return fakes(calls) >= static_cast<long>(platform::dlna::ControlPoint::MostServersPerHost);
+    }));
+    // The flood goes on for three more rounds; the count must not.
+    const auto lines = [](const std::string& text, std::string_view start) {
+        long count = 0;
+        for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) ++count;
+        return count;
+    };
+    const auto rounds = [&] { return lines(flood.Output(), "round "); };
+    const auto seen = rounds();
+    ASSERT_TRUE(Seen().WaitFor([&](Calls&) { return rounds() >= seen + 3; }, 60));
+    {
+        const std::lock_guard hold(Seen().lock);
+        EXPECT_EQ(fakes(Seen()), static_cast<long>(platform::dlna::ControlPoint::MostServersPerHost));
+    }
+    const std::string served = flood.Output();
+    EXPECT_EQ(lines(served, "served "), static_cast<long>(platform::dlna::ControlPoint::MostServersPerHost)) << served;
+    EXPECT_EQ(trap.Output(), "listening\n");
+    // The real server is still browsed.
+    EXPECT_FALSE(FolderHolding(server.ControlUrl(), "Photo").empty());
+    ZORVIXShutdownDLNA();
+}
 
 TEST(DlnaBrowse, ARequestWithoutItsPartsIsRefused) {
     for (const char* request : {"", "not json", "{}", R"({"req_id":"a","arguments":{"uuid":"u","objid":"0"}})",

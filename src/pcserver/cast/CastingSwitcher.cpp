@@ -89,8 +89,11 @@ void CastingPanelScript::OnSubmit() {
     const CastReceivers::Started started = CastReceivers::Start(name);
     // A switch that shows on while nothing can be cast to would mislead: it stays off, and says why.
     if (!started.Any()) {
+        // The panel stays, with the name as typed, for another try.
         TipsManager::Singleton()->ShowTips("Tips Casting Failed"_term, TipLevel::Error);
-    } else {
+        return;
+    }
+    {
         PlayerPrefsSetting::SetDlnaCastDeviceName(name);
         ActionManager::OnIsCastingChanged.Raise();
         if (started.airplay == -2) {

@@ -117,9 +117,10 @@ void NetWorkDeviceScrollView::Awake() {
     const Ref<NetWorkDeviceScrollView> self(*this);
     ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
         UIThread::Singleton()->Enqueue([self, pc] {
+            // Many may come in one frame: the list is arranged once, in the next one.
             if (self && !self->_list.Find(pc->PathOrUrl)) {
                 self->_list.Add(pc);
-                self->SetNeedShowList(true);
+                self->_isListStale = true;
             }
         });
     });
@@ -164,7 +165,8 @@ void NetWorkDeviceScrollView::ShowSearching() {
 
 void NetWorkDeviceScrollView::Update() {
     FileScrollView::Update();
-    if (!IsSearching() && _list.Remove(_searching->PathOrUrl)) SetNeedShowList(true);
+    if (!IsSearching() && _list.Remove(_searching->PathOrUrl)) _isListStale = true;
+    if (std::exchange(_isListStale, false)) SetNeedShowList(true);
 }
 
 bool NetWorkDeviceScrollView::IsLoading() const {

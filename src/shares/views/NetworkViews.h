@@ -39,6 +39,7 @@ private:
 
     double _loadingUntil = 0;
     double _searchingUntil = 0;
+    bool _isListStale = false;  ///< Devices came or went since the list was last arranged.
     const RecordPtr _searching = std::make_shared<SearchingDeviceInfo>();
 };
 

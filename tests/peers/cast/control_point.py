@@ -10,6 +10,7 @@
     control_point.py serve FILE PORT [ADDRESS [RATE]]
                                                   serves one file over HTTP, on every address or on one, as a
                                                   phone does, at most RATE bytes a second if given
+    control_point.py trap PORT                    listens on PORT and prints a line for each connection
 
 SERVICE is AVTransport, RenderingControl or ConnectionManager. Exit status 0 on success.
 """
@@ -199,6 +200,20 @@ def serve(path, port, address="", rate=0):
     HttpServer((address, port), File).serve_forever()
 
 
+def trap(port):
+    """Listens on every address at `port` and tells of each connection that comes, for a test that none may."""
+    listener = socket.socket(socket.AF_INET6)
+    listener.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("::", port))
+    listener.listen(16)
+    print("listening", flush=True)
+    while True:
+        connection, peer = listener.accept()
+        print("connection from", peer[0], flush=True)
+        connection.close()
+
+
 def main(words):
     if words[:1] == ["find"]:
         return find(words[1], float(words[2]) if len(words) > 2 else 20)
@@ -209,6 +224,8 @@ def main(words):
     if words[:1] == ["serve"]:
         return serve(words[1], int(words[2]), words[3] if len(words) > 3 else "",
                      int(words[4]) if len(words) > 4 else 0)
+    if words[:1] == ["trap"]:
+        return trap(int(words[1]))
     print(__doc__, file=sys.stderr)
     return 2
 

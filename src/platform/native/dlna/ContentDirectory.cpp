@@ -152,8 +152,10 @@ std::optional<ServerDescription> ReadDescription(std::string_view xml, std::stri
     const pugi::xml_node root = Child(document, "root");
     const pugi::xml_node device = Child(root, "device");
     if (!device) return std::nullopt;
+    // A base that is no absolute address would leave every address of the server without a host.
     std::string base = Trim(TextOf(root, "URLBase"));
-    if (base.empty()) base = std::string(location);
+    const bool isWebBase = base.starts_with("http://") || base.starts_with("https://");
+    if (!isWebBase || Origin(base).size() <= base.find("://") + 3) base = std::string(location);
 
     ServerDescription server;
     server.udn = Trim(TextOf(device, "UDN"));

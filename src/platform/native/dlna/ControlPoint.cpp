@@ -7,12 +7,13 @@
 
 #include "platform/native/dlna/UpnpStack.h"
 #include "platform/native/log/Slog.h"
+#include "platform/net/PeerAddress.h"
 
 namespace platform::dlna {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Clock = std::chrono::steady_clock;
+using Clock = ControlPoint::Clock;
 
 const slog::Logger Log("Dorvane");
 
@@ -68,10 +69,15 @@ void ControlPoint::SetPageSize(int count) {
 }
 
 void ControlPoint::Startup() {
+    {
+        const std::scoped_lock guard(_lock);
+        _isWanted = true;
+        if (!std::exchange(_isHooked, true)) UpnpStack::Instance().OnStarted([this] { Restarted(); });
+    }
     if (const int result = UpnpStack::Instance().Start(); result != UPNP_E_SUCCESS) return;
     {
         const std::scoped_lock guard(_lock);
-        if (_client >= 0) return;
+        if (_client >= 0 || !_isWanted) return;
         UpnpClient_Handle client = -1;
         if (const int result = UpnpRegisterClient(OnUpnpEvent, nullptr, &client); result != UPNP_E_SUCCESS) {
             Log.Write(1, "The control point cannot register: " + std::string(UpnpGetErrorMessage(result)));
@@ -92,6 +98,33 @@ void ControlPoint::Startup() {
             _events.Post([this] { ExpireServers(); });
         }
     });
+}
+
+void ControlPoint::Restarted() {
+    {
+        const std::scoped_lock guard(_lock);
+        if (!_isWanted) return;
+        // The handle died with the stack that gave it. Servers already told of stay, and the new search renews them.
+        _client = -1;
+        ++_generation;
+        std::erase_if(_servers, [](const auto& entry) { return !entry.second.isAnnounced; });
+    }
+    Log.Write(3, "The control point registers again on the new UPnP stack");
+    Startup();
+}
+
+bool ControlPoint::MayTakeNewServer(const std::string& host) {
+    if (_servers.size() >= MostServers) return false;
+    const auto fromHost = std::ranges::count_if(_servers, [&](const auto& entry) { return entry.second.host == host; });
+    if (static_cast<std::size_t>(fromHost) >= MostServersPerHost) return false;
+    const auto now = Clock::now();
+    if (now - _second >= std::chrono::seconds(1)) {
+        _second = now;
+        _takenThisSecond = 0;
+    }
+    if (_takenThisSecond >= NewServersPerSecond) return false;
+    ++_takenThisSecond;
+    return true;
 }
 
 void ControlPoint::Refresh() {
@@ -123,6 +156,7 @@ void ControlPoint::Shutdown() {
     {
         const std::scoped_lock guard(_lock);
         client = std::exchange(_client, -1);
+        _isWanted = false;
         ++_generation;
         _servers.clear();
     }
@@ -142,13 +176,23 @@ void ControlPoint::OnDiscovery(int eventType, const void* event) {
     const std::string location = UpnpDiscovery_get_Location_cstr(found);
     const std::string deviceType = UpnpDiscovery_get_DeviceType_cstr(found);
     if (udn.empty()) return;
+    // A server describes itself at its own address: one that points elsewhere (at this machine's local servers, or
+    // at a third host) is no server of the network's, and its description is never fetched.
+    const std::string sender = peer::Numeric(reinterpret_cast<const sockaddr*>(UpnpDiscovery_get_DestAddr(found)));
+    if (!location.empty()) {
+        const auto host = peer::HostOf(location);
+        if (!host || !peer::IsSender(*host, sender)) return;
+    }
 
     const std::scoped_lock guard(_lock);
     if (_client < 0) return;
     const std::uint64_t generation = _generation;
     const auto known = _servers.find(udn);
     if (type == UPNP_DISCOVERY_ADVERTISEMENT_BYEBYE) {
-        if (known != _servers.end()) _events.Post([this, udn, generation] { Forget(udn, generation); });
+        // Only the server itself says that it leaves.
+        if (known != _servers.end() && known->second.host == sender) {
+            _events.Post([this, udn, generation] { Forget(udn, generation); });
+        }
         return;
     }
     const int life = UpnpDiscovery_get_Expires(found);
@@ -158,12 +202,13 @@ void ControlPoint::OnDiscovery(int eventType, const void* event) {
         // A server that came back at another address is read again.
         if (known->second.location == location || location.empty()) return;
         known->second.location = location;
+        known->second.host = sender;
     } else {
         // Advertisements of the server's services name its UDN too; only the device's own type makes a new server.
         if (deviceType != MediaServerType && !deviceType.starts_with("urn:schemas-upnp-org:device:MediaServer:"))
             return;
-        if (!IsHttpUrl(location)) return;
-        _servers.emplace(udn, Server{.location = location, .expires = expires});
+        if (!IsHttpUrl(location) || !MayTakeNewServer(sender)) return;
+        _servers.emplace(udn, Server{.location = location, .host = sender, .expires = expires});
     }
     _events.Post([this, udn, location, generation] { ReadServer(udn, location, generation); });
 }
@@ -172,6 +217,17 @@ void ControlPoint::ReadServer(std::string udn, std::string location, std::uint64
     const HttpResponse answer = _http.Send({.url = location, .useProxy = false});
     std::optional<ServerDescription> server;
     if (answer.IsSuccess()) server = ReadDescription(answer.body, location);
+    // Browses go to the control address, and so it must be the server's own host too.
+    const auto host = peer::HostOf(location);
+    const auto control = server ? peer::HostOf(server->controlUrl) : std::nullopt;
+    if (server && (!host || !control || !peer::IsSender(*control, *host))) {
+        Log.Write(2, "The media server at " + location + " names another host for its control: " + server->controlUrl);
+        server.reset();
+    }
+    if (server && !server->iconUrl.empty()) {
+        const auto icon = peer::HostOf(server->iconUrl);
+        if (!icon || !peer::IsSender(*icon, *host)) server->iconUrl.clear();
+    }
     if (!server) {
         Log.Write(2, "No media server is described at " + location + ": " +
                          (answer.IsSuccess() ? "unreadable description" : answer.error));

@@ -23,6 +23,8 @@ namespace platform::dlna {
 /// a few threads of its own, pages through the whole container and then answers once. Any thread.
 class ControlPoint {
 public:
+    using Clock = std::chrono::steady_clock;
+
     static ControlPoint& Instance();
 
     void SetDeviceHandler(DorvaneJsonCallback handler);
@@ -37,14 +39,28 @@ public:
     /// A discovery report of the UPnP stack. Called on its threads.
     void OnDiscovery(int eventType, const void* event);
 
+    /// At most this many servers are known, announced or still being read, and at most so many of one host; a
+    /// flood of announcements beyond them is not taken until some go, and a flood from one host leaves room for
+    /// the others.
+    static constexpr std::size_t MostServers = 64;
+    static constexpr std::size_t MostServersPerHost = 8;
+    /// At most this many new servers are taken each second, and so at most this many descriptions read.
+    static constexpr int NewServersPerSecond = 4;
+
 private:
     struct Server {
         std::string location;
+        std::string host;  ///< The numeric address that it announced itself from.
         std::chrono::steady_clock::time_point expires;
         bool isAnnounced = false;  ///< Its description was read and its event sent.
     };
 
     ControlPoint() = default;
+
+    /// After the stack started anew: the search that was wanted registers again.
+    void Restarted();
+    /// Whether one more new server may be taken now; counts it. Under _lock.
+    bool MayTakeNewServer(const std::string& host);
 
     /// Sends the search from a thread of its own: the stack sends each request several times, with pauses between,
     /// before it returns. A search asked for while one waits to be sent is that one.
@@ -58,7 +74,11 @@ private:
 
     std::mutex _lock;  // Guards the fields below. Never held while calling out.
     DorvaneJsonCallback _handler = nullptr;
-    int _client = -1;  ///< The libupnp client handle while searching.
+    int _client = -1;        ///< The libupnp client handle while searching.
+    bool _isWanted = false;  ///< Between Startup and Shutdown, also while the stack cannot run.
+    bool _isHooked = false;
+    Clock::time_point _second{};
+    int _takenThisSecond = 0;
     std::uint64_t _generation =
         0;  ///< Grows at each start and shutdown, so that late work of an earlier search is dropped.
     std::map<std::string, Server> _servers;  ///< By UDN without "uuid:".

@@ -2,12 +2,17 @@
 // actions itself, from the status that the app hands it, and passes every control action to the app's listener as
 // one JSON text.
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 #include <upnp/upnp.h>
 #include <upnp/upnptools.h>
 
@@ -16,6 +21,7 @@
 #include "platform/native/dlna/RendererWire.h"
 #include "platform/native/dlna/UpnpStack.h"
 #include "platform/native/log/Slog.h"
+#include "platform/net/PeerAddress.h"
 
 namespace platform::dlna {
 namespace {
@@ -25,6 +31,7 @@ const slog::Logger Log("Dorvane");
 constexpr int AdvertisementSeconds = 1800;
 constexpr int InvalidAction = 401;
 constexpr int ActionFailed = 501;
+constexpr int ResourceNotFound = 716;
 
 /// One IXML document, freed with it.
 struct Document {
@@ -103,12 +110,16 @@ public:
 
     int Enable(const std::filesystem::path& description);
     int Disable();
+    /// After the stack started anew: the renderer that was wanted registers again on it.
+    void Reregister();
     void SetStatus(const DorvaneRendererStatus& status);
     int OnEvent(Upnp_EventType type, const void* event);
 
 private:
     int OnAction(UpnpActionRequest* request);
     int OnSubscription(const UpnpSubscriptionRequest* request);
+    int Register(const std::filesystem::path& description);
+    int Unregister();
     void Notify(UpnpDevice_Handle handle, const std::string& udn, const char* serviceId, const std::string& change);
     wire::Track Snapshot() const {
         const std::scoped_lock guard(_lock);
@@ -116,6 +127,8 @@ private:
     }
 
     mutable std::mutex _lock;
+    std::filesystem::path _wanted;  ///< The description of the renderer that the app switched on; empty when off.
+    bool _isHooked = false;
     bool _isRegistered = false;
     UpnpDevice_Handle _handle = -1;
     std::string _udn;
@@ -137,7 +150,36 @@ std::string ReadUdn(const std::filesystem::path& description) {
 }
 
 int Renderer::Enable(const std::filesystem::path& description) {
-    Disable();  // A new start replaces the announcement, under the name that the description now holds.
+    Unregister();  // A new start replaces the announcement, under the name that the description now holds.
+    {
+        const std::scoped_lock guard(_lock);
+        _wanted = description;
+        if (!std::exchange(_isHooked, true)) UpnpStack::Instance().OnStarted([this] { Reregister(); });
+    }
+    const int result = Register(description);
+    if (result != 0 && !UpnpStack::Instance().IsRunning()) {
+        // The stack starts again as soon as it can, and the renderer with it.
+        Log.Write(2, "renderer waits for a network to announce itself on");
+        return 0;
+    }
+    return result;
+}
+
+void Renderer::Reregister() {
+    std::filesystem::path description;
+    {
+        const std::scoped_lock guard(_lock);
+        description = _wanted;
+        // The handle died with the stack that gave it.
+        _isRegistered = false;
+        _handle = -1;
+    }
+    if (description.empty()) return;
+    Log.Write(3, "renderer registers again on the new UPnP stack");
+    Register(description);
+}
+
+int Renderer::Register(const std::filesystem::path& description) {
     const int stack = UpnpStack::Instance().Start();
     if (stack != UPNP_E_SUCCESS) return stack;
     const std::string udn = ReadUdn(description);
@@ -163,7 +205,7 @@ int Renderer::Enable(const std::filesystem::path& description) {
     }
     if (result != UPNP_E_SUCCESS) {
         Log.Write(1, "renderer failed to start: " + std::string(UpnpGetErrorMessage(result)));
-        if (handle != -1) Disable();
+        if (handle != -1) Unregister();
         return result;
     }
     Log.Write(3, "renderer " + udn + " at " + UpnpStack::Instance().Address() + ":" +
@@ -172,6 +214,15 @@ int Renderer::Enable(const std::filesystem::path& description) {
 }
 
 int Renderer::Disable() {
+    {
+        const std::scoped_lock guard(_lock);
+        _wanted.clear();
+        if (!_isRegistered) return 1;
+    }
+    return Unregister();
+}
+
+int Renderer::Unregister() {
     UpnpDevice_Handle handle = -1;
     {
         const std::scoped_lock guard(_lock);
@@ -228,11 +279,22 @@ int Renderer::OnEvent(Upnp_EventType type, const void* event) {
 int Renderer::OnAction(UpnpActionRequest* request) {
     const std::string action = UpnpActionRequest_get_ActionName_cstr(request);
     const char* serviceType = ServiceType(UpnpActionRequest_get_ServiceID_cstr(request));
-    if (serviceType == nullptr) {
+    if (serviceType == nullptr || !wire::IsAction(serviceType, action)) {
+        Log.Write(2, "renderer refuses the unknown action " + action);
         Fail(request, InvalidAction, "Invalid Action");
         return 0;
     }
     const nlohmann::ordered_json message = Arguments(UpnpActionRequest_get_ActionRequest(request), action);
+    if (action == "SetAVTransportURI") {
+        const std::string address = message.value("CurrentURI", "");
+        const std::string sender =
+            peer::Numeric(reinterpret_cast<const sockaddr*>(UpnpActionRequest_get_CtrlPtIPAddr(request)));
+        if (!address.empty() && !wire::IsCastable(address, !sender.empty() && peer::IsThisMachine(sender))) {
+            Log.Write(2, "renderer refuses the cast address " + address + " from " + sender);
+            Fail(request, ResourceNotFound, "Resource not found");
+            return 0;
+        }
+    }
     wire::Track track = Snapshot();
     if (!wire::IsQuery(action)) {
         const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -282,13 +344,58 @@ int Renderer::OnSubscription(const UpnpSubscriptionRequest* request) {
     return 0;
 }
 
+/// Whether the socket is a connection to the stack's HTTP server.
+bool IsServerConnection(int socket) {
+    sockaddr_storage local{};
+    socklen_t size = sizeof(local);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return false;
+    std::uint16_t port = 0;
+    if (local.ss_family == AF_INET) port = ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
+    if (local.ss_family == AF_INET6) port = ntohs(reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port);
+    return port != 0 && port == UpnpGetServerPort();
+}
+
+bool SaysConnection(std::string_view head) {
+    std::string lower(head.substr(0, head.find("\r\n\r\n")));
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("\r\nconnection:") != std::string::npos;
+}
+
 }  // namespace
+
+/// The stack's server answers each request and then closes the connection, but its answers to actions and
+/// subscriptions do not say so: a control point that keeps its connections, as HTTP/1.1 allows, sends its next
+/// action into a connection that is closing and loses it. The stack writes the head of each answer in a call of its
+/// own, and so it is told there.
+ssize_t SendTold(int socket, const void* buffer, std::size_t length, int flags) {
+    const std::string_view bytes(static_cast<const char*>(buffer), length);
+    const auto line = bytes.find("\r\n");
+    if (!bytes.starts_with("HTTP/1.1 ") || line == std::string_view::npos || SaysConnection(bytes) ||
+        !IsServerConnection(socket)) {
+        return sendto(socket, buffer, length, flags, nullptr, 0);
+    }
+    std::string told;
+    told.reserve(length + 20);
+    told.append(bytes.substr(0, line + 2)).append("CONNECTION: close\r\n").append(bytes.substr(line + 2));
+    for (std::size_t sent = 0; sent < told.size();) {
+        const ssize_t now = sendto(socket, told.data() + sent, told.size() - sent, flags, nullptr, 0);
+        if (now < 0) return now;
+        sent += static_cast<std::size_t>(now);
+    }
+    return static_cast<ssize_t>(length);
+}
+
 }  // namespace platform::dlna
 
 using platform::dlna::Guarded;
 using platform::dlna::Renderer;
 
 extern "C" {
+
+// The process's send, which the stack calls too.
+ssize_t send(int socket, const void* buffer, std::size_t length, int flags) {
+    return platform::dlna::SendTold(socket, buffer, length, flags);
+}
 
 std::int32_t set_output_handler(DorvaneJsonCallbackReturnInt listener) {
     Renderer::Instance().listener = listener;

@@ -1,9 +1,13 @@
 #include "platform/native/dlna/RendererWire.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include <fmt/format.h>
+
+#include "platform/net/PeerAddress.h"
 
 namespace platform::dlna::wire {
 namespace {
@@ -70,6 +74,40 @@ bool IsQuery(std::string_view action) {
                                         "GetCurrentConnectionIDs",
                                         "GetCurrentConnectionInfo"};
     return std::ranges::find(queries, action) != queries.end();
+}
+
+bool IsAction(std::string_view serviceType, std::string_view action) {
+    static constexpr std::array avTransport{"SetAVTransportURI",
+                                            "GetMediaInfo",
+                                            "GetTransportInfo",
+                                            "GetPositionInfo",
+                                            "GetDeviceCapabilities",
+                                            "GetTransportSettings",
+                                            "GetCurrentTransportActions",
+                                            "Stop",
+                                            "Play",
+                                            "Pause",
+                                            "Seek",
+                                            "Next",
+                                            "Previous"};
+    static constexpr std::array renderingControl{"ListPresets", "SelectPreset", "GetMute",     "SetMute",
+                                                 "GetVolume",   "SetVolume",    "SetContrast", "SetBrightness"};
+    static constexpr std::array connectionManager{"GetProtocolInfo", "GetCurrentConnectionIDs",
+                                                  "GetCurrentConnectionInfo"};
+    const auto has = [&](const auto& names) { return std::ranges::find(names, action) != names.end(); };
+    if (serviceType == AvTransportType) return has(avTransport);
+    if (serviceType == RenderingControlType) return has(renderingControl);
+    if (serviceType == ConnectionManagerType) return has(connectionManager);
+    return false;
+}
+
+bool IsCastable(std::string_view address, bool isFromThisMachine) {
+    const auto host = peer::HostOf(address);
+    if (!host) return false;
+    std::string scheme(address.substr(0, address.find("://")));
+    std::ranges::transform(scheme, scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https" && scheme != "rtsp") return false;
+    return isFromThisMachine || !peer::IsThisMachine(*host);
 }
 
 std::vector<std::pair<std::string, std::string>> Answer(std::string_view action, const Track& track) {

@@ -34,6 +34,13 @@ struct Track {
 
 /// Whether the renderer answers the action itself; every other action goes to the app.
 bool IsQuery(std::string_view action);
+/// Whether the service of `serviceType` has the action; any other is answered with the fault Invalid Action.
+bool IsAction(std::string_view serviceType, std::string_view action);
+
+/// Whether the renderer may hand a cast address to the player: http, https or rtsp, and, unless the control point
+/// runs on this machine itself, a host that is not this machine, so that nobody on the network makes the headset
+/// call its own local servers.
+bool IsCastable(std::string_view address, bool isFromThisMachine);
 /// The output arguments of a query action, in the order of its service description.
 std::vector<std::pair<std::string, std::string>> Answer(std::string_view action, const Track& track);
 

@@ -1,12 +1,24 @@
 #include "platform/native/dlna/UpnpStack.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
+#include <fmt/format.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <upnp/upnp.h>
 #include <upnp/upnptools.h>
 
 #include "platform/native/log/Slog.h"
+#include "platform/net/PeerAddress.h"
 
 namespace platform::dlna {
 namespace {
@@ -14,43 +26,198 @@ namespace {
 const slog::Logger Log("Dorvane");
 constexpr int FirstPort = 49152;
 constexpr int PortsToTry = 32;
+constexpr auto WatchEvery = std::chrono::seconds(1);
+
+bool HasAddress(const std::string& address) {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return true;  // Unknown: the stack is left as it is.
+    bool found = false;
+    for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next) {
+        found =
+            entry->ifa_addr != nullptr && (entry->ifa_flags & IFF_UP) != 0 && peer::Numeric(entry->ifa_addr) == address;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+/// Whether a TCP socket of this network listens on `port`, as the kernel's tables say: looking costs no connection
+/// to the stack's server.
+bool Listens(std::uint16_t port) {
+    constexpr char Listening[] = "0A";
+    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+        std::ifstream lines(table);
+        if (!lines) return true;
+        std::string line;
+        std::getline(lines, line);  // The heading.
+        while (std::getline(lines, line)) {
+            // "  0: 0100007F:C350 00000000:0000 0A ..."
+            std::array<char, 64> local{};
+            std::array<char, 64> remote{};
+            std::array<char, 8> state{};
+            unsigned slot = 0;
+            if (std::sscanf(line.c_str(), " %u: %63s %63s %7s", &slot, local.data(), remote.data(), state.data()) != 4)
+                continue;
+            const std::string here = local.data();
+            const auto colon = here.rfind(':');
+            if (colon == std::string::npos || std::string(state.data()) != Listening) continue;
+            if (std::stoul(here.substr(colon + 1), nullptr, 16) == port) return true;
+        }
+    }
+    return false;
+}
+
+/// Whether an interface that the stack would take is up: not loopback, and with an IPv4 address. Without one the
+/// library must not be asked at all, since a start that failed for want of an interface leaves it unable to start
+/// again once there is one.
+bool HasInterface(const std::string& name) {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return true;  // Unknown: the library decides.
+    bool found = false;
+    for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next) {
+        found = entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET &&
+                (entry->ifa_flags & IFF_UP) != 0 && (entry->ifa_flags & IFF_LOOPBACK) == 0 &&
+                (name.empty() || name == entry->ifa_name);
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+/// How many connections the host `peer` has open to the TCP port `port` of this machine, as the kernel's tables
+/// say.
+int ConnectionsFrom(const sockaddr_storage& peer, std::uint16_t port) {
+    constexpr char Established[] = "01";
+    std::string wanted;
+    const char* table = nullptr;
+    if (peer.ss_family == AF_INET) {
+        table = "/proc/self/net/tcp";
+        wanted = fmt::format("{:08X}", reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr);
+    } else if (peer.ss_family == AF_INET6) {
+        table = "/proc/self/net/tcp6";
+        std::array<std::uint32_t, 4> words{};
+        std::memcpy(words.data(), &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, sizeof(words));
+        wanted = fmt::format("{:08X}{:08X}{:08X}{:08X}", words[0], words[1], words[2], words[3]);
+    } else {
+        return 0;
+    }
+    std::ifstream lines(table);
+    std::string line;
+    std::getline(lines, line);  // The heading.
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::array<char, 64> local{};
+        std::array<char, 64> remote{};
+        std::array<char, 8> state{};
+        unsigned slot = 0;
+        if (std::sscanf(line.c_str(), " %u: %63s %63s %7s", &slot, local.data(), remote.data(), state.data()) != 4)
+            continue;
+        const std::string here = local.data();
+        const std::string there = remote.data();
+        const auto colon = here.rfind(':');
+        if (colon == std::string::npos || std::string(state.data()) != Established) continue;
+        if (std::stoul(here.substr(colon + 1), nullptr, 16) == port && there.starts_with(wanted + ":")) ++count;
+    }
+    return count;
+}
+
+std::uint16_t LocalPort(int socket) {
+    sockaddr_storage local{};
+    socklen_t size = sizeof(local);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
+    if (local.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(local).sin_port);
+    if (local.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
+    return 0;
+}
 
 }  // namespace
 
 UpnpStack& UpnpStack::Instance() {
-    static UpnpStack stack;
-    return stack;
+    static auto* stack = new UpnpStack;  // Its watch may still run while the process ends.
+    return *stack;
 }
 
 void UpnpStack::SetInterface(std::string name) {
     const std::scoped_lock guard(_lock);
-    if (!_started) _interface = std::move(name);
+    if (!_running) _interface = std::move(name);
+}
+
+void UpnpStack::OnStarted(std::function<void()> started) {
+    const std::scoped_lock guard(_lock);
+    _onStarted.push_back(std::move(started));
 }
 
 int UpnpStack::Start() {
     const std::scoped_lock guard(_lock);
     if (_finished) return UPNP_E_FINISH;
-    if (_started) return _result;
-    _started = true;
+    if (!_watch.joinable()) _watch = std::jthread([this](std::stop_token stop) { Watch(stop); });
+    if (_running) return UPNP_E_SUCCESS;
+    return StartLocked();
+}
+
+int UpnpStack::StartLocked() {
     // Its HTTP server takes 49152 unless told otherwise, and another program of UPnP, or a second instance of this
     // one, may hold that: then the next ports are tried.
     const char* interface = _interface.empty() ? nullptr : _interface.c_str();
+    const int before = _result;
+    if (!HasInterface(_interface)) {
+        _result = UPNP_E_INVALID_INTERFACE;
+        if (_result != before) Log.Write(1, "UPnP stack waits for a network interface");
+        return _result;
+    }
     for (int attempt = 0; attempt < PortsToTry; ++attempt) {
         _result = UpnpInit2(interface, static_cast<unsigned short>(attempt == 0 ? 0 : FirstPort + attempt));
         if (_result != UPNP_E_SOCKET_BIND) break;
         UpnpFinish();  // Whatever the failed start left behind.
     }
-    if (_result == UPNP_E_SUCCESS) {
+    _running = _result == UPNP_E_SUCCESS;
+    if (_running) {
         Log.Write(3, "UPnP stack on " + Address() + ":" + std::to_string(Port()));
     } else {
-        Log.Write(1, "UPnP stack failed to start: " + std::string(UpnpGetErrorMessage(_result)));
+        UpnpFinish();
+        // The watch tries every second: a failure is told once, not each time.
+        if (_result != before) {
+            Log.Write(1, "UPnP stack failed to start: " + std::string(UpnpGetErrorMessage(_result)));
+        }
     }
     return _result;
 }
 
 bool UpnpStack::IsRunning() const {
     const std::scoped_lock guard(_lock);
-    return _started && !_finished && _result == UPNP_E_SUCCESS;
+    return _running;
+}
+
+bool UpnpStack::IsSound() const {
+    const std::string address = Address();
+    return !address.empty() && HasAddress(address) && Listens(Port());
+}
+
+void UpnpStack::Watch(std::stop_token stop) {
+    std::mutex idle;
+    std::condition_variable_any wake;
+    std::unique_lock hold(idle);
+    while (!wake.wait_for(hold, stop, WatchEvery, [] { return false; })) {
+        bool started = false;
+        {
+            const std::scoped_lock guard(_lock);
+            if (_finished) return;
+            if (_running && !IsSound()) {
+                Log.Write(1, "UPnP stack lost its interface or its server: starting it again");
+                UpnpFinish();
+                _running = false;
+            }
+            if (!_running) started = StartLocked() == UPNP_E_SUCCESS;
+        }
+        if (started) TellStarted();
+    }
+}
+
+void UpnpStack::TellStarted() {
+    std::vector<std::function<void()>> hooks;
+    {
+        const std::scoped_lock guard(_lock);
+        hooks = _onStarted;
+    }
+    for (const auto& started : hooks) started();
 }
 
 std::string UpnpStack::Address() const {
@@ -63,9 +230,32 @@ std::uint16_t UpnpStack::Port() const {
 }
 
 void UpnpStack::Finish() {
-    const std::scoped_lock guard(_lock);
-    if (_started && !_finished && _result == UPNP_E_SUCCESS) UpnpFinish();
-    _finished = true;
+    {
+        const std::scoped_lock guard(_lock);
+        if (_running && !_finished) UpnpFinish();
+        _running = false;
+        _finished = true;
+    }
+    _watch.request_stop();
+}
+
+int AcceptBounded(int socket, sockaddr* address, socklen_t* length) {
+    sockaddr_storage peer{};
+    socklen_t size = sizeof(peer);
+    const int connection = accept4(socket, reinterpret_cast<sockaddr*>(&peer), &size, 0);
+    if (connection < 0) return connection;
+    const std::uint16_t port = LocalPort(socket);
+    if (port != 0 && port == UpnpGetServerPort() && ConnectionsFrom(peer, port) > MostConnectionsPerHost) {
+        // Each connection holds one of the stack's few threads until it times out: one host may not hold them all.
+        close(connection);
+        errno = ECONNABORTED;
+        return -1;
+    }
+    if (address != nullptr && length != nullptr) {
+        std::memcpy(address, &peer, std::min<std::size_t>(*length, size));
+        *length = size;
+    }
+    return connection;
 }
 
 void LogCallbackFailure(const char* where, const char* what) noexcept {
@@ -76,3 +266,11 @@ void LogCallbackFailure(const char* where, const char* what) noexcept {
 }
 
 }  // namespace platform::dlna
+
+extern "C" {
+
+// The process's accept, which the stack's server calls too.
+int accept(int socket, sockaddr* address, socklen_t* length) {
+    return platform::dlna::AcceptBounded(socket, address, length);
+}
+}

@@ -2,14 +2,24 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
 
 namespace platform::dlna {
 
 /// The process's one UPnP stack, which the control point and the renderer share: libupnp may be initialised only
 /// once in a process, on one interface. Restarting the control point's search never touches the stack, so a
-/// renderer that is casting goes on. Any thread.
+/// renderer that is casting goes on.
+///
+/// The stack follows the network: a start that failed (no interface yet, or one whose IPv6 address is still
+/// tentative) is tried again every second, and a stack whose interface went, or whose servers stopped, is started
+/// again. Each time it has started anew, its users hear of it through `OnStarted` and register again. Any thread.
 class UpnpStack {
 public:
     static UpnpStack& Instance();
@@ -17,10 +27,14 @@ public:
     /// Before the first `Start`: the network interface to use ("eth0"); empty picks the first suitable one.
     void SetInterface(std::string name);
 
-    /// Starts the stack the first time; later calls return the first call's result at once. 0 = running, else the
-    /// libupnp error code.
+    /// Starts the stack unless it runs, and from then on keeps it running. 0 = running, else the libupnp error code
+    /// of this try.
     int Start();
     bool IsRunning() const;
+
+    /// `started` runs on the stack's watch thread each time the stack has started again after a failed start or a
+    /// restart; never while a lock of the stack is held. For the life of the process.
+    void OnStarted(std::function<void()> started);
 
     /// The address and port of the stack's HTTP server, where the renderer's descriptions are served. Empty and 0
     /// while not running.
@@ -33,12 +47,27 @@ public:
 private:
     UpnpStack() = default;
 
+    int StartLocked();
+    void Watch(std::stop_token stop);
+    /// Whether the running stack still has its interface address and its HTTP server still listens.
+    bool IsSound() const;
+    void TellStarted();
+
     mutable std::mutex _lock;
     std::string _interface;
-    bool _started = false;
+    bool _running = false;
     bool _finished = false;
     int _result = 0;
+    std::vector<std::function<void()>> _onStarted;
+    std::jthread _watch;
 };
+
+/// At most this many connections of one host are open to the stack's server at once; more are closed as they come.
+inline constexpr int MostConnectionsPerHost = 8;
+
+/// `accept` for every listening socket of the process: one of the stack's server that would give a host more than
+/// its share is closed at once, and the call fails with ECONNABORTED, which the server passes over.
+int AcceptBounded(int socket, struct sockaddr* address, socklen_t* length);
 
 /// Runs `body` inside a C callback of libupnp: whatever it throws is logged and turned into `fallback`, since no
 /// exception may unwind through the library.

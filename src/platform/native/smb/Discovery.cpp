@@ -1,11 +1,17 @@
 #include "platform/native/smb/Discovery.h"
 
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "platform/core/Crypto.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerAddress.h"
 #include "platform/net/UdpSocket.h"
 
 namespace platform::smb {
@@ -79,6 +85,11 @@ std::string FirstXaddr(std::string_view xaddrs) {
     return std::string(xaddrs.substr(0, xaddrs.find(' ')));
 }
 
+/// The host of the first transport address, as the sender must be.
+std::string HostOfFirst(std::string_view xaddrs) {
+    return peer::HostOf(FirstXaddr(xaddrs)).value_or("");
+}
+
 struct Host {
     std::string address;
     std::string name;
@@ -86,6 +97,25 @@ struct Host {
 };
 
 }  // namespace
+
+std::optional<Announcement> ReadAnnouncement(std::string_view bytes) {
+    pugi::xml_document message;
+    if (!message.load_buffer(bytes.data(), bytes.size())) return std::nullopt;
+    const std::string action = Find(message, "Action").text().as_string();
+    const auto endpoint = [&](const pugi::xml_node& within) {
+        return std::string(Find(Find(within, "EndpointReference"), "Address").text().as_string());
+    };
+    const auto ends = [&](std::string_view suffix) { return action.ends_with(suffix); };
+    const pugi::xml_node body = Find(message, "Body");
+    if (ends("/ProbeMatches") || ends("/ResolveMatches") || ends("/Hello")) {
+        Announcement read{.kind = Announcement::Match, .endpoint = endpoint(body)};
+        read.xaddrs = Find(body, "XAddrs").text().as_string();
+        if (read.endpoint.empty()) return std::nullopt;
+        return read;
+    }
+    if (ends("/Bye")) return Announcement{.kind = Announcement::Bye, .endpoint = endpoint(body)};
+    return std::nullopt;
+}
 
 Discovery& Discovery::Instance() {
     static Discovery* discovery = new Discovery;  // Its thread may outlive static destruction.
@@ -118,13 +148,24 @@ void Discovery::Stop() {
 }
 
 void Discovery::Run(std::stop_token stop) {
+    // A search ends when its network goes, or cannot begin before there is one: it begins again a second later.
+    std::mutex idle;
+    std::condition_variable_any wake;
+    std::unique_lock hold(idle);
+    while (!stop.stop_requested()) {
+        Search(stop);
+        wake.wait_for(hold, stop, std::chrono::seconds(1), [] { return false; });
+    }
+}
+
+void Discovery::Search(std::stop_token stop) {
     const std::uint16_t chosen = _port.load();
     const std::uint16_t port = chosen ? chosen : DiscoveryPort;
     std::unique_ptr<UdpSocket> probes, announcements;
     try {
         probes = std::make_unique<UdpSocket>(UdpSocket::Options{});
     } catch (const std::exception&) {
-        return;  // No network to search.
+        return;  // No network to search yet.
     }
     try {
         announcements = std::make_unique<UdpSocket>(
@@ -142,9 +183,23 @@ void Discovery::Run(std::stop_token stop) {
     std::set<std::string> answeredThisRound;
     HttpClient http(std::chrono::seconds(5));
 
-    auto found = [&](const std::string& endpoint, const std::string& xaddrs) {
+    auto second = Clock::now();
+    int takenThisSecond = 0;
+    auto mayTake = [&] {
+        if (hosts.size() >= MostHosts) return false;
+        if (Clock::now() - second >= std::chrono::seconds(1)) {
+            second = Clock::now();
+            takenThisSecond = 0;
+        }
+        return takenThisSecond++ < NewHostsPerSecond;
+    };
+    auto found = [&](const std::string& endpoint, const std::string& xaddrs, const std::string& sender) {
         const std::string address = AddressOf(xaddrs);
         if (address.empty()) return;
+        // Only the host itself says where it is: the metadata is asked of nobody else, and never of this machine
+        // on behalf of another.
+        if (!peer::IsSender(HostOfFirst(xaddrs), sender)) return;
+        if (!hosts.contains(endpoint) && !mayTake()) return;
         Host& host = hosts[endpoint];
         host.missedProbes = 0;
         if (host.address == address) return;
@@ -164,36 +219,26 @@ void Discovery::Run(std::stop_token stop) {
             onAdd(address.data(), static_cast<int32_t>(address.size()), name.data(), static_cast<int32_t>(name.size()));
         }
     };
-    auto lost = [&](const std::string& endpoint) {
+    auto lost = [&](const std::string& endpoint, const std::string* sender) {
         const auto known = hosts.find(endpoint);
         if (known == hosts.end()) return;
+        if (sender != nullptr && known->second.address != *sender) return;  // Only a host says that it leaves.
         const std::string address = known->second.address;
         hosts.erase(known);
         if (const auto onRemove = _onRemove.load()) onRemove(address.data(), static_cast<int32_t>(address.size()));
     };
-    auto handle = [&](const std::string& bytes) {
-        pugi::xml_document message;
-        if (!message.load_buffer(bytes.data(), bytes.size())) return;
-        const std::string action = Find(message, "Action").text().as_string();
-        const auto endpoint = [&](const pugi::xml_node& within) {
-            return std::string(Find(Find(within, "EndpointReference"), "Address").text().as_string());
-        };
-        const auto ends = [&](std::string_view suffix) { return action.ends_with(suffix); };
-        if (ends("/ProbeMatches") || ends("/ResolveMatches") || ends("/Hello")) {
-            const pugi::xml_node match = Find(message, "Body");
-            const std::string id = endpoint(match);
-            const std::string xaddrs = Find(match, "XAddrs").text().as_string();
-            if (id.empty()) return;
-            answeredThisRound.insert(id);
-            if (xaddrs.empty()) {
-                if (!hosts.contains(id)) probes->SendTo(ResolveMessage(id), Group, port);
-                if (hosts.contains(id)) hosts[id].missedProbes = 0;
-                return;
-            }
-            found(id, xaddrs);
-        } else if (ends("/Bye")) {
-            lost(endpoint(Find(message, "Body")));
+    auto handle = [&](const UdpSocket::Datagram& datagram) {
+        const auto message = ReadAnnouncement(datagram.bytes);
+        if (!message) return;
+        const std::string& id = message->endpoint;
+        if (message->kind == Announcement::Bye) return lost(id, &datagram.host);
+        answeredThisRound.insert(id);
+        if (message->xaddrs.empty()) {
+            if (!hosts.contains(id)) probes->SendTo(ResolveMessage(id), Group, port);
+            if (hosts.contains(id)) hosts[id].missedProbes = 0;
+            return;
         }
+        found(id, message->xaddrs, datagram.host);
     };
 
     auto nextProbe = Clock::now();
@@ -206,14 +251,14 @@ void Discovery::Run(std::stop_token stop) {
             for (const auto& [id, host] : hosts) {
                 if (host.missedProbes >= MissedProbesToLose) gone.push_back(id);
             }
-            for (const std::string& id : gone) lost(id);
+            for (const std::string& id : gone) lost(id, nullptr);
             answeredThisRound.clear();
             probes->SendTo(ProbeMessage(), Group, port);
             nextProbe = Clock::now() + ProbeInterval;
         }
-        if (auto datagram = probes->Receive(std::chrono::milliseconds(200))) handle(datagram->bytes);
+        if (auto datagram = probes->Receive(std::chrono::milliseconds(200))) handle(*datagram);
         if (announcements) {
-            while (auto datagram = announcements->Receive(std::chrono::milliseconds(0))) handle(datagram->bytes);
+            while (auto datagram = announcements->Receive(std::chrono::milliseconds(0))) handle(*datagram);
         }
     }
 }
