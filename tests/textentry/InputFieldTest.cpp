@@ -267,6 +267,57 @@ TEST_F(InputField, DraggingPastTheRightEdgeKeepsExtendingTheSelection) {
     EXPECT_EQ(field->selectionStringAnchorPosition(), anchor);
 }
 
+/// The frame answers the pointer as a button does. Once pressed, it shows selected while the field is typed into,
+/// wherever the pointer goes, as it does on the headset while the keys are pointed at; it rests once editing ends.
+TEST_F(InputField, APressedFieldShowsSelectedUntilItIsDeactivated) {
+    using State = Field::SelectionState;
+    Make();
+    stage.Step();
+    const auto border = [this] {
+        return std::get<BoxShape>(field->Object().Require<platform::Image>().GetSprite()).borderColor;
+    };
+    EXPECT_EQ(field->currentSelectionState(), State::Normal);
+    EXPECT_EQ(border(), theme::Outline);
+    Point({0, 0});
+    EXPECT_EQ(field->currentSelectionState(), State::Highlighted);
+    CanvasStage::Press({0, 0});
+    EXPECT_EQ(field->currentSelectionState(), State::Pressed);
+    EXPECT_EQ(border(), theme::AccentPressed);
+    stage.SavePicture(testing::TempDir() + "textentry-field-pressed.png");
+    Release({0, 0});
+    stage.Step();
+    ASSERT_TRUE(field->isFocused());
+    for (const Vector2& away : {Vector2{0, 200}, Vector2{0, 0}, Vector2{300, 0}}) {
+        Point(away);
+        EXPECT_EQ(field->currentSelectionState(), State::Selected);
+    }
+    EXPECT_EQ(border(), theme::Accent);
+    stage.SavePicture(testing::TempDir() + "textentry-field-selected.png");
+    field->DeactivateInputField();
+    EXPECT_EQ(field->currentSelectionState(), State::Normal);
+    Point({0, 0});
+    EXPECT_EQ(field->currentSelectionState(), State::Highlighted);
+}
+
+/// A field asks the layout for its text's size with its viewport's margins, and for no share of the room left: in a
+/// row that fits its children, it is as wide as its text.
+TEST_F(InputField, ItAsksTheLayoutForItsTextsSize) {
+    platform::SceneObject& row = Row(canvas, "Row", {.size = {Fit, Fit}});
+    Field& fitted = RidizuZO::InputField(row, "Fitted", {.size = {Fit, Fit}});
+    const auto& text = fitted.Object().Find("TextArea/Text")->Require<platform::Text>();
+    for (const char* typed : {"", "hello", "a much longer line of text"}) {
+        fitted.SetText(typed);
+        fitted.ForceLabelUpdate();
+        EXPECT_FLOAT_EQ(fitted.preferredWidth(), text.ContentSize(platform::Horizontal) + 2 * theme::Gap) << typed;
+        EXPECT_FLOAT_EQ(fitted.preferredHeight(), text.ContentSize(platform::Vertical) + 2 * theme::GapSmall) << typed;
+        EXPECT_FLOAT_EQ(RectOf(fitted).Width(), fitted.preferredWidth()) << typed;
+        EXPECT_FLOAT_EQ(RectOf(fitted).Height(), fitted.preferredHeight()) << typed;
+    }
+    EXPECT_EQ(std::tuple(fitted.minWidth(), fitted.minHeight(), fitted.flexibleWidth(), fitted.flexibleHeight(),
+                         fitted.layoutPriority()),
+              std::tuple(0.0f, 0.0f, -1.0f, -1.0f, 1));
+}
+
 TEST_F(InputField, ADoubleClickSelectsAWord) {
     Make();
     field->SetText("foo bar");

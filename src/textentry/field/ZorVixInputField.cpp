@@ -474,6 +474,7 @@ void ZorVixInputField::UpdateLabel() {
     if (_parts.placeholder) _parts.placeholder->SetEnabled(_text.empty());
     if (!_text.empty() && !_readOnly) SetCaretVisible();
 
+    const std::u16string laidOutBefore = _laidOutFor;
     LayOut();
     if (_lineLimit > 0 && multiLine() && std::ssize(_lines) > _lineLimit) {
         const LaidOutCharacter& last = _characters[_lines[_lineLimit - 1].last];
@@ -492,6 +493,8 @@ void ZorVixInputField::UpdateLabel() {
     _caretSelectPosition = ClampCaret(CaretFromString(_stringSelectPosition));
     Redraw();
     UpdateScrollbar();
+    // The field asks the layout for its text's size.
+    if (_laidOutFor != laidOutBefore) RectOf(*this).MarkLayoutStale();
     _preventCallback = false;
 }
 

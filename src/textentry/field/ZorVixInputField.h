@@ -8,6 +8,7 @@
 #include "foundation/Prelude.h"
 #include "platform/headset/KeyPress.h"
 #include "platform/scene/Routine.h"
+#include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/pointer/PointerEvent.h"
 
 namespace platform {
@@ -32,7 +33,11 @@ namespace RidizuZO {
 ///
 /// The template hands it its parts before it wakes (`Parts`). Main thread.
 class ZorVixInputField final : public Component,
+                               public platform::LayoutContent,
+                               public IPointerEnterHandler,
+                               public IPointerExitHandler,
                                public IPointerDownHandler,
+                               public IPointerUpHandler,
                                public IPointerClickHandler,
                                public IDragHandler,
                                public IBeginDragHandler,
@@ -65,6 +70,8 @@ public:
     };
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
     enum class EditState { Continue, Finish };
+    /// The looks of the field's frame, as of a button.
+    enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
     /// A key from a keyboard: either one UTF-16 unit or a key that edits.
     using KeyEvent = platform::KeyPress;
@@ -175,6 +182,23 @@ public:
     /// The field that has the focus, which a real keyboard types into; null when none has.
     static ZorVixInputField* Focused();
 
+    // Look and size.
+
+    /// What the frame shows now. Once a press has shown it pressed during a focus, it shows selected, whatever the
+    /// pointer does, until the field is deactivated.
+    SelectionState currentSelectionState() const { return _shownState; }
+    /// The size that the text asks for, with the margins of its viewport and the padding of a layout group on the
+    /// field: what the layout takes as the field's content (`ContentSize`). Zero without a text component.
+    float preferredWidth() const;
+    float preferredHeight() const;
+    float minWidth() const { return 0; }
+    float minHeight() const { return 0; }
+    /// Negative: the field takes no share of the room left.
+    float flexibleWidth() const { return -1; }
+    float flexibleHeight() const { return -1; }
+    int layoutPriority() const { return 1; }
+    float ContentSize(platform::Axis axis) const override;
+
     Event<std::string> onValueChanged;
     Event<std::string> onSubmit;
     Event<std::string> onEndEdit;
@@ -183,7 +207,10 @@ public:
     Event<std::string, int, int> onEndTextSelection;
     Event<> OnInputFiledEnabled;
 
+    void OnPointerEnter(const PointerEvent& event) override;
+    void OnPointerExit(const PointerEvent& event) override;
     void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
     void OnDragPossible(const PointerEvent& event) override;
     void OnBeginDrag(const PointerEvent& event) override;
@@ -285,6 +312,10 @@ private:
     bool MayTakePointer(const PointerEvent& event) const;
     void SetTextPlace();
 
+    // Look (ZorVixInputFieldLook.cpp).
+    void UpdateSelectionState(bool instant = false);
+    void DoStateTransition(SelectionState state, bool instant);
+
     Parts _parts;
     Ref<platform::Scrollbar> _verticalScrollbar;
     Ref<platform::Image> _caret;
@@ -336,6 +367,10 @@ private:
     double _blinkStartTime = 0;
     double _pointerDownClickStartTime = -1;
     bool _wasFocusedAtPress = false;
+    bool _isPointerInside = false;
+    bool _isPointerDown = false;
+    bool _hasDoneFocusTransition = false;
+    SelectionState _shownState = SelectionState::Normal;
     bool _updateDrag = false;
     bool _dragPositionOutOfBounds = false;
     Vector2 _dragPoint;

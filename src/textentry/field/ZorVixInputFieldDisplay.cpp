@@ -71,10 +71,12 @@ void ZorVixInputField::OnEnable() {
     if (isActiveInputFiledWhenOnEnable && OnInputFiledEnabled.HasSubscribers()) OnInputFiledEnabled.Raise();
     _layoutStale = true;
     UpdateLabel();
+    UpdateSelectionState(true);
 }
 
 void ZorVixInputField::OnDisable() {
     _blinkCoroutine = {};
+    _isPointerDown = _isPointerInside = false;
     DeactivateInputField(false);
 }
 
@@ -90,6 +92,7 @@ void ZorVixInputField::OnDestroy() {
 void ZorVixInputField::ActivateInputField() {
     if (!_parts.textComponent || !IsActiveAndEnabled()) return;
     _shouldActivateNextUpdate = true;
+    UpdateSelectionState();
 }
 
 void ZorVixInputField::ActivateInputFieldInternal() {
@@ -110,11 +113,14 @@ void ZorVixInputField::ActivateInputFieldInternal() {
     _wasCanceled = false;
     SetCaretVisible();
     UpdateLabel();
+    UpdateSelectionState();
 }
 
 void ZorVixInputField::DeactivateInputField(bool clearSelection) {
-    if (!_allowInput) return;
-    _allowInput = false;
+    const bool wasFocused = std::exchange(_allowInput, false);
+    _hasDoneFocusTransition = false;
+    UpdateSelectionState();
+    if (!wasFocused) return;
     // An input method's composition that was not typed goes with the focus.
     if (!_composition.empty()) {
         _composition.clear();
@@ -388,6 +394,8 @@ bool ZorVixInputField::MayTakePointer(const PointerEvent&) const {
 
 void ZorVixInputField::OnPointerDown(const PointerEvent& event) {
     if (!MayTakePointer(event)) return;
+    _isPointerDown = true;
+    UpdateSelectionState();
     _wasFocusedAtPress = _allowInput;
     const double now = platform::Clock::FrameTime();
     const bool isDoubleClick = _pointerDownClickStartTime >= 0 && now - _pointerDownClickStartTime < _doubleClickDelay;
