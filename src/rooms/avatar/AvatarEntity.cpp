@@ -55,6 +55,7 @@ void AvatarEntity::CreateEntity() {
     _head = make("Joint Head");
     _leftHand = make("Joint LeftHand");
     _rightHand = make("Joint RightHand");
+    _body = make("Body");
 }
 
 void AvatarEntity::LoadUser() {
@@ -65,11 +66,12 @@ void AvatarEntity::LoadUser() {
 void AvatarEntity::Update() {
     if (_loadFrame >= 0 && Clock::FrameCount() >= _loadFrame) {
         _loadFrame = -1;
-        const Color skin = avatar::ColorOf(userId);
+        const Color colour = avatar::ColorOf(userId);
         const auto material = Material::Lit();
-        _head->Add<MeshRenderer>(avatar::MakeHead(skin), material);
-        _leftHand->Add<MeshRenderer>(avatar::MakeHand(Side::Left, skin), material);
-        _rightHand->Add<MeshRenderer>(avatar::MakeHand(Side::Right, skin), material);
+        _head->Add<MeshRenderer>(avatar::MakeHead(colour), material);
+        _leftHand->Add<MeshRenderer>(avatar::MakeHand(Side::Left, colour), material);
+        _rightHand->Add<MeshRenderer>(avatar::MakeHand(Side::Right, colour), material);
+        _body->Add<MeshRenderer>(avatar::MakeBody(colour), material);
         _isSkeletonLoaded = true;
         ShowBody();
         OnSkeletonLoaded();
@@ -83,12 +85,15 @@ void AvatarEntity::Update() {
 void AvatarEntity::ShowBody() {
     const bool drawn = _view == View::ThirdPerson && _to.has_value();
     _head->SetActive(drawn);
+    _body->SetActive(drawn);
     for (const Side side : BothSides) Hand(side)->SetActive(drawn && _to->hands[side].has_value());
 }
 
 void AvatarEntity::MoveBody(float blend) {
     const BodyPose now = Blend(_from.value_or(*_to), *_to, blend);
     _head->SetLocalPose(now.head);
+    // The body sits upright below the head, however the head tilts.
+    _body->SetLocalPose({now.head.position, Euler(0, EulerAngles(now.head.rotation).y, 0)});
     for (const Side side : BothSides) {
         if (now.hands[side]) Hand(side)->SetLocalPose(*now.hands[side]);
     }

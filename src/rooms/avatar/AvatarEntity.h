@@ -65,6 +65,8 @@ public:
     void SetPlaybackDelay(float seconds) { _playbackDelay = seconds; }
 
     SceneObject* Head() const { return _head.Get(); }
+    /// The seated body below the head, which turns with the head about the vertical only.
+    SceneObject* Body() const { return _body.Get(); }
     SceneObject* Hand(Side side) const { return (side == Side::Left ? _leftHand : _rightHand).Get(); }
 
 protected:
@@ -79,7 +81,7 @@ private:
     bool _isLocal = false;
     int _features = RemoteFeatures;
     View _view = View::ThirdPerson;
-    Ref<SceneObject> _head, _leftHand, _rightHand;
+    Ref<SceneObject> _head, _leftHand, _rightHand, _body;
     std::int64_t _loadFrame = -1;  // The frame in which the loading ends; -1 while none is under way.
     bool _isSkeletonLoaded = false;
 
