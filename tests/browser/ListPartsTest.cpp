@@ -3,9 +3,12 @@
 #include "browser/history/StoredEntries.h"
 #include "browser/lists/FileList.h"
 #include "browser/lists/IrregularGridLayout.h"
+#include "browser/tiles/RecordIcons.h"
 #include "browser/updates/LibraryFeed.h"
 #include "media/records/ShareRecords.h"
+#include "pcserver/PcServerRecords.h"
 #include "platform/ui/layout/RectTransform.h"
+#include "shares/NetworkDeviceInfo.h"
 #include "support/TestLibrary.h"
 
 namespace test {
@@ -170,6 +173,14 @@ TEST(IrregularGridLayout, PutsEachTileInTheShortestColumn) {
     EXPECT_EQ(tiles[3]->AnchoredPosition(), Vector2(210, -20));
     EXPECT_EQ(tiles[4]->AnchoredPosition(), Vector2(0, -130));
     EXPECT_EQ(RectOf(content).Height(), 250);
+}
+
+TEST(RecordIcons, EachKindOfServerHasAnIconOfItsOwn) {
+    const std::vector<IconName> icons{KindIcon(SMBDeviceInfo()), KindIcon(DLNADeviceInfo()),
+                                      KindIcon(WebDavDeviceInfo()), KindIcon(QuillcastDeviceInfo())};
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        for (std::size_t j = i + 1; j < icons.size(); ++j) EXPECT_NE(icons[i].name, icons[j].name) << i << " " << j;
+    }
 }
 
 }  // namespace

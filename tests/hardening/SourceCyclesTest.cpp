@@ -1,8 +1,6 @@
 // The network sources under long use: entering and leaving each of them many times leaves the program with no more
 // threads, descriptors or memory than it took to enter it once.
 
-#include <functional>
-
 #include "foundation/ActionManager.h"
 #include "hardening/Hardening.h"
 #include "hardening/RoomOwner.h"
@@ -27,15 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Clicks a tile and waits for what it opens; clicks once more when a click came in the middle of the list's change
-/// and was lost.
-void EnterUntil(App& app, const std::string& tile, const std::function<bool()>& comes) {
-    ClickTile(app, tile);
-    if (!app.Until(comes, std::chrono::seconds(5))) ClickTile(app, tile);
-}
-
-void EnterUntil(App& app, const std::string& tile, const std::string& next) {
-    EnterUntil(app, tile, [&] { return std::ranges::count(NamesOn(CurrentList().Object()), next) > 0; });
+/// Clicks the tile of this name once the list on show, whichever it is by then, has one: a server's tile opens
+/// another list, which the one on show at the call may not be yet.
+void ClickShownTile(App& app, const std::string& name) {
+    const auto shows = [&] { return std::ranges::count(NamesOn(CurrentList().Object()), name) > 0; };
+    if (!app.Until(shows, std::chrono::seconds(30))) {
+        throw std::runtime_error(fmt::format("No tile {} among {}", name, testing::PrintToString(NamesOn())));
+    }
+    ClickTile(app, name);
 }
 
 /// The Network channel with a Samba server, and the PC channel with the PC stand-in: each cycle opens a share of the
@@ -65,13 +62,13 @@ TEST(SourceCycles, TheNetworkAndPcChannelsGrowNothingOverTwoHundredVisits) {
 
         ExpectNothingGrows(app, [&] {
             app.Click("ChannelNetwork");
-            EnterUntil(app, server.Host(), "Public");
-            ClickTile(app, "Public");
+            ClickTile(app, server.Host());
+            ClickShownTile(app, "Public");
             Tile(app, "Season 1");
             // Back to the list of servers, as the back button of the path does.
             NetworkUIManager::BackToDeviceInterface();
             app.Click("ChannelQuillcast");
-            EnterUntil(app, peer.Host(), [] { return App::Shows("QuillcastFilesButton"); });
+            ClickTile(app, peer.Host());
             app.Click("QuillcastFilesButton");
             app.Click("QuillcastDirectoryTab");
             Tile(app, "v");
@@ -96,8 +93,8 @@ TEST(SourceCycles, AWebDavServerGrowsNothingOverTwoHundredVisits) {
 
         ExpectNothingGrows(app, [&] {
             app.Click("ChannelNetwork");
-            EnterUntil(app, server.Address(), "Films");
-            ClickTile(app, "Films");
+            ClickTile(app, server.Address());
+            ClickShownTile(app, "Films");
             Tile(app, "Season 1");
             NetworkUIManager::BackToDeviceInterface();
             app.Click("ChannelHome");

@@ -55,12 +55,11 @@ protected:
                                     Quote(Zorvix().string()), folder.Path().string(), port));
     }
 
-    /// Clicks the channel in the list until the channel shows: a click can be lost while the program starts.
+    /// Clicks the channel in the list once the list shows, and waits for the channel.
     bool OpenYoutube() const {
-        return Eventually([&] {
-            display.Do(fmt::format("mousemove {} {} click 1", YoutubeChannel.x, YoutubeChannel.y));
-            return Answers("checkUI button StartSearch", "True", 10s);
-        });
+        if (!Answers("checkUI button ChannelYoutube", "True")) return false;
+        display.Do(fmt::format("mousemove {} {} click 1", YoutubeChannel.x, YoutubeChannel.y));
+        return Answers("checkUI button StartSearch", "True", 30s);
     }
 
     static std::string Packaged() { return ReadFile(Zorvix().replace_filename("assets/YoutubeQuestServer.cjs")); }

@@ -10,6 +10,7 @@
 #include "platform/system/Preferences.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
+#include "platform/ui/text/Localization.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -135,6 +136,17 @@ TEST_F(RoomsPanel, ARoomIsCreatedWithItsNameSceneAndPrivacyAndJoined) {
         OpenRooms(app);
         app.Click("CreateRoomButton");
         EXPECT_EQ(app.Find("CreateRoomPanel/NameField").Require<ZorVixInputField>().text(), "Ada’s room");
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "zh-Hant", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("CreateRoomPanel")), testing::IsEmpty()) << language;
+            // Each scene's name stays inside its card.
+            for (SceneObject* card : app.Find("CreateRoomScenes").Children()) {
+                SceneObject& caption = *card->FindBelow("Text");
+                EXPECT_GE(App::PointOf(caption, {0.5f, 0}).y, App::PointOf(*card, {0.5f, 0}).y - 1e-4f)
+                    << language << " " << card->Name();
+            }
+        }
         app.Click("CreateRoomSceneMoon");
         app.Click("CreateRoomPrivate");
         app.Click("CreateRoomAnyone");

@@ -15,6 +15,7 @@ constexpr IconName NetworkIcon = "lan"_icon;
 constexpr IconName WebDavIcon = "cloud"_icon;
 constexpr IconName PcIcon = "computer"_icon;
 constexpr IconName MediaServerIcon = "dns"_icon;
+constexpr IconName SmbServerIcon = "folder_shared"_icon;  // Not a media server's: its shares are folders.
 
 /// By `LocalSpecialDirType`.
 constexpr std::array SpecialFolderIcons{"desktop_windows"_icon, "download"_icon, "video_library"_icon};
@@ -55,7 +56,7 @@ IconName KindIcon(const BaseFileInfo& record) {
     if (IsDrawnAsFolder(record)) return theme::icons::Folder;
     if (const auto* server = record.As<DLNADeviceInfo>())
         return GetIconWithManufacturer(server->Manufacturer.value_or(""));
-    if (record.Is<SMBDeviceInfo>()) return MediaServerIcon;
+    if (record.Is<SMBDeviceInfo>()) return SmbServerIcon;
     if (record.Is<WebDavDeviceInfo>()) return WebDavIcon;
     if (record.Is<NetworkDeviceInfo>()) return PcIcon;
     return record.Is<PictureFileInfo>() ? theme::icons::Photo : theme::icons::Video;

@@ -60,7 +60,8 @@ void BuildRoomsHeader(SceneObject& page) {
 
 void BuildCreateRoomPanel(SceneObject& root) {
     root.SetActive(false);
-    const DialogParts dialog = AsDialog(root, "Create Room Title"_term, 640);
+    // Wide enough for five scenes whose names take two lines at most, in every language.
+    const DialogParts dialog = AsDialog(root, "Create Room Title"_term, 760);
     Locate(root, {.size = HomeSize, .offset = {0, layout::BrowserHomeY}});
 
     Label(dialog.body, "NameLabel", "Create Room Name Label"_term, {.size = {Fill}}, {.style = Detail});
@@ -80,7 +81,7 @@ void BuildCreateRoomPanel(SceneObject& root) {
     auto& panel = root.Add<CreateRoomScript>(std::move(slots));
 
     for (const SceneChoice& choice : Scenes) {
-        ChoiceCard(scenes, choice.name, choice.icon, choice.caption, {.size = {104, 96}})
+        ChoiceCard(scenes, choice.name, choice.icon, choice.caption, {.size = {Fill, 120}})
             .Object()
             .Add<CreateRoomSceneItem>(choice.scene, panel);
     }
