@@ -4,14 +4,34 @@
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace test {
+
+namespace {
+
+/// Each port that a test takes is locked, in a folder that all tests of the machine share, for as long as the test
+/// runs: two tests that run at once would otherwise both find a port free before either has started the program that
+/// listens on it.
+bool Reserve(uint16_t port) {
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zorvix-test-ports";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const int file = open((folder / std::to_string(port)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0) return true;                             // Without the folder the bind alone decides.
+    if (flock(file, LOCK_EX | LOCK_NB) == 0) return true;  // Left open: the lock ends with this process.
+    close(file);
+    return false;
+}
+
+}  // namespace
 
 uint16_t FreePort() {
     int lowest = 32768;  // Where the system's own ports begin, unless it says otherwise.
@@ -24,7 +44,7 @@ uint16_t FreePort() {
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
         const bool isFree = bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         close(socket);
-        if (isFree) return port;
+        if (isFree && Reserve(port)) return port;
     }
     throw std::runtime_error("No port is free");
 }
