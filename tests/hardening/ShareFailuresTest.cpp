@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 
 #include "Hardening.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/PcPeer.h"
+#include "peers/dlna/MediaServers.h"
 #include "peers/samba/SambaServer.h"
 #include "peers/webdav/RcloneServer.h"
 #include "platform/native/smb/Brellon.h"
@@ -130,6 +132,29 @@ TEST(FailedListing, ARefusedSignInSaysSoWithItsCodeAndLeavesTheButtonsInSight) {
             EXPECT_NEAR(seen.g, underTheTip[index].g, 0.05f) << index;
             EXPECT_NEAR(seen.b, underTheTip[index].b, 0.05f) << index;
         }
+    });
+}
+
+TEST(FailedListing, AMediaServerThatDiesWithoutAGoodbyeFailsTheListingAndKeepsWhatItShowed) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+    PrivateNetwork network("fail");
+    if (!network.IsMade()) GTEST_SKIP() << "no permission to make network namespaces";
+    ASSERT_TRUE(network.EnterClient());
+    TempFolder media;
+    Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=5 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
+    MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Living Room",
+                       "4d696e69-444c-164e-9d41-00000000fa11", 1);
+    BrowserRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelNetwork");
+        ClickTile(app, "Living Room");
+        ASSERT_TRUE(app.Until([] { return !NamesOn().empty(); }));
+        const Names shown = NamesOn();
+        server.Signal(SIGKILL);
+        app.Click("NetworkDirectoryRefresh");
+        ASSERT_TRUE(app.Until([] { return ShowsFailure("NetworkDirectory", true); }, 70s));
+        EXPECT_EQ(NamesOn(), shown);
     });
 }
 

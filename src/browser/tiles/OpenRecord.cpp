@@ -9,6 +9,7 @@
 #include "library/DataBaseManager.h"
 #include "media/VideoFileManager.h"
 #include "media/records/Records.h"
+#include "media/thumbnails/VideoInfoToolManager.h"
 #include "pcserver/NewQuillcastManager.h"
 #include "pcserver/OldQuillcastManager.h"
 #include "platform/core/FileIo.h"
@@ -43,6 +44,16 @@ void ShowTip(const Term& term, TipLevel level = TipLevel::Error) {
 // Media.
 
 void Play(const RecordPtr& media, ScrollViewType list) {
+    // A film clicked before its layout was read, as at once after its folder's first listing, has it read first: the
+    // screen is chosen by it.
+    auto* probe = VideoInfoToolManager::Singleton();
+    if (const auto video = RecordCast<VideoFileInfo>(media);
+        probe && video && VideoInfoToolManager::IsLayoutUnknown(*video)) {
+        return probe->ProbeBeforePlaying(video, [media, list] {
+            VideoFileManager::Singleton()->AddVideoFile2PlayList(list, media);
+            InterfaceAnimation::Singleton()->Load(media, !SceneManager::Singleton()->IsPassthrough());
+        });
+    }
     VideoFileManager::Singleton()->AddVideoFile2PlayList(list, media);
     InterfaceAnimation::Singleton()->Load(media, !SceneManager::Singleton()->IsPassthrough());
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "media/WaitWithin.h"
@@ -17,6 +18,8 @@ namespace RidizuZO {
 namespace {
 
 constexpr int ProbePatienceSeconds = 100;
+/// What a click waits for the layout of a film that was never probed, before it plays the film as it is.
+constexpr int PlayPatienceSeconds = 8;
 constexpr int FramePatienceSeconds = 120;
 constexpr double FramePosition = 0.5;
 
@@ -126,6 +129,42 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     SetInfoByMediaTool(*video, answer.info);
     StoreProbed(*video);
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool end ");
+}
+
+bool VideoInfoToolManager::IsLayoutUnknown(const VideoFileInfo& video) {
+    return video.Width == 0 && video.UserSetType == -1 && video.RcgTypeMetaInfo == -1 && video.RcgTypeFileName == -1 &&
+           !video.IsYoutube();
+}
+
+void VideoInfoToolManager::ProbeBeforePlaying(const VideoPtr& video, Action then) {
+    const std::string playUrl = video->GetPlayUrl();
+    if (!IsAllowGetTumbnail || playUrl.empty()) return then();
+    auto found = std::make_shared<std::optional<MediaInfo>>();
+    const auto finish = [video, then, found] {
+        UIThread::Singleton()->Enqueue([video, then, found] {
+            if (*found) SetInfoByMediaTool(*video, **found);
+            then();
+        });
+    };
+    CoroutineManager::StartCoroutine(ProbeForPlayTask(Snapshot(*video), playUrl, found),
+                                     {.onSucceed = finish,
+                                      .onException =
+                                          [finish, playUrl](const std::exception& error) {
+                                              LogHelper::Warning("The layout of {} was not read before it played: {}",
+                                                                 playUrl, error.what());
+                                              finish();
+                                          },
+                                      .priority = CoroutinePriority::GetVideoMeta});
+}
+
+Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl,
+                                             std::shared_ptr<std::optional<MediaInfo>> found) {
+    const MediaTool::Answer answer = co_await AwaitAnswer(
+        _mediaTool->GetMediaDataAsync(playUrl), PlayPatienceSeconds,
+        "VideoInfoCallback Failed, File is not a Video url:", "The probe took too long: " + playUrl);
+    *found = answer.info;
+    SetInfoByMediaTool(*video, answer.info);
+    StoreProbed(*video);
 }
 
 Handle VideoInfoToolManager::StartGetTumbnailTask(const std::string& url, const OptionalText& realUrl) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/SceneSingleton.h"
@@ -11,7 +12,8 @@
 
 namespace platform {
 class MediaTool;
-}
+struct MediaInfo;
+}  // namespace platform
 
 namespace RidizuZO {
 
@@ -31,6 +33,13 @@ public:
     /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
     void StartGetVideoInfoMeta(const VideoFileInfo& video);
 
+    /// Whether nothing tells the video's layout yet: it was never probed, and neither the user nor its name chose one.
+    static bool IsLayoutUnknown(const VideoFileInfo& video);
+    /// Probes a video that is about to play, so that its screen is chosen by its layout: the record learns what the
+    /// probe found, as the library does, and `then` runs on the main thread, also when the probe fails or takes more
+    /// than a few seconds. Main thread.
+    void ProbeBeforePlaying(const VideoPtr& video, Action then);
+
     /// Queues the job that grabs a frame of a probed video, recognises its layout and stores it as the thumbnail.
     /// `realUrl` is where to read it, if not at `url`. The handle is empty when `url` has a job already. Any thread.
     Handle StartGetTumbnailTask(const std::string& url, const OptionalText& realUrl = {});
@@ -43,6 +52,7 @@ private:
     void Start() override;
 
     Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl);
+    Job<> ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<std::optional<MediaInfo>> found);
     Job<> GetVideoThumbnailTask(std::string url, std::string realUrl);
 
     const std::unique_ptr<MediaTool> _mediaTool;

@@ -55,6 +55,8 @@ public:
 
     /// Ends it as a user would; it says goodbye on the network.
     void Stop();
+    /// Sends it a signal: SIGKILL ends it as a crash would, without a goodbye.
+    void Signal(int signal) const { _process->Signal(signal); }
     std::string Log() const;
 
 private:
