@@ -163,6 +163,11 @@ TEST(Casting, AControlPointFindsTheHeadsetByItsTypedNameAndDrivesTheFilm) {
             headset.substr(headset.find("inet ") + 5, headset.find('/') - headset.find("inet ") - 5);
         Process trap(network.InHeadset(Quoted({"python3", CAST_PEERS "/control_point.py", "trap", "9999"})));
         ASSERT_TRUE(app.Until([&] { return trap.Output().find("listening") != std::string::npos; }));
+        // Nor are events sent anywhere but to the subscriber's own host.
+        for (const std::string& callback : {std::string("http://127.0.0.1:9999/"), "http://" + own + ":9999/"}) {
+            EXPECT_EQ(Trim(ControlPoint(app, network, {"subscribe", location, "AVTransport", callback})), "412")
+                << callback;
+        }
         for (const std::string& refused :
              {std::string("file:///etc/passwd"), std::string("http://127.0.0.1:9999/signOut"),
               std::string("rtsp://127.0.0.1:9999/"), std::string("http://localhost:9999/"),

@@ -10,6 +10,8 @@
     control_point.py serve FILE PORT [ADDRESS [RATE]]
                                                   serves one file over HTTP, on every address or on one, as a
                                                   phone does, at most RATE bytes a second if given
+    control_point.py subscribe LOCATION SERVICE CALLBACK
+                                                  asks for events at CALLBACK and prints the answer's status
     control_point.py trap PORT                    listens on PORT and prints a line for each connection
 
 SERVICE is AVTransport, RenderingControl or ConnectionManager. Exit status 0 on success.
@@ -157,6 +159,19 @@ def watch(location, kind, seconds):
     return 0
 
 
+def subscribe(location, kind, callback):
+    """Asks for the service's events to go to `callback`, and prints the answer's status."""
+    _, _, events = service(location, kind)
+    request = urllib.request.Request(events, method="SUBSCRIBE", headers={
+        "CALLBACK": f"<{callback}>", "NT": "upnp:event", "TIMEOUT": "Second-300"})
+    try:
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            print(reply.status)
+    except urllib.error.HTTPError as error:
+        print(error.code)
+    return 0
+
+
 def serve(path, port, address="", rate=0):
     """One file over HTTP, with byte ranges, as a phone serves what it casts; at most `rate` bytes a second if given."""
     class File(http.server.BaseHTTPRequestHandler):
@@ -224,6 +239,8 @@ def main(words):
     if words[:1] == ["serve"]:
         return serve(words[1], int(words[2]), words[3] if len(words) > 3 else "",
                      int(words[4]) if len(words) > 4 else 0)
+    if words[:1] == ["subscribe"]:
+        return subscribe(words[1], words[2], words[3])
     if words[:1] == ["trap"]:
         return trap(int(words[1]))
     print(__doc__, file=sys.stderr)

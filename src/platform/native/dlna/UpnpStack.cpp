@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -258,6 +259,30 @@ int AcceptBounded(int socket, sockaddr* address, socklen_t* length) {
     return connection;
 }
 
+void RefuseForeignCallbacks(int socket, char* bytes, std::size_t length) {
+    const std::string_view text(bytes, length);
+    if (!text.starts_with("SUBSCRIBE ")) return;
+    const std::uint16_t port = LocalPort(socket);
+    if (port == 0 || port != UpnpGetServerPort()) return;
+    std::string head(text.substr(0, text.find("\r\n\r\n")));
+    std::ranges::transform(head, head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto at = head.find("\r\ncallback:");
+    if (at == std::string::npos) return;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof(peer);
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return;
+    const std::string sender = peer::Numeric(reinterpret_cast<const sockaddr*>(&peer));
+    const std::size_t start = at + 11;
+    const std::string_view value = text.substr(start, text.find("\r\n", start) - start);
+    bool isForeign = false;
+    for (std::size_t open = value.find('<'); open != std::string_view::npos; open = value.find('<', open + 1)) {
+        const auto host = peer::HostOf(value.substr(open + 1, value.find('>', open) - open - 1));
+        isForeign = isForeign || !host || !peer::IsSender(*host, sender);
+    }
+    // Events go only to the subscriber's own host: a request without its callback is refused by the stack.
+    if (isForeign) bytes[at + 2] = 'X';
+}
+
 void LogCallbackFailure(const char* where, const char* what) noexcept {
     // The line is built in a buffer of its own, so that telling of one failure cannot throw in turn.
     std::array<char, 512> line{};
@@ -268,6 +293,14 @@ void LogCallbackFailure(const char* where, const char* what) noexcept {
 }  // namespace platform::dlna
 
 extern "C" {
+
+// The process's recv, which the stack's server calls too.
+ssize_t recv(int socket, void* buffer, std::size_t length, int flags) {
+    const ssize_t got = recvfrom(socket, buffer, length, flags, nullptr, nullptr);
+    if (got > 0)
+        platform::dlna::RefuseForeignCallbacks(socket, static_cast<char*>(buffer), static_cast<std::size_t>(got));
+    return got;
+}
 
 // The process's accept, which the stack's server calls too.
 int accept(int socket, sockaddr* address, socklen_t* length) {

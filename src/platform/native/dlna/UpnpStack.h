@@ -69,6 +69,10 @@ inline constexpr int MostConnectionsPerHost = 8;
 /// its share is closed at once, and the call fails with ECONNABORTED, which the server passes over.
 int AcceptBounded(int socket, struct sockaddr* address, socklen_t* length);
 
+/// What `recv` read from a connection: a subscription to the stack's server whose callback names another host than
+/// the subscriber loses its CALLBACK header, and so the stack refuses it, with 412.
+void RefuseForeignCallbacks(int socket, char* bytes, std::size_t length);
+
 /// Runs `body` inside a C callback of libupnp: whatever it throws is logged and turned into `fallback`, since no
 /// exception may unwind through the library.
 template <typename Body, typename Result>
