@@ -9,10 +9,10 @@
 #include "platform/core/FileIo.h"
 #include "platform/headset/Headset.h"
 #include "platform/render/GlContext.h"
-#include "platform/system/Desktop.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/text/Localization.h"
+#include "telemetry/ZorvixEventTrackManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -26,13 +26,12 @@ void Report(std::string_view name, const Value& value) {
 void LogSystemInfo() try {
     LogHelper::WarningNote("------------------------SystemInfo-----------------------");
     const SystemInfo system = SystemInfo::Read();
-    const std::string locale = desktop::MessageLocale();
     Report("GetDeviceInfo()", HelperScript::GetDeviceInfo());
     Report("SystemInfo.deviceName", system.deviceName);
     Report("SystemInfo.deviceModel", system.deviceModel);
     Report("SystemInfo.deviceType", "Desktop");
     Report("SystemInfo.CurrentLanguage", localization::CurrentLanguageName());
-    Report("SystemInfo.CurrentRegion", locale.substr(locale.find('_') + 1));
+    Report("SystemInfo.CurrentRegion", ZorvixEventTrackManager::CurrentRegion());
     Report("SystemInfo.VRSettings.loadedDeviceName", Headset::Current().Model());
     Report("SystemInfo.deviceUniqueIdentifier", system.uniqueIdentifier);
     Report("SystemInfo.operatingSystem", system.operatingSystem);

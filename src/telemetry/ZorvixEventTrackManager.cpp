@@ -38,24 +38,6 @@ std::string RegionOf(std::string_view locale) {
     return std::string(locale.substr(underscore + 1, locale.find_first_of(".@:", underscore) - underscore - 1));
 }
 
-/// The first of the user's locales that names a region, a language list ("de:en") included; else the system's
-/// default locale, which a session without LANG falls back on.
-std::string Region() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-        const char* value = std::getenv(variable);
-        if (std::string region = RegionOf(value ? value : ""); !region.empty()) return region;
-    }
-    for (const char* file : {"/etc/default/locale", "/etc/locale.conf"}) {
-        std::ifstream lines(file);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("LANG=")) continue;
-            std::erase(line, '"');
-            if (std::string region = RegionOf(std::string_view(line).substr(5)); !region.empty()) return region;
-        }
-    }
-    return {};
-}
-
 /// The screen shows a sphere or a dome, not the flat screen.
 bool IsScreenInVR() {
     const auto* screen = VideoTextureManager::Singleton();
@@ -108,6 +90,22 @@ const char* OnOff(bool on) {
 }
 
 }  // namespace
+
+std::string ZorvixEventTrackManager::CurrentRegion() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        const char* value = std::getenv(variable);
+        if (std::string region = RegionOf(value ? value : ""); !region.empty()) return region;
+    }
+    for (const char* file : {"/etc/default/locale", "/etc/locale.conf"}) {
+        std::ifstream lines(file);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("LANG=")) continue;
+            std::erase(line, '"');
+            if (std::string region = RegionOf(std::string_view(line).substr(5)); !region.empty()) return region;
+        }
+    }
+    return {};
+}
 
 ZorvixEventTrackManager::ZorvixEventTrackManager() = default;
 ZorvixEventTrackManager::~ZorvixEventTrackManager() = default;
@@ -208,7 +206,7 @@ void ZorvixEventTrackManager::ZorvixEventTrackHelper::Init(const std::string& pl
         {"platform", HelperScript::GetPlatform()},
         {"platform_userid", platformUserID},
         {"device_info", HelperScript::GetDeviceInfo()},
-        {"area", Region()},
+        {"area", CurrentRegion()},
         {"system_language", std::string(EnumName(HelperScript::SystemLanguage2Language()))},
         {"app_language", localization::CurrentLanguageName()},
     });

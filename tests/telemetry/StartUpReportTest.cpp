@@ -15,6 +15,11 @@ using testing::HasSubstr;
 
 TEST(StartUpReport, EveryStartLogsTheDeviceAndTheBuild) {
     AppRig rig;
+    rig.beforeStart = [] {
+        // A list of languages before a locale that names the region.
+        setenv("LANGUAGE", "de:en", 1);
+        setenv("LC_ALL", "de_AT.UTF-8", 1);
+    };
     rig.Run([](App&) {
         const std::string log = ReadFile(LogHelper::LogPath());
         const std::size_t system = log.find("------------------------SystemInfo-----------------------");
@@ -23,6 +28,7 @@ TEST(StartUpReport, EveryStartLogsTheDeviceAndTheBuild) {
         ASSERT_NE(application, std::string::npos);
         EXPECT_LT(system, application);
         EXPECT_THAT(log, HasSubstr("GetDeviceInfo() : " + HelperScript::GetDeviceInfo()));
+        EXPECT_THAT(log, HasSubstr("SystemInfo.CurrentRegion : AT\n"));
         EXPECT_THAT(log, HasSubstr("SystemInfo.systemMemorySize : "));
         EXPECT_THAT(log, HasSubstr("Application.version : " + HelperScript::GetVersion()));
         EXPECT_THAT(log, HasSubstr("-------------------------ApplicationInfo End-----------------------"));

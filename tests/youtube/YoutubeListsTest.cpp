@@ -1,6 +1,7 @@
 #include "browser/ScrollViewManager.h"
 #include "library/DataBaseManager.h"
 #include "platform/net/FileServer.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/text/Localization.h"
@@ -188,6 +189,12 @@ TEST(YoutubeLists, TheSampleListsListSixSubscriptionsSignedInAndTheCuratedHomeSi
             app.Click("ChannelYouTubeSubscription");
             EXPECT_TRUE(ComesToShow(app, SampleLists::Clips({6, 7, 8, 9, 10, 11}),
                                     ListOf(ScrollViewType::YoutubeSubscriptionVideos).Object()));
+            // Each tile's picture comes from the address that its entry gives.
+            const SceneObject& list = ListOf(ScrollViewType::YoutubeSubscriptionVideos).Object();
+            for (const std::string& name : SampleLists::Clips({6, 7, 8, 9, 10, 11})) {
+                const Image& thumbnail = *Tile(app, name, list).Slots().ThumbnailImage;
+                EXPECT_TRUE(app.Until([&] { return thumbnail.Alpha() == 1; })) << name;
+            }
         });
     }
     // Nobody signs in.

@@ -4,6 +4,7 @@
 // {
 //   "readyAfter": 0,                                  startUpJs polls answered "Innertube initializing" first
 //   "login": { "userCode": "...", "verificationUrl": "https://...", "signedInAfter": 2, "dropPolls": [3] },
+//                                                     without it no sign-in starts, and the user stays signed out
 //   "account": { ... }, "channel": "UC...",
 //   "lists": { "getHomeFeeds": [[...], [...]], "getPlaylist?id=PL1": [[...]], "searchYouTube": [[...]] },
 //   "channelStatus": { "UC1": { "has_home": true, ... } },
@@ -72,6 +73,8 @@ class FixtureProvider {
     }
 
     async signIn() {
+        // As a sign-in that the site refuses at once: the app's own at its start changes nothing.
+        if (this.replies.login === undefined) return 'OK';
         if (this.status === 'NOT_LOGGED_IN') {
             this.status = 'LOGGING_IN';
             this.loggingPolls = 0;
