@@ -122,12 +122,12 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWit
                   {{"friend_id", MultiPlayerManager::Singleton()->ZorvixDisPlayID}});
         app.Click("AddFriendsTab");
         // The push brings the request at once, long before its 30 s poll.
-        ASSERT_TRUE(
-            app.Until([] { return App::Shows("FriendsRequestBox/Items/PlayerItem"); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(app.Until([] { return App::Shows("FriendsRequestBox/Content/Items/PlayerItem"); },
+                              std::chrono::seconds(10)));
         app.SavePicture(testing::TempDir() + "friends-requests.png");
-        app.Click("FriendsRequestBox/Items/PlayerItem/PlayerTile/Accept");
-        ASSERT_TRUE(
-            app.Until([] { return App::Shows("FriendsRequestBox/Items/PlayerItem/PlayerTile/MessageSendIcon"); }));
+        app.Click("FriendsRequestBox/Content/Items/PlayerItem/PlayerTile/Accept");
+        ASSERT_TRUE(app.Until(
+            [] { return App::Shows("FriendsRequestBox/Content/Items/PlayerItem/PlayerTile/MessageSendIcon"); }));
 
         app.Click("FriendsTab");
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 1; }));
@@ -169,6 +169,57 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWit
         app.Click("RemoveFriendOK");
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 0; }));
         EXPECT_TRUE(peer.Call("GET", "api/v1/friend", bobToken)["friends"].empty());
+    });
+}
+
+/// The angle of an object about its forward axis, in (-180, 180].
+float Roll(const SceneObject& object) {
+    const float roll = EulerAngles(object.LocalRotation()).z;
+    return roll > 180 ? roll - 360 : roll;
+}
+
+/// Each section of the Add Friends tab folds under its header, as a user clicks it: the arrow turns in 0.1 s and the
+/// section shrinks to its header in 0.3 s; a second click opens it again as it was.
+TEST_F(FriendsPanel, TheRequestsAndMayKnowSectionsFoldUnderTheirHeaders) {
+    const auto [bobToken, bob] = SignInBob();
+    rig.Run([&, bobToken = bobToken](App& app) {
+        OpenRooms(app);
+        peer.Call("POST", "api/v1/friend/req", bobToken,
+                  {{"friend_id", MultiPlayerManager::Singleton()->ZorvixDisPlayID}});
+        MultiPlayerManager::Singleton()->RequestZorvixPlatformFriends({"8002"});
+        app.Click("AddFriendsTab");
+        ASSERT_TRUE(app.Until(
+            [] {
+                return App::Shows("FriendsRequestBox/Content/Items/PlayerItem") &&
+                       App::Shows("MayKnowBox/Content/Items/PlayerItem");
+            },
+            std::chrono::seconds(10)));
+        app.Step(2);
+        for (const std::string section : {"FriendsRequestBox", "MayKnowBox"}) {
+            const RectTransform& holder = RectOf(app.Find(section));
+            SceneObject& header = app.Find(section + "/Content/Header");
+            const SceneObject& arrow = *header.Find("Image");
+            const float open = holder.Height();
+            const float folded = RectOf(header).Height();
+            EXPECT_GT(open, folded + 50) << section;
+            app.PointAt(header);
+            app.Hold();
+            app.Release();
+            app.Advance(0.11);
+            EXPECT_NEAR(Roll(arrow), 90, 0.5f) << section;
+            EXPECT_GT(holder.Height(), folded + 1) << section << " is still folding";
+            app.Advance(0.2);
+            EXPECT_NEAR(holder.Height(), folded, 0.5f) << section;
+            if (section == "MayKnowBox") app.SavePicture(testing::TempDir() + "friends-sections-folded.png");
+
+            app.PointAt(header);
+            app.Hold();
+            app.Release();
+            app.Advance(0.31);
+            EXPECT_NEAR(Roll(arrow), 0, 0.5f) << section;
+            EXPECT_NEAR(holder.Height(), open, 0.5f) << section;
+        }
+        app.SavePicture(testing::TempDir() + "friends-sections-open.png");
     });
 }
 

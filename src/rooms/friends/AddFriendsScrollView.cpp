@@ -1,5 +1,6 @@
 #include "rooms/friends/AddFriendsScrollView.h"
 
+#include "rooms/friends/AddFriendTitleItem.h"
 #include "rooms/friends/PlayerItemEvent.h"
 
 namespace RidizuZO {
@@ -45,6 +46,7 @@ void AddFriendsScrollView::UpdateRequestListUI(const std::vector<std::shared_ptr
         _currentViewDataDic[uid] = item;
     }
     SetImageBackgroundStatus();
+    RefreshUILayout();
 }
 
 void AddFriendsScrollView::UpdatePlatformFriendsListUI(const std::vector<std::int64_t>& uids) {
@@ -63,7 +65,15 @@ void AddFriendsScrollView::UpdatePlatformFriendsListUI(const std::vector<std::in
                 tile.SetSiblingIndex(static_cast<int>(position));
                 tile.GetInChildren<PlayerItemEvent>()->Fill(player, ScrollViewType::MayKnowFriend);
                 view->SetImageBackgroundStatus();
+                view->RefreshUILayout();
             });
+    }
+}
+
+void AddFriendsScrollView::RefreshUILayout() {
+    // A folded section stays folded: its arrow says so, and its tiles show once the user unfolds it.
+    for (const Ref<SceneObject>& section : {_slots.friendsRequestBOX, _slots.mayKnowBOX}) {
+        if (AddFriendTitleItem* header = section->GetInChildren<AddFriendTitleItem>()) header->UpdateItemHeight();
     }
 }
 

@@ -30,6 +30,8 @@ private:
     void Awake() override;
     void OnEnable() override;
     void SetImageBackgroundStatus();
+    /// Gives each unfolded section the height of its tiles, as they came or went.
+    void RefreshUILayout();
 
     Slots _slots;
     std::unordered_map<std::string, Ref<PlayerItemEvent>> _currentViewDataDic;  // Request tiles by uid.

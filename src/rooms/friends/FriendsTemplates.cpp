@@ -2,6 +2,9 @@
 
 #include "browser/TemplateParts.h"
 #include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/graphics/Mask.h"
+#include "platform/ui/layout/LayoutElement.h"
+#include "rooms/friends/AddFriendTitleItem.h"
 #include "rooms/friends/AddFriendsScrollView.h"
 #include "rooms/friends/AudienceScrollView.h"
 #include "rooms/friends/FindFriendScript.h"
@@ -121,10 +124,20 @@ void AudienceTab(SceneObject& panel, SceneObject& tabs) {
         .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Audience, page);
 }
 
-SceneObject& Section(SceneObject& column, const std::string& name, Term title) {
-    SceneObject& box = Column(column, name, {.size = {Fill}}, {.gap = GapSmall});
-    Label(box, "Title", std::move(title), {.size = {Fill}}, {.style = Detail});
-    return box;
+/// A section that folds up under its header. Returns its holder, whose height the header moves, and the column for
+/// its tiles.
+std::pair<SceneObject&, SceneObject&> Section(SceneObject& column, const std::string& name, Term title) {
+    SceneObject& holder = Area(column, name, {.size = {Fill, Fit}});
+    holder.Add<Mask>();
+    holder.Add<LayoutElement>().SetMinHeight(Target);
+    SceneObject& content = Column(holder, "Content", {.size = {Fill, Fit}, .anchor = Anchor::Top}, {.gap = GapSmall});
+    SceneObject& header = Box(content, "Header", {.size = {Fill, Target}}, {.color = Color::Clear()}).Object();
+    AsRow(header, {.padding = {Gap, 0}});
+    header.Add<SpriteButton>(RowColors);
+    Label(header, "Title", std::move(title), {.size = {Fill}}, {.style = Detail});
+    Icon(header, "Image", icons::Expand, {.size = {IconSmall, IconSmall}}, TextMuted);
+    header.Add<AddFriendTitleItem>();
+    return {holder, Column(content, "Items", {.size = {Fill}}, {.gap = 4})};
 }
 
 void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
@@ -133,10 +146,8 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& lists = Area(page, "AddFriendsLists", Below(BarHeight, 0));
     find.addFriendScrollView = lists;
     SceneObject& column = ScrollColumn(lists, "AddFriendsScrollView", Whole, {.gap = Gap, .padding = {GapLarge, 0}});
-    SceneObject& requests = Section(column, "FriendsRequestBox", "Friends Requests Title"_term);
-    SceneObject& requestItems = Column(requests, "Items", {.size = {Fill}}, {.gap = 4});
-    SceneObject& mayKnow = Section(column, "MayKnowBox", "Friends May Know Title"_term);
-    SceneObject& mayKnowItems = Column(mayKnow, "Items", {.size = {Fill}}, {.gap = 4});
+    auto [requests, requestItems] = Section(column, "FriendsRequestBox", "Friends Requests Title"_term);
+    auto [mayKnow, mayKnowItems] = Section(column, "MayKnowBox", "Friends May Know Title"_term);
     SceneObject& empty = browser::EmptyNotice(lists, "ImageBackGround", "person_add"_icon,
                                               "Friends Add Empty Title"_term, "Friends Add Empty Text"_term);
 
