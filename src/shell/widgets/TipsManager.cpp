@@ -49,6 +49,8 @@ void BuildToast(SceneObject& toast) {
 
 void TipsManager::ShowTips(const Caption& text, TipLevel level, const std::optional<std::string>& errorCode,
                            float showTime) {
+    // A panel made after the tips, such as a login panel, would otherwise cover the tip that answers it.
+    if (SceneObject* root = Object().Parent()) root->SetAsLastSibling();
     Object().SetAsLastSibling();
     _tipText->SetText(errorCode ? Caption(fmt::format("{}, ErrorCode:{}", text.Resolve(), *errorCode)) : text);
     _iconImage->SetSprite(LookOf(level).icon);

@@ -58,6 +58,7 @@ void TipsScript::Open(const std::string& text, float padding) {
     _canvasGroup->SetAlpha(0);
     _text->SetText(text);
     Object().SetActive(true);
+    if (SceneObject* root = Object().Parent()) root->SetAsLastSibling();  // Over the panels made after it.
     Object().SetAsLastSibling();
 }
 
