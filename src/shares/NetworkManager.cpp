@@ -334,6 +334,7 @@ void NetworkManager::EnterQuillcastSelectPage(const DevicePtr& device) {
     }
     _isQuillcastFilesShown = false;
     ActionManager::NotifyFolderSettingButtonRefresh.Raise();
+    NetworkUIManager::SetSelectPageIcon(device);
 }
 
 void NetworkManager::EneterQuillcastFiles() {

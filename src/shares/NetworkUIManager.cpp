@@ -5,6 +5,8 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/ActionManager.h"
 #include "foundation/LogHelper.h"
+#include "pcserver/PcServerRecords.h"
+#include "pcstream/PlayerAPIManager.h"
 #include "shares/NetworkManager.h"
 
 namespace RidizuZO {
@@ -51,6 +53,32 @@ void NetworkUIManager::BackToDeviceInterface() {
 void NetworkUIManager::BackToServerInterface() {
     auto* hub = NetworkManager::Singleton();
     if (hub && hub->CurDeviceInfo()) hub->EnterNetworkDevice(nullptr);
+}
+
+void NetworkUIManager::SetSelectPageIcon(const DevicePtr& device) {
+    SetDesktopLoading(false);
+    const auto pc = RecordCast<QuillcastDeviceInfo>(device);
+    PlayerAPIManager* pairing = PlayerAPIManager::Singleton();
+    if (!pc || !pairing || pairing->CheckLockState(pc->ip.value_or(""))) {
+        return OnSelectPageIcon.Raise(DesktopIcon::QuillcastDeviceIcon);
+    }
+    SetDesktopLoading(true);
+    const auto answer = [device](DesktopIcon icon) {
+        const NetworkManager* hub = NetworkManager::Singleton();
+        if (!hub || hub->CurQuillcastDevice() != device) return;
+        SetDesktopLoading(false);
+        OnSelectPageIcon.Raise(icon);
+    };
+    pairing->GetQuillcastDeviceStats(
+        pc,
+        [answer](bool paired) {
+            answer(paired ? DesktopIcon::QuillcastDeviceIcon : DesktopIcon::QuillcastLockDeviceIcon);
+        },
+        [answer](int status) {
+            // A PC program that cannot stream its screen knows no pairing.
+            answer(status == 400 || status == 404 ? DesktopIcon::QuillcastMacDeviceIcon
+                                                  : DesktopIcon::QuillcastDeviceIcon);
+        });
 }
 
 }  // namespace RidizuZO

@@ -4,11 +4,16 @@
 
 #include "foundation/Prelude.h"
 #include "foundation/enums/RemoteEnums.h"
+#include "media/records/RecordFwd.h"
 #include "platform/core/Event.h"
 
 namespace RidizuZO {
 
 enum class ServerKind { Smb, WebDav, Quillcast };
+
+/// The picture of a PC on its select page: one that knows this headset, one that asks for a PIN first, and one whose
+/// program cannot stream its screen.
+enum class DesktopIcon { QuillcastDeviceIcon, QuillcastLockDeviceIcon, QuillcastMacDeviceIcon };
 
 /// Switches the network channel between its device list and a server's folders, and opens the login panels and the
 /// access-denied dialog. The panels follow its events, so that the jobs that report a login need not know them.
@@ -25,6 +30,10 @@ public:
     static inline Event<bool> OnSMBLoading;
     /// The access-denied dialog opens or closes.
     static inline Event<bool> OnAccessDeniedChanged;
+    /// The select page of the PC that is current is to show this picture.
+    static inline Event<DesktopIcon> OnSelectPageIcon;
+    /// The select page's spinner, in place of its picture while the PC is asked, on or off.
+    static inline Event<bool> OnDesktopLoading;
 
     static inline std::atomic<bool> IsSMBLoginUIShow = false;
     static inline std::atomic<bool> IsSMBLoginAdvanceMode = false;
@@ -42,6 +51,12 @@ public:
     static void BackToDeviceInterface();
     /// Back to the root of the server that is open.
     static void BackToServerInterface();
+
+    /// Chooses the select page's picture for a PC (none: the plain one). A PC not known to be paired during this run
+    /// is asked first, with the spinner shown, and its answer chooses; an answer that comes once another PC is current
+    /// changes nothing.
+    static void SetSelectPageIcon(const DevicePtr& device);
+    static void SetDesktopLoading(bool show) { OnDesktopLoading.Raise(show); }
 };
 
 }  // namespace RidizuZO

@@ -12,6 +12,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/headset/Headset.h"
 #include "platform/system/Preferences.h"
+#include "platform/ui/graphics/Image.h"
 #include "playback/screen/VideoTextureManager.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/SpriteButton.h"
@@ -88,6 +89,41 @@ TEST(Pairing, APcAddedFromTheHomeMenuShowsItsDesktopOnceItsPinIsTyped) {
         ExpectQuarters(app);
     });
     EXPECT_NE(peer.Output().find("paired "), std::string::npos) << peer.Output();
+}
+
+/// The page of a PC shows what it will do with this headset, once the PC has said: its picture for one that knows the
+/// headset, with a lock for one that asks for a PIN first, and a laptop for a program that cannot stream its screen.
+TEST(Pairing, ThePageOfAPcShowsWhetherItKnowsTheHeadset) {
+    const std::string uuid = "3f0c2a9e-5d1b-4c7a-9e8f-1a2b3c4d5e6f";
+    PeerScreen screen(640, 360);
+    const PcPeer paired({.monitors = {&screen}, .ownAddress = true, .paired = {uuid}});
+    const PcPeer unpaired({.monitors = {&screen}, .ownAddress = true});
+    const PcPeer mac({.monitors = {&screen}, .ownAddress = true, .fail = "nostreaming"});
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        std::string typed;
+        for (const auto& [peer, icon, locked, shot] :
+             {std::tuple{&paired, "computer", false, "paired"}, std::tuple{&unpaired, "computer", true, "unpaired"},
+              std::tuple{&mac, "laptop_mac", false, "mac"}}) {
+            app.Click("AddQuillcastServer");
+            for (std::size_t i = 0; i < typed.size(); ++i)
+                ZorVixKeyboardManager::Singleton()->OnBackspaceKeyClick.Raise();
+            typed = peer->Ip();
+            TypePin(app, typed);
+            app.Click("QuillcastLoginSure");
+            ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect") && !App::Shows("Badge/DesktopLoading"); }))
+                << shot;
+            const platform::Image& picture =
+                app.Find("QuillcastSelect").FindBelow("Badge")->Find("Icon")->Require<platform::Image>();
+            EXPECT_EQ(picture.GetSprite(), platform::Sprite(platform::IconName{icon})) << shot;
+            EXPECT_EQ(App::Shows("Badge/Lock"), locked) << shot;
+            app.SavePicture(testing::TempDir() + "pcstream-select-" + shot + ".png");
+            app.PressBack();
+            ASSERT_TRUE(app.Until([] { return App::Shows("AddQuillcastServer"); })) << shot;
+        }
+    });
 }
 
 TEST(Pairing, TheRightPinPairsOnceAndTheInstallIsKnownAfterARestart) {

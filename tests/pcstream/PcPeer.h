@@ -35,7 +35,7 @@ public:
         int port = 0;  ///< 0 takes a free one.
         bool ownAddress =
             false;         ///< A loopback address of its own, on the PC program's port 8018, as the app finds PCs.
-        std::string fail;  ///< "garbage" or "silent"
+        std::string fail;  ///< "garbage", "silent", or "nostreaming" as a PC program that has no desktop to give
         bool stamp = false;
         bool paint = false;               ///< Quarters of four colours on each desktop.
         bool animate = false;             ///< Bands that move across the first desktop.

@@ -286,7 +286,7 @@ void QuillcastPanel(ListsBuilder& builder) {
         .Object()
         .Add<AddQuillcastServerScript>();
     SceneObject& select = Area(panel, "QuillcastSelect", Below(HeaderHeight));
-    Text& name = BuildQuillcastSelectPage(select);
+    QuillcastPages::SelectSlots page = BuildQuillcastSelectPage(select);
 
     SceneObject& files = Area(panel, "QuillcastFiles");
     files.Add<BackToSelectPageScript>();
@@ -304,7 +304,7 @@ void QuillcastPanel(ListsBuilder& builder) {
         .Object()
         .Add<QuillcastFileTabButton>(QuillcastFileTab::Directory, folders);
     HideOnceAwake(folders);
-    panel.Add<QuillcastPages>(QuillcastPages::Slots{.list = list, .select = select, .files = files, .pcName = name});
+    panel.Add<QuillcastPages>(QuillcastPages::Slots{.list = list, .select = select, .files = files, .page = page});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ NetworkManager& Network() {
 }
 
 constexpr float GuideFadeSeconds = 0.3f;
+constexpr float SpinDegreesPerFrame = -2;
 constexpr float GuideWidth = 900;
 constexpr float GuidePictureSize = 104;
 constexpr float GuideDrawingSize = 280;
@@ -59,7 +60,30 @@ bool ShowsPcList() {
 
 void QuillcastPages::Awake() {
     ActionManager::NotifyFolderSettingButtonRefresh.Subscribe(this, &QuillcastPages::Apply);
+    NetworkUIManager::OnSelectPageIcon.Subscribe(this, &QuillcastPages::SetSelectPageIcon);
+    NetworkUIManager::OnDesktopLoading.Subscribe(this, &QuillcastPages::SetDesktopLoading);
+    SetSelectPageIcon(DesktopIcon::QuillcastDeviceIcon);
+    SetDesktopLoading(false);
     Apply();
+}
+
+void QuillcastPages::SetSelectPageIcon(DesktopIcon icon) {
+    const SelectSlots& page = _slots.page;
+    page.desktopImage->SetSprite(icon == DesktopIcon::QuillcastMacDeviceIcon ? "laptop_mac"_icon : "computer"_icon);
+    page.lock->SetActive(icon == DesktopIcon::QuillcastLockDeviceIcon);
+}
+
+void QuillcastPages::SetDesktopLoading(bool show) {
+    const SelectSlots& page = _slots.page;
+    page.loading->Object().SetActive(show);
+    page.desktopImage->Object().SetActive(!show);
+    if (show) page.lock->SetActive(false);
+}
+
+void QuillcastPages::Update() {
+    if (!_slots.page.loading->Object().IsActiveSelf()) return;
+    SceneObject& spinner = _slots.page.loading->Object();
+    spinner.SetLocalRotation(spinner.LocalRotation() * Euler(0, 0, SpinDegreesPerFrame));
 }
 
 void QuillcastPages::Apply() {
@@ -68,7 +92,9 @@ void QuillcastPages::Apply() {
     _slots.list->SetActive(!device);
     _slots.select->SetActive(device && !showsFiles);
     _slots.files->SetActive(showsFiles);
-    if (device) _slots.pcName->SetText(device->FormatedName.empty() ? device->FileName() : device->FormatedName);
+    if (device) {
+        _slots.page.pcName->SetText(device->FormatedName.empty() ? device->FileName() : device->FormatedName);
+    }
 }
 
 void AddQuillcastServerScript::Awake() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
+#include "shares/NetworkUIManager.h"
 #include "shell/back/BackEventBehaviour.h"
 #include "shell/widgets/GroupSpriteButtonBehaviour.h"
 
@@ -10,18 +12,28 @@ namespace RidizuZO {
 /// Shows the page of the PC channel that fits: the list of PCs, the page of choices of one, or its files.
 class QuillcastPages final : public Component {
 public:
+    /// What the page of choices shows of its PC.
+    struct SelectSlots {
+        Ref<Text> pcName;
+        Ref<Image> desktopImage;
+        Ref<SceneObject> lock;  ///< On the picture of a PC that asks for a PIN first.
+        Ref<Image> loading;     ///< In place of the picture while the PC is asked.
+    };
     struct Slots {
         Ref<SceneObject> list;
         Ref<SceneObject> select;
         Ref<SceneObject> files;
-        Ref<Text> pcName;  ///< On the page of choices.
+        SelectSlots page;
     };
 
     explicit QuillcastPages(Slots slots) : _slots(std::move(slots)) {}
 
 private:
     void Awake() override;
+    void Update() override;
     void Apply();
+    void SetSelectPageIcon(DesktopIcon icon);
+    void SetDesktopLoading(bool show);
 
     Slots _slots;
 };

@@ -8,13 +8,19 @@ namespace RidizuZO {
 
 using namespace theme;
 
-Text& BuildQuillcastSelectPage(SceneObject& page) {
+QuillcastPages::SelectSlots BuildQuillcastSelectPage(SceneObject& page) {
     page.Add<QuillcastSelectScript>();
+    QuillcastPages::SelectSlots slots;
     SceneObject& column = Column(page, "Content", {.size = {Fill, Fit}, .anchor = Anchor::Center},
                                  {.gap = GapLarge, .padding = {GapLarge, GapLarge}, .align = Anchor::Top});
     Image& badge = Box(column, "Badge", {.size = {112, 112}}, {.color = Surface, .radius = 28});
-    Icon(badge, "Icon", "computer"_icon, {.size = {64, 64}});
-    Text& name = Label(column, "PcName", {}, {.size = {Fill, Fit}}, {.style = Title, .align = TextAlign::Center});
+    slots.desktopImage = Icon(badge, "Icon", "computer"_icon, {.size = {64, 64}});
+    Image& lock = Box(badge, "Lock", {.size = {40, 40}, .anchor = Anchor::BottomRight, .offset = {-8, 8}},
+                      {.color = Raised, .radius = 20});
+    Icon(lock, "Icon", "lock"_icon, {.size = {24, 24}, .anchor = Anchor::Center}, Warning);
+    slots.lock = lock.Object();
+    slots.loading = Spinner(badge, "DesktopLoading", {.size = {64, 64}, .anchor = Anchor::Center});
+    slots.pcName = Label(column, "PcName", {}, {.size = {Fill, Fit}}, {.style = Title, .align = TextAlign::Center});
 
     SceneObject& choices = Row(column, "Choices", {.size = {Fit, Fit}}, {.gap = Gap});
     ChoiceCard(choices, "QuillcastDesktopButton", "desktop_windows"_icon, "Quillcast Select Desktop"_term)
@@ -37,7 +43,7 @@ Text& BuildQuillcastSelectPage(SceneObject& page) {
                {.icon = "sports_esports"_icon})
         .Object()
         .Add<QuillcastControllerMapScript>();
-    return name;
+    return slots;
 }
 
 }  // namespace RidizuZO

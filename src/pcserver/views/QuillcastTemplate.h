@@ -1,11 +1,12 @@
 #pragma once
 
+#include "pcserver/views/QuillcastButtons.h"
 #include "shell/theme/Builders.h"
 
 namespace RidizuZO {
 
-/// The page of choices of one PC: its name, its files, leaving it, and how to use the PC program. Returns the text
-/// that shows the PC's name.
-Text& BuildQuillcastSelectPage(SceneObject& page);
+/// The page of choices of one PC: its picture and name, its files, leaving it, and how to use the PC program. Returns
+/// what shows the PC.
+QuillcastPages::SelectSlots BuildQuillcastSelectPage(SceneObject& page);
 
 }  // namespace RidizuZO

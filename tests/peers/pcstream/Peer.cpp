@@ -2,7 +2,7 @@
 // src/platform/native/tarnwire/Tarnwire.h. Prints "port N" once it listens, and "pin NNNN" whenever it shows a PIN.
 //
 //   pcstream_peer --monitors :1,:2 [--port N] [--host ADDRESS|auto] [--pin NNNN] [--state FILE]
-//                 [--fail garbage|silent] [--stamp] [--paint] [--animate] [--commands FILE]
+//                 [--fail garbage|silent|nostreaming] [--stamp] [--paint] [--animate] [--commands FILE]
 //
 // "--host auto" listens on a loopback address of its own, and on the PC program's port 8018 unless another is given,
 // so that the app can reach it as it reaches a PC, and tests side by side never meet. It then prints
@@ -246,6 +246,8 @@ private:
         // The PC program's media server shares the port; of it, only what shows that a PC is there, with no folders.
         if (path == "/scan_subtitle") return reply(http::status::bad_request, R"({"error":"video_path is required"})");
         if (path == "/node_info") return reply(http::status::ok, R"({"child_nodes":[]})");
+        // A PC program that cannot stream its screen, as on a Mac, knows none of the pairing.
+        if (_options.failure == Failure::NoStreaming) return reply(http::status::not_found, "{}");
         if (request.method() != http::verb::post || uuid.empty()) return reply(http::status::bad_request, "{}");
         std::lock_guard hold(_lock);
         if (path == "/check_auth") return reply(http::status::ok, json{{"OK", _paired.contains(uuid)}}.dump());
@@ -586,7 +588,11 @@ Options Parse(int argc, char** argv) {
         if (key == "--pin") options.pin = value;
         if (key == "--state") options.state = value;
         if (key == "--commands") options.commands = value;
-        if (key == "--fail") options.failure = value == "garbage" ? Failure::Garbage : Failure::Silent;
+        if (key == "--fail") {
+            options.failure = value == "garbage"  ? Failure::Garbage
+                              : value == "silent" ? Failure::Silent
+                                                  : Failure::NoStreaming;
+        }
         if (key == "--monitors") {
             int left = 0, id = 0;
             for (std::size_t at = 0; at <= value.size();) {

@@ -29,7 +29,8 @@ struct Wanted {
     bool opus = false;  ///< The headset takes Opus, and this PC was not told to send PCM.
 };
 
-enum class Failure { Nothing, Garbage, Silent };
+/// NoStreaming: a PC program that has no desktop to give, as on a Mac, which answers no pairing request.
+enum class Failure { Nothing, Garbage, Silent, NoStreaming };
 
 /// Sends pictures of one monitor until stopped. Runs on a thread of its own.
 class Capturer {
