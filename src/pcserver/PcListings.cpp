@@ -204,8 +204,9 @@ RecordList NewQuillcastManager::handleChildNodeResponse(const std::string& reply
                 if (const auto path = Text(info, "localfs_path")) {
                     found.AddPicture(PcNode<QuillcastNewPictureInfo>(ip, base, info, *path), *path, false);
                 }
-            } else {
-                found.AddVideo(YoutubeVideoOfNode(base, info), "", true);
+            } else if (auto video = YoutubeVideoOfNode(base, info); !video->PathOrUrl.empty()) {
+                // One whose address names no video cannot be played, and has no key to be stored under.
+                found.AddVideo(video, "", true);
             }
         }
         found.Store();

@@ -136,8 +136,20 @@ public:
         port = ReadFile(_folder / "ready");
     }
 
+    /// What the headset would never send fails the test, unless the test sends it itself.
+    ~LegacyPeer() {
+        if (_refusalsExpected) return;
+        for (const Json& line : Log()) {
+            if (line.contains("refused")) ADD_FAILURE() << "the older PC refused " << line.dump();
+        }
+    }
+    LegacyPeer(const LegacyPeer&) = delete;
+    LegacyPeer& operator=(const LegacyPeer&) = delete;
+    void ExpectRefusals() { _refusalsExpected = true; }
+
     std::vector<Json> Log() const {
         std::vector<Json> lines;
+        if (!std::filesystem::exists(_folder / "log")) return lines;
         std::istringstream text(ReadFile(_folder / "log"));
         for (std::string line; std::getline(text, line);) lines.push_back(Json::parse(line));
         return lines;
@@ -160,6 +172,7 @@ public:
 private:
     TempFolder _folder;
     Process _process;
+    bool _refusalsExpected = false;
 };
 
 /// A scene whose frames pump the socket's events, as the app's do.
@@ -316,6 +329,55 @@ TEST_F(LegacySession, AnOlderPcAnswersTheSearchAndIsListedOnce) {
         datagram,
         testing::MatchesRegex(
             R"(\{"command":"search","project":"ashhound","deviceId":"[^"]+","deviceType":"vr","udpPort":"6881"\})"));
+}
+
+/// The older PC answers only the search that the headset sends, and answers it at the headset's fixed port, whatever
+/// port the datagram names; a message that is not one record in its compact JSON text is refused as well.
+TEST_F(LegacySession, TheOlderPcRefusesWhatTheHeadsetNeverSends) {
+    if (!CanMakeANetwork()) GTEST_SKIP() << "no permission to make a network namespace";
+    if (!InItsOwnNetwork()) return;
+    LegacyPeer peer("--udp");
+    peer.ExpectRefusals();
+    const std::string search = R"({"command":"search","project":"ashhound","deviceId":"hs1","deviceType":"vr",)";
+    const std::vector<std::string> offTheWire = {
+        "not json",
+        search + R"("udpPort":"7000"})",
+        R"({"project":"ashhound","command":"search","deviceId":"hs1","deviceType":"vr","udpPort":"6881"})",
+        R"({"command": "search", "project": "ashhound", "deviceId": "hs1", "deviceType": "vr", "udpPort": "6881"})",
+    };
+    std::string script =
+        "import socket\n"
+        "answers = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+        "answers.bind(('127.0.0.1', 6881))\n"
+        "answers.settimeout(10)\n"
+        "out = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n";
+    for (const std::string& datagram : offTheWire)
+        script += "out.sendto(" + Json(datagram).dump() + ".encode(), ('127.0.0.1', 6879))\n";
+    script += "out.sendto(" + Json(search + R"("udpPort":"6881"})").dump() +
+              ".encode(), ('127.0.0.1', 6879))\nprint(answers.recv(4096).decode())\n";
+    const Json answer = Json::parse(Shell("python3 -c " + Quote(script)));
+    EXPECT_EQ(answer["command"], "searchResult");
+    EXPECT_EQ(answer["port"], peer.port);
+    std::vector<std::string> refused;
+    for (const Json& line : peer.Log()) {
+        if (line.contains("refused")) refused.push_back(line["datagram"]);
+    }
+    EXPECT_EQ(refused, offTheWire);
+
+    SocketIOClient client("ws://127.0.0.1:" + peer.port, 30000, 300000);
+    bool isOpen = false;
+    client.OnOpen.Subscribe(&subscriber, [&] { isOpen = true; });
+    client.Connect();
+    ASSERT_TRUE(Frames([&] { return isOpen; }));
+    const std::vector<Json> messages = {Json::array({R"({ "command": "getMediaList" })"}),
+                                        Json::array({R"(["getMediaList"])"}),
+                                        Json::array({Json::object({{"command", "getMediaList"}})}),
+                                        Json::array({R"({"command":"getMediaList"})", "more"})};
+    for (const Json& arguments : messages) client.Emit("clientMessage", arguments);
+    EXPECT_TRUE(Frames([&] {
+        return std::ranges::count_if(peer.Log(), [](const Json& line) { return line.contains("refused"); }) ==
+               static_cast<std::ptrdiff_t>(offTheWire.size() + messages.size());
+    }));
 }
 
 /// Older PCs are not stored, yet the search brings them into the PC channel, where one opens and lists its media and

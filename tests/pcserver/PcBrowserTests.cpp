@@ -128,6 +128,46 @@ TEST_F(PcBrowser, AllFilesComeFromTheCacheAndAreStoredOnce) {
     EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM PicturesDataTable"), "1");
 }
 
+/// The PC's groups at its root: every kind of node is listed and stored once the whole listing has come. A node that
+/// breaks the listing ends it with the entries before it, and stores none of them; a YouTube video whose address
+/// names no video is left out, as it has nothing to be played or stored by.
+TEST_F(PcBrowser, AGroupListingStoresAllOfItOrNoneOfIt) {
+    const std::string film = "/v/" + std::string(FilmName);
+    const auto node = [](const std::string& id, const std::string& type, const std::string& name,
+                         nlohmann::ordered_json info) {
+        return nlohmann::ordered_json{
+            {"id", id}, {"node_type", type}, {"name", name}, {"path", "/"}, {"info", std::move(info)}};
+    };
+    peer.Control(
+        {{"nodes",
+          {node("m1", "local_media_node", "Film", {{"localfs_path", film}, {"time", 1700000000}, {"size", 10}}),
+           node("i1", "local_image_node", "Sunset",
+                {{"localfs_path", "/v/sunset.jpg"}, {"time", 1700000000}, {"size", 3}}),
+           node("y0", "youtube_video_node", "Nowhere", {{"time", 1700000000}}),
+           node("y1", "youtube_video_node", "Tune",
+                {{"url", "https://www.youtube.com/watch?v=aqz-KE-bpKQ"}, {"time", 1700000000}}),
+           node("g1", "dir_node", "Group", {{"localfs_path", "/v/a"}, {"time", 1700000000}})}}});
+    std::vector<std::string> names;
+    for (const RecordPtr& record : Records(Run(NewQuillcastManager::Browse(device))))
+        names.push_back(record->FileName());
+    EXPECT_THAT(names, ElementsAre("v", "Film", "Sunset", "Tune", "Group"));
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideosDataTable"), "2");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideosDataTable WHERE Url = ''"), "0");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM PicturesDataTable"), "1");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM DirectoryDataTable"), "2");
+
+    peer.Control(
+        {{"nodes",
+          {node("m2", "local_media_node", "Other",
+                {{"localfs_path", "/v/other.mkv"}, {"time", 1700000000}, {"size", 3}}),
+           node("m3", "local_media_node", "Sizeless", {{"localfs_path", "/v/a b.mp4"}, {"time", 1700000000}})}}});
+    names.clear();
+    for (const RecordPtr& record : Records(Run(NewQuillcastManager::Browse(device))))
+        names.push_back(record->FileName());
+    EXPECT_THAT(names, ElementsAre("v", "Other"));
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideosDataTable"), "2");
+}
+
 TEST_F(PcBrowser, APeerThatFailsFailsTheBrowseSoThatItCanBeAskedAgain) {
     const auto root = Share();
     ASSERT_TRUE(root);
@@ -201,6 +241,69 @@ TEST_F(PcBrowser, ALoginToAnAddressThatIsNoPcServerSavesNothing) {
         })) << status;
     }
     EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM DeviceTable"), "0");
+}
+
+/// The stand-in takes only what the headset sends: each of these requests differs from the wire in one point, and is
+/// refused, while the same requests as the headset sends them pass.
+TEST(PcStandIn, RefusesEveryRequestOffTheWire) {
+    TempFolder files;
+    WriteFile(files / "v" / "a.mp4", "mp4");
+    PcPeer peer({.shares = {{"/v", files / "v"}}});
+    peer.ExpectRefusals();
+    const std::string base = "http://" + peer.Host() + ":8018";
+    const std::string json = " -H 'Content-Type: application/json; charset=utf-8'";
+    const auto send = [&](const std::string& options) {
+        return Shell("curl -s -o /dev/null -w '%{http_code}' " + options);
+    };
+    const std::string children = R"({"base_parameters":{"id":"zorvix","query_type":"children"},"parameters":null})";
+    const std::vector<std::pair<std::string, std::string>> onTheWire = {
+        {"the probe", json + " --data-binary '{}' " + base + "/scan_subtitle"},
+        {"a subtitle search",
+         json + R"( --data-binary '{"video_path":"/v/a.mp4","dir_path":"/v/"}' )" + base + "/scan_subtitle"},
+        {"the children", json + " --data-binary '" + children + "' " + base + "/node_info"},
+        {"the cache", base + "/cache?refresh=false"},
+        {"a file", base + "/file?path=%2Fv%2Fa.mp4"},
+    };
+    for (const auto& [what, options] : onTheWire) send(options);
+    ASSERT_THAT(peer.Refusals(), testing::IsEmpty());
+
+    const std::vector<std::pair<std::string, std::string>> offTheWire = {
+        {"a probe with a blank", json + " --data-binary '{ }' " + base + "/scan_subtitle"},
+        {"an empty probe", json + " --data-binary '' " + base + "/scan_subtitle"},
+        {"a probe without its type", " --data-binary '{}' " + base + "/scan_subtitle"},
+        {"a probe as text", " -H 'Content-Type: text/plain' --data-binary '{}' " + base + "/scan_subtitle"},
+        {"a search of another folder",
+         json + R"( --data-binary '{"video_path":"/v/a.mp4","dir_path":"/w/"}' )" + base + "/scan_subtitle"},
+        {"an indented query",
+         json + " --data-binary '" + nlohmann::ordered_json::parse(children).dump(2) + "' " + base + "/node_info"},
+        {"a query in another order",
+         json + R"( --data-binary '{"parameters":null,"base_parameters":{"id":"zorvix","query_type":"children"}}' )" +
+             base + "/node_info"},
+        {"a numeric id",
+         json + R"( --data-binary '{"base_parameters":{"id":7,"query_type":"children"},"parameters":null}' )" + base +
+             "/node_info"},
+        {"an unknown query",
+         json + R"( --data-binary '{"base_parameters":{"id":"zorvix","query_type":"all"},"parameters":null}' )" + base +
+             "/node_info"},
+        {"parameters of another query",
+         json +
+             R"( --data-binary '{"base_parameters":{"id":"n","query_type":"info"},"parameters":{"relative_path":"a"}}' )" +
+             base + "/node_info"},
+        {"a query read by GET", base + "/node_info"},
+        {"a body on GET", " -X GET --data-binary 'x' " + base + "/cache?refresh=false"},
+        {"the cache refreshed", base + "/cache?refresh=true"},
+        {"a plus for a blank", base + "/file?path=%2Fv%2Fa+b.mp4"},
+        {"an unescaped slash", base + "/file?path=/v/a.mp4"},
+        {"a second parameter", Quote(base + "/file?path=%2Fv%2Fa.mp4&x=1")},
+        {"another host", " -H 'Host: example.com:8018' " + base + "/cache?refresh=false"},
+        {"an unknown path", json + " --data-binary '{}' " + base + "/upload"},
+        {"an old HTTP", " --http1.0 " + base + "/cache?refresh=false"},
+    };
+    for (const auto& [what, options] : offTheWire) {
+        const std::size_t before = peer.Refusals().size();
+        EXPECT_EQ(send(options), "400") << what;
+        EXPECT_EQ(peer.Refusals().size(), before + 1) << what;
+    }
 }
 
 TEST(PcServerApi, FileAddressesHoldOneParameterWhateverThePath) {

@@ -1,14 +1,18 @@
 #include "browser/BrowserRig.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
+#include "platform/ui/graphics/Canvas.h"
+#include "platform/ui/graphics/CanvasContents.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/text/Localization.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/theme/Theme.h"
 #include "shell/widgets/SpriteButton.h"
+#include "shell/widgets/TipsManager.h"
 #include "telemetry/ZorvixEventTrackManager.h"
 #include "textentry/ZorVixKeyboardManager.h"
 
@@ -85,6 +89,43 @@ void AddPc(App& app, const std::string& host, bool checksLanguages = false) {
     TypeOnTheKeyboard(host);
     app.Click("QuillcastLoginSure");
     ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
+}
+
+/// The app's log as it stands; each line is in the file once it is written.
+std::string LogOf(const BrowserRig& rig) {
+    std::string text;
+    for (const auto& file : std::filesystem::directory_iterator(rig.Data() / "Log"))
+        if (file.is_regular_file()) text += ReadFile(file.path());
+    return text;
+}
+
+/// A listing of the PC's groups that breaks part way shows the entries before the break and stores none of them, not
+/// even once the probe has read what the film that it shows holds.
+TEST(PcChannel, AGroupListingThatBreaksStoresNothingEvenOnceItsFilmIsProbed) {
+    TempFolder files;
+    Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -t 3 -pix_fmt yuv420p", files / "v" / "film.mp4");
+    PcPeer peer({.shares = {{"/v", files / "v"}}});
+    const auto node = [](const std::string& id, const std::string& name, nlohmann::ordered_json info) {
+        return nlohmann::ordered_json{
+            {"id", id}, {"node_type", "local_media_node"}, {"name", name}, {"path", "/"}, {"info", std::move(info)}};
+    };
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(files / "v" / "film.mp4"));
+    peer.Control({{"nodes",
+                   {node("m1", "Film", {{"localfs_path", "/v/film.mp4"}, {"time", 1700000000}, {"size", size}}),
+                    node("m2", "Broken", {{"localfs_path", "/v/film.mp4"}, {"time", 1700000000}})}}});
+    const std::string film = "http://" + peer.Host() + ":8018/file?path=%2Fv%2Ffilm.mp4";
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        LogHelper::Singleton()->SetCurrentLogLevel(LogLevel::Info);
+        AddPc(app, peer.Host());
+        app.Click("QuillcastFilesButton");
+        app.Click("QuillcastDirectoryTab");
+        ASSERT_TRUE(ComesToShow(app, {"v", "Film"}));
+        ASSERT_TRUE(app.Until(
+            [&] { return LogOf(rig).find("GetVideoInfoMetaSuccess! Info.PathOrUrl:" + film) != std::string::npos; }));
+        EXPECT_FALSE(Library().GetVideoMeta(film));
+    });
+    EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), "0");
 }
 
 /// The controller guide opens and closes from the page of choices, and it and the PC's folders are reported.
@@ -321,6 +362,44 @@ void CloseWithBack(App& app) {
     EXPECT_TRUE(App::Shows("QuillcastLoginUI/Card"));
     app.PressBack();
     ASSERT_TRUE(app.Until([] { return !App::Shows("QuillcastLoginUI"); }));
+}
+
+/// Where an object's own picture comes in the drawing of its canvas; what comes later covers what came before.
+std::ptrdiff_t DrawingPlace(platform::SceneObject& object) {
+    const auto& drawn = platform::Canvas::RootOf(object)->Contents().Visibles();
+    const auto found =
+        std::ranges::find_if(drawn, [&](const auto& seen) { return &seen.graphic->Object() == &object; });
+    return found == drawn.end() ? -1 : found - drawn.begin();
+}
+
+/// An address that answers as no PC does, or where nothing listens, leaves the panel open for another try, with the
+/// tip that says so drawn over it.
+TEST(PcChannel, AnAddressThatIsNoPcShowsItsTipOverThePanel) {
+    TempFolder files;
+    PcPeer peer({.shares = {{"/v", files.Path()}}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        TypeOnTheKeyboard(peer.Host());
+        const TipsManager& tips = *TipsManager::Singleton();
+        for (const std::string answer : {"200", "404", "nothing"}) {
+            if (answer == "nothing") {
+                peer.Stop();
+            } else {
+                peer.Control({{"probe_status", std::stoi(answer)}});
+            }
+            ASSERT_TRUE(app.Until([&] { return !tips.IsShowing(); })) << answer;
+            app.Click("QuillcastLoginSure");
+            // Once the answer came, the panel can send again.
+            const SpriteButton& sure = app.Find("QuillcastLoginSure").Require<SpriteButton>();
+            ASSERT_TRUE(app.Until([&] { return tips.IsShowing() && !sure.IsDisabled(); })) << answer;
+            EXPECT_EQ(tips.ShownText(), platform::Translate("Channel Network Login Network Error"_term)) << answer;
+            EXPECT_TRUE(App::Shows("QuillcastLoginUI/Card")) << answer;
+            EXPECT_GT(DrawingPlace(app.Find("TipsRoot/Tips")), DrawingPlace(app.Find("QuillcastLoginUI/Card")))
+                << answer;
+        }
+    });
 }
 
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/Files.h"
@@ -37,7 +38,27 @@ public:
         _host = ReadFile(ready);
     }
 
+    /// A request that the headset would never send is a fault of the app's: the stand-in refuses it, and the test
+    /// fails unless it said that it sends such requests itself.
+    ~PcPeer() {
+        if (_refusalsExpected) return;
+        for (const auto& refused : Refusals()) ADD_FAILURE() << "the PC stand-in refused " << refused.dump();
+    }
+    PcPeer(const PcPeer&) = delete;
+    PcPeer& operator=(const PcPeer&) = delete;
+
     const std::string& Host() const { return _host; }
+
+    /// For a test that sends requests off the wire on purpose.
+    void ExpectRefusals() { _refusalsExpected = true; }
+    /// The requests refused so far, each with its reason as "refused".
+    std::vector<nlohmann::ordered_json> Refusals() const {
+        std::vector<nlohmann::ordered_json> refused;
+        for (const auto& request : Requests()) {
+            if (request.contains("refused")) refused.push_back(request);
+        }
+        return refused;
+    }
 
     /// Changes how it behaves: {"mode": "down"}, {"fail": [{"path": ..., "status": 500}]}, {"probe_status": 200}.
     void Control(const nlohmann::ordered_json& change) const {
@@ -48,6 +69,7 @@ public:
     /// Every request so far, in order: method, path and query, body.
     std::vector<nlohmann::ordered_json> Requests() const {
         std::vector<nlohmann::ordered_json> requests;
+        if (!std::filesystem::exists(_folder / "requests.jsonl")) return requests;
         const std::string text = ReadFile(_folder / "requests.jsonl");
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t end = text.find('\n', at);
@@ -61,7 +83,7 @@ public:
     std::vector<std::string> BodiesTo(const std::string& path) const {
         std::vector<std::string> bodies;
         for (const auto& request : Requests()) {
-            if (request["path"] == path) bodies.push_back(request["body"]);
+            if (request["path"] == path && !request.contains("refused")) bodies.push_back(request["body"]);
         }
         return bodies;
     }
@@ -90,6 +112,7 @@ private:
     std::string _network;
     Process _process;
     std::string _host;
+    bool _refusalsExpected = false;
 };
 
 }  // namespace test

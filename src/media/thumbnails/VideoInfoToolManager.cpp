@@ -52,6 +52,8 @@ void StoreProbed(VideoFileInfo& video) {
     if (!stored) {
         // A file deleted while it was probed must not come back to the library.
         if (video.VideoType == VideoType::Local && !files::IsFile(video.PathOrUrl)) return;
+        // A PC's listing stores its files itself, and stores none of a listing that failed part way.
+        if (video.VideoType == VideoType::newQuillcast) return;
         LogHelper::Info("GetVideoInfoMetaTask insert url : {}", video.PathOrUrl);
         return library.InsertVideoMeta(video);
     }

@@ -10,9 +10,12 @@ side by side on the fixed port, and writes it to the ready file once it listens.
 
 POST /_control with a JSON object changes how it behaves, so that a test can make it fail on purpose:
     {"mode": "ok" | "down" | "slow" | "garbage", "probe_status": 400, "delay": 20,
-     "fail": [{"path": "/youtube/playlist", "status": 500, "times": 1, "match": "text in the body"}]}
+     "fail": [{"path": "/youtube/playlist", "status": 500, "times": 1, "match": "text in the body"}],
+     "nodes": [{"id": "m1", "node_type": "local_media_node", "name": "Film", "path": "/v/a.mp4",
+                "info": {"localfs_path": "/v/a.mp4", "time": 1700000000, "size": 10}}],
+     "paired": ["install id"], "pairing_status": 404}
 "down" closes each connection without an answer, "slow" waits `delay` seconds first, "garbage" answers bytes that
-are not JSON.
+are not JSON. "nodes" are more children of the root, of any node type, whose info replies carry "info" as it stands.
 
 `--upnp NAME` also announces the program's DLNA media server under that name, made by "ZORVIX STUDIO", as the PC
 program does: it answers searches and says it is alive on the UPnP multicast group of the host's interface, and its
@@ -127,13 +130,22 @@ class State:
         self.delay = 20.0
         self.probe_status = 400
         self.failures = []
+        # More children of the root, beside the shares and accounts: {"id", "node_type", "name", "path", "info"},
+        # where "info" is the node_info of its info reply, sent as it stands, so that it may lack members.
+        self.nodes = []
+        # Install ids that "/check_auth" knows, and the status of the pairing requests (404 as a Mac's program).
+        self.paired = []
+        self.pairing_status = 200
         self.upnp = None
 
-    def record(self, method, path, body, port):
+    def record(self, method, path, body, port, headers=None, refused=None):
         if not self.log:
             return
+        entry = {"method": method, "path": path, "body": body, "port": port, "headers": headers or {}}
+        if refused:
+            entry["refused"] = refused
         with self.lock, open(self.log, "a", encoding="utf-8") as f:
-            f.write(json.dumps({"method": method, "path": path, "body": body, "port": port}, ensure_ascii=False) + "\n")
+            f.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
     def planned_failure(self, path, body):
         with self.lock:
@@ -145,6 +157,101 @@ class State:
                 failure["times"] = failure.get("times", 1) - 1
                 return failure.get("status", 500)
         return None
+
+
+class OffWire(Exception):
+    """A request that the headset never sends: the test that caused it has found a fault."""
+
+
+UNRESERVED_OR_ESCAPED = re.compile(r"^(?:%[0-9A-Fa-f]{2}|[A-Za-z0-9._~-])*$")
+NODE_PARAMETERS = {"children": (), "info": ("localfs_path",), "inner_files": ("relative_path",)}
+YOUTUBE_BODIES = {
+    "/youtube/account": (["email"], False),
+    "/youtube/channel_info": (["email", "channel_id"], False),
+    "/youtube/channel_content": (["email", "content_type", "channel_id"], True),
+    "/youtube/playlist": (["email", "playlist_id"], True),
+    "/youtube/library": (["email", "library_type"], True),
+    "/youtube/home_feed": (["email"], True),
+    "/youtube/subscription_feed": (["email"], True),
+    "/youtube/subscription": (["email"], True),
+    "/youtube/get_video_basic_info": (["email", "video_id"], False),
+}
+CONTENT_TYPES = {"video", "podcast", "playlist", "home", ""}
+# The pairing of the program's desktop stream, which shares the port.
+PAIRING = ("/check_auth", "/pin", "/pair", "/screen_info")
+LIBRARY_TYPES = {"history", "watchLater", "playlist", "likedVideos"}
+
+
+def compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def json_body(body):
+    """The object of a body that the headset's JSON writer made: compact, with no other spelling of it."""
+    try:
+        value = json.loads(body)
+    except ValueError:
+        raise OffWire("a body that is no JSON: %r" % body[:80])
+    if not isinstance(value, dict):
+        raise OffWire("a body that is no object")
+    if compact(value) != body:
+        raise OffWire("a body not in the compact form: %r" % body[:80])
+    return value
+
+
+def keys_are(value, keys, what):
+    if list(value.keys()) != list(keys):
+        raise OffWire("%s with the keys %s, not %s" % (what, list(value.keys()), list(keys)))
+
+
+def check_texts(value, keys, what):
+    for key in keys:
+        if not isinstance(value[key], str):
+            raise OffWire("%s.%s is no string" % (what, key))
+
+
+def check_node_query(body):
+    question = json_body(body)
+    keys_are(question, ["base_parameters", "parameters"], "a node query")
+    base = question["base_parameters"]
+    if not isinstance(base, dict):
+        raise OffWire("base_parameters is no object")
+    keys_are(base, ["id", "query_type"], "base_parameters")
+    check_texts(base, ["id", "query_type"], "base_parameters")
+    if base["query_type"] not in NODE_PARAMETERS:
+        raise OffWire("the query_type %r" % base["query_type"])
+    parameters = question["parameters"]
+    if parameters is None:
+        return
+    if not isinstance(parameters, dict) or not parameters:
+        raise OffWire("parameters that are neither null nor an object of texts")
+    keys_are(parameters, NODE_PARAMETERS[base["query_type"]], "the parameters of " + base["query_type"])
+    check_texts(parameters, parameters.keys(), "parameters")
+
+
+def check_subtitle_search(body):
+    if body == "{}":
+        return
+    question = json_body(body)
+    keys_are(question, ["video_path", "dir_path"], "a subtitle search")
+    check_texts(question, ["video_path", "dir_path"], "a subtitle search")
+    video = question["video_path"]
+    if question["dir_path"] != video[:video.rfind("/") + 1]:
+        raise OffWire("a dir_path that is not the video's folder")
+
+
+def check_youtube(path, body):
+    question = json_body(body)
+    keys, pages = YOUTUBE_BODIES[path]
+    wanted = keys + (["page_token"] if pages and "page_token" in question else [])
+    keys_are(question, wanted, path)
+    check_texts(question, keys, path)
+    if "page_token" in question and not isinstance(question["page_token"], dict):
+        raise OffWire("a page_token that is no object")
+    if question.get("content_type", "") not in CONTENT_TYPES:
+        raise OffWire("the content_type %r" % question["content_type"])
+    if "library_type" in question and question["library_type"] not in LIBRARY_TYPES:
+        raise OffWire("the library_type %r" % question["library_type"])
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -201,16 +308,79 @@ class Handler(BaseHTTPRequestHandler):
     # Methods
 
     def read_body(self):
+        if self.headers.get("Transfer-Encoding"):
+            raise OffWire("a body in chunks")
         length = int(self.headers.get("Content-Length") or 0)
-        return self.rfile.read(length).decode("utf-8", "replace") if length else ""
+        raw = self.rfile.read(length) if length else b""
+        try:
+            return raw.decode("utf-8")
+        except UnicodeDecodeError:
+            raise OffWire("a body that is no UTF-8")
+
+    def check_wire(self, url, body):
+        """Refuses what the headset never sends: the API's paths and methods with their bodies, on this address."""
+        if self.request_version != "HTTP/1.1":
+            raise OffWire("HTTP version " + self.request_version)
+        host = "%s:%d" % self.server.server_address[:2]
+        if self.headers.get("Host") != host:
+            raise OffWire("the Host %r, not %r" % (self.headers.get("Host"), host))
+        method, path = self.command, url.path
+        if path in UPNP_FILES + (UPNP_CONTROL,) and self.state.upnp:
+            return  # The media server's control point speaks UPnP, not this API.
+        if method in ("GET", "HEAD"):
+            if body:
+                raise OffWire("a body on " + method)
+            if path == "/file":
+                name, equals, value = url.query.partition("=")
+                if name != "path" or not equals or not UNRESERVED_OR_ESCAPED.match(value):
+                    raise OffWire("a file address whose query is not one escaped path: %r" % url.query)
+                return
+            if path == "/cache" and method == "GET":
+                if url.query != "refresh=false":
+                    raise OffWire("the cache asked with %r" % url.query)
+                return
+            raise OffWire("%s %s" % (method, path))
+        if method != "POST" or url.query:
+            raise OffWire("%s %s" % (method, self.path))
+        media, _, parameters = (self.headers.get("Content-Type") or "").partition(";")
+        charset = parameters.strip().lower()
+        if media.strip().lower() != "application/json" or charset not in ("", "charset=utf-8"):
+            raise OffWire("the Content-Type %r" % self.headers.get("Content-Type"))
+        if path == "/scan_subtitle":
+            return check_subtitle_search(body)
+        if path == "/node_info":
+            return check_node_query(body)
+        if path in YOUTUBE_BODIES:
+            return check_youtube(path, body)
+        if path in PAIRING:
+            question = json_body(body)
+            keys_are(question, ["uuid", "pin_code"] if path == "/pair" else ["uuid"], path)
+            return check_texts(question, question.keys(), path)
+        raise OffWire("POST " + path)
+
+    def take(self):
+        """The request's body once it has passed the wire's rules; None when it has been refused."""
+        url = urllib.parse.urlsplit(self.path)
+        headers = {key.lower(): value for key, value in self.headers.items()}
+        body = ""
+        try:
+            body = self.read_body()
+            if url.path != "/_control":
+                self.check_wire(url, body)
+        except OffWire as refusal:
+            self.state.record(self.command, self.path, body, self.client_address[1], headers, str(refusal))
+            self.close_connection = True
+            self.send(400, {"error": "off the wire: %s" % refusal})
+            return url, None
+        self.state.record(self.command, self.path, body, self.client_address[1], headers)
+        return url, body
 
     def do_GET(self):
-        url = urllib.parse.urlsplit(self.path)
-        self.state.record("GET", self.path, "", self.client_address[1])
-        if self.misbehave(url.path, ""):
+        url, body = self.take()
+        if body is None or self.misbehave(url.path, ""):
             return
         if url.path == "/file":
-            return self.serve_file(urllib.parse.parse_qs(url.query, keep_blank_values=True))
+            return self.serve_file(urllib.parse.unquote(url.query.partition("=")[2]))
         if url.path == "/cache":
             return self.send(200, self.cache())
         if url.path in UPNP_FILES and self.state.upnp:
@@ -218,12 +388,11 @@ class Handler(BaseHTTPRequestHandler):
         self.send(404, {"error": "no such path"})
 
     do_HEAD = do_GET
+    do_PUT = do_DELETE = do_OPTIONS = do_PATCH = do_GET
 
     def do_POST(self):
-        url = urllib.parse.urlsplit(self.path)
-        body = self.read_body()
-        self.state.record("POST", self.path, body, self.client_address[1])
-        if self.misbehave(url.path, body):
+        url, body = self.take()
+        if body is None or self.misbehave(url.path, body):
             return
         if url.path == UPNP_CONTROL and self.state.upnp:
             videos = [f for f in self.cache()["files"] if f["file_type"] == "media"]
@@ -241,6 +410,8 @@ class Handler(BaseHTTPRequestHandler):
                 return self.node_info(question)
             if url.path.startswith("/youtube/"):
                 return self.youtube(url.path, question)
+            if url.path in PAIRING:
+                return self.pairing(url.path, question)
         except Refused as refusal:
             return self.send(403, {"error": str(refusal)})
         except (KeyError, TypeError, AttributeError) as error:
@@ -257,7 +428,21 @@ class Handler(BaseHTTPRequestHandler):
             state.probe_status = int(question.get("probe_status", state.probe_status))
             if "fail" in question:
                 state.failures = list(question["fail"])
+            if "nodes" in question:
+                state.nodes = list(question["nodes"])
+            state.paired = list(question.get("paired", state.paired))
+            state.pairing_status = int(question.get("pairing_status", state.pairing_status))
         self.send(200, {"ok": True})
+
+    def pairing(self, path, question):
+        """Whether this headset is known; a program that cannot stream its desktop, as on a Mac, knows no pairing.
+        This one streams nothing, so it pairs no one."""
+        state = self.state
+        if state.pairing_status != 200:
+            return self.send(state.pairing_status, {"error": "no desktop stream here"})
+        if path == "/check_auth":
+            return self.send(200, {"OK": question["uuid"] in state.paired})
+        self.send(404, {"error": "this stand-in streams no desktop"})
 
     def scan_subtitle(self, question):
         if not question:
@@ -284,8 +469,7 @@ class Handler(BaseHTTPRequestHandler):
         pc = shares.by_id(node_id)
         if pc is None:
             raise KeyError("no node " + node_id)
-        node_type = "local_dir_node" if shares.is_root(pc) else "directory"
-        return {"path": pc, "id": node_id, "node_type": node_type, "name": os.path.basename(pc) or pc}, None
+        return {"path": pc, "id": node_id, "node_type": "local_dir_node", "name": os.path.basename(pc) or pc}, None
 
     def node_info(self, question):
         shares = self.state.shares
@@ -299,6 +483,7 @@ class Handler(BaseHTTPRequestHandler):
                          "name": os.path.basename(pc) or pc} for pc in shares.roots]
             children += [{"path": a["path"], "id": a["id"], "node_type": "youtube_data_node", "name": a["name"]}
                          for a in self.state.youtube.get("accounts", [])]
+            children += [{k: n[k] for k in ("path", "id", "node_type", "name")} for n in self.state.nodes]
             return self.send(200, {"child_nodes": children})
         if query == "info":
             if "localfs_path" in parameters:
@@ -312,6 +497,10 @@ class Handler(BaseHTTPRequestHandler):
                              "name": os.path.basename(root)}
                 return self.send(200, {"base_info": base_info, "node_info": {
                     "localfs_path": root, "time": int(os.stat(shares.real(root)).st_mtime)}})
+            for extra in self.state.nodes:
+                if extra["id"] == node_id:
+                    base_info = {k: extra[k] for k in ("path", "id", "node_type", "name")}
+                    return self.send(200, {"base_info": base_info, "node_info": extra["info"]})
             base_info, account = self.node(node_id)
             if account:
                 info = {"email": account["email"], "time": account.get("time", 0)}
@@ -342,8 +531,6 @@ class Handler(BaseHTTPRequestHandler):
             kind = "directory" if os.path.isdir(real) else kind_of(name)
             if kind is None:
                 continue
-            if kind == "subtitle":
-                continue
             files.append(meta(pc, real, kind))
             if kind == "media":
                 videos.append(pc)
@@ -367,14 +554,13 @@ class Handler(BaseHTTPRequestHandler):
                         real = os.path.join(folder, name)
                         pc = pc_root.rstrip("/") + "/" + os.path.relpath(real, real_root)
                         files.append(meta(pc, real, kind))
-        return {"files": files, "nodes": []}
+        nodes = [{k: n[k] for k in ("path", "id", "node_type", "name")} for n in self.state.nodes
+                 if n["node_type"] in ("local_media_node", "local_image_node")]
+        return {"files": files, "nodes": nodes}
 
-    def serve_file(self, query):
-        paths = query.get("path", [])
-        if len(paths) != 1:
-            return self.send(400, {"error": "one path is required"})
+    def serve_file(self, pc_path):
         try:
-            real = self.state.shares.real(paths[0])
+            real = self.state.shares.real(pc_path)
         except Refused as refusal:
             return self.send(403, {"error": str(refusal)})
         if not os.path.isfile(real):

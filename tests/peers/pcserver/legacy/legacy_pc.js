@@ -56,14 +56,21 @@ io.on('connection', (socket) => {
     if (ack) ack(...values);
     socket.emit('echoed', ...values, (...reply) => record({ acked: shown(reply) }));
   });
-  socket.on('clientMessage', (text) => {
-    record({ clientMessage: text });
+  socket.on('clientMessage', (text, ...more) => {
+    // The headset sends one argument: the compact JSON text of a record whose first key is its command.
     let command;
     try {
-      command = JSON.parse(text);
+      command = typeof text === 'string' ? JSON.parse(text) : null;
     } catch (error) {
-      return;
+      command = null;
     }
+    const refused = more.length ? 'more than one argument'
+      : !command || typeof command !== 'object' || Array.isArray(command) ? 'no JSON object in a text'
+      : JSON.stringify(command) !== text ? 'not in the compact form'
+      : Object.keys(command)[0] !== 'command' || typeof command.command !== 'string' ? 'no command first'
+      : null;
+    if (refused) return record({ clientMessage: text, refused });
+    record({ clientMessage: text });
     const answer = (message) => socket.emit('serverMessage', message);
     switch (command.command) {
       case 'addDevice':
@@ -93,17 +100,23 @@ server.listen(0, '127.0.0.1', () => {
     const udp = dgram.createSocket('udp4');
     udp.on('message', (message, from) => {
       const text = message.toString('utf8');
-      record({ datagram: text });
+      // Exactly the compact search of the headset, its keys in order; the answer goes to the headset's fixed port.
       let search;
       try {
         search = JSON.parse(text);
       } catch (error) {
-        return;
+        search = null;
       }
+      const expected = search && typeof search.deviceId === 'string' && search.deviceId
+        ? JSON.stringify({ command: 'search', project: 'ashhound', deviceId: search.deviceId, deviceType: 'vr',
+                           udpPort: '6881' })
+        : null;
+      if (text !== expected) return record({ datagram: text, refused: 'not the search of a headset' });
+      record({ datagram: text });
       const reply = JSON.stringify({ command: 'searchResult', deviceId: search.deviceId,
                                      computerId: option('id', 'computer-1'), computerName: option('name', 'Old PC'),
                                      ip: '127.0.0.1', ips: ['127.0.0.1'], port: String(port) });
-      udp.send(reply, Number(search.udpPort), from.address === '0.0.0.0' ? '127.0.0.1' : from.address);
+      udp.send(reply, 6881, from.address === '0.0.0.0' ? '127.0.0.1' : from.address);
     });
     udp.bind(6879);
   }
