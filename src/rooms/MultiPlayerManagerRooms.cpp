@@ -23,16 +23,20 @@ std::string RoomAddress(const std::string& podIp) {
 }
 
 /// The two letters of the region in the user's locale, "en_GB.UTF-8" giving "GB"; empty when none is set.
+/// The two-letter code of the system's region. A locale that names none, as "C" or an unset one, counts as the
+/// United States, as the invariant culture does; a room is never created without a region.
 std::string CurrentRegion() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);
         if (!value || !*value) continue;
         const std::string_view locale(value);
         const std::size_t underscore = locale.find('_');
-        if (underscore == std::string_view::npos || locale.size() < underscore + 3) return {};
-        return std::string(locale.substr(underscore + 1, 2));
+        if (underscore == std::string_view::npos || locale.size() < underscore + 3) break;
+        const std::string_view region = locale.substr(underscore + 1, 2);
+        if (!std::ranges::all_of(region, [](char c) { return c >= 'A' && c <= 'Z'; })) break;
+        return std::string(region);
     }
-    return {};
+    return "US";
 }
 
 std::string Lower(std::string text) {
