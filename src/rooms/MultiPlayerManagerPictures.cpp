@@ -153,7 +153,7 @@ Routine MultiPlayerManager::GetCurrentTextureAndPush() {
                               {"value", crypto::ToBase64({reinterpret_cast<const char*>(png.data()), png.size()})}}});
             LogHelper::Info("Upload RoomThumbnail ID: {}", RoomID);
             co_await SendRequest(
-                BaseUrl() + UpdateRoomInfoUrl, MyHttpMethod::Post, body.dump(), {},
+                BaseUrl() + UpdateRoomInfoUrl, MyHttpMethod::Post, body.dump(2), {},
                 [](int) { LogHelper::Info("Upload room thumbnail failed"); }, false);
         } else if (isShowing) {
             LogHelper::Warning("CurrentMediaFileInfo is null while need get current texture");

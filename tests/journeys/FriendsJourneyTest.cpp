@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 using namespace test;
 
 constexpr Pixel RoomsChannel{194, 439}, FriendsTab{998, 197}, AddFriendsTab{1093, 197}, PlayerIdField{1000, 238},
-    FindButton{1127, 237}, FoundPlayerAdd{1118, 283}, FirstRequestAccept{1068, 303};
+    FindButton{1127, 237}, FoundPlayerAdd{1118, 283}, FirstRequestAccept{1068, 319};
 
 class FriendsJourney : public testing::Test {
 protected:

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/net/HttpClient.h"
 
 namespace test {
@@ -35,6 +37,14 @@ DeviceApiPeer::DeviceApiPeer(const std::string& roomServer)
 }
 
 DeviceApiPeer::~DeviceApiPeer() {
+    if (!_refusalsExpected && _process.IsRunning()) {
+        try {
+            for (const Json& refused : Refusals())
+                ADD_FAILURE() << "the device API stand-in refused " << refused.dump();
+        } catch (const std::exception&) {
+            // A stand-in that a test has stopped or made to fail has nothing to say.
+        }
+    }
     // Asked to end, it stops its room servers and removes their folders; a stand-in that hangs is killed below, and
     // its servers die with it.
     _process.Signal(SIGTERM);
@@ -58,7 +68,10 @@ DeviceApiPeer::Json DeviceApiPeer::Call(const std::string& method, const std::st
     platform::HttpClient client(std::chrono::seconds(10));
     platform::HttpRequest request{.url = _baseUrl + path, .method = method};
     request.headers.emplace_back("Authorization", token);
-    if (!body.is_null()) request.body = body.dump();
+    if (!body.is_null()) {
+        request.headers.emplace_back("Content-Type", "application/json");
+        request.body = body.dump(2);
+    }
     const platform::HttpResponse response = client.Send(request);
     if (!response.IsSuccess()) throw std::runtime_error(path + " failed with " + std::to_string(response.status));
     return Json::parse(response.body);

@@ -19,7 +19,8 @@ public:
 
     /// With a program, it starts that as a room server for each room created, as `PROGRAM --room-server ADDRESS`.
     explicit DeviceApiPeer(const std::string& roomServer = {});
-    /// Ends the stand-in and the room servers that it started, whose folders go with them.
+    /// Ends the stand-in and the room servers that it started, whose folders go with them. A request that the
+    /// headset would never send, which the stand-in refused, fails the test unless it said that it sends such.
     ~DeviceApiPeer();
     DeviceApiPeer(const DeviceApiPeer&) = delete;
     DeviceApiPeer& operator=(const DeviceApiPeer&) = delete;
@@ -47,10 +48,14 @@ public:
     void AddRoom(const Json& room) const;
     void Push(int uid, const std::string& type, const Json& payload) const;
     Json Users() const;
+    /// What it refused so far: method, path, reason.
+    Json Refusals() const { return Control("refused"); }
+    /// For a test that sends requests off the wire on purpose.
+    void ExpectRefusals() { _refusalsExpected = true; }
 
     /// A control call, whose answer must be 200.
     Json Control(const std::string& what, const Json& body = nullptr) const;
-    /// A device API call as a signed-in user would make it.
+    /// A device API call as a signed-in user's headset would make it, its body in the indented form.
     Json Call(const std::string& method, const std::string& path, const std::string& token,
               const Json& body = nullptr) const;
 
@@ -58,6 +63,7 @@ private:
     TempFolder _folder;
     Process _process;
     std::string _baseUrl;
+    bool _refusalsExpected = false;
 };
 
 }  // namespace test

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "peers/sink/Sink.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -75,6 +76,46 @@ TEST(Analytics, WithoutAnEndpointNothingIsKeptOrSent) {
     EXPECT_FALSE(analytics.IsOn());
     EXPECT_TRUE(analytics.Flush(0ms));
     EXPECT_EQ(analytics.DroppedCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+/// The sink takes only what the services take: each of these requests differs from what the app sends in one point,
+/// and is refused, while a JSON event, a form with a named file and a GET pass, a chunked body included.
+TEST(SinkStandIn, RefusesWhatNoServiceTakes) {
+    Sink sink;
+    sink.ExpectRefusals();
+    test::TempFolder folder;
+    const std::filesystem::path nameless = folder / "nameless";
+    test::WriteFile(nameless, "--b\r\n\r\nx\r\n--b--\r\n");  // A part without a name.
+    const auto send = [&](const std::string& options) {
+        return test::Shell("curl -s -o /dev/null -w '%{http_code}' " + options + " " + test::Quote(sink.Url("/s")));
+    };
+    const std::string json = "-H 'Content-Type: application/json' --data-binary ";
+    const std::vector<std::string> onTheWire = {
+        json + "'{\"event\":\"zorvix_start\"}'",
+        "-H 'Transfer-Encoding: chunked' " + json + "'{\"event\":\"zorvix_start\"}'",
+        "-F 'file=@/etc/hostname;type=text/plain' -F 'comment=hi'",
+        "",
+    };
+    for (const std::string& options : onTheWire) EXPECT_EQ(send(options), "200") << options;
+    ASSERT_THAT(sink.Refusals(), testing::IsEmpty());
+    const std::vector<std::string> offTheWire = {
+        json + "'not json'",
+        "--data-binary '{}'",
+        "-H 'Content-Type: text/plain' --data-binary 'x'",
+        "-H 'Content-Type: multipart/form-data' --data-binary 'x'",
+        "-H 'Content-Type: multipart/form-data; boundary=b' --data-binary @" + test::Quote(nameless.string()),
+        "-X PUT " + json + "'{}'",
+        "-X GET " + json + "'{}'",
+    };
+    for (const std::string& options : offTheWire) {
+        const std::size_t before = sink.Refusals().size();
+        EXPECT_EQ(send(options), "400") << options;
+        EXPECT_EQ(sink.Refusals().size(), before + 1) << options;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "platform/core/Strings.h"
+
 namespace platform {
 namespace {
 
@@ -113,8 +115,14 @@ private:
     }
 
     void SetHeaders() {
+        bool isTyped = false;
         for (const auto& [name, value] : _request.headers) {
             _headers.reset(curl_slist_append(_headers.release(), fmt::format("{}: {}", name, value).c_str()));
+            isTyped = isTyped || strings::EqualsIgnoreCase(name, "Content-Type");
+        }
+        // curl names a type for whatever it posts, nothing included; a request without a body has no type.
+        if (_request.body.empty() && !isTyped) {
+            _headers.reset(curl_slist_append(_headers.release(), "Content-Type:"));
         }
         Set(CURLOPT_HTTPHEADER, _headers.get());
         if (_request.credentials) {

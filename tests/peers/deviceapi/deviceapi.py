@@ -20,6 +20,7 @@ import json
 import ctypes
 import os
 import queue
+import re
 import secrets
 import signal
 import sqlite3
@@ -64,6 +65,102 @@ CREATE TABLE IF NOT EXISTS invites (room_id TEXT, sender INTEGER, receiver INTEG
 ONLINE_SECONDS = 10
 
 
+class OffWire(Exception):
+    """A request that the headset never sends: the test that caused it has found a fault."""
+
+
+# What each request carries, as the headset's JSON writer writes it: its keys in order and their kinds. None: no body.
+TEXT, INT, INTS, TEXTS = "text", "int", "ints", "texts"
+BODIES = {
+    ("POST", "api/v1/user/login"): [("platform", TEXT), ("account_info", [("user_id", TEXT), ("nonce", TEXT)])],
+    ("GET", "api/v1/user/profile"): None,
+    ("POST", "api/v1/user/profile"): [("key", TEXT), ("value", TEXT)],
+    ("POST", "api/v1/user/profile/batch"): [("fids", INTS)],
+    ("POST", "api/v1/user/platform/friend"): [("platform", TEXT), ("platform_ids", TEXTS)],
+    ("POST", "api/v1/user/heartbeat"): None,
+    ("POST", "api/v1/user/remark"): [("remark", TEXT), ("fid", INT)],
+    ("POST", "api/v1/user/report"): [("fid", INT), ("reason", TEXT)],
+    ("GET", "api/v1/friend"): None,
+    ("DELETE", "api/v1/friend"): [("fid", INT)],
+    ("POST", "api/v1/friend/req"): [("friend_id", TEXT)],
+    ("GET", "api/v1/friend/req"): None,
+    ("DELETE", "api/v1/friend/req"): [("fid", INT), ("ts", INT)],
+    ("POST", "api/v1/friend/approval"): [("fid", INT)],
+    ("GET", "api/v1/room"): None,
+    ("POST", "api/v1/room"): [("type", TEXT), ("name", TEXT), ("region", TEXT), ("scence", TEXT), ("maxn", INT)],
+    ("DELETE", "api/v1/room"): [("room_id", TEXT)],
+    ("POST", "api/v1/room/finish"): [("room_id", TEXT)],
+    ("POST", "api/v1/room/invite"): [("room_id", TEXT), ("fid", INT)],
+    ("POST", "api/v1/room/update"): [("room_id", TEXT), ("kvs", [("key", TEXT), ("value", TEXT)])],
+}
+
+
+def check_value(value, kind, where):
+    if kind == TEXT:
+        if not isinstance(value, str):
+            raise OffWire("%s is no text" % where)
+    elif kind == INT:
+        if not isinstance(value, int) or isinstance(value, bool):
+            raise OffWire("%s is no integer" % where)
+    elif kind in (INTS, TEXTS):
+        if not isinstance(value, list):
+            raise OffWire("%s is no array" % where)
+        for index, item in enumerate(value):
+            check_value(item, INT if kind == INTS else TEXT, "%s[%d]" % (where, index))
+    elif isinstance(value, list):  # an array of records
+        for index, item in enumerate(value):
+            check_record(item, kind, "%s[%d]" % (where, index))
+    else:
+        check_record(value, kind, where)
+
+
+def check_record(value, schema, where):
+    if not isinstance(value, dict):
+        raise OffWire("%s is no object" % where)
+    keys = [key for key, _ in schema]
+    if list(value.keys()) != keys:
+        raise OffWire("%s has the keys %s, not %s" % (where, list(value.keys()), keys))
+    for key, kind in schema:
+        check_value(value[key], kind, where + "." + key)
+
+
+def check_request(method, path, headers, raw):
+    """Refuses what the headset never sends: each route's method, its body in the indented form, its header."""
+    if headers.get("Transfer-Encoding"):
+        raise OffWire("a body in chunks")
+    if path.startswith("thumbnails/") and method == "GET":
+        schema = None
+    elif path == "api/v1/room/sync" and method == "POST":
+        schema = "room server"
+    elif (method, path) in BODIES:
+        schema = BODIES[(method, path)]
+    else:
+        raise OffWire("%s %s" % (method, path))
+    if schema is None:
+        if raw or headers.get("Content-Type"):
+            raise OffWire("a body on %s %s" % (method, path))
+        return
+    if headers.get("Content-Type") != "application/json":
+        raise OffWire("the Content-Type %r" % headers.get("Content-Type"))
+    try:
+        text = raw.decode("utf-8")
+        body = json.loads(text)
+    except ValueError:
+        raise OffWire("a body that is no JSON")
+    if schema == "room server":
+        if not isinstance(body, dict):
+            raise OffWire("a room's news that is no object")
+        return
+    if json.dumps(body, indent=2, ensure_ascii=False) != text:
+        raise OffWire("a body not in the indented form: %r" % text[:80])
+    check_record(body, schema, "the body")
+    if path == "api/v1/room" and method == "POST":
+        if body["type"] not in ("public", "private") or len(body["region"]) != 2 or body["maxn"] != 5:
+            raise OffWire("a room of type %r, region %r, for %r" % (body["type"], body["region"], body["maxn"]))
+    if path == "api/v1/user/login" and body["platform"] != "oculus":
+        raise OffWire("the platform %r" % body["platform"])
+
+
 class State:
     """The database, and what the test may change: the requests seen, the failure mode, the push connections."""
 
@@ -76,6 +173,7 @@ class State:
         self.db.execute("PRAGMA synchronous = OFF")
         self.db.executescript(SCHEMA)
         self.seen = []
+        self.refused = []  # what the headset would never send, each with its reason
         self.mode = "ok"
         self.keeps_folders = False
         self.room_server = room_server
@@ -170,6 +268,13 @@ class Handler(BaseHTTPRequestHandler):
             return self.control(method, parsed.path[len("/control/"):], body)
         if self.headers.get("Upgrade", "").lower() == "websocket":
             return self.websocket(parsed)
+        try:
+            check_request(method, parsed.path.lstrip("/"), self.headers, raw)
+        except OffWire as refusal:
+            with self.state.lock:
+                self.state.refused.append({"method": method, "path": parsed.path, "reason": str(refusal),
+                                           "body": raw.decode(errors="replace")})
+            return self.reply(400, {"code": "off_the_wire", "error": str(refusal)})
         with self.state.lock:
             self.state.seen.append({"method": method, "path": parsed.path, "query": parsed.query,
                                     "authorization": self.headers.get("Authorization"),
@@ -206,6 +311,9 @@ class Handler(BaseHTTPRequestHandler):
         if what == "requests":
             with state.lock:
                 return self.reply(200, state.seen)
+        if what == "refused":
+            with state.lock:
+                return self.reply(200, state.refused)
         if what == "keep-folders":
             # For a test that reads what a room server wrote once it has ended; the test then removes them.
             state.keeps_folders = bool(body["keep"])
@@ -463,14 +571,24 @@ class Handler(BaseHTTPRequestHandler):
 
     # The push channel.
 
+    def refuse_push(self, reason):
+        with self.state.lock:
+            self.state.refused.append({"method": "PUSH", "path": self.path, "reason": reason})
+
     def websocket(self, parsed):
         # The header is Base64 as it stands, whose "+" is no space.
         params = urllib.parse.parse_qs(parsed.query.replace("+", "%2B"))
         try:
-            header = json.loads(base64.b64decode(params["header"][0]))
+            header_text = base64.b64decode(params["header"][0]).decode("utf-8")
+            header = json.loads(header_text)
             uid = self.state.one("SELECT uid FROM users WHERE token = ?", header["Authorization"])[0]
         except (KeyError, ValueError, TypeError, IndexError):
             return self.reply(401, {"code": "unauthorized", "error": "bad header"})
+        try:
+            check_push_address(self.headers, header_text, header, params, self.server.server_address)
+        except OffWire as refusal:
+            self.refuse_push(str(refusal))
+            return self.reply(400, {"code": "off_the_wire", "error": str(refusal)})
         if "graphql-ws" not in self.headers.get("Sec-WebSocket-Protocol", ""):
             return self.reply(400, {"code": "bad_protocol", "error": "graphql-ws expected"})
         accept = base64.b64encode(hashlib.sha1(
@@ -506,6 +624,13 @@ class Handler(BaseHTTPRequestHandler):
                 if opcode != 1:
                     continue
                 message = json.loads(payload)
+                try:
+                    check_start(payload.decode("utf-8"), message, header)
+                except OffWire as refusal:
+                    self.refuse_push(str(refusal))
+                    send(json.dumps({"type": "error", "id": message.get("id") if isinstance(message, dict) else None,
+                                     "payload": {"errors": [{"message": str(refusal)}]}}))
+                    continue
                 if message.get("type") == "start":
                     auth = message["payload"]["extensions"]["authorization"]["Authorization"]
                     variables = json.loads(message["payload"]["data"])["variables"]
@@ -524,6 +649,48 @@ class Handler(BaseHTTPRequestHandler):
                 with self.state.lock:
                     self.state.channels[subscribed[0]].remove(subscribed[1])
             self.close_connection = True
+
+
+SUBSCRIPTION = "subscription($name: String!) { subscribe(name: $name) { name data } }"
+GUID = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+
+
+def check_push_address(headers, header_text, header, params, address):
+    """The connection as the headset opens it: its header object compact, host first, and an empty payload."""
+    if headers.get("Host") != "%s:%d" % address[:2]:
+        raise OffWire("the Host %r" % headers.get("Host"))
+    if list(header.keys()) != ["host", "Authorization"] or json.dumps(header, separators=(",", ":")) != header_text:
+        raise OffWire("the header %r" % header_text)
+    if not isinstance(header["host"], str) or not header["host"] or header["host"].startswith("https://"):
+        raise OffWire("the host %r" % header["host"])
+    if params.get("payload") != [base64.b64encode(b"{}").decode()]:
+        raise OffWire("the payload %r" % params.get("payload"))
+
+
+def check_start(text, message, header):
+    """The one message that the headset sends: the start of its subscription, with no initialisation before it."""
+    if not isinstance(message, dict) or message.get("type") != "start":
+        raise OffWire("a message that is no start: %r" % text[:80])
+    if json.dumps(message, separators=(",", ":"), ensure_ascii=False) != text:
+        raise OffWire("a start not in the compact form")
+    if list(message.keys()) != ["id", "payload", "type"] or not GUID.match(str(message["id"])):
+        raise OffWire("a start with the keys %s and the id %r" % (list(message.keys()), message.get("id")))
+    payload = message["payload"]
+    if not isinstance(payload, dict) or list(payload.keys()) != ["data", "extensions"]:
+        raise OffWire("a start whose payload is %r" % payload)
+    extensions = payload["extensions"]
+    if not isinstance(extensions, dict) or list(extensions.keys()) != ["authorization"] or \
+            extensions["authorization"] != header or list(extensions["authorization"].keys()) != list(header.keys()):
+        raise OffWire("a start whose authorization is not the connection's header")
+    data = payload["data"]
+    if not isinstance(data, str) or not data.startswith("\n") or not data.endswith("\n"):
+        raise OffWire("a request that is no text between line breaks")
+    request = json.loads(data)
+    if list(request.keys()) != ["query", "variables"] or request["query"] != SUBSCRIPTION or \
+            not isinstance(request["variables"], dict) or list(request["variables"].keys()) != ["name"]:
+        raise OffWire("the request %r" % data)
+    if json.dumps(request, indent=2) != data.strip("\n"):
+        raise OffWire("a request not in the indented form")
 
 
 def read_frame(stream):

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -23,6 +24,19 @@ Sink::Sink(std::size_t maxAttachment) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+}
+
+Sink::~Sink() {
+    if (_refusalsExpected) return;
+    for (const Json& refused : Refusals()) ADD_FAILURE() << "the sink refused " << refused.dump();
+}
+
+std::vector<Sink::Json> Sink::Refusals() const {
+    std::vector<Json> refused;
+    for (Json& request : Requests()) {
+        if (request.contains("refused")) refused.push_back(std::move(request));
+    }
+    return refused;
 }
 
 std::string Sink::Url(std::string_view path) const {

@@ -25,6 +25,10 @@ public:
 
     /// `maxAttachment` is the help desk's largest attachment, in bytes.
     explicit Sink(std::size_t maxAttachment = 50 << 20);
+    /// A request that no service would take fails the test, unless the test sends such itself.
+    ~Sink();
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
 
     std::string Url(std::string_view path) const;
 
@@ -36,6 +40,9 @@ public:
     std::vector<Json> Requests(std::string_view prefix = "") const;
     /// A recorded file: a body or a part.
     std::string Content(const std::string& file) const { return ReadFile(_folder / file); }
+    /// The requests that it refused, each with its reason as "refused".
+    std::vector<Json> Refusals() const;
+    void ExpectRefusals() { _refusalsExpected = true; }
     /// The connections that the sink has accepted.
     int Connections() const;
 
@@ -48,6 +55,7 @@ private:
     std::string _modes;
     std::unique_ptr<Process> _process;
     int _port = 0;
+    bool _refusalsExpected = false;
 };
 
 }  // namespace test

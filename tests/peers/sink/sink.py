@@ -2,7 +2,9 @@
 """An HTTP sink that stands in for the analytics service, the help desk and the log upload service.
 
 It listens on 127.0.0.1 at a free port, prints that port on its first line, and records every request in the
-folder it is given:
+folder it is given. A request that none of the services would take (a method other than GET and POST, a body on a
+GET, a POST that is neither JSON nor a well-formed form of named parts) is refused with 400 and recorded with its
+reason as "refused":
 
     records.jsonl   one JSON object a request: seq, method, path, headers, body (a file name), json (when the body
                     is JSON), parts (for a multipart body: name, filename, content_type, file)
@@ -71,13 +73,15 @@ class Recorder:
             pass
         return "ok"
 
-    def record(self, method, path, headers, body):
+    def record(self, method, path, headers, body, refused=None):
         with self.lock:
             self.seq += 1
             seq = self.seq
             name = "%04d" % seq
             self._write(name + ".body", body)
             entry = {"seq": seq, "method": method, "path": path, "headers": headers, "body": name + ".body"}
+            if refused:
+                entry["refused"] = refused
             content_type = headers.get("content-type", "")
             if content_type.startswith("application/json"):
                 try:
@@ -100,6 +104,43 @@ class Recorder:
         with open(temporary, "wb") as file:
             file.write(data)
         os.replace(temporary, os.path.join(self.folder, name))
+
+
+def off_the_wire(method, headers, body):
+    """Why a request is none that the app sends, or None: the services take a GET without a body, and a POST of JSON
+    or of a form of named parts, whose files are named and typed."""
+    content_type = headers.get("content-type", "")
+    media = content_type.split(";")[0].strip().lower()
+    if method == "GET":
+        return "a body on GET" if body or content_type else None
+    if method != "POST":
+        return method + " is no method of the services"
+    if media == "application/json":
+        try:
+            json.loads(body.decode("utf-8"))
+        except ValueError:
+            return "a JSON body that is no JSON"
+        return None
+    if media != "multipart/form-data":
+        return "the Content-Type %r" % content_type
+    boundary = None
+    for parameter in content_type.split(";")[1:]:
+        key, _, value = parameter.strip().partition("=")
+        if key == "boundary":
+            boundary = value.strip('"').encode()
+    if not boundary:
+        return "a form without its boundary"
+    if not body.startswith(b"--" + boundary + b"\r\n") or not body.endswith(b"--" + boundary + b"--\r\n"):
+        return "a form that does not open and close with its boundary"
+    parts = parse_multipart(content_type, body)
+    if not parts:
+        return "a form without parts"
+    for part in parts:
+        if not part["name"]:
+            return "a part without a name"
+        if part["filename"] is not None and (not part["filename"] or not part["content_type"]):
+            return "a file part without its name or type"
+    return None
 
 
 def parse_multipart(content_type, body):
@@ -143,11 +184,29 @@ def make_handler(recorder):
         def log_message(self, format, *args):
             pass
 
-        def handle_any(self):
+        def read_body(self):
+            if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+                body = b""
+                while True:
+                    size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                    if size == 0:
+                        while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                            pass
+                        return body
+                    body += self.rfile.read(size)
+                    self.rfile.readline()
             length = int(self.headers.get("Content-Length") or 0)
-            body = self.rfile.read(length) if length else b""
+            return self.rfile.read(length) if length else b""
+
+        def handle_any(self):
+            body = self.read_body()
             path = self.path.split("?")[0]
             headers = {key.lower(): value for key, value in self.headers.items()}
+            refusal = off_the_wire(self.command, headers, body)
+            if refusal:
+                recorder.record(self.command, self.path, headers, body, refusal)
+                self.close_connection = True
+                return self.reply(400, {"error": "off the wire: " + refusal})
             seq = recorder.record(self.command, self.path, headers, body)
             mode = recorder.mode_for(path)
             if mode == "hang":
@@ -190,7 +249,7 @@ def make_handler(recorder):
             self.end_headers()
             self.wfile.write(data)
 
-        do_GET = do_POST = do_PUT = do_HEAD = handle_any
+        do_GET = do_POST = do_PUT = do_HEAD = do_DELETE = do_PATCH = do_OPTIONS = handle_any
 
     return Handler
 
