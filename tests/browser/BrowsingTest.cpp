@@ -76,6 +76,16 @@ TEST(Browsing, AnEmptyListSaysWhy) {
         Choose(app, "Filter", {"FilterShowVideo"});
         EXPECT_TRUE(App::Shows("AllFilesScrollView/FilteredOut"));
     });
+    // With no server yet, the search is the view's notice in place of a tile, and then there are none.
+    rig.Run([](App& app) {
+        app.Click("ChannelNetwork");
+        EXPECT_TRUE(app.Until([] { return App::Shows("NetworkDevicesScrollView/SearchingNotice"); }));
+        EXPECT_TRUE(NamesOn().empty());
+        EXPECT_FALSE(App::Shows("NetworkDevicesScrollView/ImageBackGround"));
+        EXPECT_FALSE(App::Shows("NetworkDevicesScrollView/FilteredOut"));
+        EXPECT_TRUE(app.Until([] { return App::Shows("NetworkDevicesScrollView/ImageBackGround"); }));
+        EXPECT_FALSE(App::Shows("NetworkDevicesScrollView/SearchingNotice"));
+    });
 }
 
 TEST(Browsing, TilesFillWithThumbnailsAndDurations) {

@@ -216,6 +216,9 @@ void NetworkPanel(ListsBuilder& builder) {
     SceneObject& devices = builder.Page<NetWorkDeviceScrollView>(
         panel, "NetworkDevices", {"lan"_icon, "Browser Empty Servers Title"_term, "Browser Empty Servers Text"_term},
         SubheaderHeight);
+    // While the search has found no server yet, the view says so where an empty view does.
+    EmptyNotice(devices.GetInChildren<NetWorkDeviceScrollView>()->Object(), "SearchingNotice", "search"_icon,
+                "Network Searching"_term, {});
     SceneObject& bar =
         Row(devices, "SearchBar", {.size = {Fill, TargetSmall}, .anchor = Anchor::Top, .margin = {GapLarge, 0}});
     Spacer(bar);

@@ -113,6 +113,7 @@ RecordList NetWorkDeviceScrollView::OrderDevices(const RecordList& devices) {
 
 void NetWorkDeviceScrollView::Awake() {
     FileScrollView::Awake();
+    if (SceneObject* notice = Object().FindBelow("SearchingNotice")) _searchingNotice = *notice;
     // Older PCs are not stored: they join as the search finds them, and leave only when the list is read again.
     const Ref<NetWorkDeviceScrollView> self(*this);
     ActionManager::OnQuillcastServerInfoUpdate.Subscribe(this, [self](std::shared_ptr<QuillcastServerInfo> pc) {
@@ -147,8 +148,10 @@ void NetWorkDeviceScrollView::SetFileListFromDBAndUpdate() {
 }
 
 void NetWorkDeviceScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
-    // A fill from the library replaces the list, and with it the searching tile, while the search still runs.
-    if (IsSearching()) _list.Add(_searching);
+    // A fill from the library replaces the list, and with it the searching tile, while the search still runs. Alone,
+    // it is no tile but the view's notice.
+    _list.Remove(_searching->PathOrUrl);
+    if (IsSearching() && (!_list.IsEmpty() || !_searchingNotice)) _list.Add(_searching);
     _list.Show(OrderDevices(_list.All()));
     SetAllViewDataDirty();
     if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
@@ -165,8 +168,19 @@ void NetWorkDeviceScrollView::ShowSearching() {
 
 void NetWorkDeviceScrollView::Update() {
     FileScrollView::Update();
-    if (!IsSearching() && _list.Remove(_searching->PathOrUrl)) _isListStale = true;
+    const bool showsSearch =
+        _list.Find(_searching->PathOrUrl) || (_searchingNotice && _searchingNotice->IsActiveSelf());
+    if (!IsSearching() && showsSearch) {
+        _list.Remove(_searching->PathOrUrl);
+        _isListStale = true;
+    }
     if (std::exchange(_isListStale, false)) SetNeedShowList(true);
+}
+
+void NetWorkDeviceScrollView::ShowImageBackGround(bool isShow) {
+    const bool isSearchingAlone = isShow && IsSearching() && _list.IsEmpty() && _searchingNotice;
+    if (_searchingNotice) _searchingNotice->SetActive(isSearchingAlone);
+    FileScrollView::ShowImageBackGround(isShow && !isSearchingAlone);
 }
 
 bool NetWorkDeviceScrollView::IsLoading() const {

@@ -32,8 +32,10 @@ private:
     bool AcceptsInsert(const UpdateInfo& change) const override;
     void TakeChange(const UpdateInfo& change) override;
     void Update() override;
+    void ShowImageBackGround(bool isShow) override;
 
-    /// For as long as a search of the network may still bring servers, the list ends in a searching tile.
+    /// For as long as a search of the network may still bring servers, the list ends in a searching tile; with no
+    /// server yet, the view says so in its middle, as an empty view does.
     bool IsSearching() const;
     void ShowSearching();
 
@@ -41,6 +43,7 @@ private:
     double _searchingUntil = 0;
     bool _isListStale = false;  ///< Devices came or went since the list was last arranged.
     const RecordPtr _searching = std::make_shared<SearchingDeviceInfo>();
+    Ref<SceneObject> _searchingNotice;  // Made by the template as "SearchingNotice"; may be missing.
 };
 
 /// One folder of a network server. It shows what the library holds for the folder at once, then lists the folder

@@ -76,6 +76,17 @@ TEST_F(Pointer, AClickNeedsThePressAndTheReleaseOnTheSameObject) {
     EXPECT_THAT(Heard(), ElementsAre("Button enter", "List exit"));
 }
 
+// A list that changes between a press and its release moves what was pressed from under a pointer that stays: the
+// click is still the pressed object's, and not that of what came in its place.
+TEST_F(Pointer, AClickStaysWithWhatMovedFromUnderAStillPointer) {
+    Pressable& other = AddBox(list, "Other", {100, 100}, {150, 0}).Object().Add<Pressable>();
+    Press({});
+    RectOf(button).SetAnchoredPosition({150, 0});
+    RectOf(other).SetAnchoredPosition({});
+    Release({});
+    EXPECT_THAT(Heard(), ElementsAre("Button down", "Button exit", "Other enter", "Button up", "Button click"));
+}
+
 TEST_F(Pointer, ADragStartsAfterTwoDegreesAndTakesTheClickAway) {
     Press({});
     Point({16, 0});

@@ -113,14 +113,19 @@ void PointerDispatcher::Drag(bool hasMoved) {
     Send(_event.dragged, &IDragHandler::OnDrag, _event);
 }
 
+bool PointerDispatcher::IsClickedBy(const SceneObject* clickable) const {
+    if (clickable == FindHandler<IPointerClickHandler>(_event.hit.object.Get())) return true;
+    // A press and its release belong to what was under the pointer at the press. A pointer that stayed where it
+    // pressed, while what it pressed went from under it (a list that changed in between), still clicks that; one
+    // that was moved off what stays in its place lets go without a click.
+    if (Angle(_event.pressRay.direction, _event.ray.direction) >= _dragThreshold) return false;
+    return clickable != FindHandler<IPointerClickHandler>(Raycaster::CastAll(_event.pressRay).object.Get());
+}
+
 void PointerDispatcher::Release(bool mayClick) {
     const Ref<SceneObject> clickable = std::exchange(_clickable, nullptr);
     Send(std::exchange(_event.pressed, nullptr), &IPointerUpHandler::OnPointerUp, _event);
-    // A press and its release belong to what was under the pointer at the press: a pointer that stayed where it
-    // pressed clicks that, though a list that changed in between has put something else under it. One that was moved
-    // onto something else lets go without a click.
-    const bool hasStayed = Angle(_event.pressRay.direction, _event.ray.direction) < _dragThreshold;
-    if (mayClick && (hasStayed || clickable == FindHandler<IPointerClickHandler>(_event.hit.object.Get()))) {
+    if (mayClick && clickable && IsClickedBy(clickable.Get())) {
         Send(clickable, &IPointerClickHandler::OnPointerClick, _event);
     }
     const Ref<SceneObject> dragged = std::exchange(_event.dragged, nullptr);

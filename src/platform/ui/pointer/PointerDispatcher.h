@@ -47,6 +47,8 @@ private:
     void Press();
     void Drag(bool hasMoved);
     void Release(bool mayClick);
+    /// Whether the release now clicks what the press found clickable.
+    bool IsClickedBy(const SceneObject* clickable) const;
 
     float _dragThreshold;
     PointerEvent _event;
