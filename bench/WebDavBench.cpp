@@ -5,8 +5,10 @@
 #include "Verdict.h"
 #include "platform/net/HttpClient.h"
 #include "shares/webdav/WebDavClient.h"
+#include "shares/webdav/WebDavManager.h"
 #include "support/Files.h"
 #include "support/Process.h"
+#include "support/TestLibrary.h"
 
 namespace RidizuZO {
 namespace {
@@ -67,6 +69,25 @@ void ListingAFolder(benchmark::State& state) {
     }
 }
 BENCHMARK(ListingAFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// What the program does with the listing once it has it: the 10,000 new rows stored and handed on to be shown.
+void StoringAListing(benchmark::State& state) {
+    const Server server;
+    if (!server.IsUp()) return state.SkipWithError("lighttpd does not answer");
+    test::TestLibrary library;
+    platform::HttpClient client;
+    const WebDav::ClientParams params{.baseAddress = server.Address(), .useProxy = false};
+    const WebDav::PropfindResponse response = WebDav::Propfind(client, params, server.Address() + "/dav/Films/");
+    for (auto _ : state) {
+        const double ours = bench::ThreadSeconds([&] {
+            WebDavManager::HandleResult("bench", response, server.Address(), server.Address() + "/dav", "Films", false,
+                                        "", "");
+        });
+        state.counters["cpu seconds"] = ours;
+        bench::Verdict(state, "CPU to store a listing of 10,000 new entries, seconds", ours, 0.3);
+    }
+}
+BENCHMARK(StoringAListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace RidizuZO

@@ -44,6 +44,8 @@ public:
     /// Null when there is no row, or when its source has no class of record.
     VideoPtr GetVideoMeta(std::string_view url);
     PicturePtr GetPictureMeta(std::string_view url);
+    /// The stored records among these addresses, by address, read many at a time.
+    std::unordered_map<std::string, MediaPtr> GetMediaMeta(std::span<const std::string> urls, bool pictures);
     bool HasVideo(std::string_view url);
     bool HasPicture(std::string_view url);
     bool HasMedia(const MediaFileInfo& media);
@@ -144,6 +146,9 @@ public:
 
     /// Lists each folder, video and picture in its `Location`. Drives, special folders and the rest are passed over.
     bool InsertFileLocation(const RecordList& records);
+    /// What a scan found in one folder: the new rows, then the folder's whole listing, in one transaction.
+    void InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
+                       std::span<const PicturePtr> pictures, const RecordList& listing);
     bool InsertVideoLocation(const VideoFileInfo& video);
     bool InsertPictureLocation(const PictureFileInfo& picture);
     bool InsertDirectoryLocation(const DirectoryFileInfo& folder);
@@ -261,6 +266,8 @@ private:
 
     /// Call after a write that could have made a video of an invalid size.
     void NoteVideoSizeChanged() { _mayHoldInvalidSizes = true; }
+    /// The same after storing these videos.
+    void NoteVideoSizes(std::span<const VideoPtr> videos);
 
     std::unique_ptr<SQLiteWrapper> _sqLiteWrapper;  // Set on waking and never replaced.
     std::atomic<bool> _mayHoldInvalidSizes = true;

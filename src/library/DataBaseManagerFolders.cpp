@@ -160,6 +160,20 @@ bool DataBaseManager::InsertFileLocation(const RecordList& records) {
     });
 }
 
+void DataBaseManager::InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
+                                    std::span<const PicturePtr> pictures, const RecordList& listing) {
+    // One commit for all that a folder adds, rather than one for each kind of row.
+    _sqLiteWrapper->Write([&](Transaction& transaction) {
+        for (const DirectoryPtr& folder : folders) transaction.Run(Directories().insert, rows::ValuesOf(*folder));
+        for (const VideoPtr& video : videos) transaction.Run(Videos().insert, rows::ValuesOf(*video));
+        for (const PicturePtr& picture : pictures) transaction.Run(Pictures().insert, rows::ValuesOf(*picture));
+        for (const RecordPtr& record : listing) {
+            if (record) InsertLocation(transaction, *record);
+        }
+    });
+    NoteVideoSizes(videos);
+}
+
 bool DataBaseManager::InsertVideoLocation(const VideoFileInfo& video) {
     return InsertLocation(*_sqLiteWrapper, video);
 }

@@ -74,6 +74,23 @@ PicturePtr DataBaseManager::GetPictureMeta(std::string_view url) {
     return RecordCast<PictureFileInfo>(rows::SelectOne(*_sqLiteWrapper, Pictures(), "Url = ?", {url}));
 }
 
+std::unordered_map<std::string, MediaPtr> DataBaseManager::GetMediaMeta(std::span<const std::string> urls,
+                                                                        bool pictures) {
+    // One read for a folder's files rather than one for each; its statement holds a bounded number of them.
+    constexpr std::size_t Batch = 500;
+    std::unordered_map<std::string, MediaPtr> found;
+    for (std::size_t first = 0; first < urls.size(); first += Batch) {
+        const std::span<const std::string> some = urls.subspan(first, std::min(Batch, urls.size() - first));
+        const SqlValues values(some.begin(), some.end());
+        const std::string condition = fmt::format("Url IN ({})", fmt::join(Columns(some.size(), "?"), ", "));
+        for (const RecordPtr& record :
+             rows::Select(*_sqLiteWrapper, {{pictures ? &Pictures() : &Videos()}, condition, values})) {
+            if (auto media = RecordCast<MediaFileInfo>(record)) found.emplace(media->PathOrUrl, std::move(media));
+        }
+    }
+    return found;
+}
+
 bool DataBaseManager::HasVideo(std::string_view url) {
     return rows::HasRow(*_sqLiteWrapper, Videos().name, url);
 }
@@ -143,6 +160,10 @@ void DataBaseManager::InsertVideoMeta(const VideoFileInfo& video) {
 
 void DataBaseManager::InsertVideoMeta(std::span<const VideoPtr> videos) {
     rows::InsertAll(*_sqLiteWrapper, Videos(), videos);
+    NoteVideoSizes(videos);
+}
+
+void DataBaseManager::NoteVideoSizes(std::span<const VideoPtr> videos) {
     if (std::ranges::any_of(videos, [](const VideoPtr& video) { return HasInvalidSize(*video); })) {
         NoteVideoSizeChanged();
     }

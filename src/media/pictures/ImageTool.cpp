@@ -75,16 +75,19 @@ std::optional<RgbImage> PicByteZoomToRgbByte(EncodedPicture bytes, PicType type,
 }
 
 int PredictByName(std::string_view path) {
-    const std::string upperPath = strings::ToUpper(path);
-    int layoutClass = -1;
-    std::size_t rightmost = 0;
-    for (const Keyword& keyword : categoryKeywords) {
-        const std::size_t at = upperPath.rfind(strings::ToUpper(keyword.text));
-        if (at == std::string::npos || at < rightmost) continue;
-        rightmost = at;
-        layoutClass = keyword.layoutClass;
+    // A scan asks this of every file, so it reads the path once, from the right, and copies nothing.
+    for (std::size_t at = path.size(); at-- > 0;) {
+        int layoutClass = -1;
+        const char upper = path[at] >= 'a' && path[at] <= 'z' ? static_cast<char>(path[at] - 'a' + 'A') : path[at];
+        for (const Keyword& keyword : categoryKeywords) {
+            if (keyword.text[0] == upper &&
+                strings::EqualsIgnoreCase(path.substr(at, keyword.text.size()), keyword.text)) {
+                layoutClass = keyword.layoutClass;
+            }
+        }
+        if (layoutClass != -1) return layoutClass;
     }
-    return layoutClass;
+    return -1;
 }
 
 bool NamePredictFullSBSorTB(std::string_view path) {

@@ -142,9 +142,21 @@ void FolderScan::Store() {
         _allFileInfos.push_back(folder);
     }
 
+    const auto storedOf = [&](const std::vector<LocalEntry>& files, bool pictures) {
+        std::vector<std::string> paths;
+        paths.reserve(files.size());
+        for (const LocalEntry& file : files) paths.push_back(file.path);
+        return library.GetMediaMeta(paths, pictures);
+    };
+    const auto find = [](const auto& stored, const std::string& path) {
+        const auto at = stored.find(path);
+        return at == stored.end() ? nullptr : at->second;
+    };
+
     std::vector<VideoPtr> videos;
+    const auto storedVideos = storedOf(_videos, false);
     for (const LocalEntry& file : _videos) {
-        const MediaPtr stored = library.GetVideoMeta(file.path);
+        const MediaPtr stored = find(storedVideos, file.path);
         if (IsCurrent(stored, file)) {
             _allFileInfos.push_back(Kept(stored, _folder, hidden));
         } else {
@@ -153,8 +165,9 @@ void FolderScan::Store() {
     }
 
     std::vector<PicturePtr> pictures;
+    const auto storedPictures = storedOf(_pictures, true);
     for (const LocalEntry& file : _pictures) {
-        const MediaPtr stored = library.GetPictureMeta(file.path);
+        const MediaPtr stored = find(storedPictures, file.path);
         if (IsCurrent(stored, file)) {
             _allFileInfos.push_back(Kept(stored, _folder, hidden));
         } else {
@@ -163,10 +176,7 @@ void FolderScan::Store() {
         }
     }
 
-    library.InsertDirectory(std::exchange(_newFolders, {}));
-    library.InsertVideoMeta(videos);
-    library.InsertPictureMeta(pictures);
-    library.InsertFileLocation(_allFileInfos);
+    library.InsertListing(std::exchange(_newFolders, {}), videos, pictures, _allFileInfos);
 }
 
 void FolderScan::ShowIfOpen() {

@@ -182,12 +182,13 @@ void Predict(MediaFileInfo& media) {
     media.FullScreenSBS = ImageTool::NamePredictFullSBSorTB(media.PathOrUrl);
 }
 
-void CompareVideo(WebDavVideoFileInfo& video, const std::string& user, const std::string& password) {
+/// True when the video's row is to be written.
+bool CompareVideo(WebDavVideoFileInfo& video, const std::string& user, const std::string& password) {
     DataBaseManager& library = *DataBaseManager::Singleton();
     const VideoPtr stored = library.GetVideoMeta(video.PathOrUrl);
     if (stored && stored->Is<WebDavVideoFileInfo>() && stored->FileSize == video.FileSize) {
         video.Set(*stored);
-        return;
+        return false;
     }
     if (!user.empty() && !password.empty()) {
         const VideoPtr old = library.GetVideoMeta(WithLogin(video.PathOrUrl, user, password));
@@ -199,12 +200,11 @@ void CompareVideo(WebDavVideoFileInfo& video, const std::string& user, const std
             video.Location = location;
             video.User = user;
             video.Password = password;
-            library.InsertVideoMeta(video);
-            return;
+            return true;
         }
     }
     Predict(video);
-    library.InsertVideoMeta(video);
+    return true;
 }
 
 /// True when the picture's row is to be written.
@@ -373,7 +373,12 @@ void WebDavManager::HandleResult(const std::string& serverName, const WebDav::Pr
 
     const std::string location = LocationOf(address, folderName);
     Listing listing = Sort(response, address, folderName, location, userName, password);
-    for (const auto& video : listing.videos) CompareVideo(*video, userName, password);
+    // In one transaction, not one for each new video.
+    std::vector<VideoPtr> videosToWrite;
+    for (const auto& video : listing.videos) {
+        if (CompareVideo(*video, userName, password)) videosToWrite.push_back(video);
+    }
+    library.InsertVideoMeta(videosToWrite);
     std::vector<PicturePtr> toWrite;
     for (const auto& picture : listing.pictures) {
         if (ComparePicture(*picture, userName, password)) toWrite.push_back(picture);

@@ -86,6 +86,19 @@ TEST_F(Scan, KeepsSettingsOfUnchangedFilesAndDropsWhatHasGone) {
     EXPECT_FALSE(library->HasVideo(empty->PathOrUrl));
 }
 
+TEST_F(Scan, KeepsSettingsInAFolderOfMoreFilesThanOneReadOfTheLibraryTakes) {
+    constexpr int Files = 1'200;
+    for (int file = 0; file < Files; ++file) Put(fmt::format("many/{:04}.mp4", file));
+    Walk();
+    const std::vector<std::string> chosen = {"many/0000.mp4", "many/0499.mp4", "many/0500.mp4", "many/1199.mp4"};
+    for (const std::string& path : chosen) library->UpdateVideoMeta(At(path), DBVideoTableColumn::UserSetType, 4);
+
+    Walk();
+    EXPECT_THAT(library->GetVideoUrlByPath(At("many"), VideoType::Local), testing::SizeIs(Files));
+    for (const std::string& path : chosen) EXPECT_EQ(library->GetVideoMeta(At(path))->UserSetType, 4) << path;
+    EXPECT_EQ(library->GetVideoMeta(At("many/0501.mp4"))->UserSetType, -1);
+}
+
 TEST_F(Scan, WhatCannotBeExaminedHasNotGone) {
     Put("films/a.mp4");
     Walk();
