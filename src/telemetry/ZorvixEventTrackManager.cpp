@@ -1,7 +1,6 @@
 #include "telemetry/ZorvixEventTrackManager.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
@@ -14,6 +13,7 @@
 #include "pcstream/PlayerAPIManager.h"
 #include "platform/account/UserService.h"
 #include "platform/core/Ticks.h"
+#include "platform/system/Desktop.h"
 #include "platform/ui/text/Localization.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
@@ -30,13 +30,6 @@ using platform::EventProperties;
 namespace account = platform::account;
 
 constexpr double HeartbeatSeconds = 10;
-
-/// The region of a locale such as "en_US.UTF-8"; empty when it names none.
-std::string RegionOf(std::string_view locale) {
-    const std::size_t underscore = locale.find('_');
-    if (underscore == std::string_view::npos) return {};
-    return std::string(locale.substr(underscore + 1, locale.find_first_of(".@:", underscore) - underscore - 1));
-}
 
 /// The screen shows a sphere or a dome, not the flat screen.
 bool IsScreenInVR() {
@@ -92,19 +85,7 @@ const char* OnOff(bool on) {
 }  // namespace
 
 std::string ZorvixEventTrackManager::CurrentRegion() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-        const char* value = std::getenv(variable);
-        if (std::string region = RegionOf(value ? value : ""); !region.empty()) return region;
-    }
-    for (const char* file : {"/etc/default/locale", "/etc/locale.conf"}) {
-        std::ifstream lines(file);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("LANG=")) continue;
-            std::erase(line, '"');
-            if (std::string region = RegionOf(std::string_view(line).substr(5)); !region.empty()) return region;
-        }
-    }
-    return {};
+    return platform::desktop::Region();
 }
 
 ZorvixEventTrackManager::ZorvixEventTrackManager() = default;

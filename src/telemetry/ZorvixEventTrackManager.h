@@ -46,9 +46,9 @@ public:
     static void Flush() {
         if (auto* self = Singleton()) self->_trackHelper.Flush();
     }
-    /// The system's region as the events name it: from the first of the user's locales that names one, a language
-    /// list ("de:en") included, else from the system's default locale, which a session without LANG falls back on;
-    /// empty where none names one.
+    /// The system's region as the events name it, as rooms are made in it: from the first of the user's locales that
+    /// names one, a language list ("de:en") included, else the system's default locale, which a session without LANG
+    /// falls back on, else the country of the time zone; empty where none tells.
     static std::string CurrentRegion();
     /// Whether the user is known, and so events are sent.
     static bool IsIdentified() { return Singleton() && Singleton()->_trackHelper.IsInitialized(); }

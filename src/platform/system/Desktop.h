@@ -13,4 +13,8 @@ bool OpenUrl(std::string_view url);
 /// The locale in which the user wants messages, such as "de_DE" or "zh_TW"; empty when none is set.
 std::string MessageLocale();
 
+/// The two capital letters of the user's region, "GB" for "en_GB.UTF-8": from the first locale variable or language
+/// that names one, else the system's locale settings, else the country of the time zone; empty where none tells.
+std::string Region();
+
 }  // namespace platform::desktop
