@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(StalledShare, AFilmWhoseServerStallsForHalfAMinuteWaitsVisiblyAndGoesOn) {
+TEST(StalledShare, AFilmWhoseServerStallsForLongerThanAReadWaitsVisiblyAndGoesOn) {
     if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
     SambaServer server;
     // Uncompressed, so that what the player reads ahead, at most 150 MiB, runs dry well before the film's end.
@@ -41,8 +41,8 @@ TEST(StalledShare, AFilmWhoseServerStallsForHalfAMinuteWaitsVisiblyAndGoesOn) {
             << "it shows that it waits; at " << player.CurrentPosition() << " s";
         const double waitedAt = player.CurrentPosition();
         app.SavePicture("/tmp/stalled-share.png");
-        // The stall lasts half a minute, whatever the film had read ahead.
-        EXPECT_TRUE(app.Until([&] { return std::chrono::steady_clock::now() - stoppedAt >= 30s; }, 40s));
+        // The stall lasts longer than a read may take, whatever the film had read ahead.
+        EXPECT_TRUE(app.Until([&] { return std::chrono::steady_clock::now() - stoppedAt >= 40s; }, 50s));
         EXPECT_TRUE(playsTheFilm()) << "the stall is not taken for the film's end";
         EXPECT_LT(player.CurrentPosition(), waitedAt + 2);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <ranges>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -64,6 +65,8 @@ struct Server {
     std::optional<Process> process;
 
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+    /// The requests that it answered, one a line, where it logs them.
+    virtual std::optional<std::string> AccessLog() const { return std::nullopt; }
     void WaitUntilItAnswers() const {
         ASSERT_TRUE(Eventually([&] {
             return Shell("curl -s -o /dev/null -w '%{http_code}' --noproxy '*' " + Address() + "/ || true") != "000";
@@ -88,7 +91,8 @@ struct Lighttpd : Server {
 server.bind = "127.0.0.1"
 server.port = {1}
 server.errorlog = "{0}/error.log"
-server.modules = ("mod_webdav", "mod_auth", "mod_authn_file")
+server.modules = ("mod_webdav", "mod_auth", "mod_authn_file", "mod_accesslog")
+accesslog.filename = "{0}/access.log"
 webdav.activate = "enable"
 auth.backend = "htdigest"
 auth.backend.htdigest.userfile = "{0}/users"
@@ -96,6 +100,9 @@ auth.require = ("/" => ("method" => "digest", "algorithm" => "MD5", "realm" => "
 )",
                                                        state.Path().string(), port));
         process.emplace("lighttpd -D -f " + Quote((state / "lighttpd.conf").string()));
+    }
+    std::optional<std::string> AccessLog() const override {
+        return std::filesystem::exists(state / "access.log") ? ReadFile(state / "access.log") : "";
     }
 };
 
@@ -114,6 +121,7 @@ protected:
             "-g 25",
             films / "Blue and red.mp4");
         Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", films / "Green.png");
+        WriteFile(films / "Blue and red.srt", "1\n00:00:00,500 --> 00:00:59,000\nFrom the server\n");
         WriteSettings({{"SmbDiscoveryPort", 0}});
         std::filesystem::create_directories(folder / "storage");
         Start();
@@ -232,6 +240,18 @@ TEST_P(WebDavRoad, AddedOnTheKeysRefusesAWrongPasswordListsShowsPlaysAndOpensAga
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Blue and red")"));
     Click(*TileOf("Blue and red"));
     ASSERT_TRUE(Shows(Screen, Blue));
+    // Its subtitle is read as the film is, escaped and signed in: Digest leaves the user in the server's log.
+    EXPECT_TRUE(Eventually([&] {
+        const auto log = server->AccessLog();
+        if (!log) return true;
+        std::istringstream lines(*log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" alice [") != line.npos &&
+                line.find("\"GET /Films/Blue%20and%20red.srt HTTP/1.1\" 20") != line.npos)
+                return true;
+        }
+        return false;
+    })) << server->AccessLog().value_or("");
     ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));
     Click(ThreeQuartersIn);
     ASSERT_TRUE(Shows(Screen, Red));
