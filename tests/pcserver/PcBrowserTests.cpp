@@ -129,8 +129,8 @@ TEST_F(PcBrowser, AllFilesComeFromTheCacheAndAreStoredOnce) {
 }
 
 /// The PC's groups at its root: every kind of node is listed and stored once the whole listing has come. A node that
-/// breaks the listing ends it with the entries before it, and stores none of them; a YouTube video whose address
-/// names no video is left out, as it has nothing to be played or stored by.
+/// breaks the listing fails it, and none of the entries before it is stored; a YouTube video whose address names no
+/// video is left out, as it has nothing to be played or stored by.
 TEST_F(PcBrowser, AGroupListingStoresAllOfItOrNoneOfIt) {
     const std::string film = "/v/" + std::string(FilmName);
     const auto node = [](const std::string& id, const std::string& type, const std::string& name,
@@ -161,10 +161,9 @@ TEST_F(PcBrowser, AGroupListingStoresAllOfItOrNoneOfIt) {
           {node("m2", "local_media_node", "Other",
                 {{"localfs_path", "/v/other.mkv"}, {"time", 1700000000}, {"size", 3}}),
            node("m3", "local_media_node", "Sizeless", {{"localfs_path", "/v/a b.mp4"}, {"time", 1700000000}})}}});
-    names.clear();
-    for (const RecordPtr& record : Records(Run(NewQuillcastManager::Browse(device))))
-        names.push_back(record->FileName());
-    EXPECT_THAT(names, ElementsAre("v", "Other"));
+    // The listing fails, so that the folder says so and offers to try again, and what came before the break is kept
+    // out of the library.
+    EXPECT_EQ(Run(NewQuillcastManager::Browse(device)).failure, "the reply has no size");
     EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideosDataTable"), "2");
 }
 

@@ -93,17 +93,8 @@ void AddPc(App& app, const std::string& host, bool checksLanguages = false) {
     ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
 }
 
-/// The app's log as it stands; each line is in the file once it is written.
-std::string LogOf(const BrowserRig& rig) {
-    std::string text;
-    for (const auto& file : std::filesystem::directory_iterator(rig.Data() / "Log"))
-        if (file.is_regular_file()) text += ReadFile(file.path());
-    return text;
-}
-
-/// A listing of the PC's groups that breaks part way shows the entries before the break and stores none of them, not
-/// even once the probe has read what the film that it shows holds.
-TEST(PcChannel, AGroupListingThatBreaksStoresNothingEvenOnceItsFilmIsProbed) {
+/// A listing of the PC's groups that breaks part way fails, and stores none of the entries before the break.
+TEST(PcChannel, AGroupListingThatBreaksFailsAndStoresNothing) {
     TempFolder files;
     Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -t 3 -pix_fmt yuv420p", files / "v" / "film.mp4");
     PcPeer peer({.shares = {{"/v", files / "v"}}});
@@ -118,13 +109,11 @@ TEST(PcChannel, AGroupListingThatBreaksStoresNothingEvenOnceItsFilmIsProbed) {
     const std::string film = "http://" + peer.Host() + ":8018/file?path=%2Fv%2Ffilm.mp4";
     BrowserRig rig;
     rig.Run([&](App& app) {
-        LogHelper::Singleton()->SetCurrentLogLevel(LogLevel::Info);
         AddPc(app, peer.Host());
         app.Click("QuillcastFilesButton");
         app.Click("QuillcastDirectoryTab");
-        ASSERT_TRUE(ComesToShow(app, {"v", "Film"}));
-        ASSERT_TRUE(app.Until(
-            [&] { return LogOf(rig).find("GetVideoInfoMetaSuccess! Info.PathOrUrl:" + film) != std::string::npos; }));
+        // The broken listing says that it failed, and shows nothing of what came before the break.
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastDirectoryScrollView/ListingFailed"); }));
         EXPECT_FALSE(Library().GetVideoMeta(film));
     });
     EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), "0");

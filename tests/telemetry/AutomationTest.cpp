@@ -79,7 +79,7 @@ TEST(Automation, DeviceCommandsActOnServersAndFileCommandsOnFilesAlone) {
 
         // A server found once the search that opening the channel starts has begun.
         app.Click("ChannelNetwork");
-        ASSERT_TRUE(app.Until([] { return !UIAutoSearch::VisibleTiles(UIAutoSearch::TileKind::Device).empty(); }));
+        ASSERT_TRUE(app.Until([] { return App::Shows("NetworkDevicesScrollView/SearchingNotice"); }));
         DataBaseManager::Singleton()->AddOrUpdateDevice("nas", "NAS", DeviceTable::DeviceType_SMB);
         ASSERT_TRUE(app.Until([] { return UIAutoSearch::FindTile(UIAutoSearch::TileKind::Device, "NAS") != nullptr; }));
         std::vector<std::string> devices;
