@@ -1,6 +1,5 @@
 #include "rooms/MultiPlayerManager.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/LogHelper.h"
