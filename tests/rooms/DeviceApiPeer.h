@@ -35,7 +35,8 @@ public:
     Json Requests() const;
     /// Those of one method and path.
     Json Requests(const std::string& method, const std::string& path) const;
-    /// "ok", "down", "slow" (10 s before each answer) or "garbage".
+    /// "ok", "down", "slow" (10 s before each answer), "garbage", or a 200 whose members are of the wrong kinds
+    /// ("wrong-types") or absent ("missing").
     void SetMode(const std::string& mode) const;
     /// Forgets a user's sign-in, so that the next heartbeat answers 404.
     void Expire(int uid) const;
@@ -47,6 +48,8 @@ public:
     void MakeFriends(int a, const std::vector<int>& others) const;
     void AddRoom(const Json& room) const;
     void Push(int uid, const std::string& type, const Json& payload) const;
+    /// Ends every push connection with a close frame, as the server may at any time.
+    void ClosePush() const { Control("close-push"); }
     Json Users() const;
     /// What it refused so far: method, path, reason.
     Json Refusals() const { return Control("refused"); }

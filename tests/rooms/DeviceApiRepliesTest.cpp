@@ -70,6 +70,9 @@ TEST(DeviceApiReplies, FriendRequestsAndProfiles) {
     EXPECT_EQ(friendProfile->uid, "9");
     EXPECT_EQ(friendProfile->remark, "R");
     EXPECT_EQ(ReadProfile(R"({"uid": "-4"})"), nullptr);
+    EXPECT_EQ(ReadProfile(R"({"name": "Bo", "display_id": "D1"})"), nullptr);
+    EXPECT_EQ(ReadProfile(R"({"uid": ["4"], "name": "Bo"})"), nullptr);
+    EXPECT_EQ(ReadProfile(R"({"uid": 4, "name": "Bo"})")->uid, "4");
 }
 
 TEST(DeviceApiReplies, PushMessagesAndTheirErrors) {

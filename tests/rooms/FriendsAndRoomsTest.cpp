@@ -115,6 +115,22 @@ TEST_F(FriendsAndRooms, PushedRequestsAreFetchedAtOnceAndAnInvitationNamesItsSen
     EXPECT_EQ(ada.Client().clientToken, "tok-of-room");
 }
 
+TEST_F(FriendsAndRooms, APushChannelThatTheServerClosesStaysClosedAndThePollsGoOn) {
+    MultiPlayerManager& ada = Start();
+    const std::string channel = "user_" + std::to_string(ada.ZorvixUserID);
+    ASSERT_TRUE(stage.Until([&] { return peer.Control("subscribers").value(channel, 0) == 1; }));
+
+    peer.ClosePush();
+    ASSERT_TRUE(stage.Until([&] { return peer.Control("subscribers").value(channel, 0) == 0; }));
+    ASSERT_TRUE(stage.Until([&] { return Console().find("Received close message 1000") != std::string::npos; }))
+        << Console();
+    // There is no reconnection; what the channel would have told comes with the polls.
+    const auto [bobToken, bob] = SignInOther("8005");
+    peer.MakeFriends(ada.ZorvixUserID, bob["uid"].get<int>());
+    EXPECT_TRUE(stage.Until([&] { return ada.LastFriendList() && ada.LastFriendList()->size() == 1; }));
+    EXPECT_EQ(peer.Control("subscribers").value(channel, 0), 0);
+}
+
 TEST_F(FriendsAndRooms, ThePublicRoomsArePolledAndARoomIsCreatedWithItsBody) {
     peer.AddRoom({{"room_id", "r1"}, {"name", "Late show"}, {"create_time", 1000}, {"uids", {1, 2}}});
     peer.AddRoom({{"room_id", "r2"}, {"name", "Matinee"}, {"create_time", 2000}, {"scence", "SpaceScene"}});

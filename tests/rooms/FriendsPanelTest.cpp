@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "foundation/ActionManager.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/text/Localization.h"
+#include "platform/ui/text/TextLayout.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
@@ -220,6 +223,63 @@ TEST_F(FriendsPanel, TheRequestsAndMayKnowSectionsFoldUnderTheirHeaders) {
             EXPECT_NEAR(holder.Height(), open, 0.5f) << section;
         }
         app.SavePicture(testing::TempDir() + "friends-sections-open.png");
+    });
+}
+
+TEST_F(FriendsPanel, NamesWithMarkupShowAsTheyStandAndMalformedRepliesNeitherEmptyTheListNorFindAPlayer) {
+    const int ada = peer.AddUser("7001", "Ada");
+    const std::vector<std::string> names = {"<b>Bold</b>", "<color=#FF0000>Red</color>", "<size=60>Big", "a < b > c"};
+    Json users = Json::array();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        users.push_back({{"platform_id", std::to_string(91000 + i)}, {"name", names[i]}, {"online", true}});
+    peer.MakeFriends(ada, peer.AddUsers(users));
+    const auto [bobToken, bob] = SignInBob();
+    const std::string bobId = peer.Call("GET", "api/v1/user/profile", bobToken)["display_id"];
+    rig.Run([&](App& app) {
+        OpenRooms(app);
+        app.Click("FriendsTab");
+        ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 4; }));
+        // Each name is shown character for character: none of it is read as a tag.
+        const auto shownNames = [&app] {
+            std::vector<std::string> shown;
+            for (PlayerItemEvent* tile : app.Find("FriendsScrollView/Content").GetAllInChildren<PlayerItemEvent>()) {
+                if (!tile->Player() || !tile->Object().IsActive()) continue;
+                const Text& name = *tile->Parts().name;
+                EXPECT_FALSE(name.Format().markup);
+                const TextLayout& layout = name.Layout();
+                for (std::size_t i = 0; i < layout.characters.size(); ++i)
+                    EXPECT_EQ(layout.characters[i].offset, static_cast<int>(i)) << name.GetText();
+                if (!layout.isCut) EXPECT_EQ(layout.characters.size(), name.GetText().size()) << name.GetText();
+                for (const TextLayout::Glyph& glyph : layout.glyphs) EXPECT_FALSE(glyph.color) << name.GetText();
+                shown.push_back(name.GetText());
+            }
+            std::ranges::sort(shown);
+            return shown;
+        };
+        app.Step(2);
+        std::vector<std::string> sorted = names;
+        std::ranges::sort(sorted);
+        EXPECT_EQ(shownNames(), sorted);
+        app.SavePicture(testing::TempDir() + "friends-markup.png");
+
+        app.Click("AddFriendsTab");
+        auto& field = app.Find("FindFriendField").Require<ZorVixInputField>();
+        for (const std::string mode : {"wrong-types", "missing"}) {
+            peer.SetMode(mode);
+            // The polls that follow keep the friends as they were, and a player looked up is not found.
+            const std::size_t polled = peer.Requests("GET", "/api/v1/friend").size();
+            ASSERT_TRUE(app.Until([&] { return peer.Requests("GET", "/api/v1/friend").size() >= polled + 2; }));
+            EXPECT_EQ(Friends().ListCount(), 4) << mode;
+            app.Click("FindFriendField");
+            field.SetText(bobId);
+            app.Click("FindFriendButton");
+            EXPECT_TRUE(app.Until([] { return App::Shows("FindFriendResult/NoResult"); })) << mode;
+            EXPECT_FALSE(App::Shows("FindFriendResult/Content/PlayerItem")) << mode;
+            app.Click("FindFriendClear");
+        }
+        peer.SetMode("ok");
+        app.Click("FriendsTab");
+        EXPECT_TRUE(app.Until([&] { return shownNames() == sorted; }));
     });
 }
 

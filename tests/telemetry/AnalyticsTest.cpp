@@ -32,12 +32,12 @@ TEST(Analytics, AnEventCarriesItsUserAndTheSuperPropertiesBeforeItsOwn) {
     Analytics analytics({.endpoint = sink.Url("/events"), .appId = "app-7"});
     analytics.Login("42");
     analytics.SetSuperProperties({{"session_id", std::string("s1")}, {"platform", std::string("Quest")}});
-    analytics.Track("zorvix_start", {{"count", 3}, {"big", std::int64_t{1} << 40}, {"ratio", 0.5f}, {"on", true}});
+    analytics.Track("zorvix_app_start", {{"count", 3}, {"big", std::int64_t{1} << 40}, {"ratio", 0.5f}, {"on", true}});
     ASSERT_TRUE(analytics.Flush(20s));
 
     const auto events = Events(sink);
     ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events[0]["event"], "zorvix_start");
+    EXPECT_EQ(events[0]["event"], "zorvix_app_start");
     EXPECT_EQ(events[0]["user"], "42");
     EXPECT_GT(events[0]["time"].get<std::int64_t>(), 1'600'000'000'000);
     EXPECT_EQ(events[0]["properties"].dump(),
@@ -50,15 +50,18 @@ TEST(Analytics, EventsWaitWhileTheEndpointFailsAndThenGoInOrder) {
         Sink sink;
         sink.SetMode("/events", failure);
         Analytics analytics({.endpoint = sink.Url("/events"), .retryDelay = 100ms});
-        for (const char* name : {"a", "b", "c"}) analytics.Track(name);
+        for (const char* name : {"zorvix_next", "zorvix_previous", "zorvix_zoom_in"}) analytics.Track(name);
         ASSERT_TRUE(sink.WaitFor("/events", 2)) << failure;
         EXPECT_FALSE(analytics.Flush(0ms)) << failure;
 
         sink.SetMode("/events", "ok");
         ASSERT_TRUE(analytics.Flush(30s)) << failure;
-        EXPECT_THAT(Names(Events(sink)), testing::IsSupersetOf({"a", "b", "c"})) << failure;
+        EXPECT_THAT(Names(Events(sink)), testing::IsSupersetOf({"zorvix_next", "zorvix_previous", "zorvix_zoom_in"}))
+            << failure;
         const auto delivered = sink.Requests("/events").back()["json"];
-        EXPECT_THAT(Names({delivered.begin(), delivered.end()}), ElementsAre("a", "b", "c")) << failure;
+        EXPECT_THAT(Names({delivered.begin(), delivered.end()}),
+                    ElementsAre("zorvix_next", "zorvix_previous", "zorvix_zoom_in"))
+            << failure;
     }
 }
 
@@ -66,7 +69,7 @@ TEST(Analytics, AFullQueueDropsTheNewestEvents) {
     Sink sink;
     sink.SetMode("/events", "hang");
     Analytics analytics({.endpoint = sink.Url("/events")});
-    for (std::size_t index = 0; index < Analytics::QueueLimit + 5; ++index) analytics.Track("e");
+    for (std::size_t index = 0; index < Analytics::QueueLimit + 5; ++index) analytics.Track("zorvix_app_exist");
     EXPECT_EQ(analytics.DroppedCount(), 5);
 }
 
@@ -115,6 +118,29 @@ TEST(SinkStandIn, RefusesWhatNoServiceTakes) {
         const std::size_t before = sink.Refusals().size();
         EXPECT_EQ(send(options), "400") << options;
         EXPECT_EQ(sink.Refusals().size(), before + 1) << options;
+    }
+
+    // The analytics service takes batches of the app's own events only.
+    const auto event = [&](const std::string& batch) {
+        return test::Shell("curl -s -o /dev/null -w '%{http_code}' " + json + test::Quote(batch) + " " +
+                           test::Quote(sink.Url("/events")));
+    };
+    EXPECT_EQ(event(R"([{"event":"zorvix_next","time":1700000000000,"user":"42","properties":{"a":"b","n":1}}])"),
+              "200");
+    for (const std::string batch : {
+             R"({"event":"zorvix_next","time":1,"user":"42","properties":{}})",
+             R"([])",
+             R"([{"event":"zorvix_start","time":1,"user":"42","properties":{}}])",
+             R"([{"event":"next","time":1,"user":"42","properties":{}}])",
+             R"([{"time":1,"event":"zorvix_next","user":"42","properties":{}}])",
+             R"([{"event":"zorvix_next","time":"1","user":"42","properties":{}}])",
+             R"([{"event":"zorvix_next","time":1,"properties":{}}])",
+             R"([{"event":"zorvix_next","time":1,"user":"42","properties":{"a":null}}])",
+             R"([{"event":"zorvix_next","time":1,"user":"42","properties":{"a":[1]}}])",
+         }) {
+        const std::size_t before = sink.Refusals().size();
+        EXPECT_EQ(event(batch), "400") << batch;
+        EXPECT_EQ(sink.Refusals().size(), before + 1) << batch;
     }
 }
 

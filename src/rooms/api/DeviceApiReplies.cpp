@@ -256,6 +256,8 @@ std::shared_ptr<PlayerInfo> ReadProfile(std::string_view text) {
     } catch (const std::exception&) {
         return nullptr;
     }
+    // A profile that names no one is none: a tile made of it would add or invite no one.
+    if (!player->uid) return nullptr;
     return player;
 }
 

@@ -5,7 +5,8 @@ It serves, on one loopback port:
   - the device API: JSON over HTTP under "api/v1/", and room thumbnails under "thumbnails/";
   - the push channel: the real-time GraphQL protocol over WebSocket (sub-protocol "graphql-ws") on any path that
     asks to upgrade, one channel "user_" + uid for each signed-in user;
-  - "control/" for the test that runs it: the requests it saw, a mode to fail in, expiring a sign-in, pushing.
+  - "control/" for the test that runs it: the requests it saw, a mode to fail in (down, slow, garbage, a 200 with
+    members of the wrong kinds or without them), expiring a sign-in, pushing, closing the push connections.
 
 Its state lives in an SQLite file, so that it outlives a restart when the test asks for one. It prints
 "PORT <number>" once it listens.
@@ -180,6 +181,7 @@ class State:
         self.servers = []  # (room id, process, data folder) of each room server started
         self.servers_keeper = None
         self.channels = {}  # channel name -> list of (socket writer, subscription id)
+        self.closers = []  # of each open push connection, what closes it
 
     def query(self, sql, *args):
         with self.lock:
@@ -227,6 +229,15 @@ def room_of(row):
             "title": room["title"]}
 
 
+def mistyped(value):
+    """The same members, each of a kind that none of them has: records for lists, lists for texts and numbers."""
+    if isinstance(value, dict):
+        return {key: mistyped(member) for key, member in value.items()}
+    if isinstance(value, list):
+        return {str(index): mistyped(member) for index, member in enumerate(value)}
+    return [value]
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     state = None
@@ -238,8 +249,13 @@ class Handler(BaseHTTPRequestHandler):
 
     def reply(self, status, body=None, raw=None, kind="application/json"):
         data = raw if raw is not None else (b"" if body is None else json.dumps(body).encode())
-        if self.state.mode == "garbage" and not self.path.startswith("/control/"):
-            status, data = 200, b"<html>not json{"
+        if not self.path.startswith("/control/"):
+            mode = self.state.mode
+            if mode == "garbage":
+                status, data = 200, b"<html>not json{"
+            elif mode in ("wrong-types", "missing") and status == 200 and raw is None and isinstance(body, dict):
+                # A 200 whose members are of the wrong kinds, or that lacks them.
+                status, data = 200, json.dumps(mistyped(body) if mode == "wrong-types" else {}).encode()
         self.send_response(status)
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(data)))
@@ -370,6 +386,14 @@ class Handler(BaseHTTPRequestHandler):
                 row = state.one(f"SELECT {', '.join(keys)} FROM rooms WHERE room_id = ?", server["room_id"])
                 server.update(zip(keys, row or [None] * len(keys)))
             return self.reply(200, servers)
+        if what == "close-push":
+            # The server ends every push connection with a close frame, as it may at any time.
+            with state.lock:
+                closers = list(state.closers)
+            for close in closers:
+                close()
+            # Each connection ends when the headset has answered the close, as the protocol has it.
+            return self.reply(200, {"closed": len(closers)})
         if what == "subscribers":
             with state.lock:
                 return self.reply(200, {name: len(v) for name, v in state.channels.items()})
@@ -615,6 +639,16 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(head + data)
                 self.wfile.flush()
 
+        def close():
+            try:
+                with write_lock:
+                    self.wfile.write(bytes([0x88, 0x02]) + struct.pack(">H", 1000))
+                    self.wfile.flush()
+            except OSError:
+                pass
+
+        with self.state.lock:
+            self.state.closers.append(close)
         subscribed = None
         try:
             while True:
@@ -645,6 +679,8 @@ class Handler(BaseHTTPRequestHandler):
         except (OSError, ValueError, KeyError):
             pass
         finally:
+            with self.state.lock:
+                self.state.closers.remove(close)
             if subscribed:
                 with self.state.lock:
                     self.state.channels[subscribed[0]].remove(subscribed[1])

@@ -4,7 +4,7 @@
 It listens on 127.0.0.1 at a free port, prints that port on its first line, and records every request in the
 folder it is given. A request that none of the services would take (a method other than GET and POST, a body on a
 GET, a POST that is neither JSON nor a well-formed form of named parts) is refused with 400 and recorded with its
-reason as "refused":
+reason as "refused". What goes to "/events" must also be a batch of the app's usage events.
 
     records.jsonl   one JSON object a request: seq, method, path, headers, body (a file name), json (when the body
                     is JSON), parts (for a multipart body: name, filename, content_type, file)
@@ -106,6 +106,46 @@ class Recorder:
         os.replace(temporary, os.path.join(self.folder, name))
 
 
+# What the usage events are called, each after "zorvix_".
+EVENTS = {
+    "youtube_signin", "youtube_signout", "quillcast_keyboard", "switch_monitor", "quillcast_left_down",
+    "quillcast_left_up", "quillcast_middle_down", "quillcast_middle_up", "quillcast_right_down", "quillcast_right_up",
+    "next", "previous", "reset_screen", "clear_history", "switch_smb_account", "move_screen", "volume_change",
+    "pause_video", "play_video_after_pause", "zoom_in", "zoom_out", "open_quillcast_guide", "open_controller_guide",
+    "factory_reset", "show_control_panel", "hide_control_panel", "recenter_headset", "app_start", "app_exist",
+    "access_server", "favorite", "delete_history", "start_play", "VR_drag_lr", "play_video", "play_pic",
+    "quillcast_watch", "Quillcast_Control",
+}
+ANALYTICS = "/events"  # where the tests have the app send its usage events
+
+
+def off_the_analytics_wire(method, headers, body):
+    """Why a request to the analytics service is none that the app sends: a POST of a batch of events, each its name,
+    time, user and properties in that order, named as the app names them, its properties texts and numbers."""
+    if method != "POST" or headers.get("content-type") != "application/json":
+        return "%s with %r to the analytics service" % (method, headers.get("content-type"))
+    batch = json.loads(body.decode("utf-8"))
+    if not isinstance(batch, list) or not batch:
+        return "a batch that is no list of events"
+    for event in batch:
+        if not isinstance(event, dict) or list(event.keys()) != ["event", "time", "user", "properties"]:
+            return "an event of the keys %r" % (list(event.keys()) if isinstance(event, dict) else event)
+        name = event["event"]
+        if not isinstance(name, str) or not name.startswith("zorvix_") or name[len("zorvix_"):] not in EVENTS:
+            return "the event %r" % name
+        if not isinstance(event["time"], int) or isinstance(event["time"], bool) or event["time"] <= 0:
+            return "the time %r" % event["time"]
+        if not isinstance(event["user"], str):
+            return "the user %r" % event["user"]
+        properties = event["properties"]
+        if not isinstance(properties, dict):
+            return "properties that are no object"
+        for key, value in properties.items():
+            if not key or not isinstance(value, (str, int, float)):
+                return "the property %r = %r" % (key, value)
+    return None
+
+
 def off_the_wire(method, headers, body):
     """Why a request is none that the app sends, or None: the services take a GET without a body, and a POST of JSON
     or of a form of named parts, whose files are named and typed."""
@@ -203,6 +243,8 @@ def make_handler(recorder):
             path = self.path.split("?")[0]
             headers = {key.lower(): value for key, value in self.headers.items()}
             refusal = off_the_wire(self.command, headers, body)
+            if not refusal and (path == ANALYTICS or path.startswith(ANALYTICS + "/")):
+                refusal = off_the_analytics_wire(self.command, headers, body)
             if refusal:
                 recorder.record(self.command, self.path, headers, body, refusal)
                 self.close_connection = True
