@@ -135,6 +135,33 @@ TEST(FailedListing, ARefusedSignInSaysSoWithItsCodeAndLeavesTheButtonsInSight) {
     });
 }
 
+/// The SMB and WebDAV logins both start by remembering the password.
+TEST(LoginPanels, BothRememberThePasswordUnlessTold) {
+    if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+    if (!RcloneServer::IsInstalled()) GTEST_SKIP() << "rclone is not installed";
+    SambaServer samba;
+    RcloneServer webdav;
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddSmbServer(app, samba.Host());
+        ClickTile(app, "Films");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SMBLoginUI/Card"); }));
+        app.Advance(1);  // The panel has come to rest.
+        EXPECT_TRUE(app.Find("SMBLoginUI").FindBelow("RememberPassword")->Require<SpriteButton>().IsSelected());
+    });
+    rig.Run([&](App& app) {
+        app.Click("ChannelNetwork");
+        app.Click("AddServer");
+        app.Click("AddServerMenu/AddWebDAVServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI"); }));
+        TypeOnTheKeyboard(webdav.Address());
+        PressEnterOnTheKeyboard();
+        PressEnterOnTheKeyboard();
+        ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI/Card/Body/Menu/UserName"); }));
+        EXPECT_TRUE(app.Find("WebDavLoginUI").FindBelow("RememberPassword")->Require<SpriteButton>().IsSelected());
+    });
+}
+
 TEST(FailedListing, AMediaServerThatDiesWithoutAGoodbyeFailsTheListingAndKeepsWhatItShowed) {
     if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
     PrivateNetwork network("fail");

@@ -308,6 +308,8 @@ void BuildWebDavLoginPanel(SceneObject& browser) {
         {.contentType = ZorVixInputField::ContentType::Password});
     slots.showPasswordToggle = &CheckBox(menu, "ShowPassword", "WebDav Login Show Password"_term);
     slots.rememberToggle = &CheckBox(menu, "RememberPassword", "WebDav Login Remember"_term);
+    // As in the SMB login, a password is remembered unless the user says otherwise.
+    slots.rememberToggle->SetIsSelected(true, false);
     slots.spinner = &Spinner(dialog.buttons, "Loading").Object();
     slots.cancelButton = &TextButton(dialog.buttons, "Cancel", "Browser Cancel"_term);
     slots.okButton = &TextButton(dialog.buttons, "OK", "WebDav Login OK"_term, {}, {.style = ButtonStyle::Primary});
