@@ -25,6 +25,13 @@ std::string FieldText(App& app) {
     return app.Find("CastingPannel").GetInChildren<ZorVixInputField>()->text();
 }
 
+/// Whether two objects' rectangles cover each other where a user looks.
+bool Cover(platform::SceneObject& one, platform::SceneObject& other) {
+    const auto low = App::PointOf(one, {0, 0}), high = App::PointOf(one, {1, 1});
+    const auto otherLow = App::PointOf(other, {0, 0}), otherHigh = App::PointOf(other, {1, 1});
+    return low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+}
+
 TEST(CastingSwitch, OnlyANamedStartTurnsItOnAndItSaysWhatCouldNotStart) {
     CastNetwork network;  // uxplay listens on fixed ports.
     if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
@@ -54,6 +61,9 @@ TEST(CastingSwitch, OnlyANamedStartTurnsItOnAndItSaysWhatCouldNotStart) {
         EXPECT_TRUE(PlayerPrefsSetting::GetIsAllowDlnaCasting());
         EXPECT_EQ(PlayerPrefsSetting::GetDlnaCastDeviceName(), MediaRenderer::DeviceName);
         EXPECT_EQ(TipsManager::Singleton()->ShownText(), Translate("Tips Casting AirPlay Unavailable"_term));
+        app.Advance(0.5);  // Faded in, the tip leaves the switch that it speaks of in sight.
+        if (const char* picture = std::getenv("ZORVIX_TEST_PICTURE")) app.SavePicture(picture);
+        EXPECT_FALSE(Cover(app.Find("TipsRoot/Tips"), app.Find("GlobalSetting/Casting")));
 
         // Off stops the renderer; on again shows the name last given.
         app.Click("GlobalSetting/Casting");

@@ -135,6 +135,44 @@ TEST(FailedListing, ARefusedSignInSaysSoWithItsCodeAndLeavesTheButtonsInSight) {
     });
 }
 
+/// Whether a login panel's remember box comes before its show-password box, and is on.
+std::pair<bool, bool> RememberBox(App& app, std::string_view panel) {
+    const SceneObject& remember = *app.Find(panel).FindBelow("RememberPassword");
+    const SceneObject& show = *app.Find(panel).FindBelow("ShowPassword");
+    return {remember.SiblingIndex() < show.SiblingIndex(), remember.Require<SpriteButton>().IsSelected()};
+}
+
+/// The SMB and WebDAV logins both start by remembering the password, and put their two boxes in one order.
+TEST(LoginPanels, BothRememberThePasswordUnlessToldAndOrderTheirBoxesAlike) {
+    if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+    if (!RcloneServer::IsInstalled()) GTEST_SKIP() << "rclone is not installed";
+    SambaServer samba;
+    RcloneServer webdav;
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddSmbServer(app, samba.Host());
+        ClickTile(app, "Films");
+        ASSERT_TRUE(app.Until([] { return App::Shows("SMBLoginUI/Card"); }));
+        app.Advance(1);  // The panel has come to rest.
+        EXPECT_EQ(RememberBox(app, "SMBLoginUI"), std::pair(true, true));
+    });
+    rig.Run([&](App& app) {
+        app.Click("ChannelNetwork");
+        app.Click("AddServer");
+        app.Click("AddServerMenu/AddWebDAVServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI"); }));
+        TypeOnTheKeyboard(webdav.Address());
+        PressEnterOnTheKeyboard();
+        PressEnterOnTheKeyboard();
+        ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI/Card/Body/Menu/UserName"); }));
+        EXPECT_EQ(RememberBox(app, "WebDavLoginUI"), std::pair(true, true));
+        if (const char* picture = std::getenv("ZORVIX_TEST_PICTURE")) {
+            app.Advance(1);
+            app.SavePicture(picture);
+        }
+    });
+}
+
 TEST(FailedListing, AMediaServerThatDiesWithoutAGoodbyeFailsTheListingAndKeepsWhatItShowed) {
     if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
     PrivateNetwork network("fail");

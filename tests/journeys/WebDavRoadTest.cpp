@@ -20,9 +20,9 @@ using testing::HasSubstr;
 constexpr const char* Password = "alice-pw";
 
 /// The login panel: the WebDAV entry of the add-server menu, the address field and its Connect, and the credentials
-/// form with its fields, its remember box and its Connect.
+/// form with its fields and its Connect.
 constexpr Pixel WebDavEntry{756, 183}, AddressField{640, 271}, ConnectServer{788, 396}, UserNameField{640, 227},
-    PasswordField{640, 298}, RememberPassword{462, 386}, ConnectLogin{788, 440};
+    PasswordField{640, 298}, ConnectLogin{788, 440};
 /// The folder view's first tile and the distance between tiles of a row; the player's screen, home button and three
 /// quarters of its seek bar.
 constexpr Pixel FirstTile{386, 212}, Screen{640, 250}, HomeButton{324, 441}, ThreeQuartersIn{761, 514};
@@ -218,13 +218,12 @@ TEST_P(WebDavRoad, AddedOnTheKeysRefusesAWrongPasswordListsShowsPlaysAndOpensAga
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM DirectoryDataTable WHERE Url LIKE '" + server->Address() + "%'"), "0\n");
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM DeviceTable WHERE Password IS NOT NULL AND Password != ''"), "0\n");
 
-    // The right one, remembered, lists the server's folder.
+    // The right one, remembered as the panel offers, lists the server's folder.
     Click(PasswordField);
     ASSERT_NO_FATAL_FAILURE(TypeOnKeys(Password));
-    Click(RememberPassword);
-    ASSERT_NO_FATAL_FAILURE(Settle());
     Click(ConnectLogin);
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM DeviceTable WHERE Password IS NOT NULL AND Password != ''"), "1\n");
     // The panel's closing takes the clicks that reach it until it is gone.
     ASSERT_TRUE(Answers("checkUI button OK", R"("result":"False")"));
     Click(FirstTile);

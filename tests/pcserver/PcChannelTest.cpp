@@ -393,6 +393,46 @@ TEST(PcChannel, AnAddressThatIsNoPcShowsItsTipOverThePanel) {
     });
 }
 
+/// Whether two objects' rectangles cover each other where a user looks.
+bool Cover(platform::SceneObject& one, platform::SceneObject& other) {
+    const auto low = App::PointOf(one, {0, 0}), high = App::PointOf(one, {1, 1});
+    const auto otherLow = App::PointOf(other, {0, 0}), otherHigh = App::PointOf(other, {1, 1});
+    return low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+}
+
+/// With other devices known but no PC, the list says that it has none, not that a filter hides them. On a PC's page
+/// only the card under the pointer lights, and the tip of a PC that cannot share its screen leaves the cards clear.
+TEST(PcChannel, APcsPageLightsOnlyTheCardUnderThePointerAndItsTipLeavesTheCardsClear) {
+    TempFolder empty;
+    PcPeer peer({.shares = {{"/v", empty.Path()}}});
+    peer.Control({{"pairing_status", 404}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        Library().AddOrUpdateDevice("10.0.0.9", "NAS", "SMB");
+        ASSERT_TRUE(Library().UpdateDeviceStatus("10.0.0.9", "Online"));
+        ASSERT_TRUE(app.Until([] { return !Lists().HasPendingChanges(); }));
+        app.Step(2);
+        EXPECT_TRUE(App::Shows("Quillcast/ImageBackGround"));
+        EXPECT_FALSE(App::Shows("Quillcast/FilteredOut"));
+
+        AddPc(app, peer.Host());
+        const TipsManager& tips = *TipsManager::Singleton();
+        app.Click("QuillcastDesktopButton");
+        ASSERT_TRUE(app.Until([&] { return tips.IsShowing(); }));
+        EXPECT_EQ(tips.ShownText(), platform::Translate("Not Support Mac Now"_term));
+        app.Advance(0.5);
+        if (const char* picture = std::getenv("ZORVIX_TEST_PICTURE")) app.SavePicture(picture);
+        EXPECT_FALSE(Cover(app.Find("TipsRoot/Tips"), *app.Find("QuillcastSelect").FindBelow("Choices")));
+        app.PointAt(app.Find("QuillcastFilesButton"));
+        for (const char* card : {"QuillcastDesktopButton", "QuillcastFilesButton", "QuillcastDisconnectButton"})
+            EXPECT_FALSE(IsSelected(app, card)) << card;
+        app.Click("QuillcastDisconnectButton");
+        EXPECT_TRUE(ComesToShow(app, {peer.Host()}));
+        EXPECT_TRUE(App::Shows("AddQuillcastServer"));
+    });
+}
+
 /// The network channel's add-server menu opens the same panel; Back closes it there and in the PC channel, and
 /// leaves the channel as it was. The field that takes the keys shows so, and on a keyboard without an input method,
 /// what is typed shows above its keys.

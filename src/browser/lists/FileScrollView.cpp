@@ -248,8 +248,9 @@ void FileScrollView::FillInfoToItem(const ViewData& data) {
 void FileScrollView::ShowImageBackGround(bool isShow) {
     // A failed listing is not an empty folder, nor one whose filter hides everything.
     if (_hasListingFailed) isShow = false;
-    _slots.imageBackGround->SetActive(isShow && _list.IsEmpty());
-    _slots.filteredOut->SetActive(isShow && !_list.IsEmpty());
+    const bool isFilteredOut = !_list.IsEmpty() && HasFilter();
+    _slots.imageBackGround->SetActive(isShow && !isFilteredOut);
+    _slots.filteredOut->SetActive(isShow && isFilteredOut);
 }
 
 float FileScrollView::FooterHeight() const {

@@ -95,6 +95,8 @@ protected:
 
     /// Whether the row that was just inserted belongs in this list. The change has a record.
     virtual bool AcceptsInsert(const UpdateInfo& change) const = 0;
+    /// Whether the user's filter chooses what shows; without one, what the list leaves out is nothing to tell of.
+    virtual bool HasFilter() const { return true; }
 
     /// Replaces the list with what a job reads and arranges, and then calls `then`. Only the latest read is applied.
     void ReadFromLibrary(Query query, bool isNeedShowImageBackGround, Action then = {});

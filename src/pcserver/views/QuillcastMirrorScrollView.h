@@ -24,6 +24,8 @@ public:
 private:
     void Awake() override;
     bool AcceptsInsert(const UpdateInfo& change) const override;
+    /// It lists PCs only, and the other devices that it hears of are not hidden by any filter.
+    bool HasFilter() const override { return false; }
     void TakeDevice(const RecordPtr& device);
 };
 

@@ -23,13 +23,15 @@ QuillcastPages::SelectSlots BuildQuillcastSelectPage(SceneObject& page) {
     slots.pcName = Label(column, "PcName", {}, {.size = {Fill, Fit}}, {.style = Title, .align = TextAlign::Center});
 
     SceneObject& choices = Row(column, "Choices", {.size = {Fit, Fit}}, {.gap = Gap});
-    ChoiceCard(choices, "QuillcastDesktopButton", "desktop_windows"_icon, "Quillcast Select Desktop"_term)
+    ChoiceCard(choices, "QuillcastDesktopButton", "desktop_windows"_icon, "Quillcast Select Desktop"_term, {},
+               Selection::None)
         .Object()
         .Add<QuillcastDesktopButton>();
-    ChoiceCard(choices, "QuillcastFilesButton", "folder_open"_icon, "Quillcast Select Files"_term)
+    ChoiceCard(choices, "QuillcastFilesButton", "folder_open"_icon, "Quillcast Select Files"_term, {}, Selection::None)
         .Object()
         .Add<QuillcastFilesButton>();
-    ChoiceCard(choices, "QuillcastDisconnectButton", "link_off"_icon, "Quillcast Select Disconnect"_term)
+    ChoiceCard(choices, "QuillcastDisconnectButton", "link_off"_icon, "Quillcast Select Disconnect"_term, {},
+               Selection::None)
         .Object()
         .Add<QuillcastDisconnectButton>();
 

@@ -306,8 +306,10 @@ void BuildWebDavLoginPanel(SceneObject& browser) {
     row("UserName", "WebDav Login User Name"_term, slots.userNameRow, slots.userName, {});
     row("Password", "WebDav Login Password"_term, slots.passwordRow, slots.password,
         {.contentType = ZorVixInputField::ContentType::Password});
-    slots.showPasswordToggle = &CheckBox(menu, "ShowPassword", "WebDav Login Show Password"_term);
+    // As in the SMB login: remember first, and on unless the user says otherwise.
     slots.rememberToggle = &CheckBox(menu, "RememberPassword", "WebDav Login Remember"_term);
+    slots.rememberToggle->SetIsSelected(true, false);
+    slots.showPasswordToggle = &CheckBox(menu, "ShowPassword", "WebDav Login Show Password"_term);
     slots.spinner = &Spinner(dialog.buttons, "Loading").Object();
     slots.cancelButton = &TextButton(dialog.buttons, "Cancel", "Browser Cancel"_term);
     slots.okButton = &TextButton(dialog.buttons, "OK", "WebDav Login OK"_term, {}, {.style = ButtonStyle::Primary});

@@ -58,8 +58,10 @@ SpriteButton& TextButton(Node parent, std::string name, Caption caption, const P
 SpriteButton& MenuItem(Node parent, std::string name, Caption caption, const Place& place = {},
                        const ButtonLook& look = {});
 
-/// A large choice with the icon above the caption, as for a projection or a cinema. It keeps its selection.
-SpriteButton& ChoiceCard(Node parent, std::string name, IconName icon, Caption caption, const Place& place = {});
+/// A large choice with the icon above the caption, as for a projection or a cinema. By default it keeps its
+/// selection; with `Selection::None` it is an action that only lights while hovered or pressed.
+SpriteButton& ChoiceCard(Node parent, std::string name, IconName icon, Caption caption, const Place& place = {},
+                         Selection selection = Selection::Keeps);
 
 /// For a button of your own making: has a graphic inside it follow its state, in the given colours.
 void Follow(SpriteButton& button, Graphic& graphic, const SpriteButtonColorConfig& colors = theme::InkColors);

@@ -103,10 +103,11 @@ SpriteButton& MenuItem(Node parent, std::string name, Caption caption, const Pla
     return button;
 }
 
-SpriteButton& ChoiceCard(Node parent, std::string name, IconName icon, Caption caption, const Place& place) {
+SpriteButton& ChoiceCard(Node parent, std::string name, IconName icon, Caption caption, const Place& place,
+                         Selection selection) {
     SceneObject& object = AddPlaced(parent, std::move(name), place, ChoiceCardSize);
     AsColumn(object, {.gap = theme::GapSmall, .padding = theme::GapSmall, .align = Anchor::Center});
-    SpriteButton& button = AsButton(object, theme::Radius, theme::FilledColors, {.selection = Selection::Keeps});
+    SpriteButton& button = AsButton(object, theme::Radius, theme::FilledColors, {.selection = selection});
     Follow(button, Icon(button, "Icon", icon, {.size = {theme::IconLarge}}));
     AddCaption(button, std::move(caption), {.size = {Fill}},
                {.style = theme::Small, .align = TextAlign::Center, .lines = 2}, theme::InkColors);
