@@ -134,7 +134,8 @@ void NetworkManager::OnDLNADeviceHandlerCallback(const char* message, int32_t le
         const std::string uuid = device.at("UUID").get<std::string>();
         auto* library = DataBaseManager::Singleton();
         if (event.value("Action", "") == "RemoveDLNADevice") {
-            if (library) library->UpdateDeviceStatus(uuid, Status_Offline);
+            // A server that the user never entered goes with its announcements, so that a flood of them expires.
+            if (library && !library->DeleteUnopenedDlnaDevice(uuid)) library->UpdateDeviceStatus(uuid, Status_Offline);
             return;
         }
         const std::string name = device.value("FriendlyName", "");

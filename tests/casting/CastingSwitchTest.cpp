@@ -78,7 +78,7 @@ TEST(CastingSwitch, OnlyANamedStartTurnsItOnAndItSaysWhatCouldNotStart) {
         app.Click("CastingNameSure");
         EXPECT_FALSE(PlayerPrefsSetting::GetIsAllowDlnaCasting());
         EXPECT_EQ(PlayerPrefsSetting::GetDlnaCastDeviceName(), MediaRenderer::DeviceName);
-        EXPECT_EQ(TipsManager::Singleton()->ShownText(), Translate("Tips Casting Failed"_term));
+        EXPECT_EQ(TipsManager::Singleton()->ShownText(), Translate("Tips Casting Failed No Description"_term));
         // The name just typed stays in the open panel, for another try.
         EXPECT_TRUE(App::Shows("CastingPannel"));
         EXPECT_EQ(FieldText(app), "!");

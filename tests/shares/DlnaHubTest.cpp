@@ -84,8 +84,12 @@ TEST(DlnaEvents, AServerHasOneRowThatGoesOfflineAndComesBack) {
               "u1|Den, renamed|DLNA|UMS|Online");
     EXPECT_EQ(library.Sql("select json_extract(Description, '$.ControlURL') from DeviceTable"),
               "http://127.0.0.1:9/ctl");
+    // A server that the user has entered stays when it goes; one that was only found goes with it.
+    library->MarkDeviceOpened("u1");
+    Send(Found("u2", "Stranger"));
     Send({{"Action", "RemoveDLNADevice"}, {"Device", {{"UUID", "u1"}}}});
-    EXPECT_EQ(library.Sql("select Status from DeviceTable"), "Offline");
+    Send({{"Action", "RemoveDLNADevice"}, {"Device", {{"UUID", "u2"}}}});
+    EXPECT_EQ(library.Sql("select DeviceID, Status from DeviceTable"), "u1|Offline");
     Send(Found("u1", "Den"));
     EXPECT_EQ(library.Sql("select Status from DeviceTable"), "Online");
 

@@ -187,6 +187,22 @@ TEST_F(DlnaLibrary, AFolderBecomesRowsWithItsSubtitleAndAKnownFilmKeepsItsRow) {
     EXPECT_EQ(library->Sql("select UserSetType from VideosDataTable"), "7");
 }
 
+TEST_F(DlnaLibrary, AServerThatTheUserEnteredOutlastsTheRunAndFoundOnesDoNot) {
+    for (int i = 0; i < 50; ++i) {
+        (*library)->AddOrUpdateDevice("uuid:fake-" + std::to_string(i), "Fake " + std::to_string(i), "DLNA",
+                                      R"({"ControlURL":"http://10.9.9.9:1/ctl"})", "Fake");
+    }
+    // A probe is no visit; a listing that the user opens is.
+    const auto device = RecordCast<DLNADeviceInfo>((*library)->GetDeviceWithDeviceID(Uuid));
+    ASSERT_TRUE(device);
+    WaitFor(DoDetectDevice(*device));
+    EXPECT_EQ(library->Sql("select count(*) from DeviceTable where Last_Sign_In_Time is not null"), "0");
+    Browse("0", Uuid);
+    library->Restart();
+    EXPECT_EQ(library->Sql("select DeviceID, DeviceName from DeviceTable"), std::string(Uuid) + "|Zorvix Films");
+    EXPECT_TRUE(RecordCast<DLNADeviceInfo>((*library)->GetDeviceWithDeviceID(Uuid)));
+}
+
 TEST_F(DlnaLibrary, AProbeMarksTheServerOnlineOrOffline) {
     const auto device = RecordCast<DLNADeviceInfo>((*library)->GetDeviceWithDeviceID(Uuid));
     ASSERT_TRUE(device);

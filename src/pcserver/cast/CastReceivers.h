@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/ui/text/Caption.h"
+
 /// The two cast receivers, the DLNA renderer and the AirPlay receiver, which are switched and named together.
 /// Main thread.
 namespace RidizuZO::CastReceivers {
@@ -15,5 +17,9 @@ struct Started {
 /// Starts both under `name`, or under the default name when it is empty; AirPlay's takes "[AirPlay]" directly after.
 Started Start(std::string name);
 void Stop();
+
+/// Why casting could not start when neither receiver did, for the user. The renderer's reason is the one told: the
+/// AirPlay receiver is missing wherever no mDNS responder runs.
+platform::Caption FailureText(const Started& started);
 
 }  // namespace RidizuZO::CastReceivers

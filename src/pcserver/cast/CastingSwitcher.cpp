@@ -90,7 +90,7 @@ void CastingPanelScript::OnSubmit() {
     // A switch that shows on while nothing can be cast to would mislead: it stays off, and says why.
     if (!started.Any()) {
         // The panel stays, with the name as typed, for another try.
-        TipsManager::Singleton()->ShowTips("Tips Casting Failed"_term, TipLevel::Error);
+        TipsManager::Singleton()->ShowTips(CastReceivers::FailureText(started), TipLevel::Error);
         return;
     }
     {

@@ -303,6 +303,7 @@ Job<> Browse2(BrowseDLNAArgs arguments, std::string cookie) {
     }
 
     DlnaListing listing = MakeRecords(reply->results, args.uuid, cookie);
+    DataBaseManager::Singleton()->MarkDeviceOpened(args.uuid);
     auto* hub = NetworkManager::Singleton();
     for (const auto& cover : listing.covers) {
         if (hub) hub->EnqueueDlnaThumbnail(cover.first, cover.second);
