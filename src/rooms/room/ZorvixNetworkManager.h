@@ -32,8 +32,9 @@ public:
     static constexpr std::uint32_t LinkTimeoutMinimum = 16000;
     static constexpr std::uint32_t LinkTimeoutMaximum = 20000;
     /// How often, a second apart, a headset asks again to be let in while the server still holds the same user's last
-    /// connection: long enough for the server to lose one that went silent.
-    static constexpr int SamePlayerRetries = LinkTimeoutMaximum / 1000 + 2;
+    /// connection: long enough for the server to lose one that went silent, with ten seconds to spare for a server that
+    /// is slow to notice.
+    static constexpr int SamePlayerRetries = LinkTimeoutMaximum / 1000 + 10;
 
     /// Where a room server that was given no address listens.
     static constexpr const char* DefaultListenAddress = "0.0.0.0:7777";
