@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <ifaddrs.h>
@@ -41,28 +43,39 @@ bool HasAddress(const std::string& address) {
     return found;
 }
 
+/// Calls `each` with the local port, the remote address and the state of every socket in a table of the kernel's,
+/// as "/proc/self/net/tcp" gives them: "  0: 0100007F:C350 00000000:0000 0A ...".
+template <typename Each>
+void ForEachSocket(const char* table, Each each) {
+    std::ifstream lines(table);
+    std::string line;
+    std::getline(lines, line);  // The heading.
+    while (std::getline(lines, line)) {
+        std::array<char, 64> local{};
+        std::array<char, 64> remote{};
+        std::array<char, 8> state{};
+        unsigned slot = 0;
+        if (std::sscanf(line.c_str(), " %u: %63s %63s %7s", &slot, local.data(), remote.data(), state.data()) != 4)
+            continue;
+        const std::string_view here = local.data();
+        const auto colon = here.rfind(':');
+        if (colon == std::string_view::npos) continue;
+        each(std::stoul(std::string(here.substr(colon + 1)), nullptr, 16), std::string_view(remote.data()),
+             std::string_view(state.data()));
+    }
+}
+
 /// Whether a TCP socket of this network listens on `port`, as the kernel's tables say: looking costs no connection
 /// to the stack's server.
 bool Listens(std::uint16_t port) {
     constexpr char Listening[] = "0A";
     for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
-        std::ifstream lines(table);
-        if (!lines) return true;
-        std::string line;
-        std::getline(lines, line);  // The heading.
-        while (std::getline(lines, line)) {
-            // "  0: 0100007F:C350 00000000:0000 0A ..."
-            std::array<char, 64> local{};
-            std::array<char, 64> remote{};
-            std::array<char, 8> state{};
-            unsigned slot = 0;
-            if (std::sscanf(line.c_str(), " %u: %63s %63s %7s", &slot, local.data(), remote.data(), state.data()) != 4)
-                continue;
-            const std::string here = local.data();
-            const auto colon = here.rfind(':');
-            if (colon == std::string::npos || std::string(state.data()) != Listening) continue;
-            if (std::stoul(here.substr(colon + 1), nullptr, 16) == port) return true;
-        }
+        if (!std::ifstream(table)) return true;
+        bool found = false;
+        ForEachSocket(table, [&](unsigned long localPort, std::string_view, std::string_view state) {
+            found = found || (state == Listening && localPort == port);
+        });
+        if (found) return true;
     }
     return false;
 }
@@ -100,23 +113,10 @@ int ConnectionsFrom(const sockaddr_storage& peer, std::uint16_t port) {
     } else {
         return 0;
     }
-    std::ifstream lines(table);
-    std::string line;
-    std::getline(lines, line);  // The heading.
     int count = 0;
-    while (std::getline(lines, line)) {
-        std::array<char, 64> local{};
-        std::array<char, 64> remote{};
-        std::array<char, 8> state{};
-        unsigned slot = 0;
-        if (std::sscanf(line.c_str(), " %u: %63s %63s %7s", &slot, local.data(), remote.data(), state.data()) != 4)
-            continue;
-        const std::string here = local.data();
-        const std::string there = remote.data();
-        const auto colon = here.rfind(':');
-        if (colon == std::string::npos || std::string(state.data()) != Established) continue;
-        if (std::stoul(here.substr(colon + 1), nullptr, 16) == port && there.starts_with(wanted + ":")) ++count;
-    }
+    ForEachSocket(table, [&](unsigned long localPort, std::string_view remote, std::string_view state) {
+        if (state == Established && localPort == port && remote.starts_with(wanted + ":")) ++count;
+    });
     return count;
 }
 
