@@ -299,6 +299,24 @@ TEST_F(InputField, APressedFieldShowsSelectedUntilItIsDeactivated) {
     EXPECT_EQ(field->currentSelectionState(), State::Highlighted);
 }
 
+/// A panel that gives a field the focus and closes in the same frame, as a login that fails at once does, must not
+/// have that field take the focus when the panel opens again and focuses another.
+TEST_F(InputField, AFocusAskedForAndTakenAwayInOneFrameNeverComes) {
+    Field& first = Make();
+    Field& second = Make();
+    stage.Step();
+    second.ActivateInputField();
+    second.Object().Parent()->SetActive(false);
+    stage.Step();
+    second.Object().Parent()->SetActive(true);
+    first.ActivateInputField();
+    second.DeactivateInputField(false);
+    stage.Step();
+    stage.Step();
+    EXPECT_TRUE(first.isFocused());
+    EXPECT_FALSE(second.isFocused());
+}
+
 /// A field asks the layout for its text's size with its viewport's margins, and for no share of the room left: in a
 /// row that fits its children, it is as wide as its text.
 TEST_F(InputField, ItAsksTheLayoutForItsTextsSize) {

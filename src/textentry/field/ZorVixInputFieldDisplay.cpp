@@ -117,6 +117,9 @@ void ZorVixInputField::ActivateInputFieldInternal() {
 }
 
 void ZorVixInputField::DeactivateInputField(bool clearSelection) {
+    // A focus asked for in this frame and taken away in it never comes: a panel that closed at once would otherwise
+    // hand it to this field when it opens again, wherever the panel then puts the focus.
+    _shouldActivateNextUpdate = false;
     const bool wasFocused = std::exchange(_allowInput, false);
     _hasDoneFocusTransition = false;
     UpdateSelectionState();
