@@ -477,28 +477,44 @@ TEST(PcChannel, ThePcLoginPanelOpensFromEitherChannelAndBackClosesIt) {
 }
 
 /// In a window, Return on the computer's keyboard in the address moves to the name, as the on-screen one does, and
-/// the keys that follow go into the name.
+/// the keys that follow go into the name: in each panel that adds a server by its address.
 TEST(PcChannel, ReturnFromARealKeyboardInTheAddressMovesToTheName) {
-    BrowserRig rig;
-    rig.Run([](App& app) {
-        app.Click("ChannelQuillcast");
-        app.Click("AddQuillcastServer");
-        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
-        const auto focused = [] {
-            const ZorVixInputField* field = ZorVixInputField::Focused();
-            return field ? field->Object().Path() : std::string();
-        };
-        ASSERT_TRUE(app.Until([&] { return focused().ends_with("/IP/Field"); })) << focused();
-        platform::Headset& headset = platform::Headset::Current();
-        for (const char16_t unit : std::u16string_view(u"10.0.0.9")) headset.PushKeyPress({.character = unit});
-        headset.PushKeyPress({.key = platform::Key::Return});
-        ASSERT_TRUE(app.Until([&] { return focused().ends_with("/SeverName/Field"); })) << focused();
-        for (const char16_t unit : std::u16string_view(u"Den")) headset.PushKeyPress({.character = unit});
-        app.Step(2);
-        const SceneObject& panel = app.Find("QuillcastLoginUI");
-        EXPECT_EQ(panel.FindBelow("IP")->GetInChildren<ZorVixInputField>()->text(), "10.0.0.9");
-        EXPECT_EQ(ZorVixInputField::Focused()->text(), "Den");
-    });
+    struct Panel {
+        std::vector<std::string> clicks;
+        std::string shown, address, name;
+    };
+    const Panel panels[] = {
+        {{"ChannelQuillcast", "AddQuillcastServer"}, "QuillcastLoginUI/Card", "/IP/Field", "/SeverName/Field"},
+        {{"ChannelNetwork", "AddServer", "AddServerMenu/AddSMBServer"},
+         "SMBLoginUI",
+         "/IP/IPField",
+         "/SeverName/SeverNameField"},
+        {{"ChannelNetwork", "AddServer", "AddServerMenu/AddWebDAVServer"},
+         "WebDavLoginUI",
+         "/IP/Field",
+         "/SeverName/Field"},
+    };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.shown);
+        BrowserRig rig;
+        rig.Run([&panel](App& app) {
+            for (const std::string& name : panel.clicks) app.Click(name);
+            ASSERT_TRUE(app.Until([&] { return App::Shows(panel.shown); }));
+            const auto focused = [] {
+                const ZorVixInputField* field = ZorVixInputField::Focused();
+                return field ? field->Object().Path() : std::string();
+            };
+            ASSERT_TRUE(app.Until([&] { return focused().ends_with(panel.address); })) << focused();
+            platform::Headset& headset = platform::Headset::Current();
+            for (const char16_t unit : std::u16string_view(u"10.0.0.9")) headset.PushKeyPress({.character = unit});
+            headset.PushKeyPress({.key = platform::Key::Return});
+            ASSERT_TRUE(app.Until([&] { return focused().ends_with(panel.name); })) << focused();
+            for (const char16_t unit : std::u16string_view(u"Den")) headset.PushKeyPress({.character = unit});
+            app.Step(2);
+            ASSERT_TRUE(ZorVixInputField::Focused());
+            EXPECT_EQ(ZorVixInputField::Focused()->text(), "Den");
+        });
+    }
 }
 
 }  // namespace

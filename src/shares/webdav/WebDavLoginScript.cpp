@@ -103,6 +103,8 @@ void WebDavLoginScript::Awake() {
         {_slots.password.Get(), InputFieldType::Password}};
     for (const auto& [field, type] : fields) {
         field->onSelect.Subscribe(this, [this, type](const std::string&) { Select(type); });
+        // Return from a real keyboard does what the on-screen one does.
+        field->onSubmit.Subscribe(this, [this](const std::string&) { OnEnter(); });
         field->onValueChanged.Subscribe(this, [this, field](const std::string&) {
             field->ForceLabelUpdate();
             RefreshOkButton();
