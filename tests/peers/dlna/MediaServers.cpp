@@ -36,7 +36,8 @@ auto InClient(const PrivateNetwork& network, Work work) {
 
 }  // namespace
 
-PrivateNetwork::PrivateNetwork(const std::string& name) : _name(name), _tag(std::to_string(getpid() % 100000)) {
+PrivateNetwork::PrivateNetwork(const std::string& name, bool isClientUp)
+    : _name(name), _tag(std::to_string(getpid() % 100000)) {
     const int subnet = 10 + getpid() % 240;
     const std::string prefix =
         fmt::format("10.{}.{}", 100 + static_cast<int>(std::hash<std::string>{}(name) % 100), subnet);
@@ -54,11 +55,15 @@ PrivateNetwork::PrivateNetwork(const std::string& name) : _name(name), _tag(std:
               Run(fmt::format("ip -n {} addr add {}/24 dev {}", Server(), _serverAddress, ServerInterface())) &&
               Run(fmt::format("ip -n {} addr add {}.2/24 dev {}", Client(), prefix, ClientInterface())) &&
               Run(fmt::format("ip -n {} link set {} up multicast on", Server(), ServerInterface())) &&
-              Run(fmt::format("ip -n {} link set {} up multicast on", Client(), ClientInterface())) &&
               Run(fmt::format("ip -n {} link set lo up", Server())) &&
               Run(fmt::format("ip -n {} link set lo up", Client())) &&
               Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Server(), ServerInterface())) &&
-              Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Client(), ClientInterface()));
+              (!isClientUp || BringUpClient());
+}
+
+bool PrivateNetwork::BringUpClient() const {
+    return Run(fmt::format("ip -n {} link set {} up multicast on", Client(), ClientInterface())) &&
+           Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Client(), ClientInterface()));
 }
 
 PrivateNetwork::~PrivateNetwork() {
@@ -78,15 +83,22 @@ bool MediaServer::IsInstalled(Kind kind) {
 }
 
 MediaServer::MediaServer(Kind kind, const PrivateNetwork& network, const std::filesystem::path& media,
-                         const std::string& name, const std::string& uuid, int items)
-    : _kind(kind), _network(network), _port(kind == Kind::Minidlna ? 8200 : 49494) {
+                         const std::string& name, const std::string& uuid, int items, Options options)
+    : _kind(kind),
+      _network(network),
+      _port(options.port             ? options.port
+            : kind == Kind::Minidlna ? 8200
+                                     : 49494) {
     const std::string folder = _folder.Path().string();
+    const int announce = options.announceSeconds ? options.announceSeconds : kind == Kind::Minidlna ? 60 : 180;
     const std::string command =
         kind == Kind::Minidlna
-            ? fmt::format("ip netns exec {} {}/dlna/start-minidlna {} {} {} {} {}", network.Server(), ZORVIX_PEERS,
-                          Quote(folder), network.ServerInterface(), Quote(name), uuid, Quote(media.string()))
-            : fmt::format("ip netns exec {} {}/dlna/start-gerbera {} {} {} {} {} {}", network.Server(), ZORVIX_PEERS,
-                          Quote(folder), network.ServerInterface(), Quote(name), uuid, _port, Quote(media.string()));
+            ? fmt::format("ip netns exec {} env PORT={} NOTIFY_INTERVAL={} {}/dlna/start-minidlna {} {} {} {} {}",
+                          network.Server(), _port, announce, ZORVIX_PEERS, Quote(folder), network.ServerInterface(),
+                          Quote(name), uuid, Quote(media.string()))
+            : fmt::format("ip netns exec {} env ALIVE={} {}/dlna/start-gerbera {} {} {} {} {} {}", network.Server(),
+                          announce, ZORVIX_PEERS, Quote(folder), network.ServerInterface(), Quote(name), uuid, _port,
+                          Quote(media.string()));
     _process = std::make_unique<Process>(command);
     // Ready once the tree lists that many videos and pictures: both servers scan after they start.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
