@@ -44,6 +44,7 @@ struct MediaServerOptions {
     /// How often it announces itself, in seconds; 0 for the test's usual pace. Its announcements' max-age follows from
     /// it: twice that and 10 s for minidlna, the interval itself for gerbera, which takes no less than 62.
     int announceSeconds = 0;
+    bool seesNewFiles = false;  ///< minidlna lists files that come while it runs.
 };
 
 /// A real media server, minidlna or gerbera, on the server's side of a private network, serving one folder.
@@ -65,6 +66,9 @@ public:
     std::string ControlUrl() const;
     /// A Browse of a container's children, as the client's side sends it; the SOAP answer's body, empty on failure.
     std::string Browse(const std::string& objectId, int start, int count) const;
+
+    /// How many videos and pictures it lists, anywhere in its tree; -1 when it does not answer.
+    int ItemCount() const;
 
     /// Ends it as a user would; it says goodbye on the network.
     void Stop();
