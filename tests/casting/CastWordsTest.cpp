@@ -1,8 +1,11 @@
 // What a control point hands the renderer in words: seek targets, titles and addresses.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pcserver/cast/CastReceivers.h"
 #include "pcserver/cast/MediaRenderer.h"
+#include "platform/ui/text/Localization.h"
 
 namespace test {
 namespace {
@@ -35,6 +38,26 @@ TEST(CastWords, OnlyStreamsOfTheNetworkMayBeCast) {
          {"file:///etc/passwd", "/etc/passwd", "smb://nas/x", "av://v4l2:/dev/video0", "", "fd://0", "httpx://a"}) {
         EXPECT_FALSE(MediaRenderer::IsAllowedCastAddress(address)) << address;
     }
+}
+
+/// Casting that cannot start says why: a description that cannot be had, or the number of the receiver's error, which
+/// each language keeps.
+TEST(CastWords, ACastingThatCannotStartSaysWhy) {
+    using RidizuZO::CastReceivers::FailureText;
+    const std::string noDescription =
+        "Casting could not start: this headset's receiver description is missing or damaged.";
+    EXPECT_EQ(FailureText({.renderer = -1}).Resolve(), noDescription);
+    EXPECT_EQ(FailureText({.renderer = -105}).Resolve(), noDescription);  // The UPnP stack's UPNP_E_INVALID_DESC.
+    // UPNP_E_SOCKET_BIND, of a stack whose address is still tentative.
+    const RidizuZO::CastReceivers::Started bind{.renderer = -203};
+    EXPECT_EQ(FailureText(bind).Resolve(), "Casting could not start: the receiver reported error -203.");
+    for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "zh-Hant"}) {
+        platform::localization::SetLanguage(language);
+        const std::string text = FailureText(bind).Resolve();
+        EXPECT_THAT(text, testing::HasSubstr("-203")) << language;
+        EXPECT_NE(text, FailureText({.renderer = -1}).Resolve()) << language;
+    }
+    platform::localization::SetLanguage("en");
 }
 
 }  // namespace

@@ -196,6 +196,60 @@ TEST(FailedListing, AMediaServerThatDiesWithoutAGoodbyeFailsTheListingAndKeepsWh
     });
 }
 
+/// Whether the toast that shows now leaves these points of objects as they look without it.
+void ExpectUncovered(App& app, const std::vector<std::pair<std::string, platform::Vector2>>& points,
+                     const std::string& picture) {
+    TipsManager& tips = *TipsManager::Singleton();
+    app.Advance(0.5);  // Faded in.
+    app.SavePicture(picture);
+    std::vector<platform::Vector3> places;
+    std::vector<platform::Color> underTheTip;
+    for (const auto& [name, at] : points) {
+        places.push_back(App::PointOf(app.Find(name), at));
+        underTheTip.push_back(app.ColorAt(places.back()));
+    }
+    ASSERT_TRUE(app.Until([&] { return !tips.IsShowing(); }));
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        const platform::Color seen = app.ColorAt(places[index]);
+        const std::string where = points[index].first + " at " + std::to_string(points[index].second.x);
+        EXPECT_NEAR(seen.r, underTheTip[index].r, 0.05f) << where;
+        EXPECT_NEAR(seen.g, underTheTip[index].g, 0.05f) << where;
+        EXPECT_NEAR(seen.b, underTheTip[index].b, 0.05f) << where;
+    }
+}
+
+/// Across the object, at mid-height.
+std::vector<std::pair<std::string, platform::Vector2>> Across(const std::string& name) {
+    std::vector<std::pair<std::string, platform::Vector2>> points;
+    for (const float x : {0.05f, 0.25f, 0.5f, 0.75f, 0.95f}) points.emplace_back(name, platform::Vector2{x, 0.5f});
+    return points;
+}
+
+TEST(FailedListing, ItsToastLeavesTheBreadcrumbAndTheSettingsTabsInSight) {
+    if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
+    SambaServer server;
+    WriteFile(server.Share("Public") / "Kept.mp4", std::string(5000, 'k'));
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        platform::smb::SetRequestDeadline(4);
+        AddSmbServer(app, server.Host());
+        ClickTile(app, "Public");
+        Tile(app, "Kept");
+        ASSERT_TRUE(app.Until([] { return !CurrentList().IsLoading(); }));
+        server.Signal(SIGSTOP);
+        app.Click("NetworkDirectoryRefresh");
+        TipsManager& tips = *TipsManager::Singleton();
+        ASSERT_TRUE(app.Until([&] { return tips.IsShowing(); }, 30s));
+        ExpectUncovered(app, Across("NetworkDirectory/PathBar"), "/tmp/failed-listing-toast.png");
+        server.Signal(SIGCONT);
+
+        app.Click("GlobalSettingButton");
+        app.Advance(1);  // The panel has come to rest.
+        tips.ShowTips({"Tips Casting Failed Code"_term, -203}, TipsManager::TipLevel::Error);
+        ExpectUncovered(app, Across("GlobalSetting/Pages"), "/tmp/settings-toast.png");
+    });
+}
+
 /// How the PC answers a folder's listing, and whether it is a failure that the folder must tell.
 struct PcAnswer {
     std::string name;

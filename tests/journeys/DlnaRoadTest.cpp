@@ -1,6 +1,7 @@
 // The real program finds a media server on a private network, browses it folder by folder and plays its film, with
 // the mouse only. The program runs in the client's namespace, minidlna in the server's.
 #include <gmock/gmock.h>
+#include <signal.h>
 
 #include "Journey.h"
 #include "peers/dlna/MediaServers.h"
@@ -199,6 +200,65 @@ TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
     }
     EXPECT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "5000\n"; }))
         << Query("select count(*) from PicturesDataTable");
+}
+
+/// Three media servers of one host, two minidlna and a gerbera, announce themselves often; each is killed in turn,
+/// as a crash or a pulled cable would end it, with no goodbye.
+class DlnaServersThatDie : public DlnaRoadOfMany {};
+
+TEST_F(DlnaServersThatDie, EachGoesOfflineAloneOnceItsAnnouncementsRunOut) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna) || !MediaServer::IsInstalled(MediaServer::Kind::Gerbera))
+        GTEST_SKIP() << "The media servers are not installed";
+    PrivateNetwork network("dlno");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const TempFolder media;
+    Ffmpeg("-f lavfi -i testsrc=size=16x16 -frames:v 1", media / "Photo.jpg");
+    struct Server {
+        const char* uuid;
+        std::chrono::seconds maxAge;  ///< What it puts in its announcements' CACHE-CONTROL.
+        std::unique_ptr<MediaServer> process;
+    };
+    // minidlna announces a max-age of twice its interval and 10 s; gerbera its interval, at least 62 s.
+    std::array<Server, 3> servers{Server{"4d696e69-444c-164e-9d41-0000000000a1", 50s, nullptr},
+                                  Server{"4d696e69-444c-164e-9d41-0000000000a2", 50s, nullptr},
+                                  Server{"4d696e69-444c-164e-9d41-0000000000a3", 62s, nullptr}};
+    servers[0].process =
+        std::make_unique<MediaServer>(MediaServer::Kind::Minidlna, network, media.Path(), "First", servers[0].uuid, 1,
+                                      MediaServer::Options{.port = 8200, .announceSeconds = 20});
+    servers[1].process =
+        std::make_unique<MediaServer>(MediaServer::Kind::Minidlna, network, media.Path(), "Second", servers[1].uuid, 1,
+                                      MediaServer::Options{.port = 8201, .announceSeconds = 20});
+    servers[2].process =
+        std::make_unique<MediaServer>(MediaServer::Kind::Gerbera, network, media.Path(), "Third", servers[2].uuid, 1,
+                                      MediaServer::Options{.port = 49494, .announceSeconds = 62});
+    std::filesystem::create_directories(folder / "storage");
+    WriteSettings({{"DlnaDiscovery", 1}});
+    program.emplace(fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
+                                network.Client(), Quote(Zorvix().string()), folder.Path().string(),
+                                folder.Path().string()));
+    // A server that was only found leaves the table when it goes; one that the user entered stays, offline.
+    const auto isOnline = [&](const Server& server) {
+        return Query(fmt::format("select Status from DeviceTable where DeviceID = '{}'", server.uuid)) == "Online\n";
+    };
+    ASSERT_TRUE(Eventually([&] { return std::ranges::all_of(servers, isOnline); })) << Log();
+    for (Server& killed : servers) {
+        killed.process->Signal(SIGKILL);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> lost;
+        const bool isGone = Eventually(
+            [&] {
+                for (const Server& other : servers) {
+                    if (other.process && &other != &killed && !isOnline(other)) lost.emplace_back(other.uuid);
+                }
+                return !isOnline(killed);
+            },
+            killed.maxAge + 10s);
+        const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(isGone) << killed.uuid << " is still online after " << took.count() << " s";
+        EXPECT_THAT(lost, testing::IsEmpty()) << "went with " << killed.uuid;
+        std::cout << killed.uuid << " went offline " << took.count() << " s after it was killed\n";
+        killed.process.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DlnaRoad,

@@ -46,9 +46,10 @@ bool Run(const std::string& command) {
 }
 
 /// Two network namespaces joined by a pair of virtual interfaces, with multicast between them. Removed at the end.
+/// With `isClientUp` false, the client's side has loopback alone until `BringUpClient`.
 class PrivateNetwork {
 public:
-    PrivateNetwork() : _tag(std::to_string(getpid() % 100000)) {
+    explicit PrivateNetwork(bool isClientUp = true) : _tag(std::to_string(getpid() % 100000)) {
         const int subnet = 10 + getpid() % 200;
         _hostAddress = "10.231." + std::to_string(subnet) + ".1";
         _isMade = Run("ip netns add " + Server()) && Run("ip netns add " + Client()) &&
@@ -58,11 +59,14 @@ public:
                   Run(fmt::format("ip -n {} addr add {}/24 dev zsa{}", Server(), _hostAddress, _tag)) &&
                   Run(fmt::format("ip -n {} addr add 10.231.{}.2/24 dev zsb{}", Client(), subnet, _tag)) &&
                   Run(fmt::format("ip -n {} link set zsa{} up multicast on", Server(), _tag)) &&
-                  Run(fmt::format("ip -n {} link set zsb{} up multicast on", Client(), _tag)) &&
                   Run(fmt::format("ip -n {} link set lo up", Server())) &&
                   Run(fmt::format("ip -n {} link set lo up", Client())) &&
                   Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev zsa{}", Server(), _tag)) &&
-                  Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev zsb{}", Client(), _tag));
+                  (!isClientUp || BringUpClient());
+    }
+    bool BringUpClient() const {
+        return Run(fmt::format("ip -n {} link set zsb{} up multicast on", Client(), _tag)) &&
+               Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev zsb{}", Client(), _tag));
     }
     ~PrivateNetwork() {
         Run("ip netns delete " + Server());
@@ -116,6 +120,43 @@ TEST(SmbDiscovery, AnAnnouncedHostIsFoundByNameAndLostWhenItStops) {
         ASSERT_TRUE(Seen().changed.wait_for(lock, std::chrono::seconds(20), [] { return !Seen().lost.empty(); }));
         EXPECT_EQ(Seen().lost.front(), network.HostAddress());
         EXPECT_EQ(Seen().found.size(), 1u);
+    }
+    ZORVIXShutdownSamba();
+}
+
+/// The search began with loopback alone, as on a headset whose Wi-Fi joins after the app started: once the network
+/// comes, the host is found, and its goodbye, which only the multicast group hears, is heard at once.
+TEST(SmbDiscovery, AnInterfaceThatComesLaterJoinsTheGroup) {
+    if (access("/usr/sbin/wsdd", X_OK) != 0) GTEST_SKIP() << "wsdd is not installed";
+    const PrivateNetwork network(false);
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterClient());
+    {
+        std::lock_guard lock(Seen().lock);
+        Seen().found.clear();
+        Seen().lost.clear();
+    }
+    SetAddSambaDeviceCallback(OnFound);
+    SetRemoveSambaDeviceCallback(OnLost);
+    ZORVIXStartupSamba();
+    // The search has begun, with loopback alone: its socket for probes is open.
+    ASSERT_TRUE(test::Eventually(
+        [&] { return test::Shell(fmt::format("ip netns exec {} ss -Huan", network.Client())).size() > 0; }));
+    ASSERT_TRUE(network.BringUpClient());
+    auto announcer = std::make_unique<test::Process>(fmt::format(
+        "ip netns exec {} wsdd -4 -p -i {} -n ZorvixNAS -w HOMEGROUP", network.Server(), network.Interface()));
+    {
+        std::unique_lock lock(Seen().lock);
+        ASSERT_TRUE(Seen().changed.wait_for(lock, std::chrono::seconds(20), [] { return !Seen().found.empty(); }))
+            << announcer->Errors();
+        EXPECT_EQ(Seen().found.front().first, network.HostAddress());
+    }
+    // Without the group a host that leaves is noticed only after three probes in silence, 90 s.
+    announcer->Signal(SIGTERM);
+    {
+        std::unique_lock lock(Seen().lock);
+        ASSERT_TRUE(Seen().changed.wait_for(lock, std::chrono::seconds(20), [] { return !Seen().lost.empty(); }));
+        EXPECT_EQ(Seen().lost.front(), network.HostAddress());
     }
     ZORVIXShutdownSamba();
 }

@@ -1,5 +1,7 @@
 // DLNA listings into the media library: records made from a server's entries, and whole browses against minidlna on
 // a private network. What the library holds is read back with the sqlite3 shell.
+#include <iostream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -7,6 +9,8 @@
 #include <unistd.h>
 
 #include "foundation/jobs/CoroutineManager.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
+#include "library/DataBaseManager.h"
 #include "media/records/ShareRecords.h"
 #include "peers/dlna/MediaServers.h"
 #include "platform/core/Clock.h"
@@ -14,6 +18,7 @@
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkManager.h"
 #include "shares/dlna/DLNAManager.h"
+#include "support/AppRig.h"
 #include "support/TestLibrary.h"
 
 using namespace RidizuZO;
@@ -212,6 +217,34 @@ TEST_F(DlnaLibrary, AProbeMarksTheServerOnlineOrOffline) {
     server->Stop();
     WaitFor(DoDetectDevice(*device));
     EXPECT_EQ(library->Sql("select Status from DeviceTable"), "Offline");
+}
+
+/// The app started with loopback alone, as on a headset whose Wi-Fi joins later: 10 s on, the network comes, and a
+/// media server with it, which the app lists within 15 s.
+TEST(DlnaLateNetwork, AServerOnANetworkThatComesAfterTheStartIsListed) {
+    if (!test::MediaServer::IsInstalled(test::MediaServer::Kind::Minidlna)) GTEST_SKIP() << "No minidlna";
+    const test::PrivateNetwork network("dlnz", false);
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const test::TempFolder media;
+    test::Ffmpeg("-f lavfi -i testsrc=size=64x48 -frames:v 1", media / "Photo.jpg");
+    ASSERT_TRUE(network.EnterClient());
+    test::AppRig rig;
+    rig.beforeStart = [] { PlayerPrefsSetting::SetIsDlnaDiscovery(true); };
+    rig.Run([&](test::App& app) {
+        using Clock = std::chrono::steady_clock;
+        // The time alone is the case itself: a stack that failed to start for want of a network once hung when it
+        // tried again.
+        const auto started = Clock::now();
+        ASSERT_TRUE(app.Until([&] { return Clock::now() - started >= std::chrono::seconds(10); }));
+        ASSERT_TRUE(network.BringUpClient());
+        const auto cameAt = Clock::now();
+        const test::MediaServer server(test::MediaServer::Kind::Minidlna, network, media.Path(), "Late Films", Uuid, 1);
+        EXPECT_TRUE(
+            app.Until([] { return DataBaseManager::Singleton()->IsDeviceOnline(Uuid); }, std::chrono::seconds(15)));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cameAt);
+        EXPECT_LT(took, std::chrono::seconds(15));
+        std::cout << "Listed " << took.count() << " ms after the network came\n";
+    });
 }
 
 /// A server that takes the request and never answers: the browse gives up after its minute and changes nothing.

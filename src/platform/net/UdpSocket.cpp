@@ -1,5 +1,6 @@
 #include "platform/net/UdpSocket.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -7,6 +8,8 @@
 
 #include <arpa/inet.h>
 #include <fmt/format.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -121,6 +124,27 @@ std::optional<UdpSocket::Datagram> UdpSocket::Receive(std::chrono::milliseconds 
         ::inet_ntop(AF_INET, &sender.sin_addr, host.data(), host.size());
         return Datagram{.bytes = std::move(bytes), .host = host.data(), .port = ntohs(sender.sin_port)};
     }
+}
+
+bool UdpSocket::JoinGroup(const std::string& group, int interfaceIndex) {
+    const auto address = Parse(group);
+    if (!address) return false;
+    const ip_mreqn membership{.imr_multiaddr = *address, .imr_address = {}, .imr_ifindex = interfaceIndex};
+    return ::setsockopt(_socket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) == 0 ||
+           errno == EADDRINUSE;
+}
+
+std::vector<int> UdpSocket::Ipv4Interfaces() {
+    std::vector<int> indices;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return indices;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(entry->ifa_flags & IFF_UP)) continue;
+        const int index = static_cast<int>(::if_nametoindex(entry->ifa_name));
+        if (index > 0 && std::ranges::find(indices, index) == indices.end()) indices.push_back(index);
+    }
+    ::freeifaddrs(list);
+    return indices;
 }
 
 void UdpSocket::Close() {

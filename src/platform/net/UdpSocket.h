@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,13 @@ public:
 
     /// `host` is numeric. False, with nothing sent, when the system refuses.
     bool SendTo(std::string_view bytes, const std::string& host, std::uint16_t port);
+
+    /// Joins a multicast group on one more interface, by its index: one that came up after the socket was made. True
+    /// when it is joined there, also from before; false when the system refuses.
+    bool JoinGroup(const std::string& group, int interfaceIndex);
+
+    /// The indices of the interfaces that are up with an IPv4 address, loopback included.
+    static std::vector<int> Ipv4Interfaces();
 
     /// The next datagram, or none when the time is up or the socket was closed.
     std::optional<Datagram> Receive(std::chrono::milliseconds timeout);

@@ -13,10 +13,10 @@ namespace {
 constexpr float FirstAlpha = 0.05f;
 constexpr float FadeInSeconds = 0.2f;
 constexpr float FadeOutSeconds = 1;
-constexpr float WidestText = 760;
-/// In front of any dialog, and above the middle, where a dialog has its fields and buttons and the keyboard lies
-/// below: a toast must not hide what the user answers it with.
-const Vector3 ToastPosition{0, 440, -160};
+constexpr float WidestText = 1100;
+/// In front of any dialog, and above the panels: their tabs, paths and buttons, a dialog's fields and buttons and the
+/// keyboard below them all stay in sight. The toast's bottom edge sits here, and a longer text grows it upwards.
+const Vector3 ToastPosition{0, 562, -160};
 
 struct LevelLook {
     IconName icon;
@@ -35,7 +35,7 @@ LevelLook LookOf(TipLevel level) {
 }
 
 void BuildToast(SceneObject& toast) {
-    Locate(toast, {.size = {Fit, Fit}});
+    Locate(toast, {.size = {Fit, Fit}, .anchor = Anchor::Bottom});
     toast.SetLocalPosition(ToastPosition);
     toast.Add<Image>(theme::FloatingShape).SetColor(theme::Raised);
     toast.Add<CanvasGroup>().SetBlocksRaycasts(false);

@@ -36,7 +36,8 @@ auto InClient(const PrivateNetwork& network, Work work) {
 
 }  // namespace
 
-PrivateNetwork::PrivateNetwork(const std::string& name) : _name(name), _tag(std::to_string(getpid() % 100000)) {
+PrivateNetwork::PrivateNetwork(const std::string& name, bool isClientUp)
+    : _name(name), _tag(std::to_string(getpid() % 100000)) {
     const int subnet = 10 + getpid() % 240;
     const std::string prefix =
         fmt::format("10.{}.{}", 100 + static_cast<int>(std::hash<std::string>{}(name) % 100), subnet);
@@ -54,11 +55,15 @@ PrivateNetwork::PrivateNetwork(const std::string& name) : _name(name), _tag(std:
               Run(fmt::format("ip -n {} addr add {}/24 dev {}", Server(), _serverAddress, ServerInterface())) &&
               Run(fmt::format("ip -n {} addr add {}.2/24 dev {}", Client(), prefix, ClientInterface())) &&
               Run(fmt::format("ip -n {} link set {} up multicast on", Server(), ServerInterface())) &&
-              Run(fmt::format("ip -n {} link set {} up multicast on", Client(), ClientInterface())) &&
               Run(fmt::format("ip -n {} link set lo up", Server())) &&
               Run(fmt::format("ip -n {} link set lo up", Client())) &&
               Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Server(), ServerInterface())) &&
-              Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Client(), ClientInterface()));
+              (!isClientUp || BringUpClient());
+}
+
+bool PrivateNetwork::BringUpClient() const {
+    return Run(fmt::format("ip -n {} link set {} up multicast on", Client(), ClientInterface())) &&
+           Run(fmt::format("ip -n {} route add 224.0.0.0/4 dev {}", Client(), ClientInterface()));
 }
 
 PrivateNetwork::~PrivateNetwork() {
@@ -78,43 +83,53 @@ bool MediaServer::IsInstalled(Kind kind) {
 }
 
 MediaServer::MediaServer(Kind kind, const PrivateNetwork& network, const std::filesystem::path& media,
-                         const std::string& name, const std::string& uuid, int items)
-    : _kind(kind), _network(network), _port(kind == Kind::Minidlna ? 8200 : 49494) {
+                         const std::string& name, const std::string& uuid, int items, Options options)
+    : _kind(kind),
+      _network(network),
+      _port(options.port             ? options.port
+            : kind == Kind::Minidlna ? 8200
+                                     : 49494) {
     const std::string folder = _folder.Path().string();
+    const int announce = options.announceSeconds ? options.announceSeconds : kind == Kind::Minidlna ? 60 : 180;
     const std::string command =
         kind == Kind::Minidlna
-            ? fmt::format("ip netns exec {} {}/dlna/start-minidlna {} {} {} {} {}", network.Server(), ZORVIX_PEERS,
-                          Quote(folder), network.ServerInterface(), Quote(name), uuid, Quote(media.string()))
-            : fmt::format("ip netns exec {} {}/dlna/start-gerbera {} {} {} {} {} {}", network.Server(), ZORVIX_PEERS,
-                          Quote(folder), network.ServerInterface(), Quote(name), uuid, _port, Quote(media.string()));
+            ? fmt::format(
+                  "ip netns exec {} env PORT={} NOTIFY_INTERVAL={} INOTIFY={} {}/dlna/start-minidlna {} {} {} {} {}",
+                  network.Server(), _port, announce, options.seesNewFiles ? "yes" : "no", ZORVIX_PEERS, Quote(folder),
+                  network.ServerInterface(), Quote(name), uuid, Quote(media.string()))
+            : fmt::format("ip netns exec {} env ALIVE={} {}/dlna/start-gerbera {} {} {} {} {} {}", network.Server(),
+                          announce, ZORVIX_PEERS, Quote(folder), network.ServerInterface(), Quote(name), uuid, _port,
+                          Quote(media.string()));
     _process = std::make_unique<Process>(command);
     // Ready once the tree lists that many videos and pictures: both servers scan after they start.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
-    for (;;) {
-        const bool hasItem = InClient(network, [this, items] {
-            std::vector<std::string> containers{"0"};
-            std::set<std::string> found;
-            for (size_t next = 0; next < containers.size() && next < 50; ++next) {
-                for (int start = 0;;) {
-                    const auto answer = platform::dlna::ReadBrowseAnswer(Browse(containers[next], start, 1000));
-                    const auto entries = answer ? platform::dlna::ReadDidl(answer->didl) : std::nullopt;
-                    if (!entries) return false;
-                    for (const auto& entry : *entries) {
-                        if (entry["type"] == 3) containers.push_back(entry["objid"].get<std::string>());
-                        if (entry["type"] == 0 || entry["type"] == 2) found.insert(entry["mediaInfos"][0]["url"]);
-                    }
-                    start += static_cast<int>(entries->size());
-                    if (entries->empty() || start >= answer->total) break;
-                }
-            }
-            return static_cast<int>(found.size()) >= items;
-        });
-        if (hasItem) break;
+    while (ItemCount() < items) {
         if (std::chrono::steady_clock::now() > deadline || !_process->IsRunning()) {
             throw std::runtime_error("The media server did not start: " + _process->Errors() + Log());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+}
+
+int MediaServer::ItemCount() const {
+    return InClient(_network, [this] {
+        std::vector<std::string> containers{"0"};
+        std::set<std::string> found;
+        for (size_t next = 0; next < containers.size() && next < 50; ++next) {
+            for (int start = 0;;) {
+                const auto answer = platform::dlna::ReadBrowseAnswer(Browse(containers[next], start, 1000));
+                const auto entries = answer ? platform::dlna::ReadDidl(answer->didl) : std::nullopt;
+                if (!entries) return -1;
+                for (const auto& entry : *entries) {
+                    if (entry["type"] == 3) containers.push_back(entry["objid"].get<std::string>());
+                    if (entry["type"] == 0 || entry["type"] == 2) found.insert(entry["mediaInfos"][0]["url"]);
+                }
+                start += static_cast<int>(entries->size());
+                if (entries->empty() || start >= answer->total) break;
+            }
+        }
+        return static_cast<int>(found.size());
+    });
 }
 
 MediaServer::~MediaServer() {

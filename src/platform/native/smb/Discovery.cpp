@@ -1,5 +1,6 @@
 #include "platform/native/smb/Discovery.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -168,8 +169,8 @@ void Discovery::Search(std::stop_token stop) {
         return;  // No network to search yet.
     }
     try {
-        announcements = std::make_unique<UdpSocket>(
-            UdpSocket::Options{.port = port, .reuseAddress = true, .multicastGroup = Group});
+        // The group is joined interface by interface, below, as they come.
+        announcements = std::make_unique<UdpSocket>(UdpSocket::Options{.port = port, .reuseAddress = true});
     } catch (const std::exception&) {
         // Another program holds the port: probes still find hosts, and their silence tells that they left.
         announcements.reset();
@@ -242,7 +243,24 @@ void Discovery::Search(std::stop_token stop) {
     };
 
     auto nextProbe = Clock::now();
+    // The interfaces on which the group is joined. One that comes up later, as a headset's Wi-Fi does after the app
+    // started, is joined once it has an address, and probed at once; one that went and came back is joined again.
+    std::set<int> joined;
+    auto nextLook = Clock::now();
+    auto joinNewInterfaces = [&] {
+        const std::vector<int> present = UdpSocket::Ipv4Interfaces();
+        std::erase_if(joined, [&](int index) { return std::ranges::find(present, index) == present.end(); });
+        for (const int index : present) {
+            if (joined.contains(index) || !announcements->JoinGroup(Group, index)) continue;
+            joined.insert(index);
+            nextProbe = Clock::now();
+        }
+    };
     while (!stop.stop_requested()) {
+        if (announcements && Clock::now() >= nextLook) {
+            joinNewInterfaces();
+            nextLook = Clock::now() + std::chrono::seconds(1);
+        }
         if (Clock::now() >= nextProbe || _probeNow.exchange(false)) {
             for (auto& [id, host] : hosts) {
                 if (!answeredThisRound.contains(id)) ++host.missedProbes;
