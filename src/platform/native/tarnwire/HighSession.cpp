@@ -15,7 +15,7 @@
 namespace platform::tarnwire {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr int BadUnitsBeforeError = 30;
 constexpr auto HelloTimeout = std::chrono::seconds(8);

@@ -61,7 +61,7 @@ private:
     void OnText(std::string_view text);
     void OnBinary(std::string_view bytes);
     /// Both ends as the PC names them: {"ip", "port", "family", "type", "transport"}.
-    void ReportConnection(const nlohmann::json& local, const nlohmann::json& remote);
+    void ReportConnection(const nlohmann::ordered_json& local, const nlohmann::ordered_json& remote);
     void DecodeOpus(std::span<const std::uint8_t> packet);
     void OnEnded(bool failed);
     void Fail(const std::string& why);
