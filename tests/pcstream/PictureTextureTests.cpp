@@ -129,12 +129,19 @@ TEST(PictureTexture, TheGpusPassGivesThePixelsOfTheStandardsAsTheProcessorsConve
         EXPECT_LE(processorWorst, bt709 ? 16 : 3) << processorWhere;
     }
 
+    // A software renderer would run the pass on the processor, at many times the converter's cost.
+    const Planes planes(33, 17, false, true);
+    PictureTexture chosen;
+    chosen.Upload(planes.picture);
+    EXPECT_EQ(chosen.Chosen(), platform::GlContext::Current()->IsSoftware() ? PictureTexture::Conversion::OnTheProcessor
+                                                                            : PictureTexture::Conversion::OnTheGpu)
+        << platform::GlContext::Current()->RendererName();
+
     std::vector<std::uint8_t> cursor(5 * 4 * 4);
     for (std::size_t i = 0; i < cursor.size(); i += 4) {
         cursor[i] = 250, cursor[i + 1] = static_cast<std::uint8_t>(i * 9), cursor[i + 2] = 10;
         cursor[i + 3] = static_cast<std::uint8_t>(i / 4 % 3 == 0 ? 255 : i / 4 % 3 == 1 ? 0 : 128);
     }
-    const Planes planes(33, 17, false, true);
     for (const auto& [left, top] : {std::pair{30, -1}, std::pair{-2, 14}, std::pair{10, 5}}) {
         const Overlay overlay{.rgba = cursor.data(), .width = 5, .height = 4, .left = left, .top = top};
         PictureTexture gpu(PictureTexture::Conversion::OnTheGpu), processor(PictureTexture::Conversion::OnTheProcessor);
