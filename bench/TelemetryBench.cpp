@@ -65,7 +65,7 @@ void PackingAndUploadingTheLogs(benchmark::State& state) {
     test::WriteFile(fs::path(HelperScript::GetDumpFolderPath()) / "crash_1_2.dmp", "SIGSEGV");
 
     test::Sink sink;
-    PlayerPrefsSetting::SetLogUploadAddress(sink.Url("/upload"));
+    PlayerPrefsSetting::SetLogUploadAddress(sink.Url("/upload/Prod/uploader"));
 
     test::Stage stage;
     const auto frame = [&] { stage.Step(); };

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace test {
 
 PeerScreen::PeerScreen(int width, int height)
@@ -66,6 +68,24 @@ PcPeer::PcPeer(const Options& options, const std::filesystem::path& kept) {
     std::istringstream said(_process->Output().substr(5));
     said >> _port;
     if (options.ownAddress) said >> _ip;
+}
+
+PcPeer::~PcPeer() {
+    if (_refusalsExpected) return;
+    try {
+        for (const std::string& reason : Refusals()) ADD_FAILURE() << "the test PC refused " << reason;
+    } catch (const std::runtime_error&) {
+        // Its output is gone: a copy of this object in the app's process has ended it, and checked it there.
+    }
+}
+
+std::vector<std::string> PcPeer::Refusals() const {
+    std::vector<std::string> reasons;
+    std::istringstream lines(_process->Output());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("off the wire: ")) reasons.push_back(line.substr(14));
+    }
+    return reasons;
 }
 
 std::string PcPeer::SignalingUrl(const std::string& uuid) const {

@@ -46,6 +46,15 @@ public:
     explicit PcPeer(const Options& options);
     /// Its install ids persist in this file.
     explicit PcPeer(const Options& options, const std::filesystem::path& state);
+    /// A request or message that the headset would never send is a fault of the app's: the stand-in refuses it, and
+    /// the test fails, unless it sends such itself.
+    ~PcPeer();
+    PcPeer(const PcPeer&) = delete;
+    PcPeer& operator=(const PcPeer&) = delete;
+
+    /// The reasons of what it refused so far, oldest first.
+    std::vector<std::string> Refusals() const;
+    void ExpectRefusals() { _refusalsExpected = true; }
 
     int Port() const { return _port; }
     std::string Ip() const { return _ip; }
@@ -62,6 +71,7 @@ private:
     std::unique_ptr<Process> _process;
     int _port = 0;
     std::string _ip = "127.0.0.1";
+    bool _refusalsExpected = false;
 };
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #include "platform/analytics/Analytics.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "peers/sink/Sink.h"
@@ -85,48 +86,55 @@ TEST(Analytics, WithoutAnEndpointNothingIsKeptOrSent) {
 
 namespace {
 
+/// What curl answers a request to the sink: its status, such as "200" or "400".
+std::string Status(const Sink& sink, const std::string& path, const std::string& options) {
+    return test::Shell("curl -s -o /dev/null -w '%{http_code}' " + options + " " + test::Quote(sink.Url(path)));
+}
+
+struct Request {
+    std::string path;
+    std::string options;  ///< curl's
+};
+
+/// Sends each request, and expects it refused and recorded so.
+void ExpectRefused(Sink& sink, const std::vector<Request>& requests) {
+    for (const auto& [path, options] : requests) {
+        const std::size_t before = sink.Refusals().size();
+        EXPECT_EQ(Status(sink, path, options), "400") << path << " " << options;
+        EXPECT_EQ(sink.Refusals().size(), before + 1) << path << " " << options;
+    }
+}
+
+const std::string JsonBody = "-H 'Content-Type: application/json' --data-binary ";
+const std::string NextEvent = R"([{"event":"zorvix_next","time":1700000000000,"user":"42","properties":{"a":"b"}}])";
+
 /// The sink takes only what the services take: each of these requests differs from what the app sends in one point,
-/// and is refused, while a JSON event, a form with a named file and a GET pass, a chunked body included.
+/// and is refused, while an event batch, a chunked one included, and the probe's GET pass.
 TEST(SinkStandIn, RefusesWhatNoServiceTakes) {
     Sink sink;
     sink.ExpectRefusals();
     test::TempFolder folder;
     const std::filesystem::path nameless = folder / "nameless";
     test::WriteFile(nameless, "--b\r\n\r\nx\r\n--b--\r\n");  // A part without a name.
-    const auto send = [&](const std::string& options) {
-        return test::Shell("curl -s -o /dev/null -w '%{http_code}' " + options + " " + test::Quote(sink.Url("/s")));
-    };
-    const std::string json = "-H 'Content-Type: application/json' --data-binary ";
-    const std::vector<std::string> onTheWire = {
-        json + "'{\"event\":\"zorvix_start\"}'",
-        "-H 'Transfer-Encoding: chunked' " + json + "'{\"event\":\"zorvix_start\"}'",
-        "-F 'file=@/etc/hostname;type=text/plain' -F 'comment=hi'",
-        "",
-    };
-    for (const std::string& options : onTheWire) EXPECT_EQ(send(options), "200") << options;
+    EXPECT_EQ(Status(sink, "/events", JsonBody + test::Quote(NextEvent)), "200");
+    EXPECT_EQ(Status(sink, "/events", "-H 'Transfer-Encoding: chunked' " + JsonBody + test::Quote(NextEvent)), "200");
+    EXPECT_EQ(Status(sink, "/probe", ""), "200");
     ASSERT_THAT(sink.Refusals(), testing::IsEmpty());
-    const std::vector<std::string> offTheWire = {
-        json + "'not json'",
-        "--data-binary '{}'",
-        "-H 'Content-Type: text/plain' --data-binary 'x'",
-        "-H 'Content-Type: multipart/form-data' --data-binary 'x'",
-        "-H 'Content-Type: multipart/form-data; boundary=b' --data-binary @" + test::Quote(nameless.string()),
-        "-X PUT " + json + "'{}'",
-        "-X GET " + json + "'{}'",
-    };
-    for (const std::string& options : offTheWire) {
-        const std::size_t before = sink.Refusals().size();
-        EXPECT_EQ(send(options), "400") << options;
-        EXPECT_EQ(sink.Refusals().size(), before + 1) << options;
-    }
+    ExpectRefused(sink, {
+                            {"/events", JsonBody + "'not json'"},
+                            {"/events", "--data-binary '{}'"},
+                            {"/events", "-H 'Content-Type: text/plain' --data-binary 'x'"},
+                            {"/events", "-H 'Content-Type: multipart/form-data' --data-binary 'x'"},
+                            {"/events", "-H 'Content-Type: multipart/form-data; boundary=b' --data-binary @" +
+                                            test::Quote(nameless.string())},
+                            {"/events", "-X PUT " + JsonBody + test::Quote(NextEvent)},
+                            {"/probe", "-X GET " + JsonBody + "'{}'"},
+                            {"/probe", "-X POST"},
+                            {"/elsewhere", JsonBody + test::Quote(NextEvent)},
+                            {"/", ""},
+                        });
 
     // The analytics service takes batches of the app's own events only.
-    const auto event = [&](const std::string& batch) {
-        return test::Shell("curl -s -o /dev/null -w '%{http_code}' " + json + test::Quote(batch) + " " +
-                           test::Quote(sink.Url("/events")));
-    };
-    EXPECT_EQ(event(R"([{"event":"zorvix_next","time":1700000000000,"user":"42","properties":{"a":"b","n":1}}])"),
-              "200");
     for (const std::string batch : {
              R"({"event":"zorvix_next","time":1,"user":"42","properties":{}})",
              R"([])",
@@ -138,10 +146,89 @@ TEST(SinkStandIn, RefusesWhatNoServiceTakes) {
              R"([{"event":"zorvix_next","time":1,"user":"42","properties":{"a":null}}])",
              R"([{"event":"zorvix_next","time":1,"user":"42","properties":{"a":[1]}}])",
          }) {
-        const std::size_t before = sink.Refusals().size();
-        EXPECT_EQ(event(batch), "400") << batch;
-        EXPECT_EQ(sink.Refusals().size(), before + 1) << batch;
+        ExpectRefused(sink, {{"/events", JsonBody + test::Quote(batch)}});
     }
+}
+
+/// The help desk takes the settings' GET, one "Log.zip" upload and tickets that name the uploads it took; the log
+/// upload one "text/plain" part "file" named as the app names its archive, with no header of its own. Each request
+/// below differs from such in one point, and is refused.
+TEST(SinkStandIn, TakesOnlyTheHelpDesksAndTheLogUploadsOwnRequests) {
+    Sink sink;
+    sink.ExpectRefusals();
+    test::TempFolder folder;
+    const std::string zip = (folder / "archive.zip").string();
+    const std::string text = (folder / "text").string();
+    test::WriteFile(zip, std::string("PK\x05\x06", 4) + std::string(18, '\0'));  // An empty ZIP.
+    test::WriteFile(text, "no archive");
+    const auto form = [](const std::string& field, const std::string& file, const std::string& name,
+                         const std::string& type) {
+        return " -F " + test::Quote(field + "=@" + file + ";filename=" + name + ";type=" + type);
+    };
+    const std::string agent = "-A 'Zorvix/1.0 (Linux)' ";
+    const std::string attachment = agent + form("attachment", zip, "Log.zip", "application/zip");
+    const auto ticket = [&](const std::string& json) { return agent + JsonBody + test::Quote(json); };
+    const std::string plain = R"({"requester":{"name":"ann","email":"ann@example.org"},"subject":"s",)"
+                              R"("comment":{"body":"b"},"tags":["zorvix_app"]})";
+    const std::string archiveName = "Oculus_Quest_1.2.3(45)_0123456789abcdef_133500000000000000.zip";
+    const auto upload = [&](const std::string& field, const std::string& name, const std::string& type) {
+        return "-A ''" + form(field, zip, name, type);
+    };
+    const std::string log = "/upload/Prod/uploader";
+
+    EXPECT_EQ(Status(sink, "/desk/settings?app=&locale=en-US", agent), "200");
+    EXPECT_EQ(Status(sink, "/desk/settings?app=a7&locale=en-US", agent + "-H 'X-App-Id: a7'"), "200");
+    EXPECT_EQ(Status(sink, "/desk/uploads", attachment), "201");
+    const std::string token = fmt::format("upload-{}", sink.Requests("/desk/uploads").back()["seq"].get<int>());
+    EXPECT_EQ(Status(sink, "/desk/tickets", ticket(plain)), "201");
+    EXPECT_EQ(Status(sink, "/desk/tickets",
+                     ticket(R"({"requester":{"name":"ann","email":"ann@example.org"},"subject":"s",)"
+                            R"("comment":{"body":"b","uploads":[")" +
+                            token + R"("]}})")),
+              "201");
+    EXPECT_EQ(Status(sink, log, upload("file", archiveName, "text/plain")), "200");
+    EXPECT_EQ(Status(sink, "/alternative/Prod/uploader", upload("file", archiveName, "text/plain")), "200");
+    ASSERT_THAT(sink.Refusals(), testing::IsEmpty());
+
+    ExpectRefused(
+        sink,
+        {
+            {"/desk/settings?app=&locale=en-US", "-A ''"},
+            {"/desk/settings?locale=en-US&app=", agent},
+            {"/desk/settings?app=a7&locale=en-US", agent},
+            {"/desk/settings?app=&locale=de-DE", agent},
+            {"/desk/settings?app=&locale=en-US", agent + "-X POST " + JsonBody + "'{}'"},
+            {"/desk/uploads", agent + form("file", zip, "Log.zip", "application/zip")},
+            {"/desk/uploads", agent + form("attachment", zip, "logs.zip", "application/zip")},
+            {"/desk/uploads", agent + form("attachment", zip, "Log.zip", "text/plain")},
+            {"/desk/uploads", attachment + " -F comment=hi"},
+            {"/desk/uploads", agent + form("attachment", text, "Log.zip", "application/zip")},
+            {"/desk/uploads?x=1", attachment},
+            {"/desk/tickets", agent + "-X PUT " + JsonBody + test::Quote(plain)},
+            {"/desk/tickets",
+             ticket(R"({"subject":"s","requester":{"name":"ann","email":"ann@example.org"},"comment":{"body":"b"}})")},
+            {"/desk/tickets", ticket(R"({"requester":{"name":"bob","email":"ann@example.org"},"subject":"s",)"
+                                     R"("comment":{"body":"b"}})")},
+            {"/desk/tickets", ticket(R"({"requester":{"name":"ann","email":"ann@example.org"},"subject":"",)"
+                                     R"("comment":{"body":"b"}})")},
+            {"/desk/tickets", ticket(R"({"requester":{"name":"ann","email":"ann@example.org"},"subject":"s",)"
+                                     R"("comment":{"body":"b","uploads":["upload-999"]}})")},
+            {"/desk/tickets", ticket(R"({"requester":{"name":"ann","email":"ann@example.org"},"subject":"s",)"
+                                     R"("comment":{"body":"b"},"tags":[]})")},
+            {"/desk/tickets", ticket(R"({"requester":{"name":"ann","email":"ann@example.org"},"subject":"s",)"
+                                     R"("comment":{"body":"b"},"tags":[1]})")},
+            {"/desk/other", agent},
+            {log, upload("upload", archiveName, "text/plain")},
+            {log, upload("file", archiveName, "application/zip")},
+            {log, upload("file", "logs.zip", "text/plain")},
+            {log, upload("file", "Oculus_Quest_1.2.3(45)_0123456789abcdef_1.zip", "text/plain")},
+            {log, upload("file", archiveName, "text/plain") + " -F comment=hi"},
+            {log, "-A 'Zorvix/1.0'" + form("file", zip, archiveName, "text/plain")},
+            {log, upload("file", archiveName, "text/plain") + " -H 'X-App-Id: a7'"},
+            {log, "-A ''" + form("file", text, archiveName, "text/plain")},
+            {log + "?region=eu", upload("file", archiveName, "text/plain")},
+            {"/upload", upload("file", archiveName, "text/plain")},
+        });
 }
 
 }  // namespace

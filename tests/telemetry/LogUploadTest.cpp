@@ -33,8 +33,8 @@ class LogUpload : public testing::Test {
 protected:
     LogUpload() {
         rig.beforeStart = [this] {
-            PlayerPrefsSetting::SetLogUploadAddress(sink.Url("/upload"));
-            PlayerPrefsSetting::SetLogUploadAlternativeAddress(sink.Url("/alternative"));
+            PlayerPrefsSetting::SetLogUploadAddress(sink.Url("/upload/Prod/uploader"));
+            PlayerPrefsSetting::SetLogUploadAlternativeAddress(sink.Url("/alternative/Prod/uploader"));
             PlayerPrefsSetting::SetLogUploadProbeAddress(sink.Url("/probe"));
         };
     }

@@ -46,7 +46,7 @@ TEST(Secrets, NoLoginLeavesInAnEventATicketAnUploadOrTheLog) {
     rig.beforeStart = [&] {
         PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events"));
         PlayerPrefsSetting::SetHelpDeskAddress(sink.Url("/desk/"));
-        PlayerPrefsSetting::SetLogUploadAddress(sink.Url("/upload"));
+        PlayerPrefsSetting::SetLogUploadAddress(sink.Url("/upload/Prod/uploader"));
         PlayerPrefsSetting::SetIsAddAttachment(true);
     };
     rig.RunAndKill([](App& app) {

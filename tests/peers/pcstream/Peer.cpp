@@ -8,6 +8,10 @@
 // so that the app can reach it as it reaches a PC, and tests side by side never meet. It then prints
 // "port N ADDRESS".
 //
+// What the headset would never send (a path, method, header, body or message off the wire that the app speaks) is
+// refused: a request with 400, a message by being dropped, and each is printed as "off the wire: REASON", for the
+// test to fail on.
+//
 // Lines on its standard input, or appended to the file given with --commands: "unplug ID" takes a monitor away,
 // "close" ends the streams cleanly, "garbage" turns every stream's pictures to noise from then on, "quit" ends the
 // program.
@@ -42,6 +46,162 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = net::ip::tcp;
 using json = nlohmann::ordered_json;
+
+/// Prints a refusal for the test, and returns its reason.
+std::string Refuse(const std::string& reason) {
+    std::cout << "off the wire: " << reason << std::endl;
+    return reason;
+}
+
+bool KeysAre(const json& value, std::initializer_list<const char*> keys) {
+    if (!value.is_object() || value.size() != keys.size()) return false;
+    auto key = keys.begin();
+    for (const auto& item : value.items()) {
+        if (item.key() != *key++) return false;
+    }
+    return true;
+}
+
+bool Texts(const json& value, std::initializer_list<const char*> keys) {
+    return std::ranges::all_of(keys, [&](const char* key) { return value.at(key).is_string(); });
+}
+
+/// Whole numbers, as the headset writes each member of its messages, within the bounds given.
+bool Integers(const json& value, std::initializer_list<const char*> keys, std::int64_t low = INT32_MIN,
+              std::int64_t high = INT32_MAX) {
+    return std::ranges::all_of(keys, [&](const char* key) {
+        const json& number = value.at(key);
+        return number.is_number_integer() && number.get<std::int64_t>() >= low && number.get<std::int64_t>() <= high;
+    });
+}
+
+/// The install id of the headset: a GUID in its 36-character hyphenated form.
+bool IsInstallId(const std::string& uuid) {
+    if (uuid.size() != 36) return false;
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? uuid[i] != '-' : !std::isxdigit(static_cast<unsigned char>(uuid[i]))) return false;
+    }
+    return true;
+}
+
+/// Why the headset would not send this request, or nothing: every request is HTTP/1.1 to this PC's own address;
+/// pairing is a POST of JSON, {"uuid"} or {"uuid", "pin_code"}, the PC server's probes share the port, and the
+/// signalling handshake is a GET of "/v1/ws/signaling?uuid=" and the install id.
+std::optional<std::string> OffWire(const http::request<http::string_body>& request, const std::string& host) {
+    if (request.version() != 11) return fmt::format("HTTP version {}", request.version());
+    if (request[http::field::host] != host)
+        return fmt::format("the Host {:?}, not {:?}", std::string(request[http::field::host]), host);
+    const std::string target(request.target());
+    const std::string path = target.substr(0, target.find('?'));
+    const std::string method(request.method_string());
+    if (websocket::is_upgrade(request)) {
+        const std::string uuid = target.starts_with("/v1/ws/signaling?uuid=") ? target.substr(22) : "";
+        if (method != "GET" || !IsInstallId(uuid) || !request.body().empty()) {
+            return fmt::format("the handshake {} {}", method, target);
+        }
+        return std::nullopt;
+    }
+    if (method != "POST" || path != target) return fmt::format("{} {}", method, target);
+    const std::string type(request[http::field::content_type]);
+    if (type != "application/json" && type != "application/json; charset=utf-8") {
+        return fmt::format("the Content-Type {:?} on {}", type, path);
+    }
+    const json body = json::parse(request.body(), nullptr, false);
+    if (path == "/check_auth" || path == "/pin" || path == "/screen_info" || path == "/pair") {
+        const bool pair = path == "/pair";
+        if (!(pair ? KeysAre(body, {"uuid", "pin_code"}) : KeysAre(body, {"uuid"})) ||
+            !(pair ? Texts(body, {"uuid", "pin_code"}) : Texts(body, {"uuid"})) ||
+            !IsInstallId(body["uuid"].get<std::string>())) {
+            return fmt::format("{} with {}", path, request.body());
+        }
+        if (pair) {
+            const std::string pin = body["pin_code"];
+            if (pin.size() != 4 || !std::ranges::all_of(pin, [](unsigned char c) { return std::isdigit(c); })) {
+                return fmt::format("the PIN {:?}", pin);
+            }
+        }
+        return std::nullopt;
+    }
+    if (path == "/scan_subtitle") {
+        if (request.body() == "{}") return std::nullopt;
+        if (KeysAre(body, {"video_path", "dir_path"}) && Texts(body, {"video_path", "dir_path"})) return std::nullopt;
+        return "a subtitle search of " + request.body();
+    }
+    if (path == "/node_info") {
+        if (KeysAre(body, {"base_parameters", "parameters"}) &&
+            KeysAre(body["base_parameters"], {"id", "query_type"}) &&
+            Texts(body["base_parameters"], {"id", "query_type"})) {
+            return std::nullopt;
+        }
+        return "a node query of " + request.body();
+    }
+    return "POST " + path;
+}
+
+/// Why the headset would not send this signalling message, or nothing: the members of each type in their order,
+/// whole numbers in their ranges, and the codecs that it decodes.
+std::optional<std::string> OffWire(const json& m) {
+    const std::string type = m.is_object() && m.contains("type") && m["type"].is_string() ? m["type"] : "";
+    const auto numbers = [&](std::initializer_list<const char*> keys, std::int64_t low = INT32_MIN,
+                             std::int64_t high = INT32_MAX) {
+        std::vector<const char*> all{"type"};
+        all.insert(all.end(), keys.begin(), keys.end());
+        if (m.size() != all.size()) return false;
+        std::size_t at = 0;
+        for (const auto& item : m.items()) {
+            if (item.key() != all[at++]) return false;
+        }
+        return Integers(m, keys, low, high);
+    };
+    const auto names = [](const json& list, std::set<std::string> allowed) {
+        if (!list.is_array() || list.empty()) return false;
+        std::set<std::string> seen;
+        for (const json& name : list) {
+            if (!name.is_string() || !allowed.contains(name) || !seen.insert(name).second) return false;
+        }
+        return true;
+    };
+    bool on = false;
+    if (type == "codecs") {
+        on = KeysAre(m, {"type", "video", "audio"}) && names(m["video"], {"h264", "h265"}) && m["video"][0] == "h264" &&
+             names(m["audio"], {"opus", "pcm"});
+    } else if (type == "ice") {
+        on = KeysAre(m, {"type", "servers"}) && m["servers"].is_array() && !m["servers"].empty() &&
+             std::ranges::all_of(m["servers"], [](const json& server) {
+                 return (KeysAre(server, {"urls"}) || KeysAre(server, {"urls", "username"}) ||
+                         KeysAre(server, {"urls", "credential"}) ||
+                         KeysAre(server, {"urls", "username", "credential"})) &&
+                        std::ranges::all_of(server, [](const json& field) {
+                            return field.is_string() && !field.get<std::string>().empty();
+                        });
+             });
+    } else if (type == "stream") {
+        on = numbers({"bitrate", "fps", "preset", "width", "height", "mute", "pacing"});
+    } else if (type == "display") {
+        on = numbers({"id", "width", "height", "selectId", "multiCapture"});
+    } else if (type == "start") {
+        on = numbers({});
+    } else if (type == "mode") {
+        on = numbers({"mode"}, 0, 2);
+    } else if (type == "ping") {
+        on = numbers({"t"}, 1, INT64_MAX);
+    } else if (type == "mouse_pos") {
+        on = numbers({"id", "x", "y"}) && Integers(m, {"x", "y"}, 0, 65535);
+    } else if (type == "mouse_move") {
+        on = numbers({"dx", "dy"});
+    } else if (type == "mouse_key") {
+        on = numbers({"key", "action"}) && Integers(m, {"key"}, 0, 3) && Integers(m, {"action"}, 0, 1);
+    } else if (type == "wheel") {
+        on = numbers({"delta"});
+    } else if (type == "key") {
+        on = numbers({"key", "action"}) && Integers(m, {"key"}, 1, 254) && Integers(m, {"action"}, 0, 1);
+    } else if (type == "lock") {
+        on = numbers({"key", "status"}) && Integers(m, {"key"}, 0, 2) && Integers(m, {"status"}, 0, 1);
+    }
+    if (on) return std::nullopt;
+    return "the message " + (m.is_discarded() ? std::string("that is no JSON") : m.dump());
+}
 
 struct Options {
     std::uint16_t port = 0;
@@ -199,6 +359,16 @@ private:
         auto request = std::make_shared<http::request<http::string_body>>();
         http::async_read(*stream, *buffer, *request, [this, stream, buffer, request](beast::error_code failed, size_t) {
             if (failed) return;
+            const auto& at = _acceptor->local_endpoint();
+            if (const auto reason = OffWire(*request, fmt::format("{}:{}", at.address().to_string(), at.port()))) {
+                auto refusal = std::make_shared<http::response<http::string_body>>(http::status::bad_request, 11);
+                refusal->set(http::field::content_type, "application/json");
+                refusal->body() = json{{"error", "off the wire: " + Refuse(*reason)}}.dump();
+                refusal->prepare_payload();
+                refusal->keep_alive(false);
+                http::async_write(*stream, *refusal, [stream, refusal](beast::error_code, size_t) {});
+                return;
+            }
             if (websocket::is_upgrade(*request)) return Upgrade(stream, *request);
             auto reply = std::make_shared<http::response<http::string_body>>(Answer(*request));
             http::async_write(*stream, *reply, [this, stream, reply](beast::error_code failed, size_t) {
@@ -375,7 +545,13 @@ void Signalling::Read() {
         }
         const json message = json::parse(beast::buffers_to_string(self->_in.data()), nullptr, false);
         self->_in.consume(self->_in.size());
-        if (message.is_object()) self->Handle(message);
+        if (!self->_ws.got_text()) {
+            Refuse("a binary message from the headset");
+        } else if (const auto reason = OffWire(message)) {
+            Refuse(*reason);
+        } else {
+            self->Handle(message);
+        }
         self->Read();
     });
 }

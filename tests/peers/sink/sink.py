@@ -4,7 +4,15 @@
 It listens on 127.0.0.1 at a free port, prints that port on its first line, and records every request in the
 folder it is given. A request that none of the services would take (a method other than GET and POST, a body on a
 GET, a POST that is neither JSON nor a well-formed form of named parts) is refused with 400 and recorded with its
-reason as "refused". What goes to "/events" must also be a batch of the app's usage events.
+reason as "refused". Each service has its place, and what goes there must be what the app sends to it:
+
+    /events                  the analytics service: batches of the app's usage events
+    /desk/                   the help desk: settings, uploads (one "Log.zip" attachment) and tickets
+    /upload/Prod/uploader    the log upload's two regional endpoints: one "file" part, its name as the app makes it
+    /alternative/Prod/uploader
+    /probe                   the log upload's reachability probe: a plain GET
+
+Any other path is no service's, and is refused too.
 
     records.jsonl   one JSON object a request: seq, method, path, headers, body (a file name), json (when the body
                     is JSON), parts (for a multipart body: name, filename, content_type, file)
@@ -28,12 +36,14 @@ else gives 200 "ok".
 import argparse
 import json
 import os
+import re
 import socket
 import socketserver
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qsl, urlsplit
 
 
 class HttpServer(ThreadingHTTPServer):
@@ -56,6 +66,7 @@ class Recorder:
         self.connections = 0
         self.uploads = 0
         self.tickets = 0
+        self.tokens = set()  # the upload tokens handed out, which alone a ticket may name
 
     def connected(self):
         with self.lock:
@@ -144,6 +155,115 @@ def off_the_analytics_wire(method, headers, body):
             if not key or not isinstance(value, (str, int, float)):
                 return "the property %r = %r" % (key, value)
     return None
+
+
+HELP_DESK = "/desk/"
+LOG_UPLOADS = ("/upload/Prod/uploader", "/alternative/Prod/uploader")
+PROBE = "/probe"
+
+# What curl adds to every request by itself; the log upload sends no header beyond these.
+TRANSPORT_HEADERS = {"host", "accept", "accept-encoding", "content-length", "content-type", "expect"}
+# "Oculus_Quest_" VERSION "(" VERSION_CODE ")_" DEVICE "_" WINDOWS_FILE_TIME ".zip"
+UPLOAD_NAME = re.compile(r"Oculus_Quest_([0-9A-Za-z.\-]+)\(([0-9]+)\)_([0-9A-Za-z]+)_([0-9]+)\.zip")
+FILE_TIME_OF_2020 = 132223104000000000  # 2020-01-01 in 100 ns steps since 1601
+
+
+def is_texts(value):
+    """Whether the value is a list of one text or more, none empty: what the app sends of a list or leaves out."""
+    return isinstance(value, list) and bool(value) and all(isinstance(item, str) and item for item in value)
+
+
+def is_zip(content):
+    return content.startswith(b"PK\x03\x04") or content.startswith(b"PK\x05\x06")
+
+
+def off_the_help_desk_wire(method, target, headers, body, tokens):
+    """Why a request to the help desk is none that the app sends: every request names the app's user agent; GET
+    settings asks for the app of its header in "en-US"; POST uploads carries one ZIP attachment, "Log.zip"; POST
+    tickets is the requester, subject, comment and tags of one ticket, naming only uploads that the desk took."""
+    split = urlsplit(target)
+    path = split.path[len(HELP_DESK):]
+    if not headers.get("user-agent", "").startswith("Zorvix/"):
+        return "the user agent %r" % headers.get("user-agent")
+    if path == "settings":
+        query = parse_qsl(split.query, keep_blank_values=True)
+        if method != "GET" or [key for key, _ in query] != ["app", "locale"]:
+            return "%s settings with the query %r" % (method, split.query)
+        if dict(query)["app"] != headers.get("x-app-id", "") or dict(query)["locale"] != "en-US":
+            return "settings for %r of the app %r" % (split.query, headers.get("x-app-id"))
+        return None
+    if split.query:
+        return "the query %r on %s" % (split.query, path)
+    if path == "uploads":
+        if method != "POST" or not headers.get("content-type", "").startswith("multipart/form-data"):
+            return "%s uploads that is no form" % method
+        parts = parse_multipart(headers["content-type"], body)
+        if [(part["name"], part["filename"], part["content_type"]) for part in parts] != [
+                ("attachment", "Log.zip", "application/zip")]:
+            return "the upload's parts %r" % [(p["name"], p["filename"], p["content_type"]) for p in parts]
+        if not is_zip(parts[0]["content"]):
+            return "an attachment that is no ZIP archive"
+        return None
+    if path == "tickets":
+        if method != "POST" or headers.get("content-type") != "application/json":
+            return "%s tickets with %r" % (method, headers.get("content-type"))
+        ticket = json.loads(body.decode("utf-8"))
+        keys = list(ticket.keys()) if isinstance(ticket, dict) else None
+        if keys not in (["requester", "subject", "comment"], ["requester", "subject", "comment", "tags"]):
+            return "a ticket of the keys %r" % keys
+        requester, comment = ticket["requester"], ticket["comment"]
+        if not isinstance(requester, dict) or list(requester.keys()) != ["name", "email"]:
+            return "the requester %r" % requester
+        email = requester["email"]
+        if not isinstance(email, str) or "@" not in email or requester["name"] != email.split("@")[0]:
+            return "the requester %r" % requester
+        if not isinstance(ticket["subject"], str) or not ticket["subject"]:
+            return "the subject %r" % ticket["subject"]
+        if not isinstance(comment, dict) or list(comment.keys()) not in (["body"], ["body", "uploads"]):
+            return "the comment %r" % comment
+        if not isinstance(comment["body"], str) or not comment["body"]:
+            return "the comment's body %r" % comment["body"]
+        if "uploads" in comment and not (is_texts(comment["uploads"]) and set(comment["uploads"]) <= tokens):
+            return "the uploads %r, of which the desk issued %r" % (comment["uploads"], sorted(tokens))
+        if "tags" in ticket and not is_texts(ticket["tags"]):
+            return "the tags %r" % ticket["tags"]
+        return None
+    return "%s %s, which the help desk has not" % (method, path)
+
+
+def off_the_log_upload_wire(method, target, headers, body):
+    """Why a request to the log upload is none that the app sends: a POST of one part "file", typed "text/plain", named
+    as the app names its archive and holding it, with no header beyond curl's own."""
+    if urlsplit(target).query:
+        return "a query on the upload"
+    extra = sorted(set(headers) - TRANSPORT_HEADERS)
+    if extra:
+        return "the headers %r, which the upload does not send" % extra
+    if method != "POST" or not headers.get("content-type", "").startswith("multipart/form-data"):
+        return "%s to the upload that is no form" % method
+    parts = parse_multipart(headers["content-type"], body)
+    if len(parts) != 1 or parts[0]["name"] != "file" or parts[0]["content_type"] != "text/plain":
+        return "the upload's parts %r" % [(p["name"], p["filename"], p["content_type"]) for p in parts]
+    name = UPLOAD_NAME.fullmatch(parts[0]["filename"] or "")
+    if not name or int(name.group(4)) < FILE_TIME_OF_2020:
+        return "the file name %r" % parts[0]["filename"]
+    if not is_zip(parts[0]["content"]):
+        return "an upload that is no ZIP archive"
+    return None
+
+
+def off_the_services_wire(method, target, headers, body, tokens):
+    """Why a request is none that the service at its path takes, or None."""
+    path = urlsplit(target).path
+    if path == ANALYTICS or path.startswith(ANALYTICS + "/"):
+        return off_the_analytics_wire(method, headers, body)
+    if path.startswith(HELP_DESK):
+        return off_the_help_desk_wire(method, target, headers, body, tokens)
+    if path in LOG_UPLOADS:
+        return off_the_log_upload_wire(method, target, headers, body)
+    if path == PROBE:
+        return None if method == "GET" else method + " to the probe"
+    return "%s %s, where no service is" % (method, path)
 
 
 def off_the_wire(method, headers, body):
@@ -243,8 +363,13 @@ def make_handler(recorder):
             path = self.path.split("?")[0]
             headers = {key.lower(): value for key, value in self.headers.items()}
             refusal = off_the_wire(self.command, headers, body)
-            if not refusal and (path == ANALYTICS or path.startswith(ANALYTICS + "/")):
-                refusal = off_the_analytics_wire(self.command, headers, body)
+            if not refusal:
+                with recorder.lock:
+                    tokens = set(recorder.tokens)
+                try:
+                    refusal = off_the_services_wire(self.command, self.path, headers, body, tokens)
+                except (ValueError, KeyError, TypeError, AttributeError) as error:
+                    refusal = "a request that cannot be read: %r" % error
             if refusal:
                 recorder.record(self.command, self.path, headers, body, refusal)
                 self.close_connection = True
@@ -278,6 +403,8 @@ def make_handler(recorder):
                 return self.reply(200, {"contact_form_tags": ["zorvix_app"],
                                         "max_attachment_size": recorder.max_attachment})
             if self.command == "POST" and path.endswith("/uploads"):
+                with recorder.lock:
+                    recorder.tokens.add("upload-%d" % seq)
                 return self.reply(201, {"token": "upload-%d" % seq})
             if self.command == "POST" and path.endswith("/tickets"):
                 return self.reply(201, {"id": seq})

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstring>
 
-#include <epoxy/gl.h>
 #include <nlohmann/json.hpp>
 #include <opus.h>
 #include <pthread.h>
@@ -15,7 +14,7 @@
 namespace platform::tarnwire {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr int BadUnitsBeforeError = 30;
 constexpr auto HelloTimeout = std::chrono::seconds(8);
@@ -112,7 +111,6 @@ HighSession::~HighSession() {
     _wake.notify_all();
     _metrics = {};
     _decoder = {};
-    if (_texture) glDeleteTextures(1, &_texture);
 }
 
 void HighSession::AskToRender() {
@@ -356,25 +354,6 @@ void HighSession::DecodeLoop(std::stop_token stop) {
     }
 }
 
-void HighSession::PaintCursor(const Cursor& c, std::uint8_t* rows, int width, int top, int count) {
-    if (!c.visible || c.rgba.empty()) return;
-    const int left = c.x - c.hotX, first = c.y - c.hotY;
-    for (int row = 0; row < c.height; ++row) {
-        const int y = first + row;
-        if (y < top || y >= top + count) continue;
-        std::uint8_t* line = rows + static_cast<std::ptrdiff_t>(top + count - 1 - y) * width * 4;
-        for (int column = 0; column < c.width; ++column) {
-            const int x = left + column;
-            if (x < 0 || x >= width) continue;
-            const std::uint8_t* from = c.rgba.data() + (static_cast<std::ptrdiff_t>(row) * c.width + column) * 4;
-            std::uint8_t* to = line + static_cast<std::ptrdiff_t>(x) * 4;
-            const int alpha = from[3];
-            for (int i = 0; i < 3; ++i)
-                to[i] = static_cast<std::uint8_t>((from[i] * alpha + to[i] * (255 - alpha)) / 255);
-        }
-    }
-}
-
 void HighSession::MetricsLoop(std::stop_token stop) {
     pthread_setname_np(pthread_self(), "pc-metrics");
     std::mutex idle;
@@ -437,13 +416,18 @@ void HighSession::Render(int32_t evt) {
         _drawnCursor = _cursor;  // Copied, so that the PC's next cursor may come while this picture goes up.
     }
     if (more) AskToRender();  // The next one, in the next frame.
-    const bool created = UploadPicture(_texture, _textureWidth, _textureHeight, picture, _strip,
-                                       [this](std::uint8_t* rows, int width, int top, int count) {
-                                           PaintCursor(_drawnCursor, rows, width, top, count);
-                                       });
+    const Cursor& c = _drawnCursor;
+    const Overlay cursor{
+        .rgba = c.rgba.data(), .width = c.width, .height = c.height, .left = c.x - c.hotX, .top = c.y - c.hotY};
+    bool created = false;
+    try {
+        created = _picture.Upload(picture, c.visible && !c.rgba.empty() ? &cursor : nullptr);
+    } catch (const std::runtime_error& error) {
+        return Fail(error.what());
+    }
     if (created && _callbacks.callbackTexturePointer) {
-        _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _textureWidth,
-                                          _textureHeight);
+        _callbacks.callbackTexturePointer(reinterpret_cast<void*>(static_cast<std::uintptr_t>(_picture.Texture())),
+                                          _picture.Width(), _picture.Height());
     }
     if (picture.captureUs > 0) _allDelay = static_cast<int>((NowUs() - picture.captureUs) / 1000);
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate();

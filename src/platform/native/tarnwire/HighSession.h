@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/native/tarnwire/PictureTexture.h"
 #include "platform/native/tarnwire/Tarnwire.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
 
@@ -61,13 +62,12 @@ private:
     void OnText(std::string_view text);
     void OnBinary(std::string_view bytes);
     /// Both ends as the PC names them: {"ip", "port", "family", "type", "transport"}.
-    void ReportConnection(const nlohmann::json& local, const nlohmann::json& remote);
+    void ReportConnection(const nlohmann::ordered_json& local, const nlohmann::ordered_json& remote);
     void DecodeOpus(std::span<const std::uint8_t> packet);
     void OnEnded(bool failed);
     void Fail(const std::string& why);
     void DecodeLoop(std::stop_token stop);
     void MetricsLoop(std::stop_token stop);
-    static void PaintCursor(const Cursor& cursor, std::uint8_t* rows, int width, int top, int count);
     void AskToRender();
     void ReportMetrics();
 
@@ -104,9 +104,7 @@ private:
     std::vector<float> _sound;
 
     // Main thread.
-    unsigned _texture = 0;
-    int _textureWidth = 0, _textureHeight = 0;
-    std::vector<std::uint8_t> _strip;  // Reused for each picture's rows on their way to the texture.
+    PictureTexture _picture;
     Cursor _drawnCursor;
 
     std::mutex _sendLock;  // Guards _socket: its thread can send before the constructor has stored it.

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include <epoxy/gl.h>
-
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -38,7 +36,6 @@ LowStream::~LowStream() {
     _thread.request_stop();
     _wake.notify_all();
     _thread = {};
-    if (_texture) glDeleteTextures(1, &_texture);
 }
 
 void LowStream::Report(const std::stop_token& stop, int32_t status) {
@@ -143,9 +140,16 @@ void LowStream::Render() {
         _newest = {};
         last = _ended;
     }
-    if (UploadPicture(_texture, _width, _height, picture, _strip) && _callbacks.callbackTexturePointer) {
-        _callbacks.callbackTexturePointer(_id, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_texture)), _width,
-                                          _height);
+    bool created = false;
+    try {
+        created = _picture.Upload(picture);
+    } catch (const std::runtime_error&) {
+        if (!_endReported.exchange(true)) Report(_thread.get_stop_token(), PA_LS_ERROR);
+        return;
+    }
+    if (created && _callbacks.callbackTexturePointer) {
+        _callbacks.callbackTexturePointer(_id, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_picture.Texture())),
+                                          _picture.Width(), _picture.Height());
     }
     if (_callbacks.callbackTextureUpdate) _callbacks.callbackTextureUpdate(_id);
     if (last && !_endReported.exchange(true)) Report(_thread.get_stop_token(), PA_LS_DISCONNECTED);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/native/tarnwire/PictureTexture.h"
 #include "platform/native/tarnwire/Tarnwire.h"
 #include "platform/native/tarnwire/VideoDecoder.h"
 
@@ -58,9 +59,7 @@ private:
     std::atomic<bool> _asked = false;
 
     // Main thread.
-    unsigned _texture = 0;
-    int _width = 0, _height = 0;
-    std::vector<std::uint8_t> _strip;  // Reused for each picture's rows on their way to the texture.
+    PictureTexture _picture;
 
     std::jthread _thread;
 };

@@ -15,7 +15,7 @@
 namespace platform::tarnwire {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string Text(const PAString_t* text) {
     return text && text->len > 0 && text->data ? std::string(text->data) : std::string();

@@ -38,8 +38,10 @@
 ///     4  video as 1, in H.265.
 ///     5  sound: one Opus packet of 48 kHz stereo, normally 10 ms; decoded here and handed over as for 2.
 ///
-/// Decoding runs on a thread of its own, which also turns each picture into RGBA, so that drawing it is one upload.
-/// At most three pictures wait to be drawn, for a burst that comes between two of the app's frames; beyond that the
+/// Decoding runs on a thread of its own. The render function puts a picture's planes into textures as the decoder left
+/// them, and one pass of the GPU turns them into the RGBA of the video texture, the cursor drawn over it; a software
+/// renderer has the picture converted on the processor instead, where that costs less. At most three pictures wait
+/// to be drawn, for a burst that comes between two of the app's frames; beyond that the
 /// oldest is dropped, so nothing queues while the app is busy.
 
 #include <stdint.h>  // NOLINT(modernize-deprecated-headers): a C interface.
