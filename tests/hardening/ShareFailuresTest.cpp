@@ -202,6 +202,17 @@ std::vector<std::string> HiddenFootOf(App& app, std::string_view panel) {
     return hidden;
 }
 
+/// What the eye meets just above the keyboard's drag handle: the keyboard's own panel, for a handle that never reaches
+/// over the dialog behind.
+std::string AboveTheHandle(App& app) {
+    SceneObject& handle = app.Find("ZorVixKeyboardKeyBoard/Body/Canvas/DragHandle");
+    const platform::Rect rect = RectOf(handle).LocalRect();
+    const platform::Vector3 eye = app.Input().head.position;
+    const platform::Vector3 point = handle.TransformPoint({rect.Center().x, rect.Max().y + 4, 0});
+    const platform::Ref<SceneObject> hit = platform::Raycaster::CastAll({eye, glm::normalize(point - eye)}).object;
+    return hit ? hit->Path() : "nothing";
+}
+
 /// The SMB and WebDAV logins both start by remembering the password, and put their two boxes in one order; the two
 /// and the PC's share one dialog and one field: the same width, field, label, icon and ring around the field that
 /// takes the keys.
@@ -221,6 +232,7 @@ TEST(LoginPanels, ShareOneDialogAndFieldAndRememberThePasswordUnlessTold) {
         note("smb", LookOf(app, "SMBLoginUI", "Name", "Password"));
         ASSERT_TRUE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
         EXPECT_THAT(HiddenFootOf(app, "SMBLoginUI"), testing::IsEmpty());
+        EXPECT_THAT(AboveTheHandle(app), testing::EndsWith("/TextKeyboard"));
         EXPECT_EQ(RememberBox(app, "SMBLoginUI"), std::pair(true, true));
         if (const char* folder = std::getenv("ZORVIX_TEST_PICTURES"))
             app.SavePicture(fmt::format("{}/login-smb.png", folder));
