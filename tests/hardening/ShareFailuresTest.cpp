@@ -13,8 +13,13 @@
 #include "peers/samba/SambaServer.h"
 #include "peers/webdav/RcloneServer.h"
 #include "platform/native/smb/Brellon.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Sprite.h"
+#include "platform/ui/layout/RectTransform.h"
+#include "platform/ui/pointer/Raycaster.h"
 #include "shares/webdav/WebDavManager.h"
 #include "shell/widgets/TipsManager.h"
+#include "textentry/ZorVixKeyboardManager.h"
 
 namespace test {
 namespace {
@@ -111,7 +116,7 @@ TEST(FailedListing, ARefusedSignInSaysSoWithItsCodeAndLeavesTheButtonsInSight) {
         ClickTile(app, "Films");
         ASSERT_TRUE(app.Until([] { return App::Shows("SMBLoginUI"); }));
         app.Advance(1);  // The panel has come to rest.
-        app.Click("NameField");
+        app.Click("SMBLoginUI/Name/Field");
         TypeOnTheKeyboard("alice");
         PressEnterOnTheKeyboard();
         TypeOnTheKeyboard("wrong-password");
@@ -142,19 +147,95 @@ std::pair<bool, bool> RememberBox(App& app, std::string_view panel) {
     return {remember.SiblingIndex() < show.SiblingIndex(), remember.Require<SpriteButton>().IsSelected()};
 }
 
-/// The SMB and WebDAV logins both start by remembering the password, and put their two boxes in one order.
-TEST(LoginPanels, BothRememberThePasswordUnlessToldAndOrderTheirBoxesAlike) {
+/// What a user sees of a login dialog and of its field `field`, which takes the keys, and of `other`, which does not:
+/// the dialog's width, the field's size, colour and frame, its label's size and colour, its icon lit and resting, the
+/// ring around the one field only, and the gap between the two.
+std::string LookOf(App& app, std::string_view panel, const std::string& field, const std::string& other) {
+    app.Advance(1);  // The panel has come to rest.
+    SceneObject& root = app.Find(panel);
+    const auto part = [&](const std::string& name) -> SceneObject& {
+        SceneObject* found = root.FindBelow(name);
+        if (!found) throw std::runtime_error(fmt::format("{} has no {}", panel, name));
+        return *found;
+    };
+    const auto top = [](SceneObject& object) { return object.TransformPoint({RectOf(object).LocalRect().Max(), 0}).y; };
+    const auto foot = [](SceneObject& object) {
+        return object.TransformPoint({RectOf(object).LocalRect().Min(), 0}).y;
+    };
+    const auto color = [](const platform::Color& c) { return fmt::format("{:.2f},{:.2f},{:.2f}", c.r, c.g, c.b); };
+    const auto shape = [](const platform::Image& image) {
+        const auto* box = std::get_if<platform::BoxShape>(&image.GetSprite());
+        return box ? fmt::format("box r{} border {} {}{}", box->radius, box->border, box->isHollow ? "hollow " : "",
+                                 box->borderColor.a > 0 ? "edged" : "")
+                   : std::string("no box");
+    };
+    SceneObject& box = part(field);
+    SceneObject& input = *box.Find("Field");
+    const auto& label = part(field + "Label").Require<Text>();
+    const auto& icon = part(field + "Heading").Find("Icon")->Require<Image>();
+    const auto& restingIcon = part(other + "Heading").Find("Icon")->Require<Image>();
+    const auto& ring = box.Find("Border")->Require<Image>();
+    const platform::Vector2 fieldSize = RectOf(input).LocalRect().Size();
+    return fmt::format(
+        "card {} wide; field {}x{} in {}, {}; label {} in {}; icon {} {} lit, {} resting; ring {} on the field, {} on "
+        "the other, in {}, {}; {} to the next",
+        RectOf(part("Card")).LocalRect().Size().x, fieldSize.x, fieldSize.y, color(input.Require<Image>().GetColor()),
+        shape(input.Require<Image>()), label.Format().size, color(label.GetColor()),
+        RectOf(icon.Object()).LocalRect().Size().x, color(icon.GetColor()), color(restingIcon.GetColor()),
+        ring.Object().IsActive(), part(other).Find("Border")->IsActive(), color(ring.GetColor()), shape(ring),
+        std::round((foot(input) - top(part(other + "Heading"))) / part("Card").WorldScale().y));
+}
+
+/// The points along the foot of a dialog's card, just inside it, that something nearer the eye hides: the keyboard
+/// that opens with a login lies below the card, and its drag handle too.
+std::vector<std::string> HiddenFootOf(App& app, std::string_view panel) {
+    SceneObject& card = *app.Find(panel).FindBelow("Card");
+    const platform::Rect rect = RectOf(card).LocalRect();
+    const platform::Vector3 eye = app.Input().head.position;
+    std::vector<std::string> hidden;
+    for (int step = 1; step < 10; ++step) {
+        const float x = rect.Min().x + rect.Size().x * float(step) / 10;
+        const platform::Vector3 point = card.TransformPoint({x, rect.Min().y + 4, 0});
+        const platform::Ref<SceneObject> hit = platform::Raycaster::CastAll({eye, glm::normalize(point - eye)}).object;
+        if (!hit || !hit->IsWithin(card)) hidden.push_back(hit ? hit->Path() : "nothing");
+    }
+    return hidden;
+}
+
+/// What the eye meets just above the keyboard's drag handle: the keyboard's own panel, for a handle that never reaches
+/// over the dialog behind.
+std::string AboveTheHandle(App& app) {
+    SceneObject& handle = app.Find("ZorVixKeyboardKeyBoard/Body/Canvas/DragHandle");
+    const platform::Rect rect = RectOf(handle).LocalRect();
+    const platform::Vector3 eye = app.Input().head.position;
+    const platform::Vector3 point = handle.TransformPoint({rect.Center().x, rect.Max().y + 4, 0});
+    const platform::Ref<SceneObject> hit = platform::Raycaster::CastAll({eye, glm::normalize(point - eye)}).object;
+    return hit ? hit->Path() : "nothing";
+}
+
+/// The SMB and WebDAV logins both start by remembering the password, and put their two boxes in one order; the two
+/// and the PC's share one dialog and one field: the same width, field, label, icon and ring around the field that
+/// takes the keys.
+TEST(LoginPanels, ShareOneDialogAndFieldAndRememberThePasswordUnlessTold) {
     if (!SambaServer::IsInstalled()) GTEST_SKIP() << "Samba is not installed";
     if (!RcloneServer::IsInstalled()) GTEST_SKIP() << "rclone is not installed";
     SambaServer samba;
     RcloneServer webdav;
+    // Each run is a process of its own, which leaves what it saw in a file.
+    const TempFolder seen;
+    const auto note = [&](const std::string& name, const std::string& look) { WriteFile(seen / name, look); };
     BrowserRig rig;
     rig.Run([&](App& app) {
         AddSmbServer(app, samba.Host());
         ClickTile(app, "Films");
         ASSERT_TRUE(app.Until([] { return App::Shows("SMBLoginUI/Card"); }));
-        app.Advance(1);  // The panel has come to rest.
+        note("smb", LookOf(app, "SMBLoginUI", "Name", "Password"));
+        ASSERT_TRUE(ZorVixKeyboardManager::Singleton()->IsKeyBoardShow());
+        EXPECT_THAT(HiddenFootOf(app, "SMBLoginUI"), testing::IsEmpty());
+        EXPECT_THAT(AboveTheHandle(app), testing::EndsWith("/TextKeyboard"));
         EXPECT_EQ(RememberBox(app, "SMBLoginUI"), std::pair(true, true));
+        if (const char* folder = std::getenv("ZORVIX_TEST_PICTURES"))
+            app.SavePicture(fmt::format("{}/login-smb.png", folder));
     });
     rig.Run([&](App& app) {
         app.Click("ChannelNetwork");
@@ -165,12 +246,34 @@ TEST(LoginPanels, BothRememberThePasswordUnlessToldAndOrderTheirBoxesAlike) {
         PressEnterOnTheKeyboard();
         PressEnterOnTheKeyboard();
         ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI/Card/Body/Menu/UserName"); }));
+        note("webdav", LookOf(app, "WebDavLoginUI", "UserName", "Password"));
+        EXPECT_THAT(HiddenFootOf(app, "WebDavLoginUI"), testing::IsEmpty());
         EXPECT_EQ(RememberBox(app, "WebDavLoginUI"), std::pair(true, true));
-        if (const char* picture = std::getenv("ZORVIX_TEST_PICTURE")) {
-            app.Advance(1);
-            app.SavePicture(picture);
-        }
+        if (const char* folder = std::getenv("ZORVIX_TEST_PICTURES"))
+            app.SavePicture(fmt::format("{}/login-webdav.png", folder));
     });
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        note("pc", LookOf(app, "QuillcastLoginUI", "IP", "SeverName"));
+        EXPECT_THAT(HiddenFootOf(app, "QuillcastLoginUI"), testing::IsEmpty());
+        if (const char* folder = std::getenv("ZORVIX_TEST_PICTURES"))
+            app.SavePicture(fmt::format("{}/login-pc.png", folder));
+    });
+    // In German the PC's dialog is at its tallest.
+    rig.beforeStart = [] { PlayerPrefsSetting::SetApplicationLanguage(Language::German); };
+    rig.Run([&](App& app) {
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastLoginUI/Card"); }));
+        app.Advance(1);
+        EXPECT_THAT(HiddenFootOf(app, "QuillcastLoginUI"), testing::IsEmpty());
+    });
+    const std::string smb = ReadFile(seen / "smb");
+    EXPECT_THAT(smb, testing::HasSubstr("true on the field, false on the other"));
+    EXPECT_EQ(ReadFile(seen / "webdav"), smb);
+    EXPECT_EQ(ReadFile(seen / "pc"), smb);
 }
 
 TEST(FailedListing, AMediaServerThatDiesWithoutAGoodbyeFailsTheListingAndKeepsWhatItShowed) {

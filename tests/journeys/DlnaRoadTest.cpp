@@ -11,11 +11,13 @@ namespace {
 using namespace std::chrono_literals;
 using namespace test;
 
-constexpr uint32_t Red = 0xFF0000, Green = 0x008000, IconGrey = 0x4A5060;
+constexpr uint32_t Red = 0xFF0000, Green = 0x008000, IconGrey = 0x4A5060, ChosenBlue = 0x1F3056;
 /// The channel list starts with the library's entries open, and choosing the network channel closes them; the
 /// server's tile then shows its grey icon.
 constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
     FourthTile{838, 212}, Screen{640, 250};
+/// The library's entry, which shows chosen once the interface has come after the start's splash.
+constexpr Pixel LibraryChannel{240, 153};
 /// The player: a point of the wall, which raises its controls, its home button, the button of its tracks panel and
 /// the panel's first subtitle.
 constexpr Pixel Wall{100, 60}, HomeButton{324, 441}, TracksButton{877, 552}, FirstSubtitle{625, 296};
@@ -95,16 +97,12 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
             return std::abs(int(seen >> shift & 255) - int(IconGrey >> shift & 255)) < 8;
         });
     };
-    // Once chosen, the row moves up; a second click at the old place would choose another channel.
+    // The server can be found before the interface is up. Once chosen, the row moves up, and the server's tile shows.
+    ASSERT_TRUE(Shows(LibraryChannel, ChosenBlue));
+    Click(NetworkChannel);
+    ASSERT_TRUE(Eventually(isNetworkChosen));
+    Click(FirstTile);
     ASSERT_TRUE(Eventually([&] {
-        if (isNetworkChosen()) return true;
-        Click(NetworkChannel);
-        std::this_thread::sleep_for(2s);
-        return isNetworkChosen();
-    }));
-    ASSERT_TRUE(Eventually([&] {
-        Click(FirstTile);
-        std::this_thread::sleep_for(1s);
         return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
     }));
     for (const Pixel tile : GetParam().toFilms) {
@@ -186,12 +184,11 @@ TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
             return std::abs(int(seen >> shift & 255) - int(IconGrey >> shift & 255)) < 8;
         });
     };
+    ASSERT_TRUE(Shows(LibraryChannel, ChosenBlue));
+    Click(NetworkChannel);
+    ASSERT_TRUE(Eventually(isNetworkChosen));
+    Click(FirstTile);
     ASSERT_TRUE(Eventually([&] {
-        if (!isNetworkChosen()) Click(NetworkChannel);
-        std::this_thread::sleep_for(2s);
-        if (!isNetworkChosen()) return false;
-        Click(FirstTile);
-        std::this_thread::sleep_for(1s);
         return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
     }));
     for (const Pixel tile : {FourthTile, FirstTile}) {

@@ -95,11 +95,11 @@ protected:
 
 TEST_F(HeadsetRoad, TheTriggerOpensAFilmWhoseHalvesGoToTheirEyes) {
     Start(false);
-    // The runtime's controller rests, with the laser on a tile. A press is held long enough for a frame to see it.
-    ASSERT_TRUE(Eventually([&] {
-        display.Do(fmt::format("mousemove {} {} mousedown 1 sleep 0.3 mouseup 1", KeysWindow.x, KeysWindow.y));
-        return Shows(LeftEyeScreen, Red, 20s);
-    }));
+    // The runtime's controller rests, with the laser on a tile once the library lists them. A press is held long
+    // enough for a frame to see it.
+    ASSERT_TRUE(Answers("getVideoList", "Halves 11"));
+    display.Do(fmt::format("mousemove {} {} mousedown 1 sleep 0.3 mouseup 1", KeysWindow.x, KeysWindow.y));
+    ASSERT_TRUE(Shows(LeftEyeScreen, Red));
     ExpectEachEyeItsHalf();
     Quit();
 }

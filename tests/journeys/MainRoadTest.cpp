@@ -42,14 +42,6 @@ protected:
         display.Do(fmt::format("mousemove {} {} click {}", pixel.x, pixel.y, button));
     }
 
-    /// On a machine that stalls, a click can last so long that it counts as a hold.
-    bool ClickUntilShown(Pixel pixel, int button, const std::string& control) const {
-        return Eventually([&] {
-            Click(pixel, button);
-            return Answers("checkUI button " + control, "True", 15s);
-        });
-    }
-
     const std::filesystem::path clip = folder / "storage/Films/Red and blue.mkv";
 };
 
@@ -59,13 +51,15 @@ TEST_F(MainRoad, WithTheMouse) {
     Click(FirstTile);
     ASSERT_TRUE(Shows(Screen, Red));
 
-    ASSERT_TRUE(ClickUntilShown(Wall, LeftButton, "PlayPause"));
+    Click(Wall);
+    ASSERT_TRUE(Answers("checkUI button PlayPause", "True"));
     ASSERT_TRUE(Answers("ShowPlayUI show show", "True"));  // Keeps it up, however slow the machine.
     Click(EndOfSeekBar);
     ASSERT_TRUE(Shows(Screen, Blue));
 
     ASSERT_TRUE(Answers("ShowPlayUI show hide", "True"));
-    ASSERT_TRUE(ClickUntilShown(Wall, RightButton, "GlobalSettingButton"));
+    Click(Wall, RightButton);
+    ASSERT_TRUE(Answers("checkUI button GlobalSettingButton", "True"));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
     EXPECT_THAT(program->Errors(), Not(HasSubstr("Unhandled exception")));
@@ -89,7 +83,8 @@ TEST_F(StereoRoad, EachHalfShowsTheWholeHomeAndTakesTheMouse) {
     for (const int eye : {0, 1}) ASSERT_TRUE(Shows(InEye(FirstTile, eye), Red)) << eye;
     Click(InEye(FirstTile, 1));
     for (const int eye : {0, 1}) ASSERT_TRUE(Shows(InEye(Screen, eye), Red)) << eye;
-    EXPECT_TRUE(ClickUntilShown(InEye(Wall, 0), LeftButton, "PlayPause"));
+    Click(InEye(Wall, 0));
+    EXPECT_TRUE(Answers("checkUI button PlayPause", "True"));
 }
 
 TEST_F(MainRoad, ThroughTheAutomationServer) {

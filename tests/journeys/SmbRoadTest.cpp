@@ -22,7 +22,7 @@ using testing::Not;
 
 constexpr int FrameRate = 25;
 /// Where the fields of the credentials form lie in a window of the usual size.
-constexpr Pixel UserNameField{651, 257}, PasswordField{651, 296};
+constexpr Pixel UserNameField{651, 252}, PasswordField{651, 318};
 /// The on-screen keys of the first letter page.
 constexpr Pixel KeyA{479, 588}, KeyL{726, 588}, KeyI{694, 557}, KeyC{609, 620}, KeyE{542, 557};
 /// The folder view's first tile, the distance between tiles of a row, its refresh button and its settings menu with

@@ -21,8 +21,8 @@ constexpr const char* Password = "alice-pw";
 
 /// The login panel: the WebDAV entry of the add-server menu, the address field and its Connect, and the credentials
 /// form with its fields and its Connect.
-constexpr Pixel WebDavEntry{756, 183}, AddressField{640, 271}, ConnectServer{788, 396}, UserNameField{640, 227},
-    PasswordField{640, 298}, ConnectLogin{788, 440};
+constexpr Pixel WebDavEntry{756, 183}, AddressField{640, 271}, ConnectServer{788, 391}, UserNameField{640, 252},
+    PasswordField{640, 318}, ConnectLogin{788, 411};
 /// The folder view's first tile and the distance between tiles of a row; the player's screen, home button and three
 /// quarters of its seek bar.
 constexpr Pixel FirstTile{386, 212}, Screen{640, 250}, HomeButton{324, 441}, ThreeQuartersIn{761, 514};

@@ -153,8 +153,7 @@ void QuillcastLoginManager::SetInputField(InputFieldType type) {
     _curInputFieldType = type;
     for (const auto& [look, isSelected] : {std::pair{&_slots.hostLook, type == InputFieldType::Host},
                                            std::pair{&_slots.serverNameLook, type == InputFieldType::ServerName}}) {
-        look->border->SetActive(isSelected);
-        look->icon->SetColor(isSelected ? theme::AccentLight : theme::TextMuted);
+        ShowLoginFieldSelected(*look, isSelected);
     }
     (type == InputFieldType::Host ? *_slots.serverName : *_slots.host).DeactivateInputField();
     Selected().ActivateInputField();

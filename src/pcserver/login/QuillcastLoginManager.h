@@ -7,6 +7,7 @@
 #include "foundation/SceneSingleton.h"
 #include "foundation/jobs/CoroutineManager.h"
 #include "platform/core/Ref.h"
+#include "textentry/field/InputFieldTemplate.h"
 
 namespace platform {
 class Image;
@@ -26,10 +27,7 @@ public:
     enum class InputFieldType { Host, ServerName };
 
     /// How a field shows that it takes the keys: its ring shows and its icon takes the accent.
-    struct FieldLook {
-        Ref<SceneObject> border;
-        Ref<platform::Image> icon;
-    };
+    using FieldLook = LoginFieldParts;
 
     struct Slots {
         Ref<ZorVixInputField> host;

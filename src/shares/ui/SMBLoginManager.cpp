@@ -283,7 +283,7 @@ void SMBLoginManager::SetInputField(InputFieldType type) {
     for (int index = 0; index < 4; ++index) {
         const bool isSelected = index == static_cast<int>(type);
         Field& field = _slots.fields[index];
-        field.border->SetActive(isSelected);
+        ShowLoginFieldSelected(field, isSelected);
         if (isSelected) {
             field.input->ActivateInputField();
         } else {
@@ -403,20 +403,6 @@ void SMBLoginManager::Close() {
 
 namespace {
 
-SMBLoginManager::Field FieldRow(SceneObject& form, const std::string& name, IconName icon, Caption placeholder,
-                                ZorVixInputField::ContentType type) {
-    SceneObject& row = Row(form, name, {.size = {Fill, Target}}, {.gap = GapSmall});
-    Icon(row, "Icon", icon, {.size = {IconSize, IconSize}});
-    ZorVixInputField& input = InputField(row, name + "Field", {.size = {Fill, Target}},
-                                         {.placeholder = std::move(placeholder), .contentType = type});
-    // The selected field is underlined in the accent colour.
-    SceneObject& border = Box(input.Object(), "Border",
-                              {.size = {Fill, 3}, .anchor = Anchor::Bottom, .margin = {RadiusSmall, 0}, .floats = true},
-                              {.color = Accent, .radius = 1})
-                              .Object();
-    return {.input = &input, .border = &border};
-}
-
 /// Opens the panel, made on first use, whenever the network interface asks for the SMB login.
 class SMBLoginHost final : public Component {
     void Awake() override {
@@ -435,19 +421,20 @@ class SMBLoginHost final : public Component {
         forms.Add<Mask>();
         forms.Add<LayoutElement>();
         const Place form{.size = {Fill, Fit}, .anchor = Anchor::Top, .floats = true};
-        SceneObject& server = Column(forms, "ServerForm", form, {.gap = GapSmall});
-        SceneObject& credentials = Column(forms, "CredentialsForm", form, {.gap = GapSmall});
+        SceneObject& server = Column(forms, "ServerForm", form);
+        SceneObject& credentials = Column(forms, "CredentialsForm", form);
         using Content = ZorVixInputField::ContentType;
         SMBLoginManager::Slots slots{
             .title = &dialog.title, .forms = &forms, .serverForm = &server, .credentialsForm = &credentials};
         slots.fields[static_cast<int>(Type::Host)] =
-            FieldRow(server, "IP", "dns"_icon, "Channel Network Login Host"_term, Content::Standard);
+            LoginField(server, "IP", "dns"_icon, "Channel Network Login Host"_term);
         slots.fields[static_cast<int>(Type::ServerName)] =
-            FieldRow(server, "SeverName", "label"_icon, "Channel Network Login Server Name"_term, Content::Standard);
+            LoginField(server, "SeverName", "label"_icon, "Channel Network Login Server Name"_term);
         slots.fields[static_cast<int>(Type::Username)] =
-            FieldRow(credentials, "Name", "person"_icon, "Channel Network Login User"_term, Content::Standard);
+            LoginField(credentials, "Name", "person"_icon, "Channel Network Login User"_term);
         slots.fields[static_cast<int>(Type::Password)] =
-            FieldRow(credentials, "Password", "lock"_icon, "Channel Network Login Password"_term, Content::Password);
+            LoginField(credentials, "Password", "lock"_icon, "Channel Network Login Password"_term,
+                       {.contentType = Content::Password});
         SceneObject& options = Row(credentials, "Options", {.size = {Fill, TargetSmall}}, {.gap = Gap});
         slots.remember = &CheckBox(options, "RememberPassword", "Channel Network Login Remember"_term);
         slots.showPassword = &CheckBox(options, "ShowPassword", "Channel Network Login Show"_term);

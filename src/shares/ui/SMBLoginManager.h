@@ -7,6 +7,7 @@
 #include "foundation/SceneSingleton.h"
 #include "foundation/jobs/CoroutineManager.h"
 #include "platform/ui/graphics/Text.h"
+#include "textentry/field/InputFieldTemplate.h"
 
 namespace RidizuZO {
 
@@ -20,10 +21,7 @@ class SMBLoginManager final : public SceneSingleton<SMBLoginManager> {
 public:
     enum class InputFieldType { Username, Password, Host, ServerName };
 
-    struct Field {
-        Ref<ZorVixInputField> input;
-        Ref<SceneObject> border;  ///< Shown while selected.
-    };
+    using Field = LoginFieldParts;
 
     struct Slots {
         Ref<Text> title;

@@ -157,12 +157,11 @@ void WebDavLoginScript::PasswordAnimation(bool isShowPassword) {
 }
 
 void WebDavLoginScript::LayOut(bool serverForm) {
-    _slots.hostRow->SetActive(serverForm);
-    _slots.serverNameRow->SetActive(serverForm);
-    _slots.userNameRow->SetActive(!serverForm);
-    _slots.passwordRow->SetActive(!serverForm);
-    _slots.showPasswordToggle->Object().SetActive(!serverForm);
-    _slots.rememberToggle->Object().SetActive(!serverForm);
+    _slots.hostField.whole->SetActive(serverForm);
+    _slots.serverNameField.whole->SetActive(serverForm);
+    _slots.userNameField.whole->SetActive(!serverForm);
+    _slots.passwordField.whole->SetActive(!serverForm);
+    _slots.showPasswordToggle->Object().Parent()->SetActive(!serverForm);
     if (serverForm) {
         _slots.title->SetText(Caption("Wrench Add WebDav Title"_term));
     } else {
@@ -181,6 +180,10 @@ void WebDavLoginScript::Select(InputFieldType type) {
     for (ZorVixInputField* other :
          {_slots.host.Get(), _slots.serverName.Get(), _slots.userName.Get(), _slots.password.Get()}) {
         if (other != &field) other->DeactivateInputField(false);
+    }
+    for (const LoginFieldParts* parts :
+         {&_slots.hostField, &_slots.serverNameField, &_slots.userNameField, &_slots.passwordField}) {
+        ShowLoginFieldSelected(*parts, parts->input.Get() == &field);
     }
     if (!field.isFocused()) field.ActivateInputField();
     if (auto* keyboards = ZorVixKeyboardManager::Singleton()) keyboards->SetPreEdit(field.ShownText());
@@ -296,22 +299,24 @@ void BuildWebDavLoginPanel(SceneObject& browser) {
     WebDavLoginScript::Slots slots;
     slots.title = &dialog.title;
     SceneObject& menu = Column(dialog.body, "Menu");
-    auto row = [&](const char* name, Term label, Ref<SceneObject>& rowSlot, Ref<ZorVixInputField>& fieldSlot,
-                   InputFieldLook look) {
-        SceneObject& line = Column(menu, name);
-        Label(line, "Label", Caption(label), {.size = {Fill}}, {.style = theme::Detail});
-        fieldSlot = &InputField(line, "Field", {}, look);
-        rowSlot = &line;
+    auto row = [&](const char* name, IconName icon, Term label, LoginFieldParts& parts, const InputFieldLook& look) {
+        parts = LoginField(menu, name, icon, Caption(label), look);
     };
-    row("IP", "WebDav Login Address"_term, slots.hostRow, slots.host, {.placeholder = "https://192.168.1.10:8080/dav"});
-    row("SeverName", "WebDav Login Server Name"_term, slots.serverNameRow, slots.serverName, {});
-    row("UserName", "WebDav Login User Name"_term, slots.userNameRow, slots.userName, {});
-    row("Password", "WebDav Login Password"_term, slots.passwordRow, slots.password,
+    row("IP", "dns"_icon, "WebDav Login Address"_term, slots.hostField,
+        {.placeholder = "https://192.168.1.10:8080/dav"});
+    row("SeverName", "label"_icon, "WebDav Login Server Name"_term, slots.serverNameField, {});
+    row("UserName", "person"_icon, "WebDav Login User Name"_term, slots.userNameField, {});
+    row("Password", "lock"_icon, "WebDav Login Password"_term, slots.passwordField,
         {.contentType = ZorVixInputField::ContentType::Password});
+    slots.host = slots.hostField.input;
+    slots.serverName = slots.serverNameField.input;
+    slots.userName = slots.userNameField.input;
+    slots.password = slots.passwordField.input;
     // As in the SMB login: remember first, and on unless the user says otherwise.
-    slots.rememberToggle = &CheckBox(menu, "RememberPassword", "WebDav Login Remember"_term);
+    SceneObject& options = Row(menu, "Options", {.size = {Fill, theme::TargetSmall}}, {.gap = theme::Gap});
+    slots.rememberToggle = &CheckBox(options, "RememberPassword", "WebDav Login Remember"_term);
     slots.rememberToggle->SetIsSelected(true, false);
-    slots.showPasswordToggle = &CheckBox(menu, "ShowPassword", "WebDav Login Show Password"_term);
+    slots.showPasswordToggle = &CheckBox(options, "ShowPassword", "WebDav Login Show Password"_term);
     slots.spinner = &Spinner(dialog.buttons, "Loading").Object();
     slots.cancelButton = &TextButton(dialog.buttons, "Cancel", "Browser Cancel"_term);
     slots.okButton = &TextButton(dialog.buttons, "OK", "WebDav Login OK"_term, {}, {.style = ButtonStyle::Primary});

@@ -5,6 +5,7 @@
 #include "foundation/Prelude.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/graphics/Text.h"
+#include "textentry/field/InputFieldTemplate.h"
 
 namespace RidizuZO {
 
@@ -21,7 +22,7 @@ public:
 
     struct Slots {
         Ref<ZorVixInputField> host, serverName, userName, password;
-        Ref<SceneObject> hostRow, serverNameRow, userNameRow, passwordRow;
+        LoginFieldParts hostField, serverNameField, userNameField, passwordField;
         Ref<Text> title;
         Ref<SpriteButton> okButton, cancelButton, rememberToggle, showPasswordToggle;
         Ref<SceneObject> spinner;

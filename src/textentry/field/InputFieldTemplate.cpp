@@ -40,4 +40,31 @@ ZorVixInputField& InputField(Node parent, std::string name, const Place& place, 
     return field;
 }
 
+namespace {
+
+constexpr float LoginRingWidth = 3;
+
+}  // namespace
+
+LoginFieldParts LoginField(Node parent, const std::string& name, IconName icon, Caption label,
+                           const InputFieldLook& look) {
+    SceneObject& whole = Column(parent, name + "Row", {.size = {Fill, Fit}}, {.gap = theme::GapSmall});
+    SceneObject& heading =
+        Row(whole, name + "Heading", {.size = {Fill, Fit}}, {.gap = theme::GapSmall, .align = Anchor::Left});
+    Image& lamp = Icon(heading, "Icon", icon, {.size = {theme::IconSmall, theme::IconSmall}}, theme::TextMuted);
+    Label(heading, name + "Label", std::move(label), {.size = {Fill}}, {.style = theme::Detail});
+    SceneObject& box = Area(whole, name, {.size = {Fill, theme::Target}});
+    ZorVixInputField& input = InputField(box, "Field", Whole, look);
+    // Inside the field's edge, over it, so that a form that clips its children keeps the whole ring.
+    Image& ring = Box(box, "Border", Whole, {.color = theme::Accent});
+    ring.SetSprite(BoxShape{.radius = theme::RadiusSmall, .border = LoginRingWidth, .isHollow = true});
+    ring.Object().SetActive(false);
+    return {.input = &input, .whole = &whole, .ring = &ring.Object(), .icon = &lamp};
+}
+
+void ShowLoginFieldSelected(const LoginFieldParts& field, bool selected) {
+    field.ring->SetActive(selected);
+    field.icon->SetColor(selected ? theme::AccentLight : theme::TextMuted);
+}
+
 }  // namespace RidizuZO

@@ -23,6 +23,10 @@ constexpr float KeyUnit = 84;
 constexpr float KeyGap = 8;
 constexpr theme::TextStyle KeyText{34, FontWeight::Medium, theme::TextBright};
 constexpr theme::TextStyle SmallKeyText{24, FontWeight::Medium, theme::TextBright};
+/// The drag handle lies at the top of a keyboard's panel, and the keys start below it.
+constexpr Vector2 GripSize{220, 44};
+constexpr float GripTop = theme::GapSmall;
+constexpr float KeysTop = GripTop + GripSize.y + KeyGap;
 
 constexpr SpriteButtonColorConfig KeyColors{{theme::Control, theme::Hover, theme::Track, theme::Control}};
 constexpr SpriteButtonColorConfig ActionKeyColors{
@@ -69,8 +73,10 @@ SceneObject& KeyboardBody(SceneObject& root, Vector2 size, std::string panelName
     canvas.SetLocalScale(Vector3(KeyboardScale));
     SceneObject& panel = Panel(canvas, std::move(panelName), {.size = size}, PanelKind::Floating);
 
-    // Over the panel, where a window still shows it, the grip that the laser drags it by.
-    SceneObject& grip = AddPlaced(canvas, "DragHandle", {.size = {220, 44}, .offset = {0, size.y / 2 + 36}}, {220, 44});
+    // At the top of the panel, inside it, where a window still shows it and the dialog that the keys type into does
+    // not reach: the grip that the laser drags it by.
+    const float gripY = size.y / 2 - GripTop - GripSize.y / 2;
+    SceneObject& grip = AddPlaced(canvas, "DragHandle", {.size = GripSize, .offset = {0, gripY}}, GripSize);
     grip.Add<Image>(BoxShape{.radius = theme::Round}).SetColor(theme::Raised);
     grip.Add<SpriteButton>(theme::FilledColors, SpriteButtonOptions{.audioType = ButtonAudioType::Silent});
     Icon(grip, "Icon", "drag_handle"_icon, {.size = {theme::IconSize}}, theme::TextMuted);
@@ -114,7 +120,8 @@ void BuildLanguageSelect(SceneObject& list) {
 void BuildTextKeyboard(SceneObject& root) {
     constexpr Vector2 Size{1272, 560};
     SceneObject& panel = KeyboardBody(root, Size, "TextKeyboard");
-    AsColumn(panel, {.gap = KeyGap, .padding = {theme::GapLarge, theme::Gap}, .align = Anchor::Top});
+    AsColumn(panel,
+             {.gap = KeyGap, .padding = {theme::GapLarge, KeysTop, theme::GapLarge, theme::Gap}, .align = Anchor::Top});
 
     // The key area; the language list takes its place. The keys keep to its foot, so that they stay where they are
     // when the input method's candidates come and go above them.
@@ -207,7 +214,8 @@ void BuildPcKeyboard(SceneObject& root) {
     constexpr float PcKeySize = 72;
     constexpr Vector2 Size{1480, 560};
     SceneObject& panel = KeyboardBody(root, Size, "PcKeyboard");
-    AsColumn(panel, {.gap = KeyGap, .padding = {theme::GapLarge, theme::Gap}, .align = Anchor::Top});
+    AsColumn(panel,
+             {.gap = KeyGap, .padding = {theme::GapLarge, KeysTop, theme::GapLarge, theme::Gap}, .align = Anchor::Top});
 
     struct PcKey {
         WindowsKeyName name;
