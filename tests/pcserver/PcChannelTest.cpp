@@ -485,10 +485,7 @@ TEST(PcChannel, ReturnFromARealKeyboardInTheAddressMovesToTheName) {
     };
     const Panel panels[] = {
         {{"ChannelQuillcast", "AddQuillcastServer"}, "QuillcastLoginUI/Card", "/IP/Field", "/SeverName/Field"},
-        {{"ChannelNetwork", "AddServer", "AddServerMenu/AddSMBServer"},
-         "SMBLoginUI",
-         "/IP/IPField",
-         "/SeverName/SeverNameField"},
+        {{"ChannelNetwork", "AddServer", "AddServerMenu/AddSMBServer"}, "SMBLoginUI", "/IP/Field", "/SeverName/Field"},
         {{"ChannelNetwork", "AddServer", "AddServerMenu/AddWebDAVServer"},
          "WebDavLoginUI",
          "/IP/Field",
