@@ -203,9 +203,9 @@ std::optional<double> FilmTime(const std::filesystem::path& file) {
     return FilmTime(LastHalfSecond(file));
 }
 
-/// The distance of two film times, modulo the period of their sound.
-double Apart(double a, double b) {
-    return std::abs(std::fmod(b - a + 1.5 * TonePeriod, TonePeriod) - TonePeriod / 2);
+/// How far the film time `b` is ahead of `a`, modulo the period of their sound.
+double Ahead(double a, double b) {
+    return std::fmod(b - a + 1.5 * TonePeriod, TonePeriod) - TonePeriod / 2;
 }
 
 /// Whether the program plays anything at all.
@@ -231,11 +231,15 @@ bool FilmPlaysOn(const std::filesystem::path& owner, double seconds) {
         60s);
 }
 
+/// How far a guest was from the owner in ten looks: the median and the largest distance, and the median of how far
+/// ahead it was (behind, when negative).
+struct Distance {
+    double median, worst, ahead;
+};
+
 /// How far the guests are from the owner: ten paired looks a fifth of a second apart, each reading all three sounds
-/// at once before working them out. For each guest, the median and the largest distance; 99 where a look found no
-/// step of the clip.
-std::vector<std::pair<double, double>> Distances(const std::filesystem::path& owner,
-                                                 const std::vector<std::filesystem::path>& guests) {
+/// at once before working them out. A look that found no step of the clip counts as 99 s.
+std::vector<Distance> Distances(const std::filesystem::path& owner, const std::vector<std::filesystem::path>& guests) {
     std::vector<std::vector<double>> distances(guests.size());
     for (int look = 0; look < 10; ++look) {
         const auto next = std::chrono::steady_clock::now() + 200ms;
@@ -244,14 +248,17 @@ std::vector<std::pair<double, double>> Distances(const std::filesystem::path& ow
         const auto a = FilmTime(sounds[0]);
         for (std::size_t g = 0; g < guests.size(); ++g) {
             const auto b = FilmTime(sounds[g + 1]);
-            distances[g].push_back(a && b ? Apart(*a, *b) : 99);
+            distances[g].push_back(a && b ? Ahead(*a, *b) : 99);
         }
         std::this_thread::sleep_until(next);
     }
-    std::vector<std::pair<double, double>> figures;
+    std::vector<Distance> figures;
     for (auto& looks : distances) {
         std::ranges::sort(looks);
-        figures.emplace_back(looks[looks.size() / 2], looks.back());
+        const double ahead = looks[looks.size() / 2];
+        for (double& look : looks) look = std::abs(look);
+        std::ranges::sort(looks);
+        figures.push_back({looks[looks.size() / 2], looks.back(), ahead});
     }
     return figures;
 }
@@ -516,11 +523,11 @@ TEST_F(RoomJourney, AStalledServerLosesNobodyAKilledGuestLeavesTheOthersAndAKill
 }
 
 /// Writes how far each guest was from the owner at one step, as it is taken.
-void Print(const std::pair<std::string, std::vector<std::pair<double, double>>>& figures) {
+void Print(const std::pair<std::string, std::vector<Distance>>& figures) {
     for (std::size_t guest = 0; guest < figures.second.size(); ++guest) {
-        const auto [median, worst] = figures.second[guest];
-        std::cerr << fmt::format("{}, {}: median {:.3f} s, worst {:.3f} s\n", figures.first, guest == 0 ? "Bob" : "Cy",
-                                 median, worst);
+        const auto [median, worst, ahead] = figures.second[guest];
+        std::cerr << fmt::format("{}, {}: median {:.3f} s, worst {:.3f} s, ahead by {:.3f} s\n", figures.first,
+                                 guest == 0 ? "Bob" : "Cy", median, worst, ahead);
     }
 }
 
@@ -551,7 +558,7 @@ TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASee
     for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest, "Video v0"));
 
     // Each look is taken once the owner's film has played on for 3 s since what changed.
-    std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> figures;
+    std::vector<std::pair<std::string, std::vector<Distance>>> figures;
     const auto look = [&](const std::string& when) {
         ASSERT_TRUE(Eventually(allPlay, 60s)) << when;
         ASSERT_TRUE(FilmPlaysOn(owner, 3)) << when;
@@ -589,8 +596,8 @@ TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASee
 
     for (const auto& [when, distances] : figures) {
         for (std::size_t guest = 0; guest < distances.size(); ++guest) {
-            EXPECT_LT(distances[guest].first, 0.3) << when << ", guest " << guest + 1;
-            EXPECT_LT(distances[guest].second, 0.5) << when << ", guest " << guest + 1;
+            EXPECT_LT(distances[guest].median, 0.3) << when << ", guest " << guest + 1;
+            EXPECT_LT(distances[guest].worst, 0.5) << when << ", guest " << guest + 1;
         }
     }
 }
