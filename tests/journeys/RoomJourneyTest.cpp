@@ -1,8 +1,12 @@
 // Three instances of the real program, each its own user on a display of its own, watch one YouTube film in one room
 // on a real room server that the device API stand-in starts, driven from outside through their automation servers.
 
+#include <complex>
 #include <csignal>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <thread>
 
@@ -101,21 +105,193 @@ bool PlaysTheFilm(const std::filesystem::path& file) {
     return ToneLevel(LastSound(file), 440) > 0.01;
 }
 
+/// The clips of the in-step journey tell their own time by their sound: the tone changes every tenth of a second,
+/// through twenty tones 50 Hz apart, so that the last half second that a program played says where in its film it
+/// is, to within a few thousandths of a second, modulo two seconds. The picture shows the frame number for a person.
+constexpr double ToneStep = 0.1;
+constexpr int Tones = 20;
+constexpr double TonePeriod = Tones * ToneStep;
+
+/// Makes the clips of a video: its pictures, with their frame numbers, and its sound, `seconds` long. `name` is put
+/// before the clip server's file names.
+void MakeCountingClips(const YoutubeFixture& fixture, const std::string& name, int seconds) {
+    const auto clips = fixture.Folder() / "clips";
+    for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
+        Ffmpeg(fmt::format("-f lavfi -i 'testsrc=s={}:r=25:d={},drawtext=text=%{{frame_num}}:fontsize=h/4:"
+                           "fontcolor=white:box=1:boxcolor=black:x=(w-tw)/2:y=(h-th)/2' -an -pix_fmt yuv420p "
+                           "-c:v libx264 -g 25 -preset ultrafast",
+                           size, seconds),
+               clips / (name + file));
+    }
+    Ffmpeg(fmt::format("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*(500+50*mod(floor(t*10)\\,{}))*t):s=48000:d={}' -c:a aac "
+                       "-b:a 192k",
+                       Tones, seconds),
+           clips / (name + "audio.m4a"));
+}
+
+/// The streams of a video whose clips were made under this name.
+nlohmann::json CountingInfo(const YoutubeFixture& fixture, const std::string& name) {
+    std::string info = fixture.PlayableInfo().dump();
+    for (const std::string file : {"video360.mp4", "video240.mp4", "audio.m4a"}) {
+        for (auto at = info.find("/" + file); at != std::string::npos; at = info.find("/" + file, at + name.size() + 2))
+            info.insert(at + 1, name);
+    }
+    return nlohmann::json::parse(info);
+}
+
+/// The last seconds of a program's sound, its left channel: the end of its .wav file, read at once.
+std::vector<float> LastOfTheLeft(const std::filesystem::path& file, double seconds) {
+    constexpr std::size_t Header = 44;
+    const auto frames = static_cast<std::size_t>(seconds * 48000);
+    std::ifstream stream(file, std::ios::binary | std::ios::ate);
+    const auto size =
+        static_cast<std::size_t>(std::max<std::streamoff>(0, stream ? std::streamoff(stream.tellg()) : 0));
+    if (size < Header + frames * 4) return {};
+    std::string bytes(frames * 4, '\0');
+    stream.seekg(static_cast<std::streamoff>(size - (size - Header) % 4 - frames * 4));
+    if (!stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+    std::vector<float> left(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, bytes.data() + 4 * i, 2);
+        left[i] = static_cast<float>(sample) / 32768.0f;
+    }
+    return left;
+}
+std::vector<float> LastHalfSecond(const std::filesystem::path& file) {
+    return LastOfTheLeft(file, 0.5);
+}
+
+/// Where in its film a program was at the end of this sound: the tone of the newest step and how long ago it began,
+/// modulo two seconds; absent when the sound holds no step of the clip.
+std::optional<double> FilmTime(const std::vector<float>& left) {
+    constexpr std::size_t Rate = 48000, Window = Rate / 50, Stride = Rate / 500;
+    if (left.empty()) return std::nullopt;
+    static const std::vector<std::vector<std::complex<double>>> Basis = [] {
+        std::vector<std::vector<std::complex<double>>> basis(Tones);
+        for (int tone = 0; tone < Tones; ++tone) {
+            const double step = 2 * std::numbers::pi * (500 + 50 * tone) / Rate;
+            for (std::size_t i = 0; i < Window; ++i) basis[tone].push_back(std::polar(1.0, step * double(i)));
+        }
+        return basis;
+    }();
+    // The strongest tone of each short window, from the oldest to the newest.
+    std::vector<int> tones;
+    for (std::size_t start = 0; start + Window <= left.size(); start += Stride) {
+        int best = -1;
+        double strongest = 0.01;
+        for (int tone = 0; tone < Tones; ++tone) {
+            std::complex<double> sum;
+            for (std::size_t i = 0; i < Window; ++i) sum += double(left[start + i]) * Basis[tone][i];
+            const double level = 2 * std::abs(sum) / Window;
+            if (level > strongest) strongest = level, best = tone;
+        }
+        tones.push_back(best);
+    }
+    // The newest change from one tone to the next marks the start of a step.
+    for (std::size_t i = tones.size() - 1; i > 0; --i) {
+        if (tones[i] < 0 || tones[i - 1] < 0 || tones[i] != (tones[i - 1] + 1) % Tones) continue;
+        // The first window that holds more of the new tone than of the old one starts half a window before the change.
+        const double change = double(i * Stride + Window / 2) / Rate;
+        const double since = double(left.size()) / Rate - change;
+        if (since > 2 * ToneStep) return std::nullopt;  // A step that lasts too long is none of this clip's.
+        return std::fmod(tones[i] * ToneStep + since, TonePeriod);
+    }
+    return std::nullopt;
+}
+std::optional<double> FilmTime(const std::filesystem::path& file) {
+    return FilmTime(LastHalfSecond(file));
+}
+
+/// How far the film time `b` is ahead of `a`, modulo the period of their sound.
+double Ahead(double a, double b) {
+    return std::fmod(b - a + 1.5 * TonePeriod, TonePeriod) - TonePeriod / 2;
+}
+
+/// Whether the program plays anything at all.
+bool Sounds(const std::filesystem::path& file) {
+    const std::vector<float> left = LastHalfSecond(file);
+    return std::ranges::any_of(left, [](float sample) { return std::abs(sample) > 0.01f; });
+}
+
+/// Waits until the owner's film has played on for this long, by its own sound.
+bool FilmPlaysOn(const std::filesystem::path& owner, double seconds) {
+    double played = 0;
+    std::optional<double> last;
+    return Eventually(
+        [&] {
+            const auto now = FilmTime(owner);
+            if (now && last) {
+                const double step = std::fmod(*now - *last + TonePeriod, TonePeriod);
+                if (step < TonePeriod / 2) played += step;
+            }
+            last = now;
+            return played >= seconds;
+        },
+        60s);
+}
+
+/// How far a guest was from the owner in ten looks: the median and the largest distance, and the median of how far
+/// ahead it was (behind, when negative).
+struct Distance {
+    double median, worst, ahead;
+};
+
+/// How far the guests are from the owner: ten paired looks a fifth of a second apart, each reading all three sounds
+/// at once before working them out. A look that found no step of the clip counts as 99 s.
+std::vector<Distance> Distances(const std::filesystem::path& owner, const std::vector<std::filesystem::path>& guests) {
+    std::vector<std::vector<double>> distances(guests.size());
+    for (int look = 0; look < 10; ++look) {
+        const auto next = std::chrono::steady_clock::now() + 200ms;
+        std::vector<std::vector<float>> sounds{LastHalfSecond(owner)};
+        for (const auto& guest : guests) sounds.push_back(LastHalfSecond(guest));
+        const auto a = FilmTime(sounds[0]);
+        for (std::size_t g = 0; g < guests.size(); ++g) {
+            const auto b = FilmTime(sounds[g + 1]);
+            distances[g].push_back(a && b ? Ahead(*a, *b) : 99);
+        }
+        std::this_thread::sleep_until(next);
+    }
+    std::vector<Distance> figures;
+    for (auto& looks : distances) {
+        std::ranges::sort(looks);
+        const double ahead = looks[looks.size() / 2];
+        for (double& look : looks) look = std::abs(look);
+        std::ranges::sort(looks);
+        figures.push_back({looks[looks.size() / 2], looks.back(), ahead});
+    }
+    return figures;
+}
+
 class RoomJourney : public testing::Test {
 protected:
-    RoomJourney() {
-        platform::Clock::Drive();
+    /// With `counting`, YouTube's list holds eleven videos whose clips tell their time: a long first one, then ten
+    /// short ones that the owner's film rolls on through.
+    explicit RoomJourney(bool counting = false) : counting(counting) { platform::Clock::Drive(); }
+
+    /// The replies that the members' YouTube servers read as they start, so written before any member is.
+    bool ServeYoutube() {
+        const int videos = counting ? 11 : 2;
+        nlohmann::json infos = nlohmann::json::object();
+        for (int video = 0; video < videos; ++video) {
+            infos["v" + std::to_string(video)] =
+                counting ? CountingInfo(fixture, video == 0 ? "long" : "short") : fixture.PlayableInfo();
+        }
         fixture.replies = {{"lists",
-                            {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(0, 2)}},
-                             {"getHomeFeeds", {YoutubeFixture::Videos(0, 2), Json::array()}}}},
-                           {"basicInfo", {{"v0", fixture.PlayableInfo()}, {"v1", fixture.PlayableInfo()}}}};
+                            {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(0, videos)}},
+                             {"getHomeFeeds", {YoutubeFixture::Videos(0, videos), Json::array()}}}},
+                           {"basicInfo", infos}};
         fixture.Serve();
+        return true;
     }
 
     void TearDown() override {
         if (!HasFailure()) return;
-        for (const auto& [name, member] : {std::pair{"Ada", &ada}, {"Bob", &bob}, {"Cy", &cy}})
+        for (const auto& [name, member] : {std::pair{"Ada", &ada}, {"Bob", &bob}, {"Cy", &cy}}) {
             std::cerr << name << " wrote:\n" << member->Errors();
+            std::cerr << name << "'s seeks to follow the room: "
+                      << fmt::format("{}", fmt::join(FollowingSeeks(member->data), ", ")) << "\n";
+        }
     }
 
     /// The owner makes a public room of three seats in space from the rooms panel, and is in it.
@@ -138,13 +314,14 @@ protected:
         ASSERT_TRUE(Eventually([&] { return Server()["pod_ip"].is_string(); })) << peer.Control("servers").dump();
     }
 
-    /// A guest goes into the room from its tile among the public rooms.
-    void Enter(const Member& guest) const {
+    /// A guest goes into the room from its tile among the public rooms, which is titled with the room's name or, once
+    /// it plays, with its film's.
+    void Enter(const Member& guest, const std::string& title = {}) const {
         ASSERT_TRUE(guest.Shows("ChannelPubRooms", 90s));
         ASSERT_TRUE(guest.Press("ChannelPubRooms"));
+        const std::string tile = title.empty() ? roomName : title;
         ASSERT_TRUE(Eventually(
-            [&] { return guest.Ask("enterFolder", {"folder", roomName}).dump().find("True") != std::string::npos; },
-            60s));
+            [&] { return guest.Ask("enterFolder", {"folder", tile}).dump().find("True") != std::string::npos; }, 60s));
         ASSERT_TRUE(guest.Shows("LocalSpeakingButton"));
     }
 
@@ -210,11 +387,13 @@ protected:
         return reached ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : 99;
     }
 
+    const bool counting;
     YoutubeFixture fixture;
+    const bool youtubeServed = ServeYoutube();
     DeviceApiPeer peer{Zorvix().string()};
     TempFolder folder;
     VirtualDisplay adasDisplay;
-    Member ada{folder.Path(), peer, "7001", "Ada", Youtube()};
+    Member ada{folder.Path(), peer, "7001", "Ada", Youtube(), (folder / "ada.wav").string()};
     VirtualDisplay bobsDisplay;
     Member bob{folder.Path(), peer, "8002", "Bob", Guest(), (folder / "bob.wav").string()};
     VirtualDisplay cysDisplay;
@@ -261,8 +440,9 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     ASSERT_TRUE(ada.Press("PlayPause"));
     const double paused = UntilGuests(false);
     EXPECT_LT(paused, 1.5) << "the sound's own buffers are part of this";
-    // A button takes no second click within 0.3 s, and a user who has paused looks for a moment.
-    std::this_thread::sleep_for(1s);
+    // The owner plays on once its own film is still too: a user who has paused sees it before pressing again, and a
+    // button takes no second click within 0.3 s.
+    ASSERT_TRUE(Eventually([&] { return !Sounds(folder / "ada.wav"); }, 10s));
     ASSERT_TRUE(ada.Press("PlayPause"));
     const double played = UntilGuests(true);
     EXPECT_LT(played, 1.5);
@@ -305,10 +485,28 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
 
 }  // namespace
 
-TEST_F(RoomJourney, AKilledGuestLeavesTheRoomToTheOthersAndAKilledServerSendsEveryoneHome) {
+TEST_F(RoomJourney, AStalledServerLosesNobodyAKilledGuestLeavesTheOthersAndAKilledServerSendsEveryoneHome) {
     ASSERT_NO_FATAL_FAILURE(CreateRoom());
     for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest));
     ASSERT_NO_FATAL_FAILURE(PickFilm());
+
+    // The room server stands still for ten seconds and goes on: so does the room, with everyone in it.
+    const int server = Server()["pid"].get<int>();
+    const std::size_t reports = peer.Requests("POST", "/api/v1/room/sync").size();
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    const auto stalled = std::chrono::steady_clock::now() + 10s;
+    (void)Eventually([&] { return std::chrono::steady_clock::now() > stalled; }, 11s);
+    ASSERT_EQ(kill(server, SIGCONT), 0);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return peer.Requests("POST", "/api/v1/room/sync").size() > reports &&
+                   LastReport().value("uids", Json::array()).size() == 3;
+        },
+        30s));
+    for (const auto* sound : {"ada.wav", "bob.wav", "cy.wav"}) {
+        EXPECT_TRUE(Eventually([&] { return PlaysTheFilm(folder / sound); }, 5s)) << sound;
+    }
+    EXPECT_TRUE(peer.Requests("DELETE", "/api/v1/room").empty());
 
     // A guest's program dies without a word: the server lets them go, and the film goes on for the others.
     bob.program->Signal(SIGKILL);
@@ -322,4 +520,84 @@ TEST_F(RoomJourney, AKilledGuestLeavesTheRoomToTheOthersAndAKilledServerSendsEve
     EXPECT_TRUE(ada.program->IsRunning() && cy.program->IsRunning());
     ASSERT_NO_FATAL_FAILURE(CreateRoom());
     EXPECT_EQ(peer.Control("servers").size(), 2u);
+}
+
+/// Writes how far each guest was from the owner at one step, as it is taken.
+void Print(const std::pair<std::string, std::vector<Distance>>& figures) {
+    for (std::size_t guest = 0; guest < figures.second.size(); ++guest) {
+        const auto [median, worst, ahead] = figures.second[guest];
+        std::cerr << fmt::format("{}, {}: median {:.3f} s, worst {:.3f} s, ahead by {:.3f} s\n", figures.first,
+                                 guest == 0 ? "Bob" : "Cy", median, worst, ahead);
+    }
+}
+
+/// The room of the in-step journey, whose YouTube plays clips that tell their time by their sound.
+class RoomInStep : public RoomJourney {
+protected:
+    RoomInStep() : RoomJourney(true) {}
+};
+
+TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASeekAndTenRollOvers) {
+    // A first video long enough for the guests to come in, a pause and a seek, then ten short ones that the owner's
+    // film rolls on through.
+    MakeCountingClips(fixture, "long", 90);
+    MakeCountingClips(fixture, "short", 10);
+    const auto owner = folder / "ada.wav";
+    const std::vector guests{folder / "bob.wav", folder / "cy.wav"};
+    const auto allPlay = [&] { return FilmTime(owner) && FilmTime(guests[0]) && FilmTime(guests[1]); };
+
+    ASSERT_NO_FATAL_FAILURE(CreateRoom());
+    ASSERT_TRUE(ada.Press("ChannelYoutube"));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            ada.Click(FirstYoutubeTile);
+            return Eventually([&] { return FilmTime(owner).has_value(); }, 10s);
+        },
+        90s));
+    // The guests come in while the film plays, from its tile among the public rooms.
+    for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest, "Video v0"));
+
+    // Each look is taken once the owner's film has played on for 3 s since what changed.
+    std::vector<std::pair<std::string, std::vector<Distance>>> figures;
+    const auto look = [&](const std::string& when) {
+        ASSERT_TRUE(Eventually(allPlay, 60s)) << when;
+        ASSERT_TRUE(FilmPlaysOn(owner, 3)) << when;
+        figures.emplace_back(when, Distances(owner, guests));
+        Print(figures.back());
+    };
+    ASSERT_NO_FATAL_FAILURE(look("after joining"));
+
+    // The owner pauses with the player's own button, and plays on once everyone's film is still.
+    ada.Ask("ShowPlayUI", {"show", "show"});
+    ASSERT_TRUE(ada.Press("PlayPause"));
+    ASSERT_TRUE(Eventually([&] { return !Sounds(owner) && !Sounds(guests[0]) && !Sounds(guests[1]); }, 10s));
+    ASSERT_TRUE(ada.Press("PlayPause"));
+    ASSERT_NO_FATAL_FAILURE(look("after a pause and playing on"));
+
+    // The owner seeks to the middle of the film on the progress bar, far ahead: both guests seek after.
+    const std::size_t bobs = FollowingSeeks(bob.data).size(), cys = FollowingSeeks(cy.data).size();
+    ada.Click(MiddleOfTheProgressBar);
+    ASSERT_TRUE(Eventually(
+        [&] { return FollowingSeeks(bob.data).size() > bobs && FollowingSeeks(cy.data).size() > cys; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(look("after a seek"));
+
+    // Each roll-over is seen in the guests' logs as the room's new video.
+    const auto videoChanges = [&] {
+        const std::string errors = bob.Errors();
+        std::size_t count = 0;
+        for (auto at = errors.find("newURL:"); at != std::string::npos; at = errors.find("newURL:", at + 1)) ++count;
+        return count;
+    };
+    for (int rollOver = 1; rollOver <= 10; ++rollOver) {
+        const std::size_t changes = videoChanges();
+        ASSERT_TRUE(Eventually([&] { return videoChanges() > changes; }, 120s)) << "roll-over " << rollOver;
+        ASSERT_NO_FATAL_FAILURE(look(fmt::format("after roll-over {}", rollOver)));
+    }
+
+    for (const auto& [when, distances] : figures) {
+        for (std::size_t guest = 0; guest < distances.size(); ++guest) {
+            EXPECT_LT(distances[guest].median, 0.3) << when << ", guest " << guest + 1;
+            EXPECT_LT(distances[guest].worst, 0.5) << when << ", guest " << guest + 1;
+        }
+    }
 }
