@@ -68,7 +68,8 @@ TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPage
     const std::vector<int> askers = peer.AddUsers(users);
     rig.Run([&](App& app) {
         OpenAddFriends(app);
-        app.Step(10);
+        const std::string channel = "user_" + std::to_string(ada);
+        ASSERT_TRUE(app.Until([&] { return peer.Control("subscribers").value(channel, 0) == 1; }));
         peer.Control("friend-requests", {{"receiver", ada}, {"senders", askers}});
         peer.Push(ada, "add_friend_request", {{"user_id", askers.front()}});
 
