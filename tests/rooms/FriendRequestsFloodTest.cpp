@@ -137,6 +137,17 @@ TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPage
             }
         }
 
+        // The stick scrolls the list as a user does, through the same page of tiles.
+        app.PointAt(TileOf(app, nameAt(1))->Object());
+        app.PushStick({0, -1}, 1);
+        app.Advance(1);
+        const float scrolled = scroll.Content().AnchoredPosition().y;
+        EXPECT_GT(scrolled, 76);
+        ASSERT_TRUE(app.Until([&] { return Requests().IsFilled(); }));
+        EXPECT_NE(TileOf(app, nameAt(static_cast<int>(scrolled / 76) + 1)), nullptr);
+        EXPECT_LE(Requests().RequestTilesMade(), page);
+        scroll.Content().SetAnchoredY(0);
+
         SceneObject& header = app.Find("FriendsRequestBox/Content/Header");
         app.Click(header);
         app.Advance(0.31);
