@@ -31,15 +31,18 @@ void AddFriendsScrollView::UpdateRequestListUI(const std::vector<std::shared_ptr
     _slots.friendsRequestBOX->SetActive(_friendRequestCount > 0);
     _slots.dotImage->SetActive(_friendRequestCount > 0);
 
-    _requests = requests;
-    if (!_answered.empty()) {
-        std::unordered_set<std::string> stillListed;
-        for (const auto& request : _requests) {
-            if (_answered.contains(request->uid.value_or(""))) stillListed.insert(request->uid.value_or(""));
-        }
-        _answered = std::move(stillListed);
+    // A uid has one row, that of its first record, as it has one tile.
+    std::unordered_set<std::string> uids(requests.size());
+    std::unordered_set<std::string> stillAnswered;
+    _needShowList.clear();
+    for (const auto& request : requests) {
+        const std::string uid = request->uid.value_or("");
+        if (!uids.insert(uid).second) continue;
+        _needShowList.push_back(request);
+        if (_answered.contains(uid)) stillAnswered.insert(uid);
     }
-    RectOf(*_slots.friendsRequestItemPar).SetHeight(std::max(0.0f, _layout.ContentHeight(_friendRequestCount)));
+    _answered = std::move(stillAnswered);
+    RectOf(*_slots.friendsRequestItemPar).SetHeight(std::max(0.0f, _layout.ContentHeight(RequestCount())));
     SetImageBackgroundStatus();
     RefreshUILayout();
     PlaceRequestTiles();
@@ -73,7 +76,7 @@ void AddFriendsScrollView::PlaceRequestTiles() {
     _layout.itemSize.x = RectOf(*_slots.friendsRequestItemPar).Width();
 
     std::unordered_set<std::string> inView;
-    for (int index = start; index < end; ++index) inView.insert(_requests[std::size_t(index)]->uid.value_or(""));
+    for (int index = start; index < end; ++index) inView.insert(_needShowList[std::size_t(index)]->uid.value_or(""));
     std::erase_if(_currentViewDataDic, [&](const auto& entry) {
         if (inView.contains(entry.first)) return false;
         const Ref<PlayerItemEvent>& tile = entry.second;
@@ -88,7 +91,7 @@ void AddFriendsScrollView::PlaceRequestTiles() {
     const auto deadline = std::chrono::steady_clock::now() + StepBudget;
     _isFilled = true;
     for (int index = start; index < end; ++index) {
-        const std::shared_ptr<PlayerInfo>& record = _requests[std::size_t(index)];
+        const std::shared_ptr<PlayerInfo>& record = _needShowList[std::size_t(index)];
         const std::string uid = record->uid.value_or("");
         auto entry = _currentViewDataDic.find(uid);
         if (entry == _currentViewDataDic.end()) {

@@ -38,7 +38,7 @@ public:
 
     void UpdateRequestListUI(const std::vector<std::shared_ptr<PlayerInfo>>& requests);
     void UpdatePlatformFriendsListUI(const std::vector<std::int64_t>& uids);
-    int RequestCount() const { return static_cast<int>(_requests.size()); }
+    int RequestCount() const { return static_cast<int>(_needShowList.size()); }
     /// The request tiles in use.
     int RequestTileCount() const { return static_cast<int>(_currentViewDataDic.size()); }
     /// The request tiles made so far, in use or in the pool.
@@ -63,7 +63,7 @@ private:
     Slots _slots;
     Ref<ScrollRect> _scrollRect;
     TileLayout _layout{.itemSize = {0, theme::RowHeight}, .spacing = {0, ItemSpacing}};
-    std::vector<std::shared_ptr<PlayerInfo>> _requests;
+    std::vector<std::shared_ptr<PlayerInfo>> _needShowList;
     std::unordered_map<std::string, Ref<PlayerItemEvent>> _currentViewDataDic;  // Request tiles in use, by uid.
     std::vector<Ref<PlayerItemEvent>> _tileObjectPool;
     // The requests answered, whose tiles say so until the list no longer holds them.
