@@ -256,6 +256,7 @@ private:
     Routine PollFriendRequestList();
     void UpdateFriendListUI(const std::string& reply);
     void UpdateFriendRequestListUI(const std::string& reply);
+    Routine ReadFriendRequestList(std::string reply, std::uint64_t order);
     void OnFriendInfoReceived(const std::string& reply);
     void StartPush();
 
@@ -290,6 +291,8 @@ private:
     RecordList _roomList;
     std::optional<std::vector<std::string>> _lastFriendList;
     std::optional<std::vector<std::shared_ptr<PlayerInfo>>> _lastFriendRequests;
+    std::uint64_t _friendRequestReplies = 0;  // The request lists that came, in the order that they came.
+    std::uint64_t _friendRequestsShown = 0;   // The place in that order of the list that was shown last.
 
     std::map<std::string, double> _imageAsked;                     // When each picture was last asked for.
     std::map<std::string, std::vector<Ref<Image>>> _imageWaiting;  // The images that wait for a download.

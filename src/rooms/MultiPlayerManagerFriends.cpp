@@ -6,6 +6,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Strings.h"
+#include "platform/core/ThreadPool.h"
 #include "rooms/Tips.h"
 #include "rooms/push/EventLoopUtil.h"
 
@@ -120,11 +121,23 @@ void MultiPlayerManager::RefreshFriendRequests() {
 }
 
 void MultiPlayerManager::UpdateFriendRequestListUI(const std::string& reply) {
-    const auto requests = deviceapi::ReadFriendRequests(reply);
-    if (!requests) return;
-    LogHelper::Info("Receive Friend Request List Jobject: {}", reply);
+    if (reply.empty()) return;
+    StartRoutine(ReadFriendRequestList(reply, ++_friendRequestReplies));
+}
+
+Routine MultiPlayerManager::ReadFriendRequestList(std::string reply, std::uint64_t order) {
+    // A list of thousands takes longer than a frame to read, so another thread reads it.
+    auto reading = platform::ThreadPool::Shared().Run([reply = std::move(reply)] {
+        LogHelper::Info("Receive Friend Request List Jobject: {}", reply);
+        return deviceapi::ReadFriendRequests(reply);
+    });
+    while (!platform::IsReady(reading)) co_await NextFrame();
+    auto requests = reading.get();
+    // A list that came after a newer one was shown is older than what the user sees.
+    if (!requests || order < _friendRequestsShown) co_return;
+    _friendRequestsShown = order;
     if (requests->error) LogHelper::Error("Parsing FriendRequest JSON Failed：{}", *requests->error);
-    _lastFriendRequests = requests->requests;
+    _lastFriendRequests = std::move(requests->requests);
     OnGetFriendRequestList.Raise(*_lastFriendRequests);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/text/TextLayout.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
+#include "rooms/friends/AddFriendsScrollView.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/FriendsScrollView.h"
 #include "rooms/friends/PlayerItemEvent.h"
@@ -172,6 +173,43 @@ TEST_F(FriendsPanel, ARequestIsAcceptedAndTheFriendRemarkedReportedAndRemovedWit
         app.Click("RemoveFriendOK");
         ASSERT_TRUE(app.Until([] { return Friends().ListCount() == 0; }));
         EXPECT_TRUE(peer.Call("GET", "api/v1/friend", bobToken)["friends"].empty());
+    });
+}
+
+/// A list that no longer holds a request takes its tile and its row away at once, in the same frame, and a uid that
+/// comes twice has one row.
+TEST_F(FriendsPanel, ALaterRequestListTakesTheGoneRowsAwayAtOnceAndAUidHasOneRow) {
+    rig.Run([](App& app) {
+        OpenRooms(app);
+        app.Click("AddFriendsTab");
+        const auto request = [](const char* uid, const char* name) {
+            auto record = std::make_shared<RequestFriendPlayerInfo>();
+            record->uid = uid;
+            record->name = name;
+            return std::shared_ptr<PlayerInfo>(record);
+        };
+        auto& view = *FriendsAndAddFriendsPanel::Singleton()->Object().GetInChildren<AddFriendsScrollView>();
+        // After the first poll, whose empty list would come in between; the next is 30 s away.
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->LastFriendRequests().has_value(); }));
+        auto& requests = MultiPlayerManager::Singleton()->OnGetFriendRequestList;
+        requests.Raise({request("11", "Ann"), request("12", "Ben"), request("13", "Cat"), request("12", "Ben again")});
+        app.Step(2);
+        const RectTransform& items = RectOf(app.Find("FriendsRequestBox/Content/Items"));
+        const RectTransform& section = RectOf(app.Find("FriendsRequestBox"));
+        EXPECT_EQ(view.RequestCount(), 3);
+        EXPECT_EQ(view.RequestTileCount(), 3);
+        EXPECT_NEAR(items.Height(), 3 * 76 - 4, 0.5f);
+        const float tall = section.Height();
+
+        requests.Raise({request("11", "Ann"), request("12", "Ben")});
+        EXPECT_EQ(view.RequestTileCount(), 2);
+        EXPECT_NEAR(items.Height(), 2 * 76 - 4, 0.5f);
+        EXPECT_NEAR(section.Height(), tall - 76, 0.5f);
+        std::vector<std::string> shown;
+        for (PlayerItemEvent* tile : app.Find("FriendsRequestBox/Content/Items").GetAllInChildren<PlayerItemEvent>()) {
+            if (tile->Object().IsActive()) shown.push_back(tile->Parts().name->GetText());
+        }
+        EXPECT_THAT(shown, testing::UnorderedElementsAre("Ann", "Ben"));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -193,15 +194,17 @@ std::optional<FriendRequests> ReadFriendRequests(std::string_view text) {
     }
     const auto reqs = json->find("reqs");
     if (reqs == json->end() || !reqs->is_array()) return result;
+    // A repeat is told by the record's own hash and equality, so that a long list costs no more than its length.
+    const auto hash = [](const PlayerInfo* player) { return static_cast<std::size_t>(player->GetHashCode()); };
+    const auto equal = [](const PlayerInfo* a, const PlayerInfo* b) { return *a == *b; };
+    std::unordered_set<const PlayerInfo*, decltype(hash), decltype(equal)> known(reqs->size(), hash, equal);
     try {
         for (const Json& item : *reqs) {
             if (result.requests.size() >= MaxListSize) break;
             auto request = std::make_shared<RequestFriendPlayerInfo>();
             FillPlayer(*request, item);
             request->ts = TextOf(item, "ts");
-            const bool known =
-                std::ranges::any_of(result.requests, [&](const auto& other) { return *other == *request; });
-            if (!known) result.requests.push_back(std::move(request));
+            if (known.insert(request.get()).second) result.requests.push_back(std::move(request));
         }
     } catch (const std::exception& error) {
         result.error = error.what();

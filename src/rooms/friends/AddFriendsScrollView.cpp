@@ -1,5 +1,6 @@
 #include "rooms/friends/AddFriendsScrollView.h"
 
+#include "platform/ui/controls/ScrollRect.h"
 #include "rooms/friends/AddFriendTitleItem.h"
 #include "rooms/friends/PlayerItemEvent.h"
 
@@ -7,6 +8,7 @@ namespace RidizuZO {
 
 void AddFriendsScrollView::Awake() {
     auto& rooms = *MultiPlayerManager::Singleton();
+    _scrollRect = _slots.friendsRequestBOX->GetInParent<ScrollRect>();
     rooms.OnGetFriendRequestList.Subscribe(this, &AddFriendsScrollView::UpdateRequestListUI);
     rooms.OnGetPlatFormFriendList.Subscribe(this, &AddFriendsScrollView::UpdatePlatformFriendsListUI);
     _slots.friendsRequestBOX->SetActive(false);
@@ -20,33 +22,112 @@ void AddFriendsScrollView::OnEnable() {
     SetImageBackgroundStatus();
 }
 
+void AddFriendsScrollView::Update() {
+    PlaceRequestTiles();
+}
+
 void AddFriendsScrollView::UpdateRequestListUI(const std::vector<std::shared_ptr<PlayerInfo>>& requests) {
     _friendRequestCount = static_cast<int>(requests.size());
     _slots.friendsRequestBOX->SetActive(_friendRequestCount > 0);
     _slots.dotImage->SetActive(_friendRequestCount > 0);
 
-    std::vector<std::string> uids;
-    for (const auto& request : requests) uids.push_back(request->uid.value_or(""));
-    for (auto it = _currentViewDataDic.begin(); it != _currentViewDataDic.end();) {
-        if (std::ranges::find(uids, it->first) != uids.end()) {
-            ++it;
-            continue;
-        }
-        if (it->second) it->second->Object().Parent()->Destroy();
-        it = _currentViewDataDic.erase(it);
+    // A uid has one row, that of its first record, as it has one tile.
+    std::unordered_set<std::string> uids(requests.size());
+    std::unordered_set<std::string> stillAnswered;
+    _needShowList.clear();
+    for (const auto& request : requests) {
+        const std::string uid = request->uid.value_or("");
+        if (!uids.insert(uid).second) continue;
+        _needShowList.push_back(request);
+        if (_answered.contains(uid)) stillAnswered.insert(uid);
     }
-    // A uid that has a tile keeps it, with its first record, so that a sent answer stays in sight until the poll.
-    for (std::size_t index = 0; index < requests.size(); ++index) {
-        const std::string& uid = uids[index];
-        if (_currentViewDataDic.contains(uid)) continue;
-        SceneObject& tile = _slots.friendsRequestItemPar->AddChild("PlayerItem", BuildPlayerItem);
-        tile.SetSiblingIndex(static_cast<int>(index));
-        PlayerItemEvent& item = *tile.GetInChildren<PlayerItemEvent>();
-        item.Fill(requests[index], ScrollViewType::AddFriends);
-        _currentViewDataDic[uid] = item;
-    }
+    _answered = std::move(stillAnswered);
+    RectOf(*_slots.friendsRequestItemPar).SetHeight(std::max(0.0f, _layout.ContentHeight(RequestCount())));
     SetImageBackgroundStatus();
     RefreshUILayout();
+    PlaceRequestTiles();
+}
+
+std::pair<int, int> AddFriendsScrollView::RowsInView() const {
+    const int count = RequestCount();
+    if (count == 0 || !_scrollRect || !_slots.friendsRequestItemPar->IsActive()) return {0, 0};
+    SceneObject& items = *_slots.friendsRequestItemPar;
+    // The top and the bottom of a rectangle, in the list's own space.
+    const auto edges = [&items](const RectTransform& rect) {
+        const Rect local = rect.LocalRect();
+        const auto y = [&](float localY) {
+            return items.InverseTransformPoint(rect.Object().TransformPoint({local.x, localY, 0})).y;
+        };
+        return std::pair{y(local.y + local.height), y(local.y)};
+    };
+    const auto [listTop, listBottom] = edges(RectOf(items));
+    const auto [viewTop, viewBottom] = edges(_scrollRect->Viewport());
+    const auto [sectionTop, sectionBottom] = edges(RectOf(*_slots.friendsRequestBOX));
+    const float shownTop = std::min({listTop, viewTop, sectionTop});
+    const float shownBottom = std::max({listBottom, viewBottom, sectionBottom});
+    if (!(shownTop > shownBottom)) return {0, 0};
+    const int first = std::min(_layout.TopRow(listTop - shownTop), count);
+    const int last = std::clamp(_layout.TopRow(listTop - shownBottom) + 1, first, count);
+    return {first, last};
+}
+
+void AddFriendsScrollView::PlaceRequestTiles() {
+    const auto [start, end] = RowsInView();
+    _layout.itemSize.x = RectOf(*_slots.friendsRequestItemPar).Width();
+
+    std::unordered_set<std::string> inView;
+    for (int index = start; index < end; ++index) inView.insert(_needShowList[std::size_t(index)]->uid.value_or(""));
+    std::erase_if(_currentViewDataDic, [&](const auto& entry) {
+        if (inView.contains(entry.first)) return false;
+        const Ref<PlayerItemEvent>& tile = entry.second;
+        if (tile) {
+            tile->Object().Parent()->SetActive(false);
+            _tileObjectPool.push_back(tile);
+        }
+        return true;
+    });
+
+    // New tiles are made from the top of the view down, as many as the frame allows; the rest come in the next frames.
+    const auto deadline = std::chrono::steady_clock::now() + StepBudget;
+    _isFilled = true;
+    for (int index = start; index < end; ++index) {
+        const std::shared_ptr<PlayerInfo>& record = _needShowList[std::size_t(index)];
+        const std::string uid = record->uid.value_or("");
+        auto entry = _currentViewDataDic.find(uid);
+        if (entry == _currentViewDataDic.end()) {
+            PlayerItemEvent* tile = TakeTile(deadline);
+            if (!tile) {
+                _isFilled = false;
+                continue;
+            }
+            // A uid keeps the record that its tile was filled with while the tile is in view.
+            tile->Fill(record, ScrollViewType::AddFriends);
+            if (_answered.contains(uid)) tile->ShowAnswered();
+            entry = _currentViewDataDic.emplace(uid, *tile).first;
+        }
+        if (entry->second) _layout.Place(*entry->second->Object().Parent(), index);
+    }
+}
+
+PlayerItemEvent* AddFriendsScrollView::TakeTile(std::chrono::steady_clock::time_point deadline) {
+    if (!_tileObjectPool.empty()) {
+        Ref<PlayerItemEvent> tile = std::move(_tileObjectPool.back());
+        _tileObjectPool.pop_back();
+        if (!tile) return TakeTile(deadline);
+        tile->Object().Parent()->SetActive(true);
+        return tile.Get();
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+    SceneObject& item = _slots.friendsRequestItemPar->AddChild("PlayerItem", BuildPlayerItem);
+    PlayerItemEvent& tile = *item.GetInChildren<PlayerItemEvent>();
+    tile.OnRequestAnswered.Subscribe(this, &AddFriendsScrollView::OnRequestAnswered);
+    return &tile;
+}
+
+void AddFriendsScrollView::OnRequestAnswered(const std::string& uid) {
+    _answered.insert(uid);
+    const auto entry = _currentViewDataDic.find(uid);
+    if (entry != _currentViewDataDic.end() && entry->second) entry->second->ShowAnswered();
 }
 
 void AddFriendsScrollView::UpdatePlatformFriendsListUI(const std::vector<std::int64_t>& uids) {

@@ -125,8 +125,9 @@ void AudienceTab(SceneObject& panel, SceneObject& tabs) {
 }
 
 /// A section that folds up under its header. Returns its holder, whose height the header moves, and the column for
-/// its tiles.
-std::pair<SceneObject&, SceneObject&> Section(SceneObject& column, const std::string& name, Term title) {
+/// its tiles, or, for a list that places its own, an area that it gives the height of its rows.
+std::pair<SceneObject&, SceneObject&> Section(SceneObject& column, const std::string& name, Term title,
+                                              bool placesTiles = false) {
     SceneObject& holder = Area(column, name, {.size = {Fill, Fit}});
     holder.Add<Mask>();
     holder.Add<LayoutElement>().SetMinHeight(Target);
@@ -137,6 +138,7 @@ std::pair<SceneObject&, SceneObject&> Section(SceneObject& column, const std::st
     Label(header, "Title", std::move(title), {.size = {Fill}}, {.style = Detail});
     Icon(header, "Image", icons::Expand, {.size = {IconSmall, IconSmall}}, TextMuted);
     header.Add<AddFriendTitleItem>();
+    if (placesTiles) return {holder, Area(content, "Items", {.size = {Fill, 0}})};
     return {holder, Column(content, "Items", {.size = {Fill}}, {.gap = 4})};
 }
 
@@ -146,7 +148,7 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& lists = Area(page, "AddFriendsLists", Below(BarHeight, 0));
     find.addFriendScrollView = lists;
     SceneObject& column = ScrollColumn(lists, "AddFriendsScrollView", Whole, {.gap = Gap, .padding = {GapLarge, 0}});
-    auto [requests, requestItems] = Section(column, "FriendsRequestBox", "Friends Requests Title"_term);
+    auto [requests, requestItems] = Section(column, "FriendsRequestBox", "Friends Requests Title"_term, true);
     auto [mayKnow, mayKnowItems] = Section(column, "MayKnowBox", "Friends May Know Title"_term);
     SceneObject& empty = browser::EmptyNotice(lists, "ImageBackGround", "person_add"_icon,
                                               "Friends Add Empty Title"_term, "Friends Add Empty Text"_term);

@@ -167,17 +167,23 @@ void PlayerItemEvent::Sent(std::initializer_list<Ref<SpriteButton>> hidden) {
 }
 
 void PlayerItemEvent::AcceptFriendRequest() {
-    MultiPlayerManager::Singleton()->AcceptFriend(*_player, [tile = Ref(*this)] {
+    MultiPlayerManager::Singleton()->AcceptFriend(*_player, [tile = Ref(*this), player = _player] {
         if (!tile) return;
-        tile->Sent({tile->_slots.accept, tile->_slots.deny});
-        rooms::ShowTip(Translate("Tips Add Friend Success"_term, tile->_player->name.value_or("")), Tip::Succeed);
+        tile->Answered(player);
+        rooms::ShowTip(Translate("Tips Add Friend Success"_term, player->name.value_or("")), Tip::Succeed);
     });
 }
 
 void PlayerItemEvent::DenyFriendRequest() {
-    MultiPlayerManager::Singleton()->DenyFriendRequest(*_player, [tile = Ref(*this)] {
-        if (tile) tile->Sent({tile->_slots.accept, tile->_slots.deny});
+    MultiPlayerManager::Singleton()->DenyFriendRequest(*_player, [tile = Ref(*this), player = _player] {
+        if (tile) tile->Answered(player);
     });
+}
+
+void PlayerItemEvent::Answered(const std::shared_ptr<PlayerInfo>& player) {
+    // A list that pools its tiles may have given this one to another player meanwhile.
+    if (_player && _player->uid == player->uid) ShowAnswered();
+    OnRequestAnswered.Raise(player->uid.value_or(""));
 }
 
 void PlayerItemEvent::RequestAddFriend() {

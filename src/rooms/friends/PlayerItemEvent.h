@@ -37,6 +37,11 @@ public:
     /// Fills the tile for a list.
     void Fill(std::shared_ptr<PlayerInfo> player, ScrollViewType list);
     void SetPlayerItemButton(PlayerEnterRoomStatus status);
+    /// A request tile whose request was answered: the mark of a sent answer in the place of accept and deny.
+    void ShowAnswered() { Sent({_slots.accept, _slots.deny}); }
+
+    /// A request that this tile answered, by uid, once the answer was taken; by then the tile may show another player.
+    Event<const std::string&> OnRequestAnswered;
 
     const std::shared_ptr<PlayerInfo>& Player() const { return _player; }
     ScrollViewType CurScrollViewType() const { return _list; }
@@ -52,6 +57,7 @@ private:
     void RequestAddFriend();
     void InviteFriendEnterRoom();
     void Sent(std::initializer_list<Ref<SpriteButton>> hidden);
+    void Answered(const std::shared_ptr<PlayerInfo>& player);
     void FillAudience();
     void ShowPicture(const std::shared_ptr<Texture>& texture);
     /// A player's picture has come: this tile shows it when it is its player's.

@@ -364,6 +364,16 @@ class Handler(BaseHTTPRequestHandler):
                     state.db.execute("INSERT OR IGNORE INTO friends VALUES (?, ?)", (b, body["a"]))
                 state.db.execute("COMMIT")
             return self.reply(200, {})
+        if what == "friend-requests":
+            # Requests to one user from many, as if each had sent one: {"receiver": uid, "senders": [uid, ...]}.
+            ts = int(time.time() * 1000)
+            with state.lock:
+                state.db.execute("BEGIN")
+                for order, sender in enumerate(body["senders"]):
+                    state.db.execute("INSERT OR REPLACE INTO requests VALUES (?, ?, ?)",
+                                     (sender, body["receiver"], ts + order))
+                state.db.execute("COMMIT")
+            return self.reply(200, {})
         if what == "room":
             row = dict(body)
             state.query("INSERT INTO rooms (room_id, type, name, scence, maxn, owner, room_token, server_token, pod_ip, "
@@ -513,11 +523,15 @@ class Handler(BaseHTTPRequestHandler):
         self.reply(200, {})
 
     def list_requests(self, uid, query, body):
-        reqs = []
-        for sender, ts in self.state.query("SELECT sender, ts FROM requests WHERE receiver = ? ORDER BY ts", uid):
-            profile = profile_of(self.state, sender, uid)
-            profile["ts"] = str(ts)
-            reqs.append(profile)
+        # One query for the whole list, which may hold many thousands.
+        rows = self.state.query(
+            "SELECT u.uid, u.name, u.platform_id, u.visible, u.last_beat, u.room_id, u.display_id, u.always_online, "
+            "m.remark, r.ts FROM requests r JOIN users u ON u.uid = r.sender "
+            "LEFT JOIN remarks m ON m.owner = r.receiver AND m.fid = r.sender WHERE r.receiver = ? ORDER BY r.ts", uid)
+        now = time.time()
+        reqs = [{"uid": str(row[0]), "name": row[1], "platform": "oculus", "platform_id": row[2],
+                 "online": bool(row[7]) or now - row[4] < ONLINE_SECONDS, "visible": bool(row[3]), "room_id": row[5],
+                 "remark": row[8], "display_id": row[6], "ts": str(row[9])} for row in rows]
         self.reply(200, {"reqs": reqs})
 
     def deny_request(self, uid, query, body):
