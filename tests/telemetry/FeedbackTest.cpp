@@ -221,6 +221,7 @@ void TypeAccent(App& app, std::string_view letter, std::string_view accent) {
         ASSERT_TRUE(chosen) << accent;
         app.SweepTo(App::PointOf(*chosen));
     }
+    app.SavePicture(testing::TempDir() + "feedback-accents.png");
     app.Release();
     app.Advance(0.5);
 }
