@@ -81,6 +81,7 @@ public:
     // What the keyboard tells.
     void OnKeyText(const std::string& text);
     void OnBackspace();
+    void OnAccentChosen(const std::string& letter, const std::string& accent);
     void OnEnter();
     void OnKeyboardHidden();
 

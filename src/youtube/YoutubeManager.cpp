@@ -3,6 +3,8 @@
 #include <mutex>
 #include <set>
 
+#include <unicode/numberformatter.h>
+
 #include "browser/FileScrollViewManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
@@ -15,6 +17,7 @@
 #include "media/pictures/MnnInterface.h"
 #include "media/pictures/PictureInfoTool.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/text/Localization.h"
 #include "youtube/JSPlugin.h"
 
 namespace RidizuZO::YoutubeManager {
@@ -169,6 +172,22 @@ std::optional<std::int64_t> ParseViewCount(std::string_view text) {
 }
 
 std::string ShortViewCount(std::int64_t count) {
+    return ShortViewCount(count, platform::localization::CurrentLanguage());
+}
+
+std::string ShortViewCount(std::int64_t count, std::string_view language) {
+    if (language != "en") {
+        // Each language shortens with its own words and at its own steps: 1.5万 in Japanese, 2,5 Mio. in German.
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale locale = icu::Locale::forLanguageTag(std::string(language), status);
+        const icu::number::FormattedNumber number = icu::number::NumberFormatter::withLocale(locale)
+                                                        .notation(icu::number::Notation::compactShort())
+                                                        .formatInt(count, status);
+        std::string text;
+        number.toString(status).toUTF8String(text);
+        if (U_SUCCESS(status) && !text.empty()) return text;
+        LogHelper::Warning("ShortViewCount: no short numbers for {}: {}", language, u_errorName(status));
+    }
     if (count > 99'999'999) return HelperScript::ToSetNumberByFormat(count, 1'000'000, "M", "#");
     if (count > 999'999) return HelperScript::ToSetNumberByFormat(count, 1'000'000, "M", "#.#");
     return HelperScript::ToSetNumberByFormat(count, 1'000, "K", "#.#");

@@ -49,7 +49,10 @@ bool IsWebAddress(std::string_view address);
 
 /// The digits of a view count in words ("1,234,567 views"); none when it has none.
 std::optional<std::int64_t> ParseViewCount(std::string_view text);
-/// A view count as a tile shows it: 999, 1K, 12.3K, 1000K, 1.2M, 123M.
+/// A view count as a tile shows it, in the current language: in English 999, 1K, 12.3K, 1000K, 1.2M, 123M.
 std::string ShortViewCount(std::int64_t count);
+/// The same in a language of the tables ("ja", "de", ...), with that language's own short numbers; English keeps the
+/// K and M above.
+std::string ShortViewCount(std::int64_t count, std::string_view language);
 
 }  // namespace RidizuZO::YoutubeManager

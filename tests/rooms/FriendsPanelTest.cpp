@@ -531,7 +531,8 @@ TEST_F(FriendsPanel, InARoomTheAudienceTabListsTheMembersAndTheOwnerMayRemoveOne
         };
         member(me, "Ada", true);
         member("900", "Zed", false);
-        rooms.RoomName = "Movie night";
+        // A name as a German owner's new room gets it.
+        rooms.RoomName = "Raum von Player 6812";
         rooms.IsOwner = true;
         rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
         PlayerScript::OnAllPlayerChanged.Raise();
@@ -542,7 +543,13 @@ TEST_F(FriendsPanel, InARoomTheAudienceTabListsTheMembersAndTheOwnerMayRemoveOne
         EXPECT_TRUE(App::Shows("LocalSpeakingButton"));
         EXPECT_EQ(app.Find("FriendsTab").GetInChildren<Text>()->GetText(), "Invite");
         EXPECT_LT(app.Find("AudienceTab").SiblingIndex(), app.Find("FriendsTab").SiblingIndex());
-        EXPECT_EQ(app.Find("Head/Texts/RoomName").Require<Text>().GetText(), "Movie night");
+        EXPECT_EQ(app.Find("Head/Texts/RoomName").Require<Text>().GetText(), "Raum von Player 6812");
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "zh-Hant", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("Head")), testing::IsEmpty()) << language;
+            EXPECT_THAT(App::SqueezedTexts(app.Find("FriendTabs")), testing::IsEmpty()) << language;
+        }
         app.Step(2);
         const auto tiles = app.Find("AudiencePage").GetAllInChildren<PlayerItemEvent>();
         ASSERT_EQ(tiles.size(), 2u);

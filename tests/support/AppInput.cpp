@@ -112,7 +112,12 @@ std::vector<std::string> App::SqueezedTexts(platform::SceneObject& root) {
     std::vector<std::string> squeezed;
     for (platform::Text* text : root.GetAllInChildren<platform::Text>()) {
         if (!text->Object().IsActive() || text->GetText().empty()) continue;
-        if (text->Layout().scale < 0.999f || text->IsCut())
+        // A text that wraps past the bottom of its box, or runs past its side, is drawn over what lies beyond.
+        constexpr float Slack = 1;
+        const platform::Vector2 box = platform::RectOf(*text).Size();
+        const platform::Vector2 drawn = text->Layout().size;
+        const bool overflows = drawn.x > box.x + Slack || drawn.y > box.y + Slack;
+        if (text->Layout().scale < 0.999f || text->IsCut() || overflows)
             squeezed.push_back(fmt::format("{}: {}", text->Object().Name(), text->GetText()));
     }
     return squeezed;

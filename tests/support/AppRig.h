@@ -55,8 +55,8 @@ public:
     void PressBack();
     void PushStick(platform::Vector2 direction, double seconds);
 
-    /// "name: text" of each text shown below `root` that had to shrink or be cut to fit its box, in the language now
-    /// set: none, where a screen fits every language.
+    /// "name: text" of each text shown below `root` that had to shrink or be cut to fit its box, or that runs out of
+    /// it, in the language now set: none, where a screen fits every language.
     static std::vector<std::string> SqueezedTexts(platform::SceneObject& root);
 
     /// The world position of a point of an object's rectangle.

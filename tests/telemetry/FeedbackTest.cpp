@@ -199,6 +199,78 @@ TEST(FeedbackFailure, AHelpDeskThatHangsShowsTheTipAndKeepsWhatWasTyped) {
     ExpectFailureKeepsTheReport({"/desk/tickets", "hang", false});
 }
 
+/// The key of the form's keyboard that shows this label now.
+SceneObject& KeyLabelled(App& app, std::string_view label) {
+    const auto& keyboard = app.Find("UserFeedBackUI/Keyboard").Require<FeedbackKeyboard>();
+    for (std::size_t key = 0; key < FeedbackKeyboard::KeyCount; ++key) {
+        if (keyboard.LabelOf(key) == label) return app.Find(fmt::format("FeedbackKey{}", key));
+    }
+    throw std::runtime_error(fmt::format("no key {}", label));
+}
+
+/// Holds a letter until its accents open, and releases on one of them, or on the letter itself when `accent` is empty.
+void TypeAccent(App& app, std::string_view letter, std::string_view accent) {
+    app.PointAt(KeyLabelled(app, letter));
+    app.Hold();
+    ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Keyboard/Accents"); }));
+    if (!accent.empty()) {
+        SceneObject* chosen = nullptr;
+        for (Text* text : app.Find("UserFeedBackUI/Keyboard/Accents/Keys").GetAllInChildren<Text>()) {
+            if (text->GetText() == accent) chosen = text->Object().Parent();
+        }
+        ASSERT_TRUE(chosen) << accent;
+        app.SweepTo(App::PointOf(*chosen));
+    }
+    app.SavePicture(testing::TempDir() + "feedback-accents.png");
+    app.Release();
+    app.Advance(0.5);
+}
+
+TEST_F(Feedback, AHeldLetterOffersTheMainKeyboardsAccentsInItsPlace) {
+    rig.Run([](App& app) {
+        platform::localization::SetLanguage("de");
+        OpenForm(app);
+        app.Click("UserfeedbackContentButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Keyboard"); }));
+        Type(app, "gr");
+        TypeAccent(app, "u", "ü");
+        EXPECT_EQ(Form().ContentText(), "grü");
+        EXPECT_FALSE(App::Shows("UserFeedBackUI/Keyboard/Accents")) << "the release closes them";
+        TypeAccent(app, "s", "ß");
+        TypeAccent(app, "e", "");
+        EXPECT_EQ(Form().ContentText(), "grüße") << "a release on the held letter keeps it";
+        // A quick press types the letter alone, as before, and Back takes an accent away whole.
+        app.Click(KeyLabelled(app, "a"));
+        EXPECT_FALSE(App::Shows("UserFeedBackUI/Keyboard/Accents"));
+        app.Click(KeyLabelled(app, "Back"));
+        app.Click(KeyLabelled(app, "Back"));
+        EXPECT_EQ(Form().ContentText(), "grüß");
+        app.Click(KeyLabelled(app, "Cap"));
+        TypeAccent(app, "O", "Ö");
+        EXPECT_EQ(Form().ContentText(), "grüßÖ");
+        EXPECT_EQ(app.Find("UserFeedBackUI/Keyboard").Require<FeedbackKeyboard>().IsUpperCase(), 0)
+            << "one capital, then lower case again";
+    });
+}
+
+TEST_F(Feedback, TheFormAndItsMenusFitEveryLanguage) {
+    rig.Run([](App& app) {
+        OpenForm(app);
+        app.Click("UserfeedbackMenu1Button");
+        app.Click("UserfeedbackMenu1ButtonMenu/ItemMenu/VideoPlaybackIssue");
+        app.Click("UserfeedbackContentButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("UserFeedBackUI/Keyboard"); }));
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "zh-Hant", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(app.Find("UserFeedBackUI")), testing::IsEmpty()) << language;
+            // The second menu shows "--" until a detail is chosen, under its name.
+            EXPECT_EQ(app.Find("UserfeedbackMenu2Button").GetInChildren<Text>()->GetText(), "--");
+            EXPECT_FALSE(app.Find("Menus/Details/Label").Require<Text>().GetText().empty()) << language;
+        }
+    });
+}
+
 TEST_F(Feedback, CancelAsksFirstOnlyWhenSomethingWasEntered) {
     rig.Run([](App& app) {
         OpenForm(app);

@@ -99,7 +99,31 @@ TEST(YoutubeReplies, ViewCountsKeepTheirDigitsAndShowShortened) {
     const std::vector<std::pair<std::int64_t, std::string>> shown{
         {0, "0"},          {999, "999"},        {1'000, "1K"},        {12'345, "12.3K"},     {999'999, "1000K"},
         {1'000'000, "1M"}, {1'234'567, "1.2M"}, {99'999'999, "100M"}, {100'000'000, "100M"}, {123'456'789, "123M"}};
-    for (const auto& [count, text] : shown) EXPECT_EQ(YoutubeManager::ShortViewCount(count), text) << count;
+    for (const auto& [count, text] : shown) EXPECT_EQ(YoutubeManager::ShortViewCount(count, "en"), text) << count;
+}
+
+TEST(YoutubeReplies, ViewCountsShortenInEachLanguagesOwnWords) {
+    struct Case {
+        const char* language;
+        std::int64_t count;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {"ja", 950, "950"},
+        {"ja", 1'500, "1500"},
+        {"ja", 15'300, "1.5万"},
+        {"ja", 123'456'789, "1.2億"},
+        {"de", 1'500, "1500"},
+        {"de", 2'500'000, "2,5\u00a0Mio."},
+        {"ko", 15'300, "1.5만"},
+        {"zh-Hans", 2'500'000, "250万"},
+        {"zh-Hant", 2'500'000, "250萬"},
+        {"ru", 1'500, "1,5\u00a0тыс."},
+        {"fr", 1'500, "1,5\u00a0k"},
+        {"es", 1'500, "1,5\u00a0mil"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YoutubeManager::ShortViewCount(c.count, c.language), c.text) << c.language << " " << c.count;
 }
 
 TEST(YoutubeReplies, OnlyWebAddressesCount) {

@@ -4,6 +4,7 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/layout/LayoutElement.h"
+#include "platform/ui/layout/LayoutGroup.h"
 #include "rooms/friends/AddFriendTitleItem.h"
 #include "rooms/friends/AddFriendsScrollView.h"
 #include "rooms/friends/AudienceScrollView.h"
@@ -28,6 +29,7 @@ using browser::InHeader;
 
 constexpr float HeadHeight = 88;
 constexpr float TabsTop = HeaderHeight + HeadHeight;
+constexpr float TabWidth = 136;
 
 /// The user's own head: avatar, name, id and state.
 FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
@@ -49,7 +51,8 @@ FriendsAndAddFriendsPanel::Slots BuildHead(SceneObject& panel) {
         .userId = Label(texts, "UserId", {}, {.size = {Fill}}, {.style = Detail}),
         .onlineStatusIcon = Box(head, "OnlineStatus", {.size = {16, 16}}, {.color = Success, .radius = Round}),
         .inRoomIcon = Icon(head, "InRoomIcon", "meeting_room"_icon, {.size = {IconSize}}, AccentLight).Object(),
-        .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .shrinks = true}),
+        // A room's name, often the owner's in a longer phrase, takes a second line rather than getting smaller.
+        .roomName = Label(texts, "RoomName", {}, {.size = {Fill}}, {.style = Heading, .lines = 2, .shrinks = false}),
         .avatarImage = avatar,
         .localSpeakingButton = speaking.Object()};
     SpriteButton& edit = IconButton(head, "SetUserInfoButton", "edit"_icon, {.size = {TargetSmall}});
@@ -107,7 +110,7 @@ SceneObject& FriendsTab(SceneObject& panel, SceneObject& tabs) {
     find.addFriendScrollView = view;
     findBar.Add<FindFriendScript>(std::move(find));
     findBar.SetActive(false);
-    Tab(tabs, "FriendsTab", "Channel Friends Title"_term, {.size = {Fill}})
+    Tab(tabs, "FriendsTab", "Channel Friends Title"_term, {.size = {Fit}})
         .Object()
         .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Friends, page);
     return page;
@@ -119,7 +122,7 @@ void AudienceTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& view = Area(page, "AudienceScrollView");
     ZorvixScrollRect& scroll = AsScrollView(view);
     page.Add<AudienceScrollView>(FriendsOrAddFriendScrollView::Slots{.scrollRect = scroll});
-    Tab(tabs, "AudienceTab", "Channel Audience Title"_term, {.size = {Fill}})
+    Tab(tabs, "AudienceTab", "Channel Audience Title"_term, {.size = {Fit}})
         .Object()
         .Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::Audience, page);
 }
@@ -153,7 +156,7 @@ void AddFriendsTab(SceneObject& panel, SceneObject& tabs) {
     SceneObject& empty = browser::EmptyNotice(lists, "ImageBackGround", "person_add"_icon,
                                               "Friends Add Empty Title"_term, "Friends Add Empty Text"_term);
 
-    SpriteButton& tab = Tab(tabs, "AddFriendsTab", "Channel Add Friends Title"_term, {.size = {Fill}});
+    SpriteButton& tab = Tab(tabs, "AddFriendsTab", "Channel Add Friends Title"_term, {.size = {Fit}});
     tab.Object().Add<FriendsAndAddFriendsTabButton>(FriendsAudienceTab::AddFriends, page);
     SceneObject& dot = Box(tab, "Dot", {.size = {12, 12}, .anchor = Anchor::TopRight, .margin = {8, 8}},
                            {.color = Danger, .radius = Round})
@@ -206,10 +209,16 @@ FriendMenuScript& FriendMenu(SceneObject& panel) {
 void BuildFriendsPanel(SceneObject& panel) {
     FriendsAndAddFriendsPanel::Slots slots = BuildHead(panel);
     SceneObject& tabs =
-        TabBar(panel, "FriendTabs", {.size = {Fill, Target}, .anchor = Anchor::Top, .margin = {GapLarge, TabsTop}});
+        TabBar(panel, "FriendTabs", {.size = {Fit, Target}, .anchor = Anchor::Top, .margin = {0, TabsTop}});
     SceneObject& friendsPage = FriendsTab(panel, tabs);
     AddFriendsTab(panel, tabs);
     AudienceTab(panel, tabs);
+    // The panel is narrow and the tabs' names differ much in length from one language to another ("招待" beside
+    // "ルームの参加者"), so each tab is as wide as its name, and no narrower than an even share.
+    for (SceneObject* tab : tabs.Children()) {
+        tab->Require<LayoutGroup>().SetPadding({GapSmall, 0});
+        tab->GetOrAdd<LayoutElement>().SetMinWidth(TabWidth);
+    }
     slots.friendsTab = tabs.Find("FriendsTab");
     slots.audienceTab = tabs.Find("AudienceTab");
     slots.friendSearchBar = friendsPage.Find("FriendsSearch");

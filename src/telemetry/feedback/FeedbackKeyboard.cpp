@@ -3,6 +3,7 @@
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/theme/Controls.h"
+#include "textentry/keyboard/KeyboardPanels.h"
 
 namespace RidizuZO {
 namespace {
@@ -41,7 +42,8 @@ const FeedbackKeyboard::Labels FeedbackKeyboard::AllSpecialTwo = {
     "€", "￡",     "¥", "·", "2/2", "¿", "?", "¡", "!", "'", ",", ".",  "Back", "ABC", Hide, " ",
     "`", "Return", "7", "8", "9",   "4", "5", "6", "1", "2", "3", "/",  "0",    "."};
 
-FeedbackKeyboard::FeedbackKeyboard(std::vector<Ref<SpriteButton>> keys) : _keys(std::move(keys)) {
+FeedbackKeyboard::FeedbackKeyboard(std::vector<Ref<SpriteButton>> keys, SceneObject& accents)
+    : _keys(std::move(keys)), _accents(accents) {
     assert(_keys.size() == KeyCount);
 }
 
@@ -86,6 +88,7 @@ void FeedbackKeyboard::ChangeToSpecials() {
 }
 
 void FeedbackKeyboard::ShowKeyboard(bool show, float seconds) {
+    if (!show) CloseAccents();
     if (seconds <= 0) return Object().SetActive(show);
     _keyboardTweener.Kill();
     if (show) Object().SetActive(true);
@@ -116,6 +119,12 @@ void FeedbackKeyboard::HandleClickDown(std::size_t key) {
         _backspaceCoroutine = StartRoutine(RepeatBackspace());
     } else if (value != "Return") {
         OnVRKeyboardButtonDown.Raise(value);
+        CloseAccents();
+        if (!KeyboardPanels::Accents(value).empty()) {
+            _heldKey = key;
+            _heldLetter = value;
+            _longPress = StartRoutine(OpenAccents(key, value));
+        }
         if (_isUpperCase == 1 && value.size() == 1 && value[0] >= 'A' && value[0] <= 'Z') {
             SetIsUpperCase(0);
             ChangeToLetters();
@@ -126,6 +135,41 @@ void FeedbackKeyboard::HandleClickDown(std::size_t key) {
 void FeedbackKeyboard::HandleClickUp(std::size_t key) {
     if (_labels.at(key) == "Return") OnEnterKeyClick.Raise();
     _backspaceCoroutine.Stop();
+    if (_heldKey == key) {
+        const std::string letter = _heldLetter;
+        const std::string accent = _selectedAccent;
+        CloseAccents();
+        if (!accent.empty() && accent != letter) OnAccentChosen.Raise(letter, accent);
+    }
+}
+
+Routine FeedbackKeyboard::OpenAccents(std::size_t key, std::string letter) {
+    co_await Delay(LongPressDelay);
+    SceneObject& popup = *_accents;
+    SceneObject& row = *popup.Find("Keys");
+    for (const std::string_view accent : KeyboardPanels::Accents(letter)) {
+        SpriteButton& button = TextButton(row, "AccentKey", std::string(accent), {.size = {KeyWidth, KeyWidth}});
+        button.OnButtonEntered.Subscribe(this, [this, chosen = std::string(accent)] { _selectedAccent = chosen; });
+        button.OnButtonExited.Subscribe(this, [this] { _selectedAccent.clear(); });
+    }
+    // Above the held key, reaching to the right from a key in the left half and to the left from one in the right.
+    SceneObject& held = _keys[key]->Object();
+    const bool isLeftHalf = Object().InverseTransformPoint(held.Position()).x < 0;
+    RectOf(popup).SetPivot({isLeftHalf ? 0.f : 1.f, 0});
+    const float half = RectOf(held).Width() / 2;
+    popup.SetPosition(held.TransformPoint({isLeftHalf ? -half : half, RectOf(held).Height() / 2 + KeyGap, 0}));
+    popup.SetLocalPosition(popup.LocalPosition() + Vector3(0, 0, -2));
+    popup.SetActive(true);
+}
+
+void FeedbackKeyboard::CloseAccents() {
+    _longPress.Stop();
+    _heldKey.reset();
+    _heldLetter.clear();
+    _selectedAccent.clear();
+    if (!_accents) return;
+    if (SceneObject* row = _accents->Find("Keys")) row->DestroyChildren();
+    _accents->SetActive(false);
 }
 
 Routine FeedbackKeyboard::RepeatBackspace() {
@@ -155,7 +199,10 @@ void BuildFeedbackKeyboard(SceneObject& root) {
     };
     row("Row1", 0, 10);
     row("Row2", 10, 20);
-    SceneObject& third = row("Row3", 20, 28);
+    // Cap is half a key wider than a letter, so that "Shift ·" shows at full size in every language.
+    SceneObject& third = Row(letters, "Row3", {.size = {Fit, Fit}}, {.gap = KeyGap});
+    key(third, 20, KeyWidth * 1.5f);  // Cap
+    for (std::size_t index = 21; index < 28; ++index) key(third, index, KeyWidth);
     key(third, 28, KeyWidth * 2 + KeyGap);  // Back
     SceneObject& fourth = Row(letters, "Row4", {.size = {Fit, Fit}}, {.gap = KeyGap});
     key(fourth, 29, KeyWidth * 1.5f);  // Page switch
@@ -170,7 +217,11 @@ void BuildFeedbackKeyboard(SceneObject& root) {
         SceneObject& padRow = Row(pad, fmt::format("Pad{}", line), {.size = {Fit, Fit}}, {.gap = KeyGap});
         for (std::size_t index = 0; index < 3; ++index) key(padRow, 34 + line * 3 + index, KeyWidth);
     }
-    root.Add<FeedbackKeyboard>(std::move(keys));
+    SceneObject& accents = Panel(root, "Accents", {.size = {Fit, Fit}, .floats = true}, PanelKind::Floating);
+    AsRow(accents, {.padding = KeyGap});
+    Row(accents, "Keys", {.size = {Fit, Fit}}, {.gap = KeyGap});
+    accents.SetActive(false);
+    root.Add<FeedbackKeyboard>(std::move(keys), accents);
 }
 
 }  // namespace RidizuZO

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,25 @@ class SpriteButton;
 /// method and no part in the app's other keyboards; the form turns its events into edits of the selected field.
 ///
 /// Characters go out on key down, Return on key up; Back repeats after 0.5 s, every 0.1 s, while it is held. Text
-/// keys such as ".com" go out as one string. Main thread.
+/// keys such as ".com" go out as one string. A letter held for `LongPressDelay` opens the accents that the app's main
+/// keyboard offers for it; a release on one of them puts that accent in place of the letter. Main thread.
 class FeedbackKeyboard final : public Component {
 public:
     static constexpr std::size_t KeyCount = 46;
     using Labels = std::array<const char*, KeyCount>;
     static const Labels AllLettersLowercase, AllLettersUppercase, AllSpecialOne, AllSpecialTwo;
 
-    /// In layout order.
-    explicit FeedbackKeyboard(std::vector<Ref<SpriteButton>> keys);
+    static constexpr float LongPressDelay = 0.6f;
+
+    /// In layout order; the accents open in their own floating row.
+    FeedbackKeyboard(std::vector<Ref<SpriteButton>> keys, SceneObject& accents);
 
     Event<std::string> OnVRKeyboardButtonDown;
     Event<> OnBackspaceKeyClick;
     Event<> OnEnterKeyClick;
     Event<> OnKeyboardHide;
+    /// The letter that a held key typed, and the accent chosen in its place.
+    Event<std::string, std::string> OnAccentChosen;
 
     /// Fades in or out over so many seconds; 0 or less shows or hides at once.
     void ShowKeyboard(bool show, float seconds);
@@ -50,11 +56,20 @@ private:
     void HandleClickUp(std::size_t key);
     void Relabel(const Labels& labels);
     Routine RepeatBackspace();
+    Routine OpenAccents(std::size_t key, std::string letter);
+    void CloseAccents();
 
     std::vector<Ref<SpriteButton>> _keys;
     std::vector<std::string> _labels;
     Tween _keyboardTweener;
     RoutineHandle _backspaceCoroutine;
+    Ref<SceneObject> _accents;
+    RoutineHandle _longPress;
+    /// The letter key held and what it typed, while its accents may open or are open.
+    std::optional<std::size_t> _heldKey;
+    std::string _heldLetter;
+    /// The accent under the pointer, or empty.
+    std::string _selectedAccent;
     bool _isSpecialOne = true;
     int _isUpperCase = 0;
 };

@@ -7,7 +7,7 @@
 namespace RidizuZO {
 namespace {
 
-constexpr float FormWidth = 820;
+constexpr float FormWidth = 900;
 constexpr float FieldWidth = FormWidth - 2 * theme::PanelPadding;
 constexpr float ContentFieldHeight = 190;
 constexpr float SheetSide = 6000;
@@ -56,11 +56,19 @@ void BuildUserFeedbackUI(SceneObject& root) {
     Label(header, "Title", "UserFeedback Title"_term, {.size = {Fill}}, {.style = theme::Title});
     Paragraph(card, "Intro", "UserFeedback Intro"_term, theme::Detail);
 
-    SceneObject& menus = Row(card, "Menus", {}, {.gap = theme::Gap});
+    // Each menu has its name above it: the second shows "--" until a detail is chosen, which says nothing alone.
+    SceneObject& menus = Row(card, "Menus", {}, {.gap = theme::Gap, .align = Anchor::Top});
     const float menuWidth = (FieldWidth - theme::Gap) / 2;
-    SpriteButton& menu1 = Popdown(menus, "UserfeedbackMenu1Button", {.size = {menuWidth, theme::Target}});
+    const auto menuColumn = [&](std::string name, Term title) -> SceneObject& {
+        SceneObject& column = Column(menus, std::move(name), {.size = {menuWidth, Fit}}, {.gap = theme::GapSmall});
+        Label(column, "Label", std::move(title), {.size = {Fill}}, {.style = theme::Detail});
+        return column;
+    };
+    SceneObject& topic = menuColumn("Topic", "UserFeedback Menu1 Label"_term);
+    SpriteButton& menu1 = Popdown(topic, "UserfeedbackMenu1Button", {.size = {menuWidth, theme::Target}});
     auto& menu1Manager = menu1.Object().Add<UserFeedbackMenu1Manager>();
-    SceneObject& menu2Slot = Area(menus, "Menu2Slot", {.size = {menuWidth, theme::Target}});
+    SceneObject& details = menuColumn("Details", "UserFeedback Menu2 Label"_term);
+    SceneObject& menu2Slot = Area(details, "Menu2Slot", {.size = {menuWidth, theme::Target}});
 
     SceneObject& emailRow = Row(card, "EmailRow", {}, {.gap = theme::Gap});
     const Field email =

@@ -65,6 +65,7 @@ void UserFeedbackUIManager::Start() {
         keyboard->OnBackspaceKeyClick.Subscribe(this, &UserFeedbackUIManager::OnBackspace);
         keyboard->OnEnterKeyClick.Subscribe(this, &UserFeedbackUIManager::OnEnter);
         keyboard->OnKeyboardHide.Subscribe(this, &UserFeedbackUIManager::OnKeyboardHidden);
+        keyboard->OnAccentChosen.Subscribe(this, &UserFeedbackUIManager::OnAccentChosen);
     }
     SetMenu2AndSureButtonStatus();
     SetEmailText(PlayerPrefsSetting::GetEmailStrFromDB());
@@ -196,6 +197,20 @@ void UserFeedbackUIManager::OnBackspace() {
         SetEmailText(PopLast(_emailStr));
     } else {
         SetContentText(PopLast(_contentStr));
+    }
+    SetMenu2AndSureButtonStatus();
+}
+
+void UserFeedbackUIManager::OnAccentChosen(const std::string& letter, const std::string& accent) {
+    // Only the letter that the held key typed is replaced: a full field took none.
+    const bool toEmail = _slots.emailBorder->IsActiveSelf();
+    const std::string& text = toEmail ? _emailStr : _contentStr;
+    if (!text.ends_with(letter)) return;
+    std::string replaced = text.substr(0, text.size() - letter.size()) + accent;
+    if (toEmail) {
+        SetEmailText(std::move(replaced));
+    } else {
+        SetContentText(std::move(replaced));
     }
     SetMenu2AndSureButtonStatus();
 }

@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
+
 #include "foundation/ActionManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/text/Localization.h"
 #include "playback/environment/SceneManager.h"
 #include "playback/environment/menu/CinemaSceneSelect.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -162,6 +165,13 @@ TEST_F(Environment, IsChosenFromTheMenuWhoseSeatsAreOnlyForHalls) {
         Watch(app, Plain("white"), VoidBackground);
         app.ClickBeside();
         app.Click(Scene::Current().Find("PlayRoot")->GetInChildren<CinemaSceneSelect>()->Object());
+        // The scenes' names fit their cards on one line, at full size, in every language.
+        SceneObject& menu = *app.Find("Scenes").Parent();
+        for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "zh-Hant", "en"}) {
+            platform::localization::SetLanguage(language);
+            app.Step(2);
+            EXPECT_THAT(App::SqueezedTexts(menu), testing::IsEmpty()) << language;
+        }
         app.Click("SeatFront");
         app.Advance(0.6);
         EXPECT_EQ(scenes.CurrentSeatType(), SeatType::Middle);
