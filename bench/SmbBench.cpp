@@ -1,6 +1,7 @@
 // SMB against a private Samba server, each figure a ratio to smbclient's own doing of the same in the same run.
 #include <fmt/format.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,6 +61,14 @@ void ListingIntoTheLibrary(benchmark::State& state) {
 }
 BENCHMARK(ListingIntoTheLibrary)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// CPU seconds of this process and of its children that have ended, as `getrusage` counts them.
+double CpuSeconds(int who) {
+    rusage use{};
+    getrusage(who, &use);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 /// Reading a film through the player's stream, against smbclient fetching it.
 void ReadingAFilm(benchmark::State& state) {
     test::SambaServer server;
@@ -72,20 +81,30 @@ void ReadingAFilm(benchmark::State& state) {
         std::vector<char> buffer(1 << 18);
         // Taken in turns, so that a machine that others share weighs on both alike; the quickest of each counts.
         double ours = std::numeric_limits<double>::infinity(), reference = ours;
+        // The CPU of each side, this process and the stream's helper against smbclient's, summed over the rounds.
+        double ourCpu = 0, referenceCpu = 0;
         for (int round = 0; round < 5; ++round) {
+            const double self = CpuSeconds(RUSAGE_SELF), children = CpuSeconds(RUSAGE_CHILDREN);
             ours = std::min(ours, bench::Seconds([&] {
                                 const auto stream =
                                     platform::smb::SmbStream::Open("smb://" + server.Host() + "/Films/Film.mkv");
                                 while (stream && stream->Read(buffer.data(), buffer.size()) > 0) {
                                 }
                             }));
+            const double afterOurs = CpuSeconds(RUSAGE_CHILDREN);
+            ourCpu += CpuSeconds(RUSAGE_SELF) - self + afterOurs - children;
             reference =
                 std::min(reference, bench::Seconds([&] {
                              test::Shell(SmbClient(server, "Films",
                                                    fmt::format("get Film.mkv {}", (fetched / "Film.mkv").string())));
                          }));
+            referenceCpu += CpuSeconds(RUSAGE_CHILDREN) - afterOurs;
         }
-        bench::Verdict(state, "smbclient get's rate / the stream's rate", ours / reference, 1 / 0.8);
+        state.counters["stream s"] = ours;
+        state.counters["smbclient s"] = reference;
+        state.counters["stream cpu s"] = ourCpu / 5;
+        state.counters["smbclient cpu s"] = referenceCpu / 5;
+        bench::Verdict(state, "smbclient get's rate / the stream's rate", ours / reference, 1.1);
     }
 }
 BENCHMARK(ReadingAFilm)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,7 @@
 #include <ctime>
+#include <sstream>
+
+#include <valgrind/callgrind.h>
 
 #include "Verdict.h"
 #include "platform/render/TextureMemory.h"
@@ -10,8 +13,13 @@ namespace {
 
 using bench::ThreadSeconds;
 
+struct Sweeps {
+    double seconds = 0;    ///< Of the main thread.
+    double pictureMb = 0;  ///< Of texture that came or went meanwhile, as pictures arrived or were let go.
+};
+
 /// The main thread's time for a number of sweeps of the Home tab, once it holds so many pages of 20 videos.
-double ScrollingWithPages(int pages) {
+Sweeps ScrollingWithPages(int pages) {
     YoutubeRig rig;
     nlohmann::json replies = nlohmann::json::array();
     for (int page = 0; page < pages; ++page) replies.push_back(YoutubeFixture::Videos(page * 20, 20));
@@ -31,18 +39,34 @@ double ScrollingWithPages(int pages) {
             },
             std::chrono::seconds(600));
         if (!isLoaded) std::abort();
+        const std::int64_t bytes = platform::textures::BytesInUse();
+        // Under callgrind (`--instr-atstart=no`), only the sweeps are counted, in instructions, whatever the load.
+        CALLGRIND_START_INSTRUMENTATION;
         const double seconds = ThreadSeconds([&] {
             for (int sweep = 0; sweep < 12; ++sweep) app.PushStick({0, sweep % 2 ? -1.0f : 1.0f}, 1.0);
         });
-        WriteFile(result, fmt::to_string(seconds));
+        CALLGRIND_STOP_INSTRUMENTATION;
+        WriteFile(result,
+                  fmt::format("{} {}", seconds, static_cast<double>(platform::textures::BytesInUse() - bytes) / 1e6));
     });
-    return std::stod(ReadFile(result));
+    Sweeps sweeps;
+    std::istringstream(ReadFile(result)) >> sweeps.seconds >> sweeps.pictureMb;
+    return sweeps;
 }
 
 void ScrollAHundredPages(benchmark::State& state) {
     for (auto _ : state) {
-        const double one = std::min(ScrollingWithPages(1), ScrollingWithPages(1));
-        const double hundred = std::min(ScrollingWithPages(100), ScrollingWithPages(100));
+        double one = std::numeric_limits<double>::infinity(), hundred = one;
+        for (int round = 0; round < 2; ++round) {
+            const Sweeps few = ScrollingWithPages(1), many = ScrollingWithPages(100);
+            one = std::min(one, few.seconds);
+            hundred = std::min(hundred, many.seconds);
+            const std::string run = std::to_string(round + 1);
+            state.counters["1 page s, run " + run] = few.seconds;
+            state.counters["100 pages s, run " + run] = many.seconds;
+            state.counters["1 page texture MB, run " + run] = few.pictureMb;
+            state.counters["100 pages texture MB, run " + run] = many.pictureMb;
+        }
         state.counters["1 page s"] = one;
         state.counters["100 pages s"] = hundred;
         bench::Verdict(state, "a scrolling frame of YouTube at 100 pages of 20 / at 1 page", hundred / one, 1.2);

@@ -1,0 +1,234 @@
+// A share's folder of 10,000 films as a user waits for it: from the click on the folder's tile to its list shown, in
+// the real app, against the server's own client listing the same folder in the same run. Each figure is given on the
+// clock and in the CPU time of the app's whole process, which the machine's other work does not inflate as much.
+#include <ctime>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "Verdict.h"
+#include "browser/BrowserRig.h"
+#include "peers/samba/SambaServer.h"
+#include "platform/net/HttpClient.h"
+#include "support/Process.h"
+#include "textentry/ZorVixKeyboardManager.h"
+
+namespace test {
+namespace {
+
+constexpr int Films = 10'000;
+
+void Type(const std::string& text) {
+    for (const char key : text)
+        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
+}
+
+void Enter() {
+    ZorVixKeyboardManager::Singleton()->OnEnterKeyClick.Raise();
+}
+
+double ProcessClock() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+/// The CPU time of the app's helper processes (the SMB helper among them), which its own clock does not count.
+double HelpersClock() {
+    double seconds = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::istringstream children(ReadFile(task.path() / "children"));
+        for (int child = 0; children >> child;) {
+            // The fields after the name in parentheses: the 12th and 13th of them are the user and system time.
+            const std::string stat = ReadFile(fmt::format("/proc/{}/stat", child));
+            std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+            std::string field;
+            long user = 0, system = 0;
+            for (int index = 0; index < 11; ++index) fields >> field;
+            fields >> user >> system;
+            seconds += static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
+    }
+    return seconds;
+}
+
+void WriteFilms(const std::filesystem::path& folder) {
+    for (int index = 0; index < Films; ++index)
+        WriteFile(folder / fmt::format("Episode {:05}.mp4", index), std::string(5000, 'e'));
+}
+
+struct Wait {
+    double seconds = 0;        ///< On the clock, until the folder no longer says that it is loading.
+    double cpuSeconds = 0;     ///< Of the app's process, every thread.
+    double mainSeconds = 0;    ///< Of its main thread.
+    double clickSeconds = 0;   ///< Until the frames of the click itself were done.
+    double listedSeconds = 0;  ///< Until the list first held every entry and showed their tiles.
+    double helperSeconds = 0;  ///< Of the app's helper processes.
+};
+
+/// From a click on the tile of a folder to its whole list shown, with its tiles, and on until the folder is no longer
+/// loading (its rows stored), while the library holds nothing of the folder yet, so that what is shown is what the
+/// server listed.
+Wait ClickToListShown(App& app, const std::string& folderTile) {
+    Settle(app);
+    FileItemEvent& tile = Tile(app, folderTile);
+    app.PointAt(tile.Object());
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const double cpu = ProcessClock();
+    const double main = bench::ThreadClock();
+    const double helpers = HelpersClock();
+    app.Hold();
+    app.Release();
+    Wait wait{.clickSeconds = since()};
+    const bool isShown = app.Until(
+        [&] {
+            const FileScrollView& list = CurrentList();
+            if (wait.listedSeconds == 0 && list.GetNeedShowListCount() == Films) {
+                const Names names = NamesOn();
+                if (!names.empty() && names.front().starts_with("Episode ")) wait.listedSeconds = since();
+            }
+            return wait.listedSeconds > 0 && !list.IsLoading();
+        },
+        std::chrono::seconds(120));
+    if (!isShown) {
+        const Names names = NamesOn();
+        fmt::print(stderr, "The list shows {} entries, the first of its tiles {}\n",
+                   CurrentList().GetNeedShowListCount(), names.empty() ? "none" : names.front());
+        std::abort();
+    }
+    wait.seconds = since();
+    wait.cpuSeconds = ProcessClock() - cpu;
+    wait.mainSeconds = bench::ThreadClock() - main;
+    wait.helperSeconds = HelpersClock() - helpers;
+    return wait;
+}
+
+void Report(benchmark::State& state, const std::string& what, const Wait& ours, double reference, double target) {
+    state.counters["seconds"] = ours.seconds;
+    state.counters["cpu seconds"] = ours.cpuSeconds;
+    state.counters["main thread cpu seconds"] = ours.mainSeconds;
+    state.counters["click seconds"] = ours.clickSeconds;
+    state.counters["listed seconds"] = ours.listedSeconds;
+    state.counters["helper cpu seconds"] = ours.helperSeconds;
+    state.counters["reference seconds"] = reference;
+    state.counters["cpu ratio"] = ours.cpuSeconds / reference;
+    bench::Verdict(state, what, ours.listedSeconds / reference, target);
+}
+
+Wait Measured(const std::filesystem::path& file) {
+    const std::string text = ReadFile(file);
+    Wait wait;
+    std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf", &wait.seconds, &wait.cpuSeconds, &wait.mainSeconds,
+                &wait.clickSeconds, &wait.listedSeconds, &wait.helperSeconds);
+    return wait;
+}
+
+void Save(const std::filesystem::path& file, const Wait& wait) {
+    WriteFile(file, fmt::format("{} {} {} {} {} {}", wait.seconds, wait.cpuSeconds, wait.mainSeconds, wait.clickSeconds,
+                                wait.listedSeconds, wait.helperSeconds));
+}
+
+void ClickToSmbListing(benchmark::State& state) {
+    if (!SambaServer::IsInstalled()) return state.SkipWithError("Samba is not installed");
+    SambaServer server;
+    WriteFilms(server.Share("Films") / "All");
+    const std::string ls = fmt::format("smbclient //127.0.0.1/Films -p {} -U alice%{} -c 'cd All; ls' >/dev/null 2>&1",
+                                       server.Port(), SambaServer::Password);
+    BrowserRig rig;
+    const auto result = rig.Data() / "result";
+    for (auto _ : state) {
+        rig.Run([&](App& app) {
+            app.Click("ChannelNetwork");
+            app.Click("AddServer");
+            app.Click("AddServerMenu/AddSMBServer");
+            Type(server.Host());
+            app.Click("SMBLoginSure");
+            // The share asks for its login, and then lists its one folder.
+            ClickTile(app, "Films");
+            if (!app.Until([] { return App::Shows("SMBLoginUI"); })) std::abort();
+            app.Advance(1);
+            app.Click("NameField");
+            Type("alice");
+            Enter();
+            Type(SambaServer::Password);
+            Enter();
+            if (!app.Until([] { return !App::Shows("SMBLoginUI"); }, std::chrono::seconds(60))) std::abort();
+            Save(result, ClickToListShown(app, "All"));
+        });
+        const double reference = bench::Seconds([&] { Shell(ls); }, 3);
+        Report(state, "listing 10,000 SMB files, click to list shown / smbclient -c ls", Measured(result), reference,
+               1.5);
+    }
+}
+BENCHMARK(ClickToSmbListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// lighttpd serving 10,000 films at /Films with no login.
+class Lighttpd {
+public:
+    Lighttpd() {
+        WriteFilms(_folder / "root" / "Films");
+        WriteFile(_folder / "lighttpd.conf", fmt::format(R"(server.document-root = "{0}/root"
+server.bind = "127.0.0.1"
+server.port = {1}
+server.errorlog = "{0}/error.log"
+server.modules = ("mod_webdav")
+webdav.activate = "enable"
+)",
+                                                         _folder.Path().string(), _port));
+        _process = std::make_unique<Process>("lighttpd -D -f " + Quote((_folder / "lighttpd.conf").string()));
+        _isUp = Eventually([&] {
+            return platform::HttpClient(std::chrono::seconds(1)).Get(Address() + "/").outcome ==
+                   platform::HttpResponse::Outcome::Answered;
+        });
+    }
+    bool IsUp() const { return _isUp; }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+private:
+    TempFolder _folder;
+    uint16_t _port = FreePort();
+    std::unique_ptr<Process> _process;
+    bool _isUp = false;
+};
+
+double Propfind(const std::string& address) {
+    const std::string command = fmt::format("curl -sf -o /dev/null -X PROPFIND -H 'Depth: 1' {}/Films/", address);
+    return bench::Seconds([&] { Shell(command); }, 3);
+}
+
+/// Adds the server from the add-server menu, and waits for its root listed. (rclone takes minutes to answer a PROPFIND
+/// of 10,000 entries, whoever asks, so lighttpd is the server here.)
+void AddWebDav(App& app, const std::string& address) {
+    app.Click("ChannelNetwork");
+    app.Click("AddServer");
+    app.Click("AddServerMenu/AddWebDAVServer");
+    if (!app.Until([] { return App::Shows("WebDavLoginUI"); })) std::abort();
+    Type(address);
+    Enter();
+    Enter();
+    if (!app.Until([] { return !App::Shows("WebDavLoginUI"); }, std::chrono::seconds(60))) std::abort();
+}
+
+void ClickToLighttpdListing(benchmark::State& state) {
+    const Lighttpd server;
+    if (!server.IsUp()) return state.SkipWithError("lighttpd does not answer");
+    BrowserRig rig;
+    const auto result = rig.Data() / "result";
+    for (auto _ : state) {
+        rig.Run([&](App& app) {
+            AddWebDav(app, server.Address());
+            Save(result, ClickToListShown(app, "Films"));
+        });
+        const Wait ours = Measured(result);
+        const double reference = Propfind(server.Address());
+        Report(state, "", ours, reference, 0);
+        bench::Verdict(state, "seconds of our own in a click to 10,000 WebDAV entries shown on lighttpd",
+                       ours.listedSeconds - reference, 0.3);
+    }
+}
+BENCHMARK(ClickToLighttpdListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace test
