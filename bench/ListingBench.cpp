@@ -59,17 +59,16 @@ void WriteFilms(const std::filesystem::path& folder) {
 }
 
 struct Wait {
-    double seconds = 0;        ///< On the clock, until the folder no longer says that it is loading.
+    double seconds = 0;        ///< On the clock.
     double cpuSeconds = 0;     ///< Of the app's process, every thread.
     double mainSeconds = 0;    ///< Of its main thread.
     double clickSeconds = 0;   ///< Until the frames of the click itself were done.
-    double listedSeconds = 0;  ///< Until the list first held every entry and showed their tiles.
+    double listedSeconds = 0;  ///< Until the list first held every entry.
     double helperSeconds = 0;  ///< Of the app's helper processes.
 };
 
-/// From a click on the tile of a folder to its whole list shown, with its tiles, and on until the folder is no longer
-/// loading (its rows stored), while the library holds nothing of the folder yet, so that what is shown is what the
-/// server listed.
+/// From a click on the tile of a folder to its whole list shown, with its tiles, while the library holds nothing of
+/// the folder yet, so that what is shown is what the server listed.
 Wait ClickToListShown(App& app, const std::string& folderTile) {
     Settle(app);
     FileItemEvent& tile = Tile(app, folderTile);
@@ -85,11 +84,10 @@ Wait ClickToListShown(App& app, const std::string& folderTile) {
     const bool isShown = app.Until(
         [&] {
             const FileScrollView& list = CurrentList();
-            if (wait.listedSeconds == 0 && list.GetNeedShowListCount() == Films) {
-                const Names names = NamesOn();
-                if (!names.empty() && names.front().starts_with("Episode ")) wait.listedSeconds = since();
-            }
-            return wait.listedSeconds > 0 && !list.IsLoading();
+            if (wait.listedSeconds == 0 && list.GetNeedShowListCount() == Films) wait.listedSeconds = since();
+            if (list.IsLoading() || list.GetNeedShowListCount() != Films) return false;
+            const Names names = NamesOn();
+            return !names.empty() && names.front().starts_with("Episode ");
         },
         std::chrono::seconds(120));
     if (!isShown) {
@@ -114,7 +112,7 @@ void Report(benchmark::State& state, const std::string& what, const Wait& ours, 
     state.counters["helper cpu seconds"] = ours.helperSeconds;
     state.counters["reference seconds"] = reference;
     state.counters["cpu ratio"] = ours.cpuSeconds / reference;
-    bench::Verdict(state, what, ours.listedSeconds / reference, target);
+    bench::Verdict(state, what, ours.seconds / reference, target);
 }
 
 Wait Measured(const std::filesystem::path& file) {
@@ -225,7 +223,7 @@ void ClickToLighttpdListing(benchmark::State& state) {
         const double reference = Propfind(server.Address());
         Report(state, "", ours, reference, 0);
         bench::Verdict(state, "seconds of our own in a click to 10,000 WebDAV entries shown on lighttpd",
-                       ours.listedSeconds - reference, 0.3);
+                       ours.seconds - reference, 0.3);
     }
 }
 BENCHMARK(ClickToLighttpdListing)->Iterations(1)->Unit(benchmark::kMillisecond);

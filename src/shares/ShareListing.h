@@ -38,14 +38,10 @@ struct ShareListing {
     }
 };
 
-/// Shows copies of the listing's records, on the main thread, when the network folder view shows `location`, so that
-/// the user sees the folder while its rows are still being stored. Any thread.
-void ShowShareListing(const ShareListing& listing, const std::string& location);
-
-/// Attaches each subtitle to the videos whose names it matches, and when the listing is whole brings the library's
-/// rows of that folder in step with it. The listing is shown first unless `isShown` says that it was already. Any
-/// thread.
+/// Attaches each subtitle to the videos whose names it matches, when the listing is whole brings the library's rows of
+/// that folder in step with it, and then shows the listing, on the main thread, when the network folder view shows
+/// `location`. Any thread.
 void TakeShareListing(const ShareListing& listing, const std::string& location, VideoType videoType,
-                      FileFolderType folderType, bool isWhole, bool isShown = false);
+                      FileFolderType folderType, bool isWhole);
 
 }  // namespace RidizuZO

@@ -275,15 +275,6 @@ Job<> BrowseJob(BrowseRequestPtr request) {
         if (cover != listing.covers.end()) video->Thumbnail = *cover;
         if (CompareVideo(args, *video, knownVideos)) newVideos.push_back(video);
     }
-    std::vector<PicturePtr> toWrite;
-    for (const auto& picture : listing.pictures) {
-        if (++counter % PassEvery == 0) co_await CM::NextStep();
-        if (ComparePicture(args, *picture, knownPictures)) toWrite.push_back(picture);
-    }
-    // Shown before it is stored: the user waits for the folder, not for its rows.
-    const std::string listingPath = ListingPath(args);
-    const ShareListing parts = ShareListing::Of(listing);
-    ShowShareListing(parts, listingPath);
     if (!newVideos.empty()) library.InsertVideoMeta(newVideos);
     // The covers are fetched once their videos have rows to keep them.
     for (const auto& video : listing.videos) {
@@ -296,10 +287,16 @@ Job<> BrowseJob(BrowseRequestPtr request) {
                                video);
         }
     }
+    std::vector<PicturePtr> toWrite;
+    for (const auto& picture : listing.pictures) {
+        if (++counter % PassEvery == 0) co_await CM::NextStep();
+        if (ComparePicture(args, *picture, knownPictures)) toWrite.push_back(picture);
+    }
     if (!toWrite.empty()) DataBaseManager::Singleton()->InsertPictureMeta(toWrite);
 
+    const std::string listingPath = ListingPath(args);
     // A listing that the server broke off says so in its message.
-    TakeShareListing(parts, listingPath, VideoType::SMB, FileFolderType::SMB, !reply->message, true);
+    TakeShareListing(ShareListing::Of(listing), listingPath, VideoType::SMB, FileFolderType::SMB, !reply->message);
     if (reply->message) {
         LogHelper::Warning("SMB listing of {} is incomplete, the library keeps its rows: {}", listingPath,
                            *reply->message);

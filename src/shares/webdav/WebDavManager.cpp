@@ -378,16 +378,13 @@ void WebDavManager::HandleResult(const std::string& serverName, const WebDav::Pr
     for (const auto& video : listing.videos) {
         if (CompareVideo(*video, userName, password)) videosToWrite.push_back(video);
     }
+    library.InsertVideoMeta(videosToWrite);
     std::vector<PicturePtr> toWrite;
     for (const auto& picture : listing.pictures) {
         if (ComparePicture(*picture, userName, password)) toWrite.push_back(picture);
     }
-    // Shown before it is stored: the user waits for the folder, not for its rows.
-    const ShareListing parts = ShareListing::Of(listing);
-    ShowShareListing(parts, location);
-    library.InsertVideoMeta(videosToWrite);
     if (!toWrite.empty()) library.InsertPictureMeta(toWrite);
-    TakeShareListing(parts, location, VideoType::WebDav, FileFolderType::WebDav, true, true);
+    TakeShareListing(ShareListing::Of(listing), location, VideoType::WebDav, FileFolderType::WebDav, true);
 }
 
 void WebDavManager::DoDetectDevice(const WebDavDeviceInfo& device) {
