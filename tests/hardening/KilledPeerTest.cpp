@@ -47,7 +47,9 @@ bool TipSays(const Term& term) {
 TEST(KilledPeer, AWebDavServerKilledWhileItListsIsANetworkErrorAndListsAgainOnceBack) {
     if (!RcloneServer::IsInstalled()) GTEST_SKIP() << "rclone is not installed";
     RcloneServer server;
-    // rclone lists 400 entries in about two seconds here. A folder for each round, which the library has not listed.
+    // Without its directory cache rclone lists 400 entries in about two seconds here, long enough for a kill to cut
+    // the listing; the listing once it is back is served with the cache, which takes a fraction of a second however
+    // busy the machine is. A folder for each round, which the library has not listed.
     constexpr int Films = 400, Rounds = 3;
     for (int round = 0; round < Rounds; ++round) {
         for (int index = 0; index < Films; ++index) {
@@ -74,12 +76,15 @@ TEST(KilledPeer, AWebDavServerKilledWhileItListsIsANetworkErrorAndListsAgainOnce
             if (app.Until([] { return App::Shows("WebDavLoginUI/Card/Buttons/Cancel"); }, std::chrono::seconds(2))) {
                 app.Click("WebDavLoginUI/Card/Buttons/Cancel");
             }
-            server.Start();
+            server.Start(true);
             NetworkUIManager::BackToDeviceInterface();
             app.Click("ChannelNetwork");
             ClickTile(app, server.Address());
             ClickTile(app, folder);
             ASSERT_TRUE(app.Until(listed, std::chrono::seconds(30))) << CurrentList().GetNeedShowMediaCount();
+            // Nothing is in flight: the next round's listing is served slowly again.
+            server.Kill();
+            server.Start();
             NetworkUIManager::BackToDeviceInterface();
             ClickTile(app, server.Address());
         }

@@ -17,6 +17,7 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/Scene.h"
 #include "rooms/RoomMember.h"
+#include "rooms/room/ZorvixNetworkManager.h"
 #include "support/Sound.h"
 
 namespace {
@@ -508,9 +509,14 @@ TEST_F(RoomJourney, AStalledServerLosesNobodyAKilledGuestLeavesTheOthersAndAKill
     }
     EXPECT_TRUE(peer.Requests("DELETE", "/api/v1/room").empty());
 
-    // A guest's program dies without a word: the server lets them go, and the film goes on for the others.
+    // A guest's program dies without a word: the server lets them go, and the film goes on for the others. It may
+    // hold the silent link for as long as a link may be silent; then its next report goes out within the three
+    // seconds between reports and the five that one may take, with ten to spare for a busy machine.
     bob.program->Signal(SIGKILL);
-    EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; }, 30s));
+    const auto letGoAndReported =
+        std::chrono::milliseconds(RidizuZO::ZorvixNetworkManager::LinkTimeoutMaximum) + 3s + 5s + 10s;
+    EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; },
+                           std::chrono::duration_cast<std::chrono::seconds>(letGoAndReported)));
     EXPECT_TRUE(PlaysTheFilm(folder / "cy.wav"));
 
     // The room server dies: both who are left go home, and the owner can make a new room.

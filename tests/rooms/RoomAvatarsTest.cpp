@@ -1,7 +1,9 @@
 // Members of a real room server see each other's avatars where they sit, and hear each other until muted.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <span>
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -85,6 +87,20 @@ constexpr std::int32_t RoomScene = static_cast<std::int32_t>(SceneModelNames::Sp
     _exit(0);
 }
 
+/// The level of a tone in those of `ToneLevel`'s windows in which anything sounds. On a busy machine the voice now and
+/// then arrives a third of a second late or more, all at once, and more than the voice keeps: the holes that leaves
+/// tell how busy the machine is, not how loud the app plays what it gets.
+double LevelWhereItSounds(std::span<const float> stereo, double hertz) {
+    constexpr std::size_t Window = platform::audio::SampleRate / 20 * platform::audio::Channels;
+    std::vector<float> sounding;
+    for (std::size_t start = 0; start + Window <= stereo.size(); start += Window) {
+        const auto window = stereo.subspan(start, Window);
+        if (std::ranges::any_of(window, [](float sample) { return std::abs(sample) > 1e-3f; }))
+            sounding.insert(sounding.end(), window.begin(), window.end());
+    }
+    return ToneLevel(sounding, hertz);
+}
+
 class RoomAvatars : public testing::Test {
 protected:
     RoomAvatars() {
@@ -153,9 +169,9 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         ASSERT_TRUE(app.Until([&] { return owner->Voice() && owner->Voice()->IsSpeaking(); }));
         tap.Take();
         ASSERT_TRUE(app.Until([&] { return tap.Seconds() >= 1; }));
-        // At the app's own output level, and with the gaps of a network: clearly there, and clearly the tone.
+        // At the app's own output level where it plays: clearly there, and clearly the tone.
         const std::vector<float> sound = tap.Take();
-        EXPECT_GT(test::ToneLevel(sound, 700), 0.02);
+        EXPECT_GT(LevelWhereItSounds(sound, 700), 0.02) << "over the whole second: " << test::ToneLevel(sound, 700);
         EXPECT_GT(test::ToneLevel(sound, 700), 5 * test::ToneLevel(sound, 1100));
         SpriteButton& speaking = *owner->Tip().GetInChildren<SpriteButton>();
         EXPECT_TRUE(speaking.IsSelected());

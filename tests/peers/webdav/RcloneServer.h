@@ -35,7 +35,12 @@ public:
     /// SIGSTOP makes a server that takes connections and never answers, until SIGCONT. From any process of the test.
     void Signal(int signal) const { _process->Signal(signal); }
     /// Starts it again on the same port, serving the same folder; in the process that calls it, whose end ends it.
-    void Start();
+    ///
+    /// Without a directory cache a change of the folder shows at the next listing, but the server reads the folder
+    /// again for every entry that it lists, so a listing takes time that grows with the square of its length: two
+    /// seconds for 400 entries on a quiet machine, half a minute on a busy one. With `keepsListings` a listing reads
+    /// the folder about once, and a change shows a tenth of a second after the last listing.
+    void Start(bool keepsListings = false);
 
 private:
     TempFolder _folder;

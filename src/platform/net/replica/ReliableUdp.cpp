@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <fmt/format.h>
 
 namespace platform::net {
@@ -47,6 +48,7 @@ std::optional<RoomEndpoint> RoomEndpoint::Parse(std::string_view address) {
 struct ReliableUdp::Host {
     ENetHost* host = nullptr;
     std::map<int, ENetPeer*> peers;
+    std::map<int, enet_uint32> connectedAt;  // The library's time at which each peer of `peers` connected.
     int nextId = 1;
     std::uint32_t timeoutMinimum = 3000;
     std::uint32_t timeoutMaximum = 5000;
@@ -197,6 +199,7 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
                 // A client's own peer was adopted when it connected; a server's are new here.
                 const int known = Host::IdOf(event.peer);
                 const int id = known && _host->Find(known) == event.peer ? known : _host->Adopt(event.peer);
+                _host->connectedAt[id] = enet_time_get();
                 events.push_back({.kind = Event::Kind::Connected, .connection = id});
                 break;
             }
@@ -212,12 +215,37 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const int id = Host::IdOf(event.peer);
                 _host->peers.erase(id);
+                _host->connectedAt.erase(id);
                 event.peer->data = nullptr;
                 events.push_back({.kind = Event::Kind::Disconnected, .connection = id});
                 break;
             }
             case ENET_EVENT_TYPE_NONE: break;
         }
+    }
+    // The library looks at a silent peer only when a retry of what it has not acknowledged falls due, and the retries
+    // come ever further apart: a link that answered slowly would be held for half as long again as the longest
+    // time-out. One silent for that long is lost now.
+    if (!_host) return events;
+    for (auto place = _host->peers.begin(); place != _host->peers.end();) {
+        ENetPeer* peer = place->second;
+        const auto connected = _host->connectedAt.find(place->first);
+        if (peer->state != ENET_PEER_STATE_CONNECTED || connected == _host->connectedAt.end()) {
+            ++place;
+            continue;
+        }
+        // Until it first answers, a peer counts as heard when it connected.
+        const enet_uint32 heard =
+            ENET_TIME_LESS(peer->lastReceiveTime, connected->second) ? connected->second : peer->lastReceiveTime;
+        if (ENET_TIME_DIFFERENCE(enet_time_get(), heard) < peer->timeoutMaximum) {
+            ++place;
+            continue;
+        }
+        events.push_back({.kind = Event::Kind::Disconnected, .connection = place->first});
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+        _host->connectedAt.erase(connected);
+        place = _host->peers.erase(place);
     }
     return events;
 }
