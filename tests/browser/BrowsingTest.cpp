@@ -1,9 +1,12 @@
 #include "browser/BrowserRig.h"
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/text/Localization.h"
 
 namespace test {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -124,6 +127,52 @@ TEST(Channels, AGroupThatFoldsAboveTheClickedChannelLeavesItUnderThePointer) {
         app.PointAt(App::PointOf(CurrentList().Object()));
         app.Advance(0.5);
         EXPECT_GT(App::PointOf(network).y - before.y, 0.01f) << "the rows close up";
+    });
+}
+
+// Every row of the column, the groups folded and unfolded, the drive, the pins and the hidden folders shown, at full
+// size in each language and above the panel's bottom edge. A folded group's rows are not shown, so they are not counted
+// then.
+TEST(Channels, EveryRowFitsInEveryLanguageFoldedOrNot) {
+    BrowserRig rig;
+    rig.AddFiles({"Films/a.mp4"});
+    const TempFolder drives;
+    fs::create_directories(drives / "STICK");
+    rig.beforeStart = [&] { setenv("ZORVIX_VOLUMES", drives.Path().c_str(), 1); };
+    rig.Run([&](App& app) {
+        app.Click("HomeDirectoryTab");
+        ClickTile(app, "Films");
+        Choose(app, "FolderSetting", {"PinFolder"});
+        app.PressBack();
+        ChannelScrollViewManager& channels = *ChannelScrollViewManager::Singleton();
+        const auto shows = [&](const char* row) { return RectOf(*app.Find(row).Parent()).Height() > 0; };
+        ASSERT_TRUE(
+            app.Until([&] { return shows("ChannelUSB") && shows("ChannelShortcut") && shows("ChannelHiddenFiles"); }));
+        const auto lastRowIsInside = [&] {
+            return App::PointOf(app.Find("ChannelPubRooms"), {0.5f, 0}).y >=
+                   App::PointOf(app.Find("InterfaceDir/Channels"), {0.5f, 0}).y;
+        };
+
+        const auto squeezed = [&] {
+            std::vector<std::string> texts;
+            for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "zh-Hant", "en"}) {
+                platform::localization::SetLanguage(language);
+                app.Step(2);
+                for (const std::string& text : App::SqueezedTexts(app.Find("InterfaceDir/Channels")))
+                    texts.push_back(language + (": " + text));
+            }
+            return texts;
+        };
+        ASSERT_TRUE(channels.ShowHomeChildChannel() && !channels.ShowYoutubeChildChannel());
+        EXPECT_THAT(squeezed(), testing::IsEmpty()) << "Home open, YouTube folded";
+        EXPECT_TRUE(lastRowIsInside());
+        app.Click("ChannelYoutube");
+        app.Advance(0.5);
+        ASSERT_TRUE(!channels.ShowHomeChildChannel() && channels.ShowYoutubeChildChannel());
+        EXPECT_THAT(squeezed(), testing::IsEmpty()) << "Home folded, YouTube open";
+        app.PointAt(App::PointOf(CurrentList().Object()));
+        ASSERT_TRUE(app.Until([&] { return RectOf(app.Find("FoldSpacer")).Height() == 0; }));
+        EXPECT_TRUE(lastRowIsInside());
     });
 }
 

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "platform/ui/pointer/Raycaster.h"
@@ -28,6 +29,23 @@ SceneObject* FindActive(std::span<SceneObject* const> objects, std::string_view 
         if (match) return match;
     }
     return nullptr;
+}
+
+/// Whether the masks above an object leave none of its rectangle to be seen, as those of a folded group do.
+bool IsMaskedOut(SceneObject& object) {
+    const Rect own = RectOf(object).LocalRect();
+    Vector2 low = own.Min(), high = own.Max();
+    for (SceneObject* above = object.Parent(); above; above = above->Parent()) {
+        const Mask* mask = above->Get<Mask>();
+        if (!mask || !mask->IsEnabled()) continue;
+        const Matrix4 ownFromMask = object.LocalFromWorld() * above->WorldFromLocal();
+        const Rect clip = RectOf(*above).LocalRect();
+        const Vector2 a = ownFromMask * Vector4(clip.Min(), 0, 1);
+        const Vector2 b = ownFromMask * Vector4(clip.Max(), 0, 1);
+        low = glm::max(low, glm::min(a, b));
+        high = glm::min(high, glm::max(a, b));
+    }
+    return high.x <= low.x || high.y <= low.y;
 }
 
 }  // namespace
@@ -111,7 +129,7 @@ void App::Drag(SceneObject& object, Vector2 from, Vector2 to) {
 std::vector<std::string> App::SqueezedTexts(platform::SceneObject& root) {
     std::vector<std::string> squeezed;
     for (platform::Text* text : root.GetAllInChildren<platform::Text>()) {
-        if (!text->Object().IsActive() || text->GetText().empty()) continue;
+        if (!text->Object().IsActive() || text->GetText().empty() || IsMaskedOut(text->Object())) continue;
         // A text that wraps past the bottom of its box, or runs past its side, is drawn over what lies beyond.
         constexpr float Slack = 1;
         const platform::Vector2 box = platform::RectOf(*text).Size();

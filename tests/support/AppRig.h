@@ -56,7 +56,8 @@ public:
     void PushStick(platform::Vector2 direction, double seconds);
 
     /// "name: text" of each text shown below `root` that had to shrink or be cut to fit its box, or that runs out of
-    /// it, in the language now set: none, where a screen fits every language.
+    /// it, in the language now set: none, where a screen fits every language. A text that its masks hide wholly, as in
+    /// a folded group, is not shown.
     static std::vector<std::string> SqueezedTexts(platform::SceneObject& root);
 
     /// The world position of a point of an object's rectangle.

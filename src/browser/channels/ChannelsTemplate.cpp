@@ -4,13 +4,17 @@
 #include "foundation/helpers/Formatting.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/layout/LayoutElement.h"
+#include "platform/ui/layout/LayoutGroup.h"
 
 namespace RidizuZO::browser {
 namespace {
 
 using namespace theme;
 
-constexpr float ChannelHeight = 64;
+/// Low enough that every channel, with the library's group open, fits the panel's height.
+constexpr float ChannelHeight = 60;
+/// How far the rows of a group stand in from their head.
+constexpr float GroupIndent = GapSmall;
 
 /// A column that can fold down to nothing.
 SceneObject& Folding(SceneObject& parent, std::string name, const Insets& padding) {
@@ -28,6 +32,13 @@ SpriteButton& ChannelRow(SceneObject& parent, ChannelType channel, IconName icon
     return button;
 }
 
+/// The head of a group, with the arrow that turns as it unfolds. The arrow's glyph has room around it, so it sits
+/// closer to the edge than a caption would, which leaves the caption room in every language.
+Image& GroupHead(SpriteButton& head) {
+    head.Object().Require<LayoutGroup>().SetPadding({Gap, 0, GapSmall, 0});
+    return Icon(head, "Arrow", icons::Next, {.size = {IconSmall}}, TextMuted);
+}
+
 void Brand(SceneObject& panel) {
     SceneObject& brand = Row(panel, "Brand", InHeader(Anchor::TopLeft, {Fit, Target}, 28), {.gap = 12});
     Image& mark = Box(brand, "Mark", {.size = {44, 44}}, {.color = Accent, .radius = 12});
@@ -39,19 +50,22 @@ void Brand(SceneObject& panel) {
 
 void BuildChannels(SceneObject& panel) {
     Brand(panel);
-    SceneObject& content = Column(panel, "Content", Below(HeaderHeight), {.gap = 0, .padding = {Gap, GapSmall}});
+    // The rows reach close to the panel's sides, so that the longer names of a channel fit at full size.
+    SceneObject& content = Column(panel, "Content", Below(HeaderHeight), {.gap = 0, .padding = GapSmall});
+    // While a fold keeps the clicked row under the pointer, the rows below it are pushed past the panel's bottom edge.
+    content.Add<Mask>();
     SceneObject& spacer = Folding(content, "FoldSpacer", {});
     spacer.Require<LayoutElement>().SetPreferredHeight(0);
 
     SpriteButton& home = ChannelRow(content, ChannelType::Home, icons::Home);
-    Image& arrow = Icon(home, "Arrow", icons::Next, {.size = {IconSmall}}, TextMuted);
-    SceneObject& homeGroup = Folding(content, "HomeChannels", {Gap, 0, 0, 0});
+    Image& arrow = GroupHead(home);
+    SceneObject& homeGroup = Folding(content, "HomeChannels", {GroupIndent, 0, 0, 0});
     ChannelRow(homeGroup, ChannelType::VrVideos, "vrpano"_icon);
     ChannelRow(homeGroup, ChannelType::LocalImages, "photo_library"_icon);
 
     SpriteButton& youtube = ChannelRow(content, ChannelType::Youtube, "smart_display"_icon);
-    Image& youtubeArrow = Icon(youtube, "Arrow", icons::Next, {.size = {IconSmall}}, TextMuted);
-    SceneObject& youtubeGroup = Folding(content, "YoutubeChannels", {Gap, 0, 0, 0});
+    Image& youtubeArrow = GroupHead(youtube);
+    SceneObject& youtubeGroup = Folding(content, "YoutubeChannels", {GroupIndent, 0, 0, 0});
     ChannelRow(youtubeGroup, ChannelType::YouTubeSubscription, "subscriptions"_icon);
     ChannelRow(youtubeGroup, ChannelType::YouTubeYou, "video_library"_icon);
 
