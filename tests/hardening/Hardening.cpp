@@ -3,7 +3,6 @@
 #include <fstream>
 #include <random>
 
-#include "peers/webdav/RcloneServer.h"
 #include "shell/widgets/SpriteButton.h"
 #include "textentry/ZorVixKeyboardManager.h"
 
@@ -93,19 +92,19 @@ void ExpectNothingGrows(App& app, const std::function<void()>& cycle, int cycles
     if (!IsUnderAddressSanitizer) EXPECT_LE(after.memoryKb, before.memoryKb + 30 * 1024);
 }
 
-void AddWebDavServer(App& app, const RcloneServer& server) {
+void AddWebDavServer(App& app, const std::string& address, const std::string& user, const std::string& password) {
     app.Click("ChannelNetwork");
     app.Click("AddServer");
     app.Click("AddServerMenu/AddWebDAVServer");
     ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI"); }));
-    TypeOnTheKeyboard(server.Address());
+    TypeOnTheKeyboard(address);
     PressEnterOnTheKeyboard();  // To the server's name, which may stay empty,
     PressEnterOnTheKeyboard();  // and on to the server, which asks for a login.
     ASSERT_TRUE(app.Until([] { return App::Shows("WebDavLoginUI/Card/Body/Menu/UserName"); }))
         << "the server's login is asked for";
-    TypeOnTheKeyboard(RcloneServer::User);
+    TypeOnTheKeyboard(user);
     PressEnterOnTheKeyboard();
-    TypeOnTheKeyboard(RcloneServer::Password);
+    TypeOnTheKeyboard(password);
     if (!app.Find("RememberPassword").Require<SpriteButton>().IsSelected()) app.Click("RememberPassword");
     PressEnterOnTheKeyboard();
     ASSERT_TRUE(app.Until([] { return !App::Shows("WebDavLoginUI"); }, std::chrono::seconds(20)));

@@ -8,8 +8,6 @@
 
 namespace test {
 
-class RcloneServer;
-
 /// A seed for the random moments of a test, given by ZORVIX_SEED or random, and printed so that a run can be repeated.
 unsigned Seed();
 
@@ -24,7 +22,12 @@ void ExpectNothingGrows(App& app, const std::function<void()>& cycle, int cycles
 
 /// Adds the WebDAV server from the Network channel's menu and signs in as its user, remembering the password, as a
 /// user does; ends with the server's root listed.
-void AddWebDavServer(App& app, const RcloneServer& server);
+void AddWebDavServer(App& app, const std::string& address, const std::string& user, const std::string& password);
+/// The same for one of the WebDAV peers, as its user.
+template <class Server>
+void AddWebDavServer(App& app, const Server& server) {
+    AddWebDavServer(app, server.Address(), Server::User, Server::Password);
+}
 
 /// Every file below a folder, as one text.
 std::string EverythingIn(const std::filesystem::path& folder);

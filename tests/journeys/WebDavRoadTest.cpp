@@ -10,14 +10,14 @@
 #include <gmock/gmock.h>
 
 #include "Journey.h"
+#include "peers/webdav/LighttpdServer.h"
+#include "peers/webdav/RcloneServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace test;
 using testing::HasSubstr;
-
-constexpr const char* Password = "alice-pw";
 
 /// The login panel: the WebDAV entry of the add-server menu, the address field and its Connect, and the credentials
 /// form with its fields and its Connect.
@@ -56,54 +56,26 @@ std::optional<Key> KeyFor(char character) {
     }
 }
 
-/// A WebDAV server on loopback that serves `root`, where alice signs in with `Password`.
+/// The WebDAV server of a run, rclone or lighttpd, with what the journey needs of it.
 struct Server {
     virtual ~Server() = default;
-    TempFolder state;
-    std::filesystem::path root = state / "root";
-    uint16_t port = FreePort();
-    std::optional<Process> process;
-
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
-    /// The requests that it answered, one a line, where it logs them.
+    virtual std::string Address() const = 0;
+    virtual std::filesystem::path Folder() const = 0;
+    virtual std::string Password() const = 0;
+    /// The requests that it answered, one a line with the user that signed each, where it logs them so.
     virtual std::optional<std::string> AccessLog() const { return std::nullopt; }
-    void WaitUntilItAnswers() const {
-        ASSERT_TRUE(Eventually([&] {
-            return Shell("curl -s -o /dev/null -w '%{http_code}' --noproxy '*' " + Address() + "/ || true") != "000";
-        })) << process->Errors();
-    }
 };
 
-struct Rclone : Server {
-    Rclone() {
-        std::filesystem::create_directories(root);
-        process.emplace("rclone serve webdav " + Quote(root.string()) + " --addr 127.0.0.1:" + std::to_string(port) +
-                        " --user alice --pass " + Password + " --dir-cache-time 0s --config /dev/null");
-    }
+template <class Peer>
+struct Served : Server {
+    Peer peer;
+    std::string Address() const override { return peer.Address(); }
+    std::filesystem::path Folder() const override { return peer.Folder(); }
+    std::string Password() const override { return Peer::Password; }
 };
 
-struct Lighttpd : Server {
-    Lighttpd() {
-        std::filesystem::create_directories(root);
-        const std::string hash = Shell(std::string("printf %s alice:zorvix:") + Password + " | md5sum").substr(0, 32);
-        WriteFile(state / "users", "alice:zorvix:" + hash + "\n");
-        WriteFile(state / "lighttpd.conf", fmt::format(R"(server.document-root = "{0}/root"
-server.bind = "127.0.0.1"
-server.port = {1}
-server.errorlog = "{0}/error.log"
-server.modules = ("mod_webdav", "mod_auth", "mod_authn_file", "mod_accesslog")
-accesslog.filename = "{0}/access.log"
-webdav.activate = "enable"
-auth.backend = "htdigest"
-auth.backend.htdigest.userfile = "{0}/users"
-auth.require = ("/" => ("method" => "digest", "algorithm" => "MD5", "realm" => "zorvix", "require" => "valid-user"))
-)",
-                                                       state.Path().string(), port));
-        process.emplace("lighttpd -D -f " + Quote((state / "lighttpd.conf").string()));
-    }
-    std::optional<std::string> AccessLog() const override {
-        return std::filesystem::exists(state / "access.log") ? ReadFile(state / "access.log") : "";
-    }
+struct ServedByLighttpd : Served<LighttpdServer> {
+    std::optional<std::string> AccessLog() const override { return peer.Log(); }
 };
 
 class WebDavRoad : public Journey, public testing::WithParamInterface<const char*> {
@@ -112,10 +84,9 @@ protected:
         const std::string kind = GetParam();
         if (std::system(("command -v " + kind + " >/dev/null").c_str()) != 0)
             GTEST_SKIP() << kind << " is not installed";
-        if (kind == "rclone") server = std::make_unique<Rclone>();
-        if (kind == "lighttpd") server = std::make_unique<Lighttpd>();
-        ASSERT_NO_FATAL_FAILURE(server->WaitUntilItAnswers());
-        const auto films = server->root / "Films";
+        if (kind == "rclone") server = std::make_unique<Served<RcloneServer>>();
+        if (kind == "lighttpd") server = std::make_unique<ServedByLighttpd>();
+        const auto films = server->Folder() / "Films";
         Ffmpeg(
             "-f lavfi -i 'color=blue:s=320x180:r=25:d=60,drawbox=c=red:t=fill:enable=gte(t\\,30)' -c:v libx264 "
             "-g 25",
@@ -220,7 +191,7 @@ TEST_P(WebDavRoad, AddedOnTheKeysRefusesAWrongPasswordListsShowsPlaysAndOpensAga
 
     // The right one, remembered as the panel offers, lists the server's folder.
     Click(PasswordField);
-    ASSERT_NO_FATAL_FAILURE(TypeOnKeys(Password));
+    ASSERT_NO_FATAL_FAILURE(TypeOnKeys(server->Password()));
     Click(ConnectLogin);
     ASSERT_TRUE(Answers("getVideoList", R"("name":"Films")"));
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM DeviceTable WHERE Password IS NOT NULL AND Password != ''"), "1\n");
@@ -270,7 +241,7 @@ TEST_P(WebDavRoad, AddedOnTheKeysRefusesAWrongPasswordListsShowsPlaysAndOpensAga
 
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0);
-    EXPECT_EQ(EverythingKept().find(Password), std::string::npos) << "The password is kept in clear";
+    EXPECT_EQ(EverythingKept().find(server->Password()), std::string::npos) << "The password is kept in clear";
     EXPECT_THAT(Stored("SELECT Url FROM VideosDataTable"), HasSubstr(server->Address() + "/Films/Blue and red.mp4"));
 }
 
