@@ -1,6 +1,7 @@
 // Three instances of the real program, each its own user on a display of its own, watch one YouTube film in one room
 // on a real room server that the device API stand-in starts, driven from outside through their automation servers.
 
+#include <algorithm>
 #include <complex>
 #include <csignal>
 #include <cstring>
@@ -326,16 +327,28 @@ protected:
         ASSERT_TRUE(guest.Shows("LocalSpeakingButton"));
     }
 
-    /// The owner clicks the first of YouTube's tiles, and the guests play it. YouTube's tiles are not the browser's,
-    /// which the automation server knows, so it is the mouse.
-    void PickFilm() const {
+    /// The owner opens YouTube and waits until its first tile, top left, shows the first video, as the automation
+    /// server sees the tiles on show; a user clicks what they see.
+    void OpenYoutube() const {
         ASSERT_TRUE(ada.Press("ChannelYoutube"));
-        const bool picked = Eventually(
+        const bool shown = Eventually(
             [&] {
-                ada.Click(FirstYoutubeTile);
-                return Eventually([&] { return bob.Errors().find("newURL:v0") != std::string::npos; }, 10s);
+                const Json tiles = ada.Ask("getVideoList")["values"].value("result_UI", Json::array());
+                const auto first = std::ranges::min_element(tiles, {}, [](const Json& tile) {
+                    return std::pair{tile.value("positionY", 0), tile.value("positionX", 0)};
+                });
+                return first != tiles.end() && first->value("name", "") == "Video v0";
             },
             90s);
+        if (!shown) ada.SavePicture(testing::TempDir() + "room-journey-youtube.png");
+        ASSERT_TRUE(shown) << ada.Ask("getVideoList").dump();
+    }
+
+    /// The owner clicks the first of YouTube's tiles with the mouse, once, and the guests play it.
+    void PickFilm() const {
+        ASSERT_NO_FATAL_FAILURE(OpenYoutube());
+        ada.Click(FirstYoutubeTile);
+        const bool picked = Eventually([&] { return bob.Errors().find("newURL:v0") != std::string::npos; }, 30s);
         if (!picked) ada.SavePicture(testing::TempDir() + "room-journey-youtube.png");
         ASSERT_TRUE(picked);
         EXPECT_LT(UntilGuests(true), 60);
@@ -553,13 +566,9 @@ TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASee
     const auto allPlay = [&] { return FilmTime(owner) && FilmTime(guests[0]) && FilmTime(guests[1]); };
 
     ASSERT_NO_FATAL_FAILURE(CreateRoom());
-    ASSERT_TRUE(ada.Press("ChannelYoutube"));
-    ASSERT_TRUE(Eventually(
-        [&] {
-            ada.Click(FirstYoutubeTile);
-            return Eventually([&] { return FilmTime(owner).has_value(); }, 10s);
-        },
-        90s));
+    ASSERT_NO_FATAL_FAILURE(OpenYoutube());
+    ada.Click(FirstYoutubeTile);
+    ASSERT_TRUE(Eventually([&] { return FilmTime(owner).has_value(); }, 30s));
     // The guests come in while the film plays, from its tile among the public rooms.
     for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest, "Video v0"));
 

@@ -1,6 +1,8 @@
 #include "telemetry/automation/UIAutoSearch.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
@@ -43,6 +45,9 @@ std::vector<SceneObject*> VisibleTiles(TileKind kind) {
     const bool isList = FileScrollViewManager::Singleton()->GetCurFileListViewType() == FileListViewType::List;
     // Servers are drawn on the same tiles as files, so the record that a tile shows tells the two apart.
     auto tiles = ActiveObjects(isList ? "FileListItem(Clone)" : "FileItem(Clone)");
+    // YouTube's grid draws its videos on tiles of their own, with a third line of text; they are grid tiles all
+    // the same.
+    if (!isList) std::ranges::copy(ActiveObjects("YoutubeItem(Clone)"), std::back_inserter(tiles));
     std::erase_if(tiles, [kind](SceneObject* tile) {
         if (tile->Get<CanvasGroup>() && tile->Get<CanvasGroup>()->Alpha() == 0) return true;
         const FileItemEvent* item = tile->Get<FileItemEvent>();
