@@ -16,6 +16,7 @@
 #include "playback/player/VideoPlayerCtrl.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
+#include "rooms/RoomInfo.h"
 #include "rooms/RoomMember.h"
 #include "rooms/room/RoomBehaviour.h"
 #include "shell/InterfaceAnimation.h"
@@ -172,7 +173,24 @@ protected:
     /// Joins the room from its tile in the public rooms, as a user does.
     static void JoinFromTheList(App& app) {
         ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
-        ClickTile(app, "Film night");
+        ClickRoom(app, "Film night");
+    }
+    /// Clicks the tile of the room of this name. A tile is titled with the room's name only until the room server has
+    /// reported what it plays, which it does every 3 s: from then on it is titled with the video, so the tile is found
+    /// by its room.
+    static void ClickRoom(App& app, const std::string& name) {
+        FileItemEvent* found = nullptr;
+        const auto shown = [&] {
+            for (FileItemEvent* tile : TilesOf(CurrentList().Object())) {
+                const auto* room = tile->FileInfo() ? tile->FileInfo()->As<RoomInfo>() : nullptr;
+                if (room && room->name == name) found = tile;
+            }
+            return found != nullptr;
+        };
+        if (!app.Until(shown, std::chrono::seconds(30))) {
+            throw std::runtime_error(fmt::format("No room {} among {}", name, testing::PrintToString(NamesOn())));
+        }
+        app.Click(found->Object());
     }
     static void ShowTheRooms(App& app) {
         MainProcedure::Singleton()->IsSubAccount = false;
