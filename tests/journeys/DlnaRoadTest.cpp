@@ -238,6 +238,28 @@ TEST_F(DlnaServersThatDie, EachGoesOfflineAloneOnceItsAnnouncementsRunOut) {
         return Query(fmt::format("select Status from DeviceTable where DeviceID = '{}'", server.uuid)) == "Online\n";
     };
     ASSERT_TRUE(Eventually([&] { return std::ranges::all_of(servers, isOnline); })) << Log();
+    // Asked for, a long run comes first, in which the announcements, the program's expiry and its watchdog turn over
+    // many times: no server may leave it meanwhile.
+    const char* soak = std::getenv("ZORVIX_DLNA_SOAK_SECONDS");
+    const auto soakStart = std::chrono::steady_clock::now();
+    const auto soakEnd = soakStart + std::chrono::seconds(soak ? std::stol(soak) : 0);
+    std::vector<std::string> leftWhileRunning;
+    std::array<bool, 3> wasOnline{true, true, true};
+    while (std::chrono::steady_clock::now() < soakEnd) {
+        std::this_thread::sleep_for(1s);
+        for (std::size_t index = 0; index < servers.size(); ++index) {
+            const bool online = isOnline(servers[index]);
+            if (wasOnline[index] && !online) {
+                const auto after = std::chrono::steady_clock::now() - soakStart;
+                leftWhileRunning.push_back(
+                    fmt::format("{} after {} s", servers[index].uuid,
+                                std::chrono::duration_cast<std::chrono::seconds>(after).count()));
+                std::cout << "left: " << leftWhileRunning.back() << std::endl;
+            }
+            wasOnline[index] = online;
+        }
+    }
+    EXPECT_THAT(leftWhileRunning, testing::IsEmpty()) << "while all of them ran";
     for (Server& killed : servers) {
         killed.process->Signal(SIGKILL);
         const auto start = std::chrono::steady_clock::now();
@@ -253,7 +275,7 @@ TEST_F(DlnaServersThatDie, EachGoesOfflineAloneOnceItsAnnouncementsRunOut) {
         const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
         EXPECT_TRUE(isGone) << killed.uuid << " is still online after " << took.count() << " s";
         EXPECT_THAT(lost, testing::IsEmpty()) << "went with " << killed.uuid;
-        std::cout << killed.uuid << " went offline " << took.count() << " s after it was killed\n";
+        std::cout << killed.uuid << " went offline " << took.count() << " s after it was killed" << std::endl;
         killed.process.reset();
     }
 }
