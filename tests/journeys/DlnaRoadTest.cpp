@@ -14,10 +14,10 @@ using namespace test;
 constexpr uint32_t Red = 0xFF0000, Green = 0x008000, IconGrey = 0x4A5060, ChosenBlue = 0x1F3056;
 /// The channel list starts with the library's entries open, and choosing the network channel closes them; the
 /// server's tile then shows its grey icon.
-constexpr Pixel NetworkChannel{200, 317}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
+constexpr Pixel NetworkChannel{200, 307}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
     FourthTile{838, 212}, Screen{640, 250};
 /// The library's entry, which shows chosen once the interface has come after the start's splash.
-constexpr Pixel LibraryChannel{240, 153};
+constexpr Pixel LibraryChannel{240, 152};
 /// The player: a point of the wall, which raises its controls, its home button, the button of its tracks panel and
 /// the panel's first subtitle.
 constexpr Pixel Wall{100, 60}, HomeButton{324, 441}, TracksButton{877, 552}, FirstSubtitle{625, 296};

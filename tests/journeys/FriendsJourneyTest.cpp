@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace test;
 
-constexpr Pixel RoomsChannel{194, 439}, FriendsTab{998, 197}, AddFriendsTab{1093, 197}, PlayerIdField{1000, 238},
+constexpr Pixel RoomsChannel{194, 422}, FriendsTab{998, 197}, AddFriendsTab{1093, 197}, PlayerIdField{1000, 238},
     FindButton{1127, 237}, FoundPlayerAdd{1118, 283}, FirstRequestAccept{1068, 319};
 
 class FriendsJourney : public testing::Test {

@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace test;
 
-constexpr Pixel YoutubeChannel{200, 276};
+constexpr Pixel YoutubeChannel{200, 268};
 
 bool IsListening(std::uint16_t port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
