@@ -91,8 +91,8 @@ Layout AnyLayout(Dice& dice) {
     using enum Projection;
     return dice.Draw<Layout>({
         {{Flat, Mono}, 42},
-        {{Flat, SideBySide}, 10},
-        {{Flat, TopBottom}, 6},
+        {{Flat, SideBySide}, 12},
+        {{Flat, TopBottom}, 7},
         {{Sphere, Mono}, 11},
         {{Sphere, SideBySide}, 2.5f},
         {{Sphere, TopBottom}, 4},

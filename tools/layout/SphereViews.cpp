@@ -98,6 +98,8 @@ View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect, bool isStereo) {
         dice.Chance(0.4f) ? glm::vec2{dice.Between(0, 0.5f), dice.Between(0, 0.5f)} : glm::vec2(0);
     // A picture made from a sphere, rather than by a lens, may go on beyond the lens's circle to the frame's edges.
     const bool fills = isStereo && dice.Chance(0.4f);
+    // Such pictures are mostly made at 180 degrees, where the edges bend least and the circle is hardest to see.
+    const float shownAngle = fills && dice.Chance(0.5f) ? glm::radians(90 + dice.Around(2)) : halfAngle;
     return [=, surround = AnySurround(scenes, dice)](glm::vec2 at, float eye) {
         const bool isSecond = eye > 0;
         const glm::vec2 moved = at - centre - (isSecond ? shift : glm::vec2(0));
@@ -107,7 +109,7 @@ View AnyFisheye(const Scenes& scenes, Dice& dice, float aspect, bool isStereo) {
             glm::vec2(c * moved.x - s * moved.y, s * moved.x + c * moved.y) * scale * (isSecond ? grow : 1);
         const float r = std::max(glm::length(offset), 1e-4f);
         if (r >= 1 && !fills) return ground;
-        const float angle = std::min(r * halfAngle, 0.98f * Pi);
+        const float angle = std::min(r * shownAngle, 0.98f * Pi);
         const glm::vec2 side = offset / r * std::sin(angle);
         const Colour seen = photo ? photo(0.5f + offset * (0.3f + 0.2f * r * r), eye)
                                   : surround({side.x, -side.y, std::cos(angle)}, eye);
@@ -154,6 +156,51 @@ View AnyPanorama(const Scenes& scenes, Dice& dice, float aspect) {
     };
 }
 
+namespace {
+
+/// A panorama put together from a turn of the camera has pictures only round the horizon: its sky and ground are an
+/// even blur, which shows none of the stretching that tells a sphere's poles.
+RgbImage WithSoftPoles(RgbImage sphere, Dice& dice) {
+    RgbImage blurred = sphere;
+    const int radius = static_cast<int>(dice.Between(8, 30));
+    const auto blur = [&](bool alongRows) {
+        const RgbImage from = blurred;
+        const int count = alongRows ? from.width : from.height;
+        for (int y = 0; y < from.height; ++y) {
+            for (int x = 0; x < from.width; ++x) {
+                glm::vec3 sum(0);
+                for (int step = -radius; step <= radius; ++step) {
+                    const int along = (alongRows ? x : y) + step;
+                    const int wrapped = alongRows ? (along + count) % count : std::clamp(along, 0, count - 1);
+                    const std::uint8_t* bytes = alongRows ? from.At(wrapped, y) : from.At(x, wrapped);
+                    sum += glm::vec3(bytes[0], bytes[1], bytes[2]);
+                }
+                for (int c = 0; c < 3; ++c) blurred.At(x, y)[c] = static_cast<std::uint8_t>(sum[c] / (2 * radius + 1));
+            }
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        blur(true);
+        blur(false);
+    }
+    const float top = dice.Between(0.12f, 0.45f) * Pi;
+    const float bottom = dice.Between(0.12f, 0.45f) * Pi;
+    const float softness = dice.Between(0.01f, 0.1f) * Pi;
+    for (int y = 0; y < sphere.height; ++y) {
+        const float latitude = (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(sphere.height)) * Pi;
+        const float edge = latitude > 0 ? top : bottom;
+        const float soft = glm::smoothstep(edge - softness, edge + softness, std::abs(latitude));
+        for (int x = 0; x < sphere.width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                sphere.At(x, y)[c] = static_cast<std::uint8_t>(
+                    glm::mix(static_cast<float>(sphere.At(x, y)[c]), static_cast<float>(blurred.At(x, y)[c]), soft));
+        }
+    }
+    return sphere;
+}
+
+}  // namespace
+
 RgbImage MakeSphere(const Scenes& scenes, Dice& dice) {
     std::array<View, 6> sides;
     for (View& side : sides) side = dice.Chance(0.5f) && sides[0] ? sides[0] : AnyPhoto(scenes, dice, 1);
@@ -172,7 +219,8 @@ RgbImage MakeSphere(const Scenes& scenes, Dice& dice) {
         }
         return sum / (weights.x + weights.y + weights.z);
     };
-    return Render(sphere, {640, 320});
+    RgbImage made = Render(sphere, {640, 320});
+    return dice.Chance(0.5f) ? WithSoftPoles(std::move(made), dice) : made;
 }
 
 }  // namespace training

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/native/image/PictureCodec.h"
+#include "platform/native/image/layout/Measures.h"
 #include "platform/system/Folders.h"
 #include "support/Files.h"
 
@@ -74,6 +75,46 @@ TEST(LayoutClassifier, TakesBlankFramesAndSliversForFlat) {
     EXPECT_EQ(classifier.Classify(Frame("null", {1, 40960})), 2);
     EXPECT_EQ(classifier.Classify(Frame("null", {853, 48})), 2);
     EXPECT_EQ(classifier.Classify(Frame("null", {48, 853})), 2);
+}
+
+// A sphere seen level may look like a flat strip of pictures; what shows it is that straight lines other than the
+// horizon bow away from it, wherever along the row their middle lies.
+TEST(LayoutClassifier, MeasuresHowStraightLinesBow) {
+    static const test::TempFolder folder;
+    // Straight lines along the rows or up and down, every 40 pixels.
+    const auto curving = [&](std::string_view lines, const std::string& filters, ImageSize size) {
+        const auto file = test::Ffmpeg(
+            fmt::format("-y -f lavfi -i color=c=gray:s=960x640 -filter_complex "
+                        "'format=gray,geq=lum=if(lt(mod({}\\,40)\\,3)\\,255\\,128),format=gbrp,{}' -frames:v 1",
+                        lines, filters),
+            folder / "lines.bmp");
+        layout::Features features;
+        layout::DescribeCurving(DecodePicture(AsEncodedPicture(test::ReadFile(file)), {.scaleTo = size}).value(),
+                                features);
+        return features;
+    };
+    constexpr int AlongRowsOuter = 2;
+    constexpr int UprightOuter = 6;
+    for (const std::string_view lines : {"X", "Y"}) {
+        for (const std::string& straight : {"null", "rotate=0.15:c=gray,crop=iw*0.8:ih*0.8", "scale=960:320"}) {
+            const layout::Features features = curving(lines, straight, {240, 160});
+            ASSERT_EQ(features.size(), 16u);
+            for (const float feature : features) EXPECT_LT(std::abs(feature), 0.1f) << lines << straight;
+        }
+    }
+
+    const auto seen = [](std::string_view as, int fov, int yaw = 0) {
+        return fmt::format("v360=flat:{}:ih_fov={}:iv_fov=130:yaw={}:w=480:h=480:alpha_mask=1", as, fov, yaw);
+    };
+    EXPECT_GT(curving("Y", seen("hequirect", 150), {200, 200})[AlongRowsOuter], 0.5f);
+    // Two photographs side by side in a dome, each bowing about its own middle.
+    const std::string pair = fmt::format("split[a][b];[a]{}[l];[b]{}[r];[l][r]overlay,format=gbrp",
+                                         seen("hequirect", 90, -45), seen("hequirect", 90, 45));
+    EXPECT_GT(curving("Y", pair, {200, 200})[AlongRowsOuter], 0.5f);
+    // A lens bends upright lines about its middle as well.
+    const std::string lens = seen("fisheye:h_fov=180:v_fov=180", 150);
+    EXPECT_GT(curving("Y", lens, {200, 200})[AlongRowsOuter], 0.5f);
+    EXPECT_GT(curving("X", lens, {200, 200})[UprightOuter], 0.5f);
 }
 
 TEST(LayoutClassifier, RefusesADamagedModel) {

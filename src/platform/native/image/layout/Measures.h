@@ -84,4 +84,15 @@ Seam MiddleSeam(const RgbImage& image, bool isLeftRight);
 /// Whether the picture is a lit disc on a dark ground.
 void DescribeDisc(const RgbImage& eye, Features& features);
 
+/// Seen level, a sphere, a dome or a lens keeps its horizon straight and its upright edges upright near the middle,
+/// so that it may look like a flat strip of pictures; but it bends every other straight line: above the horizon a
+/// line's middle rises above its ends, and below it sinks, wherever along the row that middle lies, and a lens bends
+/// upright lines about the middle of the view in the same way. A flat picture keeps straight lines straight. This
+/// follows the slant of the edges from one cell of the picture to the next along them, signed so that such a bow
+/// counts for a projection, in a band near the middle and one towards the edges, for edges that run along the rows
+/// and for those that run up and down, in small cells and then in large ones. Of each size, edges along the rows come
+/// first, and the band near the middle before the outer one; each band gives how much of its edges' change of slant
+/// bows that way, and how much that is.
+void DescribeCurving(const RgbImage& eye, Features& features);
+
 }  // namespace platform::layout

@@ -206,6 +206,7 @@ Features ProjectionFeatures(const RgbImage& frame, Packing packing) {
     DescribeDisc(eye, features);
     DescribeBending(eye, features);
     DescribeStretch(eye, features);
+    DescribeCurving(eye, features);
     return features;
 }
 
