@@ -70,6 +70,10 @@ RoomMember::RoomMember(std::string id) : userId(std::move(id)) {
         [this](ZorvixServerRemovePlayerMessage&) { removed = true; });
 }
 
+RoomMember::~RoomMember() {
+    Leave();
+}
+
 void RoomMember::Connect(const std::string& address, const std::string& token) {
     _token = token;
     if (!client.Connect(address)) throw std::runtime_error("no room address: " + address);
@@ -79,6 +83,26 @@ void RoomMember::AddPlayer(std::optional<ZorvixSetRoomContextMessage> context) {
     client.Send(ZorvixAddPlayerMessage{
         .UserId = userId, .OculusUserID = 7000, .DisplayID = "D" + userId, .DisplayName = "Member " + userId});
     if (context) client.Send(*context);
+}
+
+void RoomMember::Leave() {
+    AsHeadset([this] { client.Disconnect(); });
+}
+
+void RoomMember::AsHeadset(const std::function<void()>& step) {
+    if (!sharesProcess) return step();
+    const auto exchange = [this] {
+        std::swap(PlayerScript::AllPlayers, _players);
+        std::swap(PlayerScript::_offSetVector, _offset);
+    };
+    exchange();
+    try {
+        step();
+    } catch (...) {
+        exchange();
+        throw;
+    }
+    exchange();
 }
 
 RoomBehaviour* RoomMember::Room() const {
@@ -103,7 +127,7 @@ bool RunUntil(const std::vector<RoomMember*>& members, const std::function<bool(
     do {
         platform::Clock::Advance(0.01);
         platform::Scene::Current().Update();
-        for (RoomMember* member : members) member->client.Update();
+        for (RoomMember* member : members) member->AsHeadset([member] { member->client.Update(); });
         for (RoomMember* member : members) member->client.Send();
         platform::Scene::Current().EndFrame();
         if (condition()) return true;

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/net/replica/NetworkClient.h"
+#include "rooms/player/PlayerScript.h"
 #include "rooms/room/RoomMessages.h"
 #include "support/Files.h"
 #include "support/Process.h"
@@ -46,6 +48,9 @@ private:
 class RoomMember {
 public:
     explicit RoomMember(std::string userId);
+    ~RoomMember();
+    RoomMember(const RoomMember&) = delete;
+    RoomMember& operator=(const RoomMember&) = delete;
 
     std::string userId;
     platform::net::NetworkClient client;
@@ -54,11 +59,19 @@ public:
     std::vector<std::string> errors;
     bool removed = false;
     int disconnects = 0;
+    /// One of several members in this process. A headset holds one table of the players it was sent and one shift of
+    /// its scene, for the whole process; such a member keeps its own, as its own headset would, while its network
+    /// runs. Otherwise each would place the others by whichever member last took its own seat.
+    bool sharesProcess = false;
 
     /// Connects and presents the token; the answer lands in `auth`.
     void Connect(const std::string& address, const std::string& token);
     /// Once admitted: announces the player, and as the owner the room's context.
     void AddPlayer(std::optional<RidizuZO::room::ZorvixSetRoomContextMessage> context = std::nullopt);
+    /// Leaves the room at once, as the user does.
+    void Leave();
+    /// Runs a step of this member's headset: with its own table of players and shift, where it shares the process.
+    void AsHeadset(const std::function<void()>& step);
 
     /// The room object here, once spawned.
     RidizuZO::RoomBehaviour* Room() const;
@@ -67,6 +80,8 @@ public:
 
 private:
     std::string _token;
+    std::map<std::string, RidizuZO::PlayerScript*> _players;
+    platform::Vector3 _offset{0};
 };
 
 /// Runs frames of the scene, and reads every member's network, until the condition holds or the time is up.

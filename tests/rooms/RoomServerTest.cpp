@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdlib>
+#include <set>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +40,9 @@ protected:
     }
 
     RoomMember& Member(const std::string& userId) {
-        return *members.emplace_back(std::make_unique<RoomMember>(userId));
+        RoomMember& member = *members.emplace_back(std::make_unique<RoomMember>(userId));
+        member.sharesProcess = true;
+        return member;
     }
     std::vector<RoomMember*> All() const {
         std::vector<RoomMember*> all;
@@ -351,34 +355,68 @@ TEST_F(RoomServer, AServerThatStallsForTenSecondsLosesNobody) {
 }
 
 TEST_F(RoomServer, NoTwoMembersShareASeatHoweverOftenTheyLeaveAndComeBack) {
-    RoomMember& owner = Join("100", "owner-secret");
+    // A small room, of three seats, where a seat given by turns would soon be given twice.
+    RoomMember& owner = Join("100", "owner-secret", static_cast<int>(SceneModelNames::SpaceScene));
     Join("200", "guest-secret");
     Join("300", "guest-secret");
     ASSERT_TRUE(AllSee(3));
-    const auto seats = [&] {
-        std::vector<std::tuple<float, float, float>> places;
-        for (const auto& [netId, identity] : owner.client.Spawned()) {
-            if (!identity->Object().Get<PlayerScript>()) continue;
-            const platform::Vector3 at = identity->Object().LocalPosition();
-            places.emplace_back(at.x, at.y, at.z);
-        }
-        return places;
+    // Whatever any member sees at any frame: two players nearer than an avatar is wide share a seat.
+    std::set<std::string> crowded;
+    const auto watching = [&](int round, const std::function<bool()>& until) {
+        return Until([&] {
+            for (const auto& member : members) {
+                std::vector<platform::Vector3> places;
+                for (const auto& [netId, identity] : member->client.Spawned()) {
+                    if (identity->Object().Get<PlayerScript>()) places.push_back(identity->Object().Position());
+                }
+                for (std::size_t i = 0; i < places.size(); ++i) {
+                    for (std::size_t j = i + 1; j < places.size(); ++j) {
+                        if (glm::distance(places[i], places[j]) < 0.3f)
+                            crowded.insert(fmt::format("{} sees two in one seat in round {}", member->userId, round));
+                    }
+                }
+            }
+            return until();
+        });
     };
     for (int round = 0; round < 20; ++round) {
         // One guest, then the other, leaves and comes back.
         const std::string leaving = round % 2 ? "200" : "300";
         const auto gone = std::ranges::find(members, leaving, [](const auto& member) { return member->userId; });
         ASSERT_NE(gone, members.end());
-        (*gone)->client.Disconnect();
+        (*gone)->Leave();
         members.erase(gone);
-        ASSERT_TRUE(Until([&] { return owner.Players().size() == 2; })) << round;
-        Join(leaving, "guest-secret");
-        ASSERT_TRUE(AllSee(3)) << round;
-        auto places = seats();
-        ASSERT_EQ(places.size(), 3u);
-        std::ranges::sort(places);
-        EXPECT_EQ(std::ranges::adjacent_find(places), places.end()) << "two members in one seat in round " << round;
+        ASSERT_TRUE(watching(round, [&] { return owner.Players().size() == 2; })) << round;
+        RoomMember& back = Join(leaving, "guest-secret");
+        ASSERT_TRUE(watching(round, [&] {
+            return std::ranges::all_of(members, [](const auto& member) { return member->Players().size() == 3; });
+        })) << round;
+        ASSERT_TRUE(back.client.IsAuthenticated()) << round;
     }
+    EXPECT_THAT(crowded, IsEmpty());
+}
+
+TEST_F(RoomServer, AFullRoomSeatsANewcomerInTheSeatThatTheFirstToComeLeft) {
+    // A guest who comes before the owner takes the first seat, and leaves it when they go.
+    RoomMember& early = Join("200", "guest-secret");
+    ASSERT_TRUE(Until([&] { return early.Players().size() == 1; }));
+    RoomMember& owner = Join("100", "owner-secret");
+    for (const std::string guest : {"300", "400", "500"}) Join(guest, "guest-secret");
+    ASSERT_TRUE(AllSee(5));
+    early.Leave();
+    std::erase_if(members, [&](const auto& member) { return member.get() == &early; });
+    ASSERT_TRUE(AllSee(4));
+    RoomMember& newcomer = Join("600", "guest-secret");
+    ASSERT_TRUE(AllSee(5));
+    std::vector<platform::Vector3> places;
+    for (const auto& [netId, identity] : owner.client.Spawned()) {
+        if (identity->Object().Get<PlayerScript>()) places.push_back(identity->Object().Position());
+    }
+    ASSERT_EQ(places.size(), 5u);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_GT(glm::distance(places[i], places[j]), 0.3f);
+    }
+    EXPECT_TRUE(newcomer.client.IsAuthenticated());
 }
 
 /// Runs the test again in a network namespace of its own, whose loopback loses one UDP packet in ten each way.

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <fstream>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -167,7 +168,18 @@ protected:
             kill(owner, SIGKILL);
             waitpid(owner, nullptr, 0);
         }
-        if (HasFailure()) std::cerr << "The room server wrote:\n" << server.Program().Errors();
+        if (!HasFailure()) return;
+        std::cerr << "The room server wrote:\n" << server.Program().Errors();
+        // How the guest's player followed the room.
+        if (!std::filesystem::is_directory(rig.Data() / "Log")) return;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(rig.Data() / "Log")) {
+            if (!file.is_regular_file()) continue;
+            std::istringstream lines(ReadFile(file.path()));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find("MultiPlayer") != std::string::npos || line.find("Seek, Pos") != std::string::npos)
+                    std::cerr << line << "\n";
+            }
+        }
     }
 
     /// Joins the room from its tile in the public rooms, as a user does.
@@ -515,7 +527,10 @@ std::pair<double, double> MedianAndWorst(std::vector<double> distances) {
         const std::string id = "v" + std::to_string(video % 2);
         room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{id, "Video " + id});
         const double start = SteadyNow() + 0.4;
-        std::ofstream(steps.Path() / ("start " + std::to_string(video))) << fmt::format("{:.6f}", start);
+        // Whole or not at all, for the guest that reads it as soon as it is there.
+        const auto named = steps.Path() / ("start " + std::to_string(video));
+        WriteFile(named.string() + ".new", fmt::format("{:.6f}", start));
+        std::filesystem::rename(named.string() + ".new", named);
         double last = start;
         session.Frames(
             [&] {
@@ -560,7 +575,8 @@ TEST_F(WatchTogether, AGuestKeepsInStepWithTheOwnerAfterJoiningAndAfterEachRollO
         ClickTile(app, "Video v0");
         ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
 
-        // Ten looks a fifth of a second apart, once the video has played `after` seconds.
+        // Ten looks a fifth of a second apart, once the video plays with its picture and, after a roll-over, has
+        // played `after` seconds.
         const auto looks = [&](int video, double after) {
             const double start = std::stod(ReadFile(shared / ("start " + std::to_string(video))));
             const std::string id = "v" + std::to_string(video % 2);
@@ -569,7 +585,7 @@ TEST_F(WatchTogether, AGuestKeepsInStepWithTheOwnerAfterJoiningAndAfterEachRollO
                 [&] {
                     const MediaPtr& media = Player().CurrentMediaFileInfo();
                     return media && media->PathOrUrl == id && Player().CurrentState() == VideoplayerState::PLAYING &&
-                           SteadyNow() > start + after;
+                           Player().Width() > 0 && SteadyNow() > start + after;
                 },
                 std::chrono::seconds(30)))
                 << "video " << video << " at " << Player().CurrentPosition();
@@ -585,7 +601,8 @@ TEST_F(WatchTogether, AGuestKeepsInStepWithTheOwnerAfterJoiningAndAfterEachRollO
             return MedianAndWorst(distances);
         };
         std::vector<std::pair<double, double>> figures;
-        figures.push_back(looks(0, 6));
+        // The guest's film is in step from its first frame on, whenever the join completes.
+        figures.push_back(looks(0, 0));
         for (int video = 1; video <= RollOvers; ++video) {
             ASSERT_TRUE(app.Until([&] { return steps.Reached("start " + std::to_string(video)); }));
             figures.push_back(looks(video, 5));

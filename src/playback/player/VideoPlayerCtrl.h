@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ public:
 
     /// Stores the position, and refreshes the lists that show it.
     void SaveVideoFile();
+
+    /// Where a video starts when that is not the user's to choose: a room's guest starts where the room is, held
+    /// paused there until the room comes by. Asked as the file opens, once what played before it has stopped; none
+    /// for the usual start.
+    struct StartPoint {
+        double position = 0;
+        bool paused = false;
+    };
+    std::function<std::optional<StartPoint>(const MediaFileInfo&)> StartingPoint;
 
     /// The list that the next medium comes from, which the browser sets, and the one that the present medium came from.
     ScrollViewType CurrentScrollViewType{};

@@ -146,6 +146,13 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
         co_return HandleVideoLooping(true);
     }
 
+    if (StartingPoint) {
+        if (const auto start = StartingPoint(*_currentMediaFileInfo)) {
+            fromPosition = start->position;
+            if (start->paused) flags = static_cast<ControlFlags>(static_cast<int>(flags) | int(ControlFlags::PAUSE));
+        }
+    }
+
     SetCurrentState(VideoplayerState::Loading);
     SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));
     // The player plays through the engine whatever the headset names, so the id is for the log alone.

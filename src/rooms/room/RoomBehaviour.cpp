@@ -108,6 +108,15 @@ void RoomBehaviour::OnStartClient() {
     auto* rooms = MultiPlayerManager::Singleton();
     if (!rooms) return;
     rooms->CheckMicrophonePermission();
+    // What the room holds now is where it is: the video that opens for a guest starts there.
+    _positionKnown = true;
+    _positionPending = true;
+    _positionReceivedAt = platform::Clock::Now();
+    if (auto* player = VideoPlayerCtrl::Singleton(); player && !rooms->CanChangeVideoPlay()) {
+        player->StartingPoint = [self = Ref<RoomBehaviour>(*this)](const MediaFileInfo& media) {
+            return self ? self->StartOf(media) : std::nullopt;
+        };
+    }
     OpenRoomVideo(true);
     rooms->SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
     rooms->FinishCreateRoom();
@@ -119,10 +128,53 @@ void RoomBehaviour::OnStartClient() {
         rooms->SetCurrentVideoPlaybackSpeed(_currentPlaybackSpeedIndex);
     }
     _entered = true;
-    _positionKnown = true;
-    _positionPending = true;
-    _positionReceivedAt = platform::Clock::Now();
     Settle();
+}
+
+void RoomBehaviour::OnStopClient() {
+    if (auto* player = VideoPlayerCtrl::Singleton()) player->StartingPoint = nullptr;
+    _cue.reset();
+}
+
+std::optional<VideoPlayerCtrl::StartPoint> RoomBehaviour::StartOf(const MediaFileInfo& media) {
+    const SyncVideoInfo& video = _videoInfo;
+    const auto* rooms = MultiPlayerManager::Singleton();
+    _cue.reset();
+    if (!rooms || rooms->CanChangeVideoPlay() || video.videoUrl.empty() || media.PathOrUrl != video.videoUrl ||
+        !_positionKnown) {
+        return std::nullopt;
+    }
+    // A paused room is met where it rests.
+    if (CurrentState() == VideoplayerState::PAUSED) return VideoPlayerCtrl::StartPoint{_currentPos, true};
+    if (CurrentState() != VideoplayerState::PLAYING) return std::nullopt;
+    const double position = RoomPositionNow() + CueLead;
+    LogHelper::Info("MultiPlayer opens {0} paused at {1}, ahead of the room", video.videoUrl, position);
+    _cue = Cue{.position = position, .at = platform::Clock::Now()};
+    return VideoPlayerCtrl::StartPoint{position, true};
+}
+
+bool RoomBehaviour::PlayFromCue(VideoPlayerCtrl& player, VideoplayerState state) {
+    const double now = platform::Clock::Now();
+    // A room that paused, or a player that did not come to rest at its cue, is followed as any other.
+    if (CurrentState() != VideoplayerState::PLAYING || now - _cue->at > CuePatience) {
+        _cue.reset();
+        return true;
+    }
+    const double position = player.CurrentPosition();
+    // A paused open says that it plays before it says that it rests, and a busy machine may keep the second a while:
+    // only a player that has moved on from its cue plays.
+    if (state == VideoplayerState::PLAYING) {
+        if (position > _cue->position + AlignThreshold) _cue.reset();
+        return !_cue;
+    }
+    const double target = RoomPositionNow();
+    if (target < position) return false;
+    LogHelper::Info("MultiPlayer plays on from {0}, the room at {1}", position, target);
+    _cue.reset();
+    _toggledFrom = state;
+    _toggledAt = now;
+    player.PlayPause();
+    return false;
 }
 
 void RoomBehaviour::Settle() {
@@ -182,10 +234,11 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
     if (!_entered) return;  // Entering opens what the room plays.
     console::Error("oldURL:" + before.videoUrl);
     console::Error("newURL:" + now.videoUrl);
-    OpenRoomVideo(false);
-    // Until the owner reports a position of the new video, the one the room holds is not of it.
+    // Until the owner reports a position of the new video, the one the room holds is not of it: the new video starts
+    // at its beginning, as the owner's does.
     _positionKnown = false;
     _positionPending = false;
+    OpenRoomVideo(false);
     Settle();
 }
 
@@ -288,6 +341,8 @@ void RoomBehaviour::FollowRoom() {
         player.CurrentVideoPlaybackSpeedIndex() != speedIndex) {
         player.SetPlaybackSpeed(speedIndex);
     }
+
+    if (_cue && !PlayFromCue(player, state)) return;
 
     if (_toggledFrom && (state != *_toggledFrom || now - _toggledAt > 2)) _toggledFrom.reset();
     if (IsPlayingOrPaused(wanted) && state != wanted && !_toggledFrom) {

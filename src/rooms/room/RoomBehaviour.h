@@ -6,6 +6,7 @@
 
 #include "foundation/enums/PlaybackEnums.h"
 #include "platform/net/replica/NetworkBehaviour.h"
+#include "playback/player/VideoPlayerCtrl.h"
 #include "rooms/room/SyncVideoInfo.h"
 
 namespace RidizuZO {
@@ -16,10 +17,12 @@ namespace RidizuZO {
 ///
 /// A guest's player is steered towards the room's state once it has loaded the room's video: the state and the speed
 /// are set, not toggled, and the video is put where the room is now, the link's delay allowed for: on joining, on each
-/// new video, after the room pauses, plays on or jumps, and after a player that ran out is opened again. From then on
-/// the position is taken again only when it has drifted 5 s or more away. The owner reports its position once a
-/// second, and at once when its player pauses, plays on or jumps; only a position of the room's video is reported.
-/// Main thread only.
+/// new video, after the room pauses, plays on or jumps, and after a player that ran out is opened again. A video that
+/// opens while the room's position is known (on joining, on opening again) starts there: it opens paused a little
+/// ahead of the room, and plays on as the room comes by, so that the guest never plays from the start and then jumps.
+/// From then on the position is taken again only when it has drifted 5 s or more away. The owner reports its position
+/// once a second, and at once when its player pauses, plays on or jumps; only a position of the room's video is
+/// reported. Main thread only.
 class RoomBehaviour final : public platform::net::NetworkBehaviour {
 public:
     static constexpr float Interval = 1;
@@ -31,6 +34,10 @@ public:
     /// The most by which a seek while playing aims ahead, and the most that the link's delay is taken to be.
     static constexpr double MaxSeekLead = 1.5;
     static constexpr double MaxLinkDelay = 0.5;
+    /// How far ahead of the room a guest's video opens, to be there before the room is; and how long a player that
+    /// opened there is waited for to come to rest.
+    static constexpr double CueLead = 1.5;
+    static constexpr double CuePatience = 10;
 
     RoomBehaviour();
 
@@ -52,6 +59,7 @@ public:
 
 private:
     void OnStartClient() override;
+    void OnStopClient() override;
     void Update() override;
 
     void OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVideoInfo& now);
@@ -68,6 +76,10 @@ private:
     void Settle();
     /// Where the owner's player is now, as far as the last report and the link tell.
     double RoomPositionNow() const;
+    /// A guest's start of the room's video, as it opens: where the room is by the time the player is there.
+    std::optional<VideoPlayerCtrl::StartPoint> StartOf(const MediaFileInfo& media);
+    /// A player that opened paused at its cue plays on once the room is there. False while that is still to come.
+    bool PlayFromCue(VideoPlayerCtrl& player, VideoplayerState state);
 
     platform::net::SyncVar<SyncVideoInfo> _videoInfo{this, {}, &RoomBehaviour::OnVideoInfoChanged};
     platform::net::SyncVar<double> _currentPos{this, 0.0, &RoomBehaviour::OnCurrentPosChanged};
@@ -98,6 +110,11 @@ private:
     double _reopenedAt = -100;                     // When a player that ran out was last opened again.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
+    struct Cue {
+        double position;  // Where the player was opened paused, ahead of the room, and when.
+        double at;
+    };
+    std::optional<Cue> _cue;
 };
 
 }  // namespace RidizuZO

@@ -100,7 +100,7 @@ private:
                                       const room::ZorvixRemovePlayerMessage& message);
     void ServerInitUser(platform::net::NetworkConnection& connection, const room::ZorvixAddPlayerMessage& message);
     /// The seat that `GetStartPosition` gives next: the first one to the first player, and after that the first seat
-    /// of the others that nobody holds.
+    /// of the others that nobody holds, or the first one again when those are all held and its player has gone.
     std::size_t NextSeat() const;
     /// Refuses a player: the reason as a disconnect error, and the connection goes a second later.
     void RefusePlayer(platform::net::NetworkConnection& connection, const platform::Term& reason);

@@ -141,11 +141,16 @@ std::size_t ZorvixNetworkManager::NextSeat() const {
     const std::size_t limit = std::min<std::size_t>(std::max(maxPlayersNum, 1), startPosList.size());
     if (startPosIndex == 0 || limit < 2) return 0;
     // Whoever left gave their seat back; the seats of those who stay are never given twice.
+    const auto isFree = [this](std::size_t seat) {
+        return std::ranges::none_of(seats, [seat](const auto& held) { return held.second == seat; });
+    };
     const std::size_t wanted = std::max<std::size_t>(1, static_cast<std::size_t>(startPosIndex) % limit);
     for (std::size_t step = 0; step < limit - 1; ++step) {
         const std::size_t seat = 1 + (wanted - 1 + step) % (limit - 1);
-        if (std::ranges::none_of(seats, [seat](const auto& held) { return held.second == seat; })) return seat;
+        if (isFree(seat)) return seat;
     }
+    // The others are all held: the first seat is free again when whoever came first, before the owner, has gone.
+    if (isFree(0)) return 0;
     return wanted;
 }
 
