@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
+#include "playback/environment/ScreenFadeScript.h"
 #include "support/AppRig.h"
 #include "support/TestLibrary.h"
 
@@ -63,6 +64,12 @@ inline void Settle(App& app) {
     };
     if (!app.Until(isQuiet)) throw std::runtime_error("The browser never came to rest");
     app.Step(2);
+}
+
+/// Whether the view is clear of the black that it fades in from at the start, and around each change of scene: the
+/// colours seen before are not yet those of what is drawn.
+inline bool IsClearOfFade() {
+    return ScreenFadeScript::Singleton()->Alpha() == 0;
 }
 
 /// The tiles that a user sees in a list, in reading order.

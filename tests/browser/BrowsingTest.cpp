@@ -97,7 +97,7 @@ TEST(Browsing, TilesFillWithThumbnailsAndDurations) {
     rig.Run([](App& app) {
         const auto colourOf = [&](const std::string& name) {
             const Image& thumbnail = *Tile(app, name).Slots().ThumbnailImage;
-            EXPECT_TRUE(app.Until([&] { return thumbnail.Alpha() == 1; })) << name;
+            EXPECT_TRUE(app.Until([&] { return thumbnail.Alpha() == 1 && IsClearOfFade(); })) << name;
             return app.ColorAt(App::PointOf(thumbnail.Object()));
         };
         EXPECT_THAT(colourOf("clip"), IsNear(Color::Hex(0x0000FF), 0.1f));

@@ -131,6 +131,37 @@ TEST(LibraryFeed, GivesEachRowOnceAsItIsNowAndNothingOfARowThatIsGone) {
     EXPECT_EQ(taken[1].Info->PathOrUrl, gone->PathOrUrl) << "a list may hold it from an earlier reading";
 }
 
+// A list that waits for what a probe has just written, as the PC channel does each time it opens, has it in the time
+// of a few frames, not at the next tick of a second. Each change is written once the one before has been taken.
+TEST(LibraryFeed, HandsOnEachChangeSoonAfterItIsWritten) {
+    TestLibrary library;
+    LibraryFeed feed;
+    library->RegisterUpdateHookCallback([&](const UpdateInfo& change) { feed.Report(change); });
+    const auto video = MakeRecord("/nowhere/watched.mp4");
+    library->InsertVideoMeta(std::vector<VideoPtr>{video});
+    feed.Start();
+    const auto takeAll = [&] {
+        std::vector<UpdateInfo> taken;
+        while (!feed.IsDrained()) {
+            if (auto change = feed.Take()) taken.push_back(std::move(*change));
+            std::this_thread::yield();
+        }
+        return taken;
+    };
+    takeAll();
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int progress = 1; progress <= 5; ++progress) {
+        library->UpdateMediaMeta(*video, DBMediaTableColumn::LastProgressTime, progress);
+        const std::vector<UpdateInfo> taken = takeAll();
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_EQ(taken[0].Info->As<MediaFileInfo>()->LastProgressTime, progress);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    library->RegisterUpdateHookCallback({});
+    EXPECT_LT(took, std::chrono::seconds(1)) << "five changes one after the other";
+}
+
 TEST(StoredEntries, StayWhileTheirServerIsSaved) {
     const SavedServers smb{{"192.168.1.1", "ann"}, {"192.168.1.7:4455", "ann"}};
     const SavedServers webDav{

@@ -18,7 +18,7 @@ const std::string RedAndBlue =
 /// Waits for the tile's thumbnail, and gives the colour that the user sees in its right half.
 Color RightOfThumbnail(App& app, const std::string& name) {
     const Image& thumbnail = *Tile(app, name).Slots().ThumbnailImage;
-    EXPECT_TRUE(app.Until([&] { return thumbnail.HasSprite() && thumbnail.Alpha() == 1; })) << name;
+    EXPECT_TRUE(app.Until([&] { return thumbnail.HasSprite() && thumbnail.Alpha() == 1 && IsClearOfFade(); })) << name;
     return app.ColorAt(App::PointOf(thumbnail.Object(), {0.62f, 0.6f}));
 }
 

@@ -5,6 +5,8 @@
 #include "hardening/Hardening.h"
 #include "hardening/RoomOwner.h"
 #include "input/Context.h"
+#include "library/DataBaseManager.h"
+#include "library/TableNames.h"
 #include "pcserver/PcPeer.h"
 #include "peers/samba/SambaServer.h"
 #include "peers/webdav/RcloneServer.h"
@@ -33,6 +35,23 @@ void ClickShownTile(App& app, const std::string& name) {
         throw std::runtime_error(fmt::format("No tile {} among {}", name, testing::PrintToString(NamesOn())));
     }
     ClickTile(app, name);
+}
+
+/// Opens the PC channel and waits until the PCs added by hand have answered this visit's probe and the list has taken
+/// the answer: each visit marks such a PC off line until it answers, so its tile from the last visit may leave the list
+/// between the press and the release of a click on it, and then that click rightly does nothing.
+void EnterPcChannel(App& app, const PcPeer& peer) {
+    const std::size_t asked = peer.CountTo("/scan_subtitle");
+    app.Click("ChannelQuillcast");
+    const auto answered = [&] {
+        if (peer.CountTo("/scan_subtitle") <= asked) return false;
+        DataBaseManager& library = *DataBaseManager::Singleton();
+        for (const RecordPtr& pc : library.GetDevicesByType(DeviceTable::DeviceType_Quillcast_User_Customized)) {
+            if (!library.IsDeviceOnline(pc->PathOrUrl)) return false;
+        }
+        return !Lists().HasPendingChanges();
+    };
+    if (!app.Until(answered, std::chrono::seconds(30))) throw std::runtime_error("The PC never answered its probe");
 }
 
 /// The Network channel with a Samba server, and the PC channel with the PC stand-in: each cycle opens a share of the
@@ -67,7 +86,7 @@ TEST(SourceCycles, TheNetworkAndPcChannelsGrowNothingOverTwoHundredVisits) {
             Tile(app, "Season 1");
             // Back to the list of servers, as the back button of the path does.
             NetworkUIManager::BackToDeviceInterface();
-            app.Click("ChannelQuillcast");
+            EnterPcChannel(app, peer);
             ClickTile(app, peer.Host());
             app.Click("QuillcastFilesButton");
             app.Click("QuillcastDirectoryTab");

@@ -14,38 +14,42 @@ using namespace test;
 constexpr uint32_t Red = 0xFF0000, Green = 0x008000, IconGrey = 0x4A5060, ChosenBlue = 0x1F3056;
 /// The channel list starts with the library's entries open, and choosing the network channel closes them; the
 /// server's tile then shows its grey icon.
-constexpr Pixel NetworkChannel{200, 307}, ServerIcon{386, 200}, FirstTile{386, 212}, SecondTile{537, 212},
-    FourthTile{838, 212}, Screen{640, 250};
+constexpr Pixel NetworkChannel{200, 307}, ServerIcon{386, 200}, FirstTile{386, 212}, Screen{640, 250};
+/// The tiles of a list's first row, from the left.
+constexpr std::array<Pixel, 4> FirstRow{{{386, 212}, {537, 212}, {688, 212}, {838, 212}}};
 /// The library's entry, which shows chosen once the interface has come after the start's splash.
 constexpr Pixel LibraryChannel{240, 152};
 /// The player: a point of the wall, which raises its controls, its home button, the button of its tracks panel and
-/// the panel's first subtitle.
-constexpr Pixel Wall{100, 60}, HomeButton{324, 441}, TracksButton{877, 552}, FirstSubtitle{625, 296};
+/// the panel's first subtitle, whose ring is grey until it is chosen.
+constexpr Pixel Wall{100, 60}, HomeButton{324, 441}, TracksButton{877, 552}, FirstSubtitle{625, 296},
+    FirstSubtitleRing{631, 296};
+constexpr uint32_t RingGrey = 0x747984;
 constexpr const char* Uuid = "4d696e69-444c-164e-9d41-00000000face";
+
+/// A tile of a list's first row: its place from the left, and its name.
+struct Place {
+    std::size_t index;
+    std::string name;
+};
 
 /// A server, and the tiles that lead from its root to the folder of its film. The folder view orders folders by
 /// name, last first: minidlna's root holds Video, Pictures, Music and Browse Folders, gerbera's Video, Photos and PC
 /// Directory, whose Video holds Directories and All Video.
 struct Road {
     MediaServer::Kind kind;
-    std::vector<Pixel> toFilms;
+    std::vector<Place> toFilms;
+    std::string film;  ///< Its title, as the server gives it.
 };
 
-class DlnaRoad : public Journey, public testing::WithParamInterface<Road> {
+/// The program runs on the client's side of a private network, and its automation server listens there: the test
+/// works it with the mouse, and asks the server what it shows only to know when to.
+class DlnaJourney : public Journey {
 protected:
-    void SetUp() override {
-        if (!MediaServer::IsInstalled(GetParam().kind)) GTEST_SKIP() << "The media server is not installed";
-        network.emplace("dlnj");
-        if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
-        Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
-        WriteFile(media / "Films" / "Red.srt", "1\n00:00:00,500 --> 00:00:59,000\nFrom the server\n");
-        Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", media / "Films" / "Green.jpg");
-        server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
-        std::filesystem::create_directories(folder / "storage");
-        WriteSettings({{"DlnaDiscovery", 1}});
-        program.emplace(
-            fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
-                        network->Client(), Quote(Zorvix().string()), folder.Path().string(), folder.Path().string()));
+    void Start(const PrivateNetwork& network) {
+        programNetwork = network.Client();
+        program.emplace(fmt::format(
+            "ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null --automation {}",
+            network.Client(), Quote(Zorvix().string()), folder.Path().string(), folder.Path().string(), port));
     }
 
     void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
@@ -59,6 +63,63 @@ protected:
             return "";
         }
     }
+
+    /// The names of the first row of tiles that the list on show has, from the left; none away from the browser.
+    std::vector<std::string> FirstRowShown() const {
+        std::vector<std::tuple<int, int, std::string>> tiles;
+        try {
+            const Json answer = Ask("getVideoList");
+            for (const Json& tile : answer.at("values").at("result_UI")) {
+                tiles.emplace_back(tile.at("positionY"), tile.at("positionX"), tile.at("name"));
+            }
+        } catch (const std::exception&) {
+            return {};  // It does not listen yet.
+        }
+        if (tiles.empty()) return {};
+        std::ranges::sort(tiles);
+        std::vector<std::string> row;
+        for (const auto& [y, x, name] : tiles) {
+            if (y == std::get<0>(tiles.front())) row.push_back(name);
+        }
+        return row;
+    }
+
+    /// Clicks the tile with the mouse once the list on show has it in that place.
+    testing::AssertionResult ClickTile(const Place& place) const {
+        std::vector<std::string> row;
+        if (!Eventually([&] {
+                row = FirstRowShown();
+                return place.index < row.size() && row[place.index] == place.name;
+            })) {
+            return testing::AssertionFailure() << "The first row shows " << testing::PrintToString(row) << ", not "
+                                               << place.name << " in place " << place.index;
+        }
+        Click(FirstRow.at(place.index));
+        return testing::AssertionSuccess();
+    }
+
+    /// Whether the button of this name shows, or no longer does.
+    bool Shows(const std::string& button, bool isShown = true) const {
+        return Answers("checkUI button " + button, isShown ? R"("result":"True")" : R"("result":"False")");
+    }
+    using Journey::Shows;
+};
+
+class DlnaRoad : public DlnaJourney, public testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override {
+        if (!MediaServer::IsInstalled(GetParam().kind)) GTEST_SKIP() << "The media server is not installed";
+        network.emplace("dlnj");
+        if (!network->IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+        Ffmpeg("-f lavfi -i color=red:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", media / "Films" / "Red.mp4");
+        WriteFile(media / "Films" / "Red.srt", "1\n00:00:00,500 --> 00:00:59,000\nFrom the server\n");
+        Ffmpeg("-f lavfi -i color=green:s=320x180 -frames:v 1", media / "Films" / "Green.jpg");
+        server.emplace(GetParam().kind, *network, media.Path(), "Living Room", Uuid, 1);
+        std::filesystem::create_directories(folder / "storage");
+        WriteSettings({{"DlnaDiscovery", 1}});
+        Start(*network);
+    }
+
     std::string Status() const {
         return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'");
     }
@@ -75,12 +136,20 @@ protected:
         return white;
     }
 
-    /// Raises the player's controls with a click on the wall and goes home with their button.
-    void GoHome() const {
+    /// Raises the player's controls with a click on the wall, once they have gone by themselves.
+    testing::AssertionResult RaiseControls() const {
+        if (!Shows("HomeButton", false)) return testing::AssertionFailure() << "The player's controls stay up";
         Click(Wall);
-        std::this_thread::sleep_for(1s);
+        if (!Shows("HomeButton")) return testing::AssertionFailure() << "The player's controls do not show";
+        return testing::AssertionSuccess();
+    }
+
+    /// Goes home with the button of the player's controls.
+    testing::AssertionResult GoHome() const {
+        if (auto raised = RaiseControls(); !raised) return raised;
         Click(HomeButton);
-        std::this_thread::sleep_for(2s);
+        if (!Shows("HomeButton", false)) return testing::AssertionFailure() << "The player does not go home";
+        return testing::AssertionSuccess();
     }
 
     TempFolder media;
@@ -105,32 +174,26 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
     ASSERT_TRUE(Eventually([&] {
         return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
     }));
-    for (const Pixel tile : GetParam().toFilms) {
-        std::this_thread::sleep_for(2s);
-        Click(tile);
-    }
+    for (const Place& tile : GetParam().toFilms) ASSERT_TRUE(ClickTile(tile));
     ASSERT_TRUE(Eventually([&] { return Query("select count(*) from VideosDataTable") == "1\n"; }));
     // Minidlna's folders are those of the disk, with the film's picture and subtitle beside it; gerbera's way leads
     // to a list of videos only.
     const bool isFolderOfTheDisk = GetParam().kind == MediaServer::Kind::Minidlna;
     if (isFolderOfTheDisk) {
         ASSERT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "1\n"; }));
-        std::this_thread::sleep_for(2s);
         // The folder shows its film, then its picture; the picture shows on the screen.
-        Click(SecondTile);
+        ASSERT_TRUE(ClickTile({1, "Green"}));
         EXPECT_TRUE(Shows(Screen, Green));
-        GoHome();
+        ASSERT_TRUE(GoHome());
     }
-    std::this_thread::sleep_for(2s);
-    Click(FirstTile);
+    ASSERT_TRUE(ClickTile({0, GetParam().film}));
     EXPECT_TRUE(Shows(Screen, Red));
     if (isFolderOfTheDisk) {
         // The server names the film's subtitle beside it: the tracks panel offers it, and once chosen it shows.
         EXPECT_EQ(WhiteInSubtitleLine(), 0) << "A subtitle shows before it is chosen";
-        Click(Wall);
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(RaiseControls());
         Click(TracksButton);
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(Shows(FirstSubtitleRing, RingGrey)) << "The tracks panel does not offer the server's subtitle";
         Click(FirstSubtitle);
         EXPECT_TRUE(Eventually([&] { return WhiteInSubtitleLine() > 20; })) << "The server's subtitle does not show";
         Click(TracksButton);
@@ -145,18 +208,7 @@ TEST_P(DlnaRoad, AServerAppearsByItselfIsBrowsedAndPlaysAndGoesOfflineUntilItSta
 }
 
 /// A server of 5,000 pictures in one folder, which its pages list whole into the library.
-class DlnaRoadOfMany : public Journey {
-protected:
-    std::string Query(const std::string& statement) const {
-        try {
-            return Shell("sqlite3 -cmd '.timeout 10000' " + Quote((folder / "data/DBTest").string()) + " " +
-                         Quote(statement) + " 2>/dev/null");
-        } catch (const std::runtime_error&) {
-            return "";
-        }
-    }
-    void Click(Pixel pixel) const { display.Do(fmt::format("mousemove {} {} click 1", pixel.x, pixel.y)); }
-};
+class DlnaRoadOfMany : public DlnaJourney {};
 
 TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
     if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
@@ -170,9 +222,7 @@ TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
     const MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Many", Uuid, 5000);
     std::filesystem::create_directories(folder / "storage");
     WriteSettings({{"DlnaDiscovery", 1}});
-    program.emplace(fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
-                                network.Client(), Quote(Zorvix().string()), folder.Path().string(),
-                                folder.Path().string()));
+    Start(network);
     ASSERT_TRUE(Eventually([&] {
         return Query(std::string("select Status from DeviceTable where DeviceID = '") + Uuid + "'") == "Online\n";
     }));
@@ -191,10 +241,7 @@ TEST_F(DlnaRoadOfMany, AFolderOfFiveThousandListsAllOfThem) {
     ASSERT_TRUE(Eventually([&] {
         return Query(std::string("select count(*) from DirectoryDataTable where Url like '") + Uuid + "%'") >= "1";
     }));
-    for (const Pixel tile : {FourthTile, FirstTile}) {
-        std::this_thread::sleep_for(2s);
-        Click(tile);
-    }
+    for (const Place& tile : {Place{3, "Browse Folders"}, Place{0, "Many"}}) ASSERT_TRUE(ClickTile(tile));
     EXPECT_TRUE(Eventually([&] { return Query("select count(*) from PicturesDataTable") == "5000\n"; }))
         << Query("select count(*) from PicturesDataTable");
 }
@@ -230,9 +277,7 @@ TEST_F(DlnaServersThatDie, EachGoesOfflineAloneOnceItsAnnouncementsRunOut) {
                                       MediaServer::Options{.port = 49494, .announceSeconds = 62});
     std::filesystem::create_directories(folder / "storage");
     WriteSettings({{"DlnaDiscovery", 1}});
-    program.emplace(fmt::format("ip netns exec {} {} --headset window --storage {}/storage --data {}/data --audio null",
-                                network.Client(), Quote(Zorvix().string()), folder.Path().string(),
-                                folder.Path().string()));
+    Start(network);
     // A server that was only found leaves the table when it goes; one that the user entered stays, offline.
     const auto isOnline = [&](const Server& server) {
         return Query(fmt::format("select Status from DeviceTable where DeviceID = '{}'", server.uuid)) == "Online\n";
@@ -280,11 +325,10 @@ TEST_F(DlnaServersThatDie, EachGoesOfflineAloneOnceItsAnnouncementsRunOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DlnaRoad,
-                         testing::Values(Road{MediaServer::Kind::Minidlna, {FourthTile, FirstTile}},
-                                         Road{MediaServer::Kind::Gerbera, {FirstTile, SecondTile}}),
-                         [](const auto& info) {
-                             return info.param.kind == MediaServer::Kind::Minidlna ? "Minidlna" : "Gerbera";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, DlnaRoad,
+    testing::Values(Road{MediaServer::Kind::Minidlna, {{3, "Browse Folders"}, {0, "Films"}}, "Red"},
+                    Road{MediaServer::Kind::Gerbera, {{0, "Video"}, {1, "All Video"}}, "Red.mp4"}),
+    [](const auto& info) { return info.param.kind == MediaServer::Kind::Minidlna ? "Minidlna" : "Gerbera"; });
 
 }  // namespace

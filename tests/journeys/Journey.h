@@ -45,10 +45,11 @@ protected:
         WriteFile(folder / "data/settings.json", more.dump());
     }
 
-    /// Through a client that shares no code with the server.
+    /// Through a client that shares no code with the server, on the program's network.
     Json Ask(const std::string& command) const {
-        return Json::parse(
-            Shell(fmt::format("/usr/bin/python3 {}/automation_client.py {} {} 2>&1", JOURNEYS, port, command)));
+        const std::string within = programNetwork.empty() ? "" : "ip netns exec " + programNetwork + " ";
+        return Json::parse(Shell(
+            fmt::format("{}/usr/bin/python3 {}/automation_client.py {} {} 2>&1", within, JOURNEYS, port, command)));
     }
 
     /// Waits for an answer that holds `expected`.
@@ -100,6 +101,9 @@ protected:
 
     TempFolder folder;
     const std::uint16_t port = FreePort();
+    /// The network namespace of a program that does not run in the test's own, whose loopback its automation server
+    /// listens on.
+    std::string programNetwork;
     VirtualDisplay display;
     std::optional<Process> program;
 };

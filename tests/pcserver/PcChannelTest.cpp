@@ -2,6 +2,7 @@
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "library/TableNames.h"
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
@@ -191,6 +192,39 @@ TEST(PcChannel, APcThatStopsLeavesTheListOnItsNextOpening) {
         app.Click("ChannelQuillcast");
         EXPECT_TRUE(ComesToShow(app, {}));
         EXPECT_TRUE(app.Until([] { return App::Shows("Quillcast/ImageBackGround"); }));
+    });
+}
+
+/// Each opening of the channel marks a PC added by hand off line until it answers again, so its tile may leave the
+/// list, and come back on a tile built anew, between the press and the release of a click: the release opens the PC
+/// that was pressed when it is listed again, and nothing while it is not.
+TEST(PcChannel, APcWhoseTileLeavesAndComesBackUnderAClickOpensOnlyIfListedAtTheRelease) {
+    TempFolder empty;
+    PcPeer peer({.shares = {{"/v", empty.Path()}}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastDisconnectButton");
+        const std::string id = peer.Host() + "&&zorvix&&dir_node&&";
+        const auto mark = [&](std::string_view status, const Names& shown) {
+            Library().UpdateDeviceStatus(id, status);
+            ASSERT_TRUE(ComesToShow(app, shown));
+        };
+
+        app.PointAt(Tile(app, peer.Host()).Object());
+        app.Hold();
+        mark(DeviceTable::Status_Offline, {});
+        app.Release();
+        app.Advance(1);
+        EXPECT_FALSE(App::Shows("QuillcastSelect")) << "a PC that has left the list opened";
+
+        mark(DeviceTable::Status_Online, {peer.Host()});
+        app.PointAt(Tile(app, peer.Host()).Object());
+        app.Hold();
+        mark(DeviceTable::Status_Offline, {});
+        mark(DeviceTable::Status_Online, {peer.Host()});
+        app.Release();
+        EXPECT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); })) << "the PC listed again did not open";
     });
 }
 

@@ -79,6 +79,16 @@ public:
         return requests;
     }
 
+    /// How many requests to one path it has had so far; cheaper than `Requests` for a test that asks every frame.
+    std::size_t CountTo(const std::string& path) const {
+        if (!std::filesystem::exists(_folder / "requests.jsonl")) return 0;
+        const std::string text = ReadFile(_folder / "requests.jsonl");
+        const std::string key = "\"path\": \"" + path + "\"";
+        std::size_t count = 0;
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) ++count;
+        return count;
+    }
+
     /// The bodies of the requests to one path, in order.
     std::vector<std::string> BodiesTo(const std::string& path) const {
         std::vector<std::string> bodies;

@@ -9,7 +9,9 @@
 namespace RidizuZO {
 namespace {
 
-constexpr std::chrono::seconds PassInterval{1};
+/// What a pass waits for once a change is reported, so that the rest of a burst written together is read with it. A
+/// user who opens a list waits this, and the probes' answers that fill it, rather than the rest of a second.
+constexpr std::chrono::milliseconds Gathering{15};
 /// How many changes are read back ahead of the main thread: a few frames' worth.
 constexpr std::size_t ReadAhead = 2000;
 
@@ -86,6 +88,8 @@ void LibraryFeed::Stop() {
 void LibraryFeed::Report(const UpdateInfo& change) {
     const std::lock_guard lock(_updateListLock);
     _reported.push_back(change);
+    // The first of a pass wakes the thread; the rest only wait with it.
+    if (_reported.size() == 1) _sleep.notify_one();
 }
 
 std::optional<UpdateInfo> LibraryFeed::Take() {
@@ -132,7 +136,8 @@ void LibraryFeed::Run(std::stop_token stop) {
         }
         // The main thread may have asked for more while this one read, or may not need to.
         _wantsMore = _unreadCount > 0 && _waitingCount <= ReadAhead / 2;
-        _sleep.wait_for(lock, stop, PassInterval, [&] { return _wantsMore; });
+        if (!_sleep.wait(lock, stop, [&] { return _wantsMore || !_reported.empty(); })) break;
+        if (!_wantsMore) _sleep.wait_for(lock, stop, Gathering, [] { return false; });
     }
 }
 

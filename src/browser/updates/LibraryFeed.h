@@ -15,9 +15,9 @@ namespace RidizuZO {
 
 /// Carries the library's row changes from the threads that write them to the main thread.
 ///
-/// Once a second, and sooner when the main thread has taken most of what was read, its own thread takes what was
-/// reported and reads the changed rows back, so that neither a writer nor a frame pays for that. The records that come
-/// out are private until they are taken.
+/// Soon after a change is reported (once the rest of a burst written with it has come too), and whenever the main
+/// thread has taken most of what was read, its own thread takes what was reported and reads the changed rows back, so
+/// that neither a writer nor a frame pays for that. The records that come out are private until they are taken.
 ///
 /// Rows are read back only as far ahead of the main thread as it will take them soon, so that a row that changes again
 /// meanwhile is read once, and one that is deleted first is not read at all. A change that has been read and is still
