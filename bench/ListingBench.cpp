@@ -147,7 +147,7 @@ void ClickToSmbListing(benchmark::State& state) {
             ClickTile(app, "Films");
             if (!app.Until([] { return App::Shows("SMBLoginUI"); })) std::abort();
             app.Advance(1);
-            app.Click("NameField");
+            app.Click("SMBLoginUI/Name/Field");
             Type("alice");
             Enter();
             Type(SambaServer::Password);

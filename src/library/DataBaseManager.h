@@ -109,6 +109,8 @@ public:
     // Folders. A local folder that is no longer on the disk yields no record.
 
     DirectoryPtr GetDirectory(std::string_view url);
+    /// The stored folders among these addresses, by address, read many at a time.
+    std::unordered_map<std::string, DirectoryPtr> GetDirectories(std::span<const std::string> urls);
     bool HasDirectory(std::string_view url);
     /// The folders, then the videos, then the pictures at a folder.
     RecordList GetFileByPath(std::string_view folder, bool hasHidden);

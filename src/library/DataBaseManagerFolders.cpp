@@ -2,6 +2,8 @@
 
 #include "library/DataBaseManager.h"
 
+#include <fmt/ranges.h>
+
 #include "library/tables/RecordQueries.h"
 #include "library/tables/Schema.h"
 #include "media/records/LocalRecords.h"
@@ -21,11 +23,42 @@ const rows::RecordTable* ListedIn(const BaseFileInfo& record) {
     return record.Is<DirectoryFileInfo>() ? &Directories() : nullptr;
 }
 
+std::string InsertLocationsQuery(const rows::RecordTable& table, std::size_t count) {
+    const std::vector<std::string_view> rows(count, "(?, ?)");
+    return fmt::format("INSERT OR IGNORE INTO {} (Url, Location) VALUES {}", table.locationTable,
+                       fmt::join(rows, ", "));
+}
+
 void InsertLocation(Transaction& transaction, const BaseFileInfo& record) {
     const rows::RecordTable* table = ListedIn(record);
     if (!table) return;
-    transaction.Run(fmt::format("INSERT OR IGNORE INTO {} (Url, Location) VALUES (?, ?)", table->locationTable),
-                    {record.PathOrUrl, record.Location});
+    transaction.Run(InsertLocationsQuery(*table, 1), {record.PathOrUrl, record.Location});
+}
+
+/// The listings of many records, table by table and several to a statement.
+void InsertLocations(Transaction& transaction, const RecordList& records) {
+    constexpr std::size_t Batch = 64;
+    for (const rows::RecordTable* table : {&rows::Videos(), &rows::Pictures(), &Directories()}) {
+        const std::string batch = InsertLocationsQuery(*table, Batch);
+        const std::string one = InsertLocationsQuery(*table, 1);
+        SqlValues values;
+        const auto flush = [&] {
+            if (values.size() == 2 * Batch) {
+                transaction.Run(batch, values);
+            } else {
+                for (std::size_t at = 0; at < values.size(); at += 2)
+                    transaction.Run(one, {values[at], values[at + 1]});
+            }
+            values.clear();
+        };
+        for (const RecordPtr& record : records) {
+            if (!record || ListedIn(*record) != table) continue;
+            values.emplace_back(record->PathOrUrl);
+            values.emplace_back(record->Location);
+            if (values.size() == 2 * Batch) flush();
+        }
+        flush();
+    }
 }
 
 bool InsertLocation(SQLiteWrapper& library, const BaseFileInfo& record) {
@@ -50,6 +83,14 @@ std::string SelectColumn(DBDirectoryTableColumn column) {
 
 DirectoryPtr DataBaseManager::GetDirectory(std::string_view url) {
     return RecordCast<DirectoryFileInfo>(rows::SelectOne(*_sqLiteWrapper, Directories(), "Url = ?", {url}));
+}
+
+std::unordered_map<std::string, DirectoryPtr> DataBaseManager::GetDirectories(std::span<const std::string> urls) {
+    std::unordered_map<std::string, DirectoryPtr> found;
+    for (const RecordPtr& record : rows::SelectByUrls(*_sqLiteWrapper, Directories(), urls)) {
+        if (auto folder = RecordCast<DirectoryFileInfo>(record)) found.emplace(folder->PathOrUrl, std::move(folder));
+    }
+    return found;
 }
 
 bool DataBaseManager::HasDirectory(std::string_view url) {
@@ -153,23 +194,17 @@ void DataBaseManager::SetTreeHidden(std::string_view folder, bool hidden) {
 
 bool DataBaseManager::InsertFileLocation(const RecordList& records) {
     if (records.empty()) return false;
-    return _sqLiteWrapper->Write([&](Transaction& transaction) {
-        for (const RecordPtr& record : records) {
-            if (record) InsertLocation(transaction, *record);
-        }
-    });
+    return _sqLiteWrapper->Write([&](Transaction& transaction) { InsertLocations(transaction, records); });
 }
 
 void DataBaseManager::InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
                                     std::span<const PicturePtr> pictures, const RecordList& listing) {
     // One commit for all that a folder adds, rather than one for each kind of row.
     _sqLiteWrapper->Write([&](Transaction& transaction) {
-        for (const DirectoryPtr& folder : folders) transaction.Run(Directories().insert, rows::ValuesOf(*folder));
-        for (const VideoPtr& video : videos) transaction.Run(Videos().insert, rows::ValuesOf(*video));
-        for (const PicturePtr& picture : pictures) transaction.Run(Pictures().insert, rows::ValuesOf(*picture));
-        for (const RecordPtr& record : listing) {
-            if (record) InsertLocation(transaction, *record);
-        }
+        rows::InsertRows(transaction, Directories(), folders);
+        rows::InsertRows(transaction, Videos(), videos);
+        rows::InsertRows(transaction, Pictures(), pictures);
+        InsertLocations(transaction, listing);
     });
     NoteVideoSizes(videos);
 }

@@ -76,17 +76,9 @@ PicturePtr DataBaseManager::GetPictureMeta(std::string_view url) {
 
 std::unordered_map<std::string, MediaPtr> DataBaseManager::GetMediaMeta(std::span<const std::string> urls,
                                                                         bool pictures) {
-    // One read for a folder's files rather than one for each; its statement holds a bounded number of them.
-    constexpr std::size_t Batch = 500;
     std::unordered_map<std::string, MediaPtr> found;
-    for (std::size_t first = 0; first < urls.size(); first += Batch) {
-        const std::span<const std::string> some = urls.subspan(first, std::min(Batch, urls.size() - first));
-        const SqlValues values(some.begin(), some.end());
-        const std::string condition = fmt::format("Url IN ({})", fmt::join(Columns(some.size(), "?"), ", "));
-        for (const RecordPtr& record :
-             rows::Select(*_sqLiteWrapper, {{pictures ? &Pictures() : &Videos()}, condition, values})) {
-            if (auto media = RecordCast<MediaFileInfo>(record)) found.emplace(media->PathOrUrl, std::move(media));
-        }
+    for (const RecordPtr& record : rows::SelectByUrls(*_sqLiteWrapper, pictures ? Pictures() : Videos(), urls)) {
+        if (auto media = RecordCast<MediaFileInfo>(record)) found.emplace(media->PathOrUrl, std::move(media));
     }
     return found;
 }

@@ -473,7 +473,9 @@ void NetworkManager::LoginErrorUIShow() {
 void NetworkManager::DealNetworkFileToDB2(const RecordList& all, const std::vector<std::string>& videoUrls,
                                           const std::vector<std::string>& pictureUrls,
                                           const std::vector<DirectoryPtr>& folders, const std::string& folderPath,
-                                          VideoType videoType, FileFolderType folderType) {
+                                          VideoType videoType, FileFolderType folderType,
+                                          std::span<const VideoPtr> newVideos,
+                                          std::span<const PicturePtr> newPictures) {
     DataBaseManager& library = *DataBaseManager::Singleton();
     auto missing = [](UrlList stored, const std::vector<std::string>& listed) {
         const std::set<std::string> keep(listed.begin(), listed.end());
@@ -497,8 +499,10 @@ void NetworkManager::DealNetworkFileToDB2(const RecordList& all, const std::vect
         library.DeleteDirectory(gone);
     }
     std::vector<DirectoryPtr> fresh;
+    const std::unordered_map<std::string, DirectoryPtr> storedFolders = library.GetDirectories(folderUrls);
     for (const auto& [url, folder] : listed) {
-        const DirectoryPtr stored = library.GetDirectory(url);
+        const auto found = storedFolders.find(url);
+        const DirectoryPtr stored = found == storedFolders.end() ? nullptr : found->second;
         if (!stored) {
             fresh.push_back(folder);
             continue;
@@ -517,8 +521,9 @@ void NetworkManager::DealNetworkFileToDB2(const RecordList& all, const std::vect
         }
         if (changed) library.UpdateDirectory(*stored);
     }
-    if (!fresh.empty()) library.InsertDirectory(fresh);
-    if (!all.empty()) library.InsertFileLocation(all);
+    if (!fresh.empty() || !newVideos.empty() || !newPictures.empty() || !all.empty()) {
+        library.InsertListing(fresh, newVideos, newPictures, all);
+    }
 }
 
 }  // namespace RidizuZO

@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -91,12 +92,14 @@ public:
     /// After a refused login: the credentials form, or the add-server form's slide to it.
     static void LoginErrorUIShow();
 
-    /// Makes the library's rows at `folderPath` what the server listed there. The media rows themselves are written
-    /// by the browse. Any thread; runs its statements on the caller's.
+    /// Makes the library's rows at `folderPath` what the server listed there. The media rows that the browse found new
+    /// are written with the folder's listing, in one transaction. Any thread; runs its statements on the caller's.
     static void DealNetworkFileToDB2(const RecordList& all, const std::vector<std::string>& videoUrls,
                                      const std::vector<std::string>& pictureUrls,
                                      const std::vector<DirectoryPtr>& folders, const std::string& folderPath,
-                                     VideoType videoType, FileFolderType folderType);
+                                     VideoType videoType, FileFolderType folderType,
+                                     std::span<const VideoPtr> newVideos = {},
+                                     std::span<const PicturePtr> newPictures = {});
 
 private:
     void SingletonAwake() override;

@@ -12,17 +12,22 @@ namespace RidizuZO {
 
 void TakeShareListing(const ShareListing& listing, const std::string& location, VideoType videoType,
                       FileFolderType folderType, bool isWhole) {
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    // Only a whole listing may remove rows, or say which folder lists a file.
+    if (isWhole) {
+        NetworkManager::DealNetworkFileToDB2(listing.all, listing.videoAddresses, listing.pictureAddresses,
+                                             listing.folders, location, videoType, folderType, listing.newVideos,
+                                             listing.newPictures);
+    } else if (!listing.newVideos.empty() || !listing.newPictures.empty()) {
+        library.InsertListing({}, listing.newVideos, listing.newPictures, {});
+    }
+    // A subtitle's row refers to its video's, so it follows.
     for (const auto& [subtitle, name] : listing.subtitles) {
         for (const auto& video : listing.videos) {
             if (HelperScript::IsVideoNameMatch(name, video->FileName())) {
-                DataBaseManager::Singleton()->InsertVideoSubtitleTrack(video->PathOrUrl, {subtitle});
+                library.InsertVideoSubtitleTrack(video->PathOrUrl, {subtitle});
             }
         }
-    }
-    // Only a whole listing may remove rows.
-    if (isWhole) {
-        NetworkManager::DealNetworkFileToDB2(listing.all, listing.videoAddresses, listing.pictureAddresses,
-                                             listing.folders, location, videoType, folderType);
     }
     // The folder view belongs to the main thread, and a listing ends on a worker: two listings that overlap, or a
     // listing and a frame, would otherwise change the view's list at once.

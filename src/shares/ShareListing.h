@@ -16,6 +16,9 @@ struct ShareListing {
     std::vector<std::string> videoAddresses, pictureAddresses;
     std::vector<DirectoryPtr> folders;
     std::vector<std::pair<std::string, std::string>> subtitles;  ///< Address and name.
+    /// The rows to write: what the library did not hold, or held otherwise.
+    std::vector<VideoPtr> newVideos;
+    std::vector<PicturePtr> newPictures;
 
     /// From a source's own listing, whose members hold its own kinds of record.
     template <class Listing>
@@ -38,9 +41,9 @@ struct ShareListing {
     }
 };
 
-/// Attaches each subtitle to the videos whose names it matches, when the listing is whole brings the library's rows of
-/// that folder in step with it, and then shows the listing, on the main thread, when the network folder view shows
-/// `location`. Any thread.
+/// Writes the listing's new rows, when the listing is whole brings the library's rows of that folder in step with it in
+/// the same transaction, attaches each subtitle to the videos whose names it matches, and then shows the listing, on
+/// the main thread, when the network folder view shows `location`. Any thread.
 void TakeShareListing(const ShareListing& listing, const std::string& location, VideoType videoType,
                       FileFolderType folderType, bool isWhole);
 

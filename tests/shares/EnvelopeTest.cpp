@@ -78,6 +78,51 @@ TEST(Envelope, RepliesAreReadByTheRequestInsideThem) {
     EXPECT_FALSE(Response<BrowseSMBResult>::Create(EchoedRequest.data(), 0));
 }
 
+/// A listing's entries are read in one pass without a tree of their own; what the tree would give is the measure, and
+/// what it refuses is refused.
+TEST(Envelope, AListingsEntriesReadAsTheTreeOfTheReplyHasThem) {
+    const auto reply = [](const std::string& results) {
+        return R"({"version":"1.0","request_body":)" + EchoedRequest + R"(,"method":"m","status":0,"results":)" +
+               results + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string results;
+        std::optional<std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>>>
+            read;  // Name, folder, size, cTime.
+    };
+    const Case cases[] = {
+        {"entries in any order, with keys unknown and missing",
+         R"([{"cTime":3,"filesize":5000,"filename":"a \"b\" \u00e9.mkv","isDirectory":false,"aTime":1},)"
+         R"({"extra":{"results":[1,{"z":null}],"n":[]},"filename":"Sub","isDirectory":true},{}])",
+         std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>>{
+             {"a \"b\" \u00e9.mkv", false, 5000, 3}, {"Sub", true, 0, 0}, {"", false, 0, 0}}},
+        {"a key given twice keeps the later", R"([{"filename":"x","cTime":1,"cTime":9,"filesize":true}])",
+         std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>>{{"x", false, 1, 9}}},
+        {"no entries", "[]", std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>>{}},
+        {"results that are no list", "null", std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>>{}},
+        {"a name that is a number", R"([{"filename":7}])", std::nullopt},
+        {"a flag that is a number", R"([{"filename":"a","isDirectory":1}])", std::nullopt},
+        {"a size that is a text", R"([{"filename":"a","filesize":"5"}])", std::nullopt},
+        {"a size that is null", R"([{"filename":"a","filesize":null}])", std::nullopt},
+        {"an entry that is a list has none of the fields", R"([["a"]])",
+         std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>>{{"", false, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = Response<BrowseSMBResult>::Create(reply(c.results));
+        ASSERT_EQ(read.has_value(), c.read.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->req_id, "4d1e0b5c-1a2b-4c3d-8e9f-001122334455");
+        EXPECT_EQ(read->GetRequestArguments<BrowseSMBArgs>().path, "Films");
+        std::vector<std::tuple<std::string, bool, uint64_t, uint64_t>> entries;
+        for (const BrowseSMBResult& entry : read->results) {
+            entries.emplace_back(entry.filename, entry.isDirectory, entry.filesize, entry.cTime);
+        }
+        EXPECT_EQ(entries, *c.read);
+    }
+}
+
 TEST(Envelope, TheLogSeesNoLoginOfARequestEvenWhenItIsEchoedAsText) {
     const std::string reply = R"({"request_body":)" + nlohmann::json(EchoedRequest).dump() + "}";
     for (const std::string& json : {EchoedRequest, reply}) {

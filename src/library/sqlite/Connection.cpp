@@ -37,8 +37,17 @@ struct Rewinder {
 /// SQLite counts the memory it holds under one lock for the whole process, which every allocation takes. A writer and
 /// a reader on two threads would queue at it for each row; nothing here reads the count, so it is turned off before
 /// the first connection.
+///
+/// A statement that writes several rows keeps the pages that it changes in a journal of its own, to undo it alone if
+/// it fails. SQLite writes that journal to a file once it is larger than 64 KiB, which one statement of a few dozen
+/// rows outgrows, so that each such statement went through the file system; it now stays in memory up to 4 MiB.
 void ConfigureOnce() {
-    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    [[maybe_unused]] static const bool configured = [] {
+        constexpr int StatementJournalInMemory = 4 << 20;
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, StatementJournalInMemory);
+        return true;
+    }();
 }
 
 }  // namespace

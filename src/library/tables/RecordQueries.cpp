@@ -1,5 +1,7 @@
 #include "library/tables/RecordQueries.h"
 
+#include <fmt/ranges.h>
+
 namespace RidizuZO::rows {
 namespace {
 
@@ -57,6 +59,20 @@ RecordList Select(SQLiteWrapper& library, const Selection& selection) {
         library.TryRead(sql, selection.values, [&](const Row& row) {
             if (RecordPtr record = table->read(row)) records.push_back(std::move(record));
         });
+    }
+    return records;
+}
+
+RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::span<const std::string> urls) {
+    // A statement holds a bounded number of them.
+    constexpr std::size_t Batch = 500;
+    RecordList records;
+    for (std::size_t first = 0; first < urls.size(); first += Batch) {
+        const std::span<const std::string> some = urls.subspan(first, std::min(Batch, urls.size() - first));
+        const std::vector<std::string_view> marks(some.size(), "?");
+        const std::string condition = fmt::format("Url IN ({})", fmt::join(marks, ", "));
+        std::ranges::move(Select(library, {{&table}, condition, SqlValues(some.begin(), some.end())}),
+                          std::back_inserter(records));
     }
     return records;
 }

@@ -30,6 +30,9 @@ struct Selection {
 };
 RecordList Select(SQLiteWrapper& library, const Selection& selection);
 
+/// The records that the table holds of these addresses, read many at a time rather than one by one.
+RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::span<const std::string> urls);
+
 /// The addresses that a folder lists from one source.
 std::vector<std::string> SelectUrlsAt(SQLiteWrapper& library, const RecordTable& table, std::string_view folder,
                                       std::string_view sourceColumn, const SqlValue& source);
@@ -39,13 +42,24 @@ bool UpdateColumn(SQLiteWrapper& library, const RecordTable& table, std::string_
 void UpdateColumnBelow(Transaction& transaction, const RecordTable& table, std::string_view folder,
                        std::string_view column, const SqlValue& value);
 
+/// Inserts or replaces the records' rows in order, several to a statement.
+template <class Record>
+void InsertRows(Transaction& transaction, const RecordTable& table, std::span<const std::shared_ptr<Record>> records) {
+    std::size_t next = 0;
+    SqlValues values;
+    for (; records.size() - next >= InsertBatch; next += InsertBatch) {
+        values.clear();
+        for (const auto& record : records.subspan(next, InsertBatch)) AddValuesOf(*record, values);
+        transaction.Run(table.insertBatch, values);
+    }
+    for (const auto& record : records.subspan(next)) transaction.Run(table.insert, ValuesOf(*record));
+}
+
 /// One transaction, however many there are.
 template <class Record>
 void InsertAll(SQLiteWrapper& library, const RecordTable& table, std::span<const std::shared_ptr<Record>> records) {
     if (records.empty()) return;
-    library.Write([&](Transaction& transaction) {
-        for (const auto& record : records) transaction.Run(table.insert, ValuesOf(*record));
-    });
+    library.Write([&](Transaction& transaction) { InsertRows(transaction, table, records); });
 }
 
 void DeleteAll(SQLiteWrapper& library, const RecordTable& table, const std::vector<std::string>& urls);

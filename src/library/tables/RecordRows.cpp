@@ -227,20 +227,29 @@ RecordTable Describe(std::string_view name, std::string_view locationTable, std:
     std::vector<std::string_view> names;
     for (const auto& column : table) names.push_back(column.name);
     const std::vector<char> parameters(Count, '?');
-    return {.name = name,
-            .locationTable = locationTable,
-            .hiddenColumn = hiddenColumn,
-            .select = fmt::format("SELECT {} FROM {}", fmt::join(names, ", "), name),
-            .read = read,
-            .insert = fmt::format("INSERT OR REPLACE INTO {} ({}) VALUES ({})", name, fmt::join(names, ", "),
-                                  fmt::join(parameters, ", "))};
+    const std::string row = fmt::format("({})", fmt::join(parameters, ", "));
+    const std::vector<std::string_view> rows(InsertBatch, row);
+    const std::string columns = fmt::format("{}", fmt::join(names, ", "));
+    return {
+        .name = name,
+        .locationTable = locationTable,
+        .hiddenColumn = hiddenColumn,
+        .select = fmt::format("SELECT {} FROM {}", fmt::join(names, ", "), name),
+        .read = read,
+        .insert = fmt::format("INSERT OR REPLACE INTO {} ({}) VALUES {}", name, columns, row),
+        .insertBatch = fmt::format("INSERT OR REPLACE INTO {} ({}) VALUES {}", name, columns, fmt::join(rows, ", "))};
+}
+
+template <class Record, size_t Count>
+void AddValues(const Column<Record> (&table)[Count], const Record& record, SqlValues& values) {
+    for (const auto& column : table) values.push_back(column.write(record));
 }
 
 template <class Record, size_t Count>
 SqlValues AllValues(const Column<Record> (&table)[Count], const Record& record) {
     SqlValues values;
     values.reserve(Count);
-    for (const auto& column : table) values.push_back(column.write(record));
+    AddValues(table, record, values);
     return values;
 }
 
@@ -291,6 +300,14 @@ SqlValues ValuesOf(const MediaFileInfo& media) {
 
 SqlValues ValuesOf(const DirectoryFileInfo& folder) {
     return AllValues(FolderTable, folder);
+}
+
+void AddValuesOf(const MediaFileInfo& media, SqlValues& values) {
+    AddValues(MediaTable, media, values);
+}
+
+void AddValuesOf(const DirectoryFileInfo& folder, SqlValues& values) {
+    AddValues(FolderTable, folder, values);
 }
 
 Statement UpdateOf(const MediaFileInfo& media, std::span<const std::string_view> columns) {

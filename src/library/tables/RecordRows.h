@@ -34,7 +34,13 @@ struct RecordTable {
 
     /// Inserts or replaces one row, with the values of `ValuesOf`.
     std::string insert;
+    /// The same for `InsertBatch` rows at once, with their values one after the other.
+    std::string insertBatch;
 };
+
+/// How many rows `RecordTable::insertBatch` writes. One statement for several rows spares SQLite most of what it does
+/// for each statement; its parameters stay well within the smallest limit that SQLite may be built with.
+inline constexpr std::size_t InsertBatch = 16;
 
 const RecordTable& Videos();
 const RecordTable& Pictures();
@@ -44,6 +50,9 @@ const RecordTable& TableOf(const MediaFileInfo& media);
 /// One value for each column. They view the record's texts.
 SqlValues ValuesOf(const MediaFileInfo& media);
 SqlValues ValuesOf(const DirectoryFileInfo& folder);
+/// The same, added after `values`.
+void AddValuesOf(const MediaFileInfo& media, SqlValues& values);
+void AddValuesOf(const DirectoryFileInfo& folder, SqlValues& values);
 
 struct Statement {
     std::string sql;

@@ -28,6 +28,13 @@ constexpr auto categoryKeywords = std::to_array<Keyword>({
     {"MKX200", 18},         {"Fisheye_200°", 18},   {"TB_200_FISHEYE", 19},
 });
 
+/// Whether a keyword starts with this upper-case character: most characters of a path start none.
+constexpr auto StartsKeyword = [] {
+    std::array<bool, 256> starts{};
+    for (const Keyword& keyword : categoryKeywords) starts[static_cast<unsigned char>(keyword.text[0])] = true;
+    return starts;
+}();
+
 constexpr auto FullSizeKeywords =
     std::to_array<std::string_view>({"FULL_SBS", "FULLSBS", "FULL-SBS", "FULL_TB", "FULLTB", "FULL-TB", "FULL_OU",
                                      "FULLOU", "FULL-OU", ".MPO", ".JPS"});
@@ -79,6 +86,7 @@ int PredictByName(std::string_view path) {
     for (std::size_t at = path.size(); at-- > 0;) {
         int layoutClass = -1;
         const char upper = path[at] >= 'a' && path[at] <= 'z' ? static_cast<char>(path[at] - 'a' + 'A') : path[at];
+        if (!StartsKeyword[static_cast<unsigned char>(upper)]) continue;
         for (const Keyword& keyword : categoryKeywords) {
             if (keyword.text[0] == upper &&
                 strings::EqualsIgnoreCase(path.substr(at, keyword.text.size()), keyword.text)) {

@@ -1,5 +1,7 @@
 #include "shares/smb/JsonRPC.h"
 
+#include <algorithm>
+#include <array>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
@@ -90,6 +92,185 @@ std::string TextOf(const Json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+/// Reads a listing's reply in one pass: its envelope into a tree, as `Json::parse` builds it, and each of its results
+/// straight into its record, which spares a large folder a tree of its own for every entry and the copy out of it.
+/// Anything that it does not expect of a well-formed reply makes it give up, and the reply is then read the slow way,
+/// which decides.
+class ListingReader final : public nlohmann::json_sax<Json> {
+public:
+    Json envelope;
+    std::vector<SMBManager::BrowseSMBResult> results;
+    bool hasResults = false;
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool value) override {
+        if (_inEntry) return Field(value);
+        return Value(value);
+    }
+    bool number_integer(number_integer_t value) override {
+        if (_inEntry) return Field(static_cast<std::uint64_t>(value));
+        return Value(value);
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (_inEntry) return Field(static_cast<std::uint64_t>(value));
+        return Value(value);
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        if (_inEntry) return Field(static_cast<std::uint64_t>(value));
+        return Value(value);
+    }
+    bool string(string_t& value) override {
+        if (_inEntry) {
+            if (_skipping > 0 || _field == Skip) return true;
+            if (_field != Name) return false;
+            results.back().filename = std::move(value);
+            return true;
+        }
+        return Value(std::move(value));
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        if (_inEntry) return _field == Skip || _skipping > 0 ? (++_skipping, true) : false;
+        if (_inResults) {
+            _inEntry = true;
+            results.emplace_back();
+            return true;
+        }
+        return Open(Json::object());
+    }
+    bool key(string_t& name) override {
+        if (_inEntry) {
+            if (_skipping == 0) _field = FieldOf(name);
+            return true;
+        }
+        _key = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        if (_inEntry) {
+            if (_skipping > 0) return --_skipping, true;
+            _inEntry = false;
+            return true;
+        }
+        _open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (_inEntry) return _field == Skip || _skipping > 0 ? (++_skipping, true) : false;
+        if (_inResults) return false;
+        if (_open.size() == 1 && _key == "results") {
+            if (hasResults) return false;
+            hasResults = _inResults = true;
+            return true;
+        }
+        return Open(Json::array());
+    }
+    bool end_array() override {
+        if (_inEntry) return --_skipping, true;
+        if (_inResults) {
+            _inResults = false;
+            return true;
+        }
+        _open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    enum Entry { Name, IsDirectory, Size, ATime, MTime, CTime, BTime, Skip };
+
+    static Entry FieldOf(std::string_view name) {
+        static constexpr std::array<std::string_view, Skip> Names{"filename", "isDirectory", "filesize", "aTime",
+                                                                  "mTime",    "cTime",       "bTime"};
+        const auto found = std::ranges::find(Names, name);
+        return static_cast<Entry>(found - Names.begin());
+    }
+
+    bool Field(bool value) {
+        if (_skipping > 0 || _field == Skip) return true;
+        if (_field == IsDirectory) return results.back().isDirectory = value, true;
+        // A number may be read from a flag, as the slow way does.
+        return _field != Name && Field(static_cast<std::uint64_t>(value));
+    }
+    bool Field(std::uint64_t value) {
+        if (_skipping > 0 || _field == Skip) return true;
+        SMBManager::BrowseSMBResult& entry = results.back();
+        switch (_field) {
+            case Size: entry.filesize = value; return true;
+            case ATime: entry.aTime = value; return true;
+            case MTime: entry.mTime = value; return true;
+            case CTime: entry.cTime = value; return true;
+            case BTime: entry.bTime = value; return true;
+            default: return false;
+        }
+    }
+
+    /// A value in the envelope, which a later one of the same key replaces.
+    Json* Place(Json value) {
+        if (_open.empty()) {
+            envelope = std::move(value);
+            return &envelope;
+        }
+        Json& parent = *_open.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        if (_open.size() == 1 && _key == "results") return nullptr;  // Not an array: the slow way decides.
+        Json& member = parent[_key];
+        member = std::move(value);
+        return &member;
+    }
+    bool Value(Json value) {
+        if (_inEntry) return false;
+        if (_inResults) return false;
+        return Place(std::move(value)) != nullptr;
+    }
+    bool Open(Json value) {
+        Json* placed = Place(std::move(value));
+        if (!placed) return false;
+        _open.push_back(placed);
+        return true;
+    }
+
+    std::vector<Json*> _open;  // The objects and arrays of the envelope that are open, outermost first.
+    std::string _key;
+    bool _inResults = false, _inEntry = false;
+    Entry _field = Skip;
+    int _skipping = 0;  // How deep inside a value of an entry's unknown key.
+};
+
+/// The envelope's fields, which both ways of reading share.
+template <class T>
+void TakeEnvelope(const Json& reply, Response<T>& response) {
+    response.version = TextOf(reply.at("version"));
+    response.method = TextOf(reply.at("method"));
+    response.status = reply.at("status").get<std::uint32_t>();
+    if (reply.contains("message") && !reply["message"].is_null()) response.message = TextOf(reply["message"]);
+    if (reply.contains("dialect") && !reply["dialect"].is_null()) response.dialect = reply["dialect"].get<int32_t>();
+    response.request_body = TextOf(reply.at("request_body"));
+    response.req_id = Json::parse(response.request_body).at("req_id").template get<std::string>();
+}
+
+/// A listing's reply read by `ListingReader`, or none when it gave up.
+template <class T>
+std::optional<Response<T>> ReadQuickly(std::string_view json) {
+    if constexpr (std::is_same_v<T, SMBManager::BrowseSMBResult>) {
+        try {
+            ListingReader reader;
+            if (!Json::sax_parse(json, &reader) || !reader.envelope.is_object()) return std::nullopt;
+            Response<T> response;
+            TakeEnvelope(reader.envelope, response);
+            response.results = std::move(reader.results);
+            return response;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 template <>
@@ -135,17 +316,11 @@ std::string Request<T>::ToJson() const {
 
 template <class T>
 std::optional<Response<T>> Response<T>::Create(std::string_view json) {
+    if (auto quick = ReadQuickly<T>(json)) return quick;
     try {
         const Json reply = Json::parse(json);
         Response response;
-        response.version = TextOf(reply.at("version"));
-        response.method = TextOf(reply.at("method"));
-        response.status = reply.at("status").get<std::uint32_t>();
-        if (reply.contains("message") && !reply["message"].is_null()) response.message = TextOf(reply["message"]);
-        if (reply.contains("dialect") && !reply["dialect"].is_null())
-            response.dialect = reply["dialect"].get<int32_t>();
-        response.request_body = TextOf(reply.at("request_body"));
-        response.req_id = Json::parse(response.request_body).at("req_id").get<std::string>();
+        TakeEnvelope(reply, response);
         if (reply.contains("results")) {
             for (const Json& item : reply["results"]) response.results.push_back(item.get<T>());
         }

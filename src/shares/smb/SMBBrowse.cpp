@@ -1,4 +1,6 @@
 // The browse, probe and delete jobs of SMBManager, and what a failed browse shows.
+#include <map>
+
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
@@ -151,50 +153,48 @@ std::vector<std::string> EarlierAddresses(const BrowseSMBArgs& args, const Media
     return addresses;
 }
 
-/// Brings over what the library knew of the video; true when its row is to be written. `known` holds the addresses
-/// that the library lists at this folder, so that a new file costs no look-up.
-bool CompareVideo(const BrowseSMBArgs& args, SMBVideoFileInfo& video, const std::set<std::string>& known) {
-    DataBaseManager& library = *DataBaseManager::Singleton();
-    const VideoPtr stored = known.contains(video.PathOrUrl) ? library.GetVideoMeta(video.PathOrUrl) : nullptr;
-    if (stored && stored->FileSize == video.FileSize) {
-        video.Set(*stored);
-        return false;
+/// The library's rows of a listing's files that `known`, the addresses that the library lists at this folder, holds:
+/// under the address that each file has, and under its earlier ones. One read for the folder rather than one for each
+/// file; a folder that the library has no rows of, as at its first listing, costs none.
+template <class Record>
+std::unordered_map<std::string, MediaPtr> StoredRows(const BrowseSMBArgs& args,
+                                                     const std::vector<std::shared_ptr<Record>>& files,
+                                                     const std::set<std::string>& known, bool pictures) {
+    if (known.empty()) return {};
+    std::vector<std::string> urls;
+    for (const auto& file : files) {
+        if (known.contains(file->PathOrUrl)) urls.push_back(file->PathOrUrl);
+        for (std::string& earlier : EarlierAddresses(args, *file)) {
+            if (known.contains(earlier)) urls.push_back(std::move(earlier));
+        }
     }
-    // A folder that the library has no rows of, as at its first listing, has no earlier address to look for.
-    for (const std::string& earlier : known.empty() ? std::vector<std::string>() : EarlierAddresses(args, video)) {
-        if (!known.contains(earlier)) continue;
-        const VideoPtr old = library.GetVideoMeta(earlier);
-        if (!old || old->FileSize != video.FileSize) continue;
-        const std::string address = video.PathOrUrl;
-        const OptionalText location = video.Location;
-        video.Set(*old);
-        video.PathOrUrl = address;
-        video.Location = location;
-        return true;
-    }
-    video.RcgTypeFileName = ImageTool::PredictByName(video.PathOrUrl);
-    video.FullScreenSBS = ImageTool::NamePredictFullSBSorTB(video.PathOrUrl);
-    return true;
+    return urls.empty() ? std::unordered_map<std::string, MediaPtr>()
+                        : DataBaseManager::Singleton()->GetMediaMeta(urls, pictures);
 }
 
-/// True when the picture's row must be written.
-bool ComparePicture(const BrowseSMBArgs& args, SMBPictureFileInfo& picture, const std::set<std::string>& known) {
-    DataBaseManager& library = *DataBaseManager::Singleton();
-    const PicturePtr stored = known.contains(picture.PathOrUrl) ? library.GetPictureMeta(picture.PathOrUrl) : nullptr;
-    if (stored && stored->FileSize == picture.FileSize) return false;
-    for (const std::string& earlier : known.empty() ? std::vector<std::string>() : EarlierAddresses(args, picture)) {
-        if (!known.contains(earlier)) continue;
-        const PicturePtr old = library.GetPictureMeta(earlier);
-        if (!old || old->FileSize != picture.FileSize) continue;
-        const std::string address = picture.PathOrUrl;
-        const OptionalText location = picture.Location;
-        picture.Set(*old);
-        picture.PathOrUrl = address;
-        picture.Location = location;
+MediaPtr Find(const std::unordered_map<std::string, MediaPtr>& stored, const std::string& url) {
+    const auto found = stored.find(url);
+    return found == stored.end() ? nullptr : found->second;
+}
+
+/// Brings over what the library knew of the file, from `stored`; true when its row is to be written.
+bool Compare(const BrowseSMBArgs& args, MediaFileInfo& file, const std::unordered_map<std::string, MediaPtr>& stored) {
+    if (const MediaPtr row = Find(stored, file.PathOrUrl); row && row->FileSize == file.FileSize) {
+        if (file.Is<VideoFileInfo>()) file.Set(*row);
+        return false;
+    }
+    for (const std::string& earlier : stored.empty() ? std::vector<std::string>() : EarlierAddresses(args, file)) {
+        const MediaPtr old = Find(stored, earlier);
+        if (!old || old->FileSize != file.FileSize) continue;
+        const std::string address = file.PathOrUrl;
+        const OptionalText location = file.Location;
+        file.Set(*old);
+        file.PathOrUrl = address;
+        file.Location = location;
         return true;
     }
-    picture.RcgTypeFileName = ImageTool::PredictByName(picture.PathOrUrl);
-    picture.FullScreenSBS = ImageTool::NamePredictFullSBSorTB(picture.PathOrUrl);
+    file.RcgTypeFileName = ImageTool::PredictByName(file.PathOrUrl);
+    file.FullScreenSBS = ImageTool::NamePredictFullSBSorTB(file.PathOrUrl);
     return true;
 }
 
@@ -264,19 +264,31 @@ Job<> BrowseJob(BrowseRequestPtr request) {
     const UrlList pictureRows = library.GetPictureUrlByPath(location, VideoType::SMB);
     const std::set<std::string> knownVideos(videoRows.begin(), videoRows.end());
     const std::set<std::string> knownPictures(pictureRows.begin(), pictureRows.end());
-    std::vector<VideoPtr> newVideos;  // Written in one statement: a large folder is mostly new at its first listing.
+    const auto storedVideos = StoredRows(args, listing.videos, knownVideos, false);
+    const auto storedPictures = StoredRows(args, listing.pictures, knownPictures, true);
+    // The new rows are written with the folder's listing, in one transaction.
+    ShareListing parts = ShareListing::Of(listing);
     int counter = 0;
-    const bool mayFetchCovers =
-        VideoInfoToolManager::Singleton() && VideoInfoToolManager::Singleton()->IsAllowGetTumbnail;
+    std::map<std::string, std::string> covers;  // By the stem of the name.
+    for (const std::string& name : listing.covers) covers.try_emplace(StemOf(name), name);
     for (const auto& video : listing.videos) {
         if (++counter % PassEvery == 0) co_await CM::NextStep();
-        const std::string stem = StemOf(video->FileName());
-        const auto cover = std::ranges::find_if(listing.covers, [&](const auto& name) { return StemOf(name) == stem; });
-        if (cover != listing.covers.end()) video->Thumbnail = *cover;
-        if (CompareVideo(args, *video, knownVideos)) newVideos.push_back(video);
+        if (const auto cover = covers.find(StemOf(video->FileName())); cover != covers.end()) {
+            video->Thumbnail = cover->second;
+        }
+        if (Compare(args, *video, storedVideos)) parts.newVideos.push_back(video);
     }
-    if (!newVideos.empty()) library.InsertVideoMeta(newVideos);
+    for (const auto& picture : listing.pictures) {
+        if (++counter % PassEvery == 0) co_await CM::NextStep();
+        if (Compare(args, *picture, storedPictures)) parts.newPictures.push_back(picture);
+    }
+
+    const std::string listingPath = ListingPath(args);
+    // A listing that the server broke off says so in its message.
+    TakeShareListing(parts, listingPath, VideoType::SMB, FileFolderType::SMB, !reply->message);
     // The covers are fetched once their videos have rows to keep them.
+    const bool mayFetchCovers =
+        VideoInfoToolManager::Singleton() && VideoInfoToolManager::Singleton()->IsAllowGetTumbnail;
     for (const auto& video : listing.videos) {
         if (!video->Thumbnail.value_or("").empty() && mayFetchCovers &&
             !library.GetVideoHasCustomThumbnail(video->PathOrUrl)) {
@@ -287,16 +299,6 @@ Job<> BrowseJob(BrowseRequestPtr request) {
                                video);
         }
     }
-    std::vector<PicturePtr> toWrite;
-    for (const auto& picture : listing.pictures) {
-        if (++counter % PassEvery == 0) co_await CM::NextStep();
-        if (ComparePicture(args, *picture, knownPictures)) toWrite.push_back(picture);
-    }
-    if (!toWrite.empty()) DataBaseManager::Singleton()->InsertPictureMeta(toWrite);
-
-    const std::string listingPath = ListingPath(args);
-    // A listing that the server broke off says so in its message.
-    TakeShareListing(ShareListing::Of(listing), listingPath, VideoType::SMB, FileFolderType::SMB, !reply->message);
     if (reply->message) {
         LogHelper::Warning("SMB listing of {} is incomplete, the library keeps its rows: {}", listingPath,
                            *reply->message);

@@ -182,17 +182,39 @@ void Predict(MediaFileInfo& media) {
     media.FullScreenSBS = ImageTool::NamePredictFullSBSorTB(media.PathOrUrl);
 }
 
+/// The library's rows of a listing's files, by address: under the address that each has, and, with a login, under the
+/// one that earlier versions stored. One read for the folder rather than one or two for each file.
+template <class Record>
+std::unordered_map<std::string, MediaPtr> StoredRows(const std::vector<std::shared_ptr<Record>>& files,
+                                                     const std::string& user, const std::string& password,
+                                                     bool pictures) {
+    std::vector<std::string> urls;
+    const bool hasLogin = !user.empty() && !password.empty();
+    urls.reserve(files.size() * (hasLogin ? 2 : 1));
+    for (const auto& file : files) {
+        urls.push_back(file->PathOrUrl);
+        if (hasLogin) urls.push_back(WithLogin(file->PathOrUrl, user, password));
+    }
+    return DataBaseManager::Singleton()->GetMediaMeta(urls, pictures);
+}
+
+template <class Record>
+std::shared_ptr<Record> Find(const std::unordered_map<std::string, MediaPtr>& stored, const std::string& url) {
+    const auto found = stored.find(url);
+    return found == stored.end() ? nullptr : RecordCast<Record>(found->second);
+}
+
 /// True when the video's row is to be written.
-bool CompareVideo(WebDavVideoFileInfo& video, const std::string& user, const std::string& password) {
-    DataBaseManager& library = *DataBaseManager::Singleton();
-    const VideoPtr stored = library.GetVideoMeta(video.PathOrUrl);
-    if (stored && stored->Is<WebDavVideoFileInfo>() && stored->FileSize == video.FileSize) {
+bool CompareVideo(WebDavVideoFileInfo& video, const std::unordered_map<std::string, MediaPtr>& rows,
+                  const std::string& user, const std::string& password) {
+    const auto stored = Find<WebDavVideoFileInfo>(rows, video.PathOrUrl);
+    if (stored && stored->FileSize == video.FileSize) {
         video.Set(*stored);
         return false;
     }
     if (!user.empty() && !password.empty()) {
-        const VideoPtr old = library.GetVideoMeta(WithLogin(video.PathOrUrl, user, password));
-        if (old && old->Is<WebDavVideoFileInfo>() && old->FileSize == video.FileSize) {
+        const auto old = Find<WebDavVideoFileInfo>(rows, WithLogin(video.PathOrUrl, user, password));
+        if (old && old->FileSize == video.FileSize) {
             const std::string address = video.PathOrUrl;
             const OptionalText location = video.Location;
             video.Set(*old);
@@ -208,12 +230,12 @@ bool CompareVideo(WebDavVideoFileInfo& video, const std::string& user, const std
 }
 
 /// True when the picture's row is to be written.
-bool ComparePicture(WebDavPictureFileInfo& picture, const std::string& user, const std::string& password) {
-    DataBaseManager& library = *DataBaseManager::Singleton();
-    const PicturePtr stored = library.GetPictureMeta(picture.PathOrUrl);
+bool ComparePicture(WebDavPictureFileInfo& picture, const std::unordered_map<std::string, MediaPtr>& rows,
+                    const std::string& user, const std::string& password) {
+    const auto stored = Find<PictureFileInfo>(rows, picture.PathOrUrl);
     if (stored && stored->FileSize == picture.FileSize) return false;
     if (!user.empty() && !password.empty()) {
-        const PicturePtr old = library.GetPictureMeta(WithLogin(picture.PathOrUrl, user, password));
+        const auto old = Find<PictureFileInfo>(rows, WithLogin(picture.PathOrUrl, user, password));
         if (old && old->FileSize == picture.FileSize) {
             const std::string address = picture.PathOrUrl;
             const OptionalText location = picture.Location;
@@ -373,18 +395,16 @@ void WebDavManager::HandleResult(const std::string& serverName, const WebDav::Pr
 
     const std::string location = LocationOf(address, folderName);
     Listing listing = Sort(response, address, folderName, location, userName, password);
-    // In one transaction, not one for each new video.
-    std::vector<VideoPtr> videosToWrite;
+    ShareListing parts = ShareListing::Of(listing);
+    const auto storedVideos = StoredRows(listing.videos, userName, password, false);
     for (const auto& video : listing.videos) {
-        if (CompareVideo(*video, userName, password)) videosToWrite.push_back(video);
+        if (CompareVideo(*video, storedVideos, userName, password)) parts.newVideos.push_back(video);
     }
-    library.InsertVideoMeta(videosToWrite);
-    std::vector<PicturePtr> toWrite;
+    const auto storedPictures = StoredRows(listing.pictures, userName, password, true);
     for (const auto& picture : listing.pictures) {
-        if (ComparePicture(*picture, userName, password)) toWrite.push_back(picture);
+        if (ComparePicture(*picture, storedPictures, userName, password)) parts.newPictures.push_back(picture);
     }
-    if (!toWrite.empty()) library.InsertPictureMeta(toWrite);
-    TakeShareListing(ShareListing::Of(listing), location, VideoType::WebDav, FileFolderType::WebDav, true);
+    TakeShareListing(parts, location, VideoType::WebDav, FileFolderType::WebDav, true);
 }
 
 void WebDavManager::DoDetectDevice(const WebDavDeviceInfo& device) {
