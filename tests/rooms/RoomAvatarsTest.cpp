@@ -87,9 +87,10 @@ constexpr std::int32_t RoomScene = static_cast<std::int32_t>(SceneModelNames::Sp
     _exit(0);
 }
 
-/// The level of a tone in those of `ToneLevel`'s windows in which anything sounds. On a busy machine the voice now and
-/// then arrives a third of a second late or more, all at once, and more than the voice keeps: the holes that leaves
-/// tell how busy the machine is, not how loud the app plays what it gets.
+/// The level of a tone in those of `ToneLevel`'s windows in which anything sounds. On a busy machine a frame of the
+/// guest's own now and then takes a third of a second or more (its first draws of the room compile their shaders in
+/// software), and what came meanwhile is read all at once, more than the voice keeps: the holes that leaves tell how
+/// busy the machine is, not how loud the app plays what it gets.
 double LevelWhereItSounds(std::span<const float> stereo, double hertz) {
     constexpr std::size_t Window = platform::audio::SampleRate / 20 * platform::audio::Channels;
     std::vector<float> sounding;

@@ -15,14 +15,16 @@
 namespace RidizuZO {
 
 using platform::net::Bytes;
+using platform::net::Channel;
 using platform::net::CommandSenders;
 
 PlayerScript::PlayerScript() {
     RegisterCommand("CmdEnqueueStreamDataQueue", &PlayerScript::CmdEnqueueStreamDataQueue, CommandSenders::Owner);
     RegisterClientCall("RpcEnqueueStreamedAvatarData", &PlayerScript::RpcEnqueueStreamedAvatarData);
     RegisterCommand("CmdSetSkeletonLoaded", &PlayerScript::CmdSetSkeletonLoaded, CommandSenders::Owner);
-    RegisterCommand("CmdSendVoice", &PlayerScript::CmdSendVoice, CommandSenders::Owner);
-    RegisterClientCall("RpcReceiveVoice", &PlayerScript::RpcReceiveVoice);
+    // A voice packet that is late is no use: one that is lost is not waited for, nor does it hold the next ones.
+    RegisterCommand("CmdSendVoice", &PlayerScript::CmdSendVoice, CommandSenders::Owner, Channel::Unreliable);
+    RegisterClientCall("RpcReceiveVoice", &PlayerScript::RpcReceiveVoice, Channel::Unreliable);
 }
 
 PlayerScript::~PlayerScript() = default;

@@ -159,6 +159,15 @@ TEST_F(Environment, GivesWayToASphereToPassthroughAndToTheNextOne) {
     });
 }
 
+// The bodies of a sky are painted beside the frames, so that the place opens without waiting for them; they then show.
+TEST_F(Environment, ShowsTheBodiesOfItsSkyOnceTheyArePainted) {
+    rig.Run([&](App& app) {
+        Watch(app, Plain("gray"), SpaceScene);
+        app.Input().head.rotation = Euler(-15, 38, 0);
+        EXPECT_TRUE(app.Until([&] { return app.ColorAt(app.Find("Planet").Position()).r > 0.1f; }));
+    });
+}
+
 TEST_F(Environment, IsChosenFromTheMenuWhoseSeatsAreOnlyForHalls) {
     rig.Run([&](App& app) {
         const SceneManager& scenes = *SceneManager::Singleton();

@@ -78,10 +78,11 @@ void NetworkBehaviour::OnDeserialize(NetReader& in, bool initialState) {
     for (const auto& hook : hooks) console::Guard(hook);
 }
 
-void NetworkBehaviour::AddCall(std::string_view name, CallKey key, CommandSenders senders, Invoke invoke) {
+void NetworkBehaviour::AddCall(std::string_view name, CallKey key, CommandSenders senders, Channel channel,
+                               Invoke invoke) {
     const std::uint16_t id = MessageId(name);
     assert(!FindCall(id) && "two calls of one behaviour share a digest");
-    _calls.push_back({.id = id, .key = key, .senders = senders, .invoke = std::move(invoke)});
+    _calls.push_back({.id = id, .key = key, .senders = senders, .channel = channel, .invoke = std::move(invoke)});
 }
 
 const NetworkBehaviour::Call* NetworkBehaviour::FindCall(std::uint16_t id) const {
@@ -99,9 +100,10 @@ void NetworkBehaviour::SendCall(CallKey key, Bytes arguments, bool toServer) {
     assert(call && "a call that was never registered");
     if (!call || !_identity) return;
     if (toServer) {
-        if (NetworkClient* client = _identity->Client()) client->SendCall(*this, call->id, std::move(arguments));
+        if (NetworkClient* client = _identity->Client())
+            client->SendCall(*this, call->id, std::move(arguments), call->channel);
     } else if (NetworkServer* server = _identity->Server()) {
-        server->SendCall(*this, call->id, std::move(arguments));
+        server->SendCall(*this, call->id, std::move(arguments), call->channel);
     }
 }
 

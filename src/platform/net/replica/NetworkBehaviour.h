@@ -121,7 +121,8 @@ class NetworkIdentity;
 ///     RegisterCommand("CmdSetVideoPlayPause", &RoomBehaviour::CmdSetVideoPlayPause, CommandSenders::Anyone);
 ///     SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, state);   // On a client.
 ///
-/// A command whose first parameter is `NetworkConnection&` is handed its sender. Main thread only.
+/// A command whose first parameter is `NetworkConnection&` is handed its sender. Calls go on the reliable channel
+/// unless registered for the unreliable one, as what is stale once late is (a voice). Main thread only.
 class NetworkBehaviour : public Component {
 public:
     NetworkIdentity* Identity() const { return _identity; }
@@ -177,22 +178,23 @@ protected:
 
     template <class T, class... Params>
     void RegisterCommand(std::string_view name, void (T::*method)(NetworkConnection&, Params...),
-                         CommandSenders senders = CommandSenders::Owner) {
-        AddCall(name, Key(method), senders, [method](NetworkBehaviour& self, NetworkConnection* sender, NetReader& in) {
-            std::tuple<std::decay_t<Params>...> args;
-            std::apply([&in](auto&... each) { (in.Get(each), ...); }, args);
-            in.ExpectEnd();
-            std::apply([&](auto&... each) { (static_cast<T&>(self).*method)(*sender, each...); }, args);
-        });
+                         CommandSenders senders = CommandSenders::Owner, Channel channel = Channel::Reliable) {
+        AddCall(name, Key(method), senders, channel,
+                [method](NetworkBehaviour& self, NetworkConnection* sender, NetReader& in) {
+                    std::tuple<std::decay_t<Params>...> args;
+                    std::apply([&in](auto&... each) { (in.Get(each), ...); }, args);
+                    in.ExpectEnd();
+                    std::apply([&](auto&... each) { (static_cast<T&>(self).*method)(*sender, each...); }, args);
+                });
     }
     template <class T, class... Params>
     void RegisterCommand(std::string_view name, void (T::*method)(Params...),
-                         CommandSenders senders = CommandSenders::Owner) {
-        AddCall(name, Key(method), senders, Invoker(method));
+                         CommandSenders senders = CommandSenders::Owner, Channel channel = Channel::Reliable) {
+        AddCall(name, Key(method), senders, channel, Invoker(method));
     }
     template <class T, class... Params>
-    void RegisterClientCall(std::string_view name, void (T::*method)(Params...)) {
-        AddCall(name, Key(method), CommandSenders::Owner, Invoker(method));
+    void RegisterClientCall(std::string_view name, void (T::*method)(Params...), Channel channel = Channel::Reliable) {
+        AddCall(name, Key(method), CommandSenders::Owner, channel, Invoker(method));
     }
 
 private:
@@ -210,6 +212,7 @@ private:
         std::uint16_t id;
         CallKey key;
         CommandSenders senders;
+        Channel channel;
         Invoke invoke;
     };
     struct SyncValue {
@@ -238,7 +241,7 @@ private:
         };
     }
 
-    void AddCall(std::string_view name, CallKey key, CommandSenders senders, Invoke invoke);
+    void AddCall(std::string_view name, CallKey key, CommandSenders senders, Channel channel, Invoke invoke);
     const Call* FindCall(std::uint16_t id) const;
     void SendCall(CallKey key, Bytes arguments, bool toServer);
     std::uint64_t AddSyncValue(SyncValue value);

@@ -203,11 +203,12 @@ void NetworkClient::OnCall(const messages::ClientCall& call) {
     invoke(behaviour, nullptr, in);
 }
 
-void NetworkClient::SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments) {
+void NetworkClient::SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments, Channel channel) {
     Send(messages::Command{{.netId = behaviour.netId(),
                             .behaviour = behaviour._index,
                             .function = function,
-                            .arguments = std::move(arguments)}});
+                            .arguments = std::move(arguments)}},
+         channel);
 }
 
 }  // namespace platform::net

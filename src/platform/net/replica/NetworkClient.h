@@ -88,7 +88,7 @@ private:
     void OnState(const messages::State& state);
     void OnCall(const messages::ClientCall& call);
     void Forget(NetworkIdentity& identity);
-    void SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments);
+    void SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments, Channel channel);
 
     ReliableUdp _transport;
     MessageHandlers _handlers;

@@ -216,11 +216,12 @@ void NetworkServer::RunCommand(NetworkConnection& sender, const messages::Comman
     invoke(behaviour, &sender, in);
 }
 
-void NetworkServer::SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments) {
+void NetworkServer::SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments, Channel channel) {
     SendToAll(messages::ClientCall{{.netId = behaviour.netId(),
                                     .behaviour = behaviour._index,
                                     .function = function,
-                                    .arguments = std::move(arguments)}});
+                                    .arguments = std::move(arguments)}},
+              channel);
 }
 
 void NetworkServer::Send() {

@@ -101,7 +101,7 @@ private:
     void SpawnFor(NetworkConnection& connection, NetworkIdentity& identity);
     void Forget(NetworkIdentity& identity);
     void RunCommand(NetworkConnection& sender, const messages::Command& command);
-    void SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments);
+    void SendCall(NetworkBehaviour& behaviour, std::uint16_t function, Bytes arguments, Channel channel);
 
     ReliableUdp _transport;
     MessageHandlers _handlers;

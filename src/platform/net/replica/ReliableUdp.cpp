@@ -200,6 +200,10 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
                 const int known = Host::IdOf(event.peer);
                 const int id = known && _host->Find(known) == event.peer ? known : _host->Adopt(event.peer);
                 _host->connectedAt[id] = enet_time_get();
+                // The library drops unreliable packets while the round trip grows, which on a busy machine it does
+                // all the time: a voice then falls silent where the link lost nothing. What goes unreliably is small
+                // and steady, so none of it is dropped on purpose; the reliable window keeps its full size too.
+                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
                 events.push_back({.kind = Event::Kind::Connected, .connection = id});
                 break;
             }

@@ -26,7 +26,7 @@ struct RoomEndpoint {
 
 enum class Channel : std::uint8_t {
     Reliable = 0,    ///< Arrives once and in order, or the connection ends.
-    Unreliable = 1,  ///< In order, but any may be lost: for data that the next packet replaces.
+    Unreliable = 1,  ///< In order, but any may be lost, and none waits for one lost: for data that is stale once late.
 };
 
 /// Reliable UDP, one host for a server of many connections or for a client of one: connections with a ping and a

@@ -1,7 +1,10 @@
 #include "playback/environment/places/Heavens.h"
 
+#include <map>
+
 #include <glm/gtc/color_space.hpp>
 
+#include "platform/core/ThreadPool.h"
 #include "platform/render/Texture.h"
 #include "playback/environment/places/Noise.h"
 
@@ -17,28 +20,49 @@ std::shared_ptr<Material> SkyMaterial(std::string shader, SkyQueue queue) {
         {.queue = queue, .blend = BlendMode::Premultiplied, .cull = CullMode::Off, .depthWrite = false});
 }
 
-/// `paint` gives premultiplied linear light for a point from -1 to 1 in both directions.
-std::shared_ptr<Material> Painting(Vector2Int size, SkyQueue queue, float nominalLuminance,
-                                   const std::function<Vector4(Vector2)>& paint) {
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            const Vector4 light = paint((Vector2(x, y) + 0.5f) / Vector2(size) * 2.0f - 1.0f);
-            const glm::u8vec4 stored = glm::convertLinearToSRGB(glm::clamp(light, 0.0f, 1.0f)) * 255.0f + 0.5f;
-            pixels.insert(pixels.end(), {stored.r, stored.g, stored.b, stored.a});
-        }
+/// A painting in a texture of its own, once the pool has painted it. `paint` gives premultiplied linear light for a
+/// point from -1 to 1 in both directions. Each name is painted once in a process: a place opened again, or its
+/// picture, takes what was painted before. Main thread.
+MeshRenderer& AddPainting(SceneObject& parent, const std::string& name, MeshData shape, Vector2Int size, SkyQueue queue,
+                          float nominalLuminance, std::function<Vector4(Vector2)> paint) {
+    static std::map<std::string, std::shared_future<std::vector<uint8_t>>> painted;
+    auto& pixels = painted[name];
+    if (!pixels.valid()) {
+        pixels = platform::ThreadPool::Shared()
+                     .Run([size, paint = std::move(paint)] {
+                         std::vector<uint8_t> pixels;
+                         pixels.reserve(std::size_t(size.x) * std::size_t(size.y) * 4);
+                         for (int y = 0; y < size.y; ++y) {
+                             for (int x = 0; x < size.x; ++x) {
+                                 const Vector4 light = paint((Vector2(x, y) + 0.5f) / Vector2(size) * 2.0f - 1.0f);
+                                 const glm::u8vec4 stored =
+                                     glm::convertLinearToSRGB(glm::clamp(light, 0.0f, 1.0f)) * 255.0f + 0.5f;
+                                 pixels.insert(pixels.end(), {stored.r, stored.g, stored.b, stored.a});
+                             }
+                         }
+                         return pixels;
+                     })
+                     .share();
     }
+    auto texture = Texture::Create(size);
+    // Until the paint is dry the body is clear, as a premultiplied zero is.
+    if (!IsReady(pixels)) texture->SetPixels(std::vector<uint8_t>(std::size_t(size.x) * std::size_t(size.y) * 4));
     auto material = SkyMaterial("SkyPainting", queue);
-    material->SetTexture("_MainTex", Texture::Create(size, pixels));
+    material->SetTexture("_MainTex", texture);
     material->SetFloat("_NominalLuminance", nominalLuminance);
     material->SetFloat("_Luminance", nominalLuminance);
-    return material;
+    MeshRenderer& part = AddPart(parent, name, std::move(shape), std::move(material));
+    part.Object().Add<SkyPainting>(pixels, std::move(texture));
+    return part;
 }
 
-void AddBody(SceneObject& parent, std::string name, const Apparition& where, std::shared_ptr<Material> painting) {
+void AddBody(SceneObject& parent, const std::string& name, const Apparition& where, Vector2Int size,
+             float nominalLuminance, std::function<Vector4(Vector2)> paint) {
     const Quaternion heading = Euler(-where.elevation, where.yaw, 0);
-    const float size = 2 * SkyRadius * std::tan(glm::radians(where.degreesAcross / 2));
-    auto& body = AddPart(parent, std::move(name), shapes::Quad(Vector2(size)), std::move(painting)).Object();
+    const float across = 2 * SkyRadius * std::tan(glm::radians(where.degreesAcross / 2));
+    auto& body =
+        AddPainting(parent, name, shapes::Quad(Vector2(across)), size, Bodies, nominalLuminance, std::move(paint))
+            .Object();
     body.SetLocalPose({heading * axis::Forward * SkyRadius, heading});
 }
 
@@ -106,6 +130,20 @@ float RingDensity(float radius) {
 
 }  // namespace
 
+SkyPainting::SkyPainting(std::shared_future<std::vector<uint8_t>> pixels, std::shared_ptr<Texture> texture)
+    : _pixels(std::move(pixels)), _texture(std::move(texture)) {
+    if (IsReady(_pixels)) Finish();
+}
+
+void SkyPainting::Finish() {
+    // Once only, even where the painting failed.
+    if (const auto texture = std::exchange(_texture, nullptr)) texture->SetPixels(_pixels.get());
+}
+
+void SkyPainting::Update() {
+    if (_texture && IsReady(_pixels)) Finish();
+}
+
 void AddStars(SceneObject& parent, const StarField& field) {
     Dice dice(1);
     MeshBuilder stars;
@@ -134,7 +172,7 @@ void AddStars(SceneObject& parent, const StarField& field) {
 
 void AddEarth(SceneObject& parent, const Apparition& where, float nominalLuminance) {
     const Quaternion earthFromView = Euler(12, -8, 0) * Euler(0, 0, 16);
-    const auto paint = [&](Vector2 point) {
+    const auto paint = [=](Vector2 point) {
         point *= 1.08f;
         const float radius = glm::length(point);
         const Vector3 normal = OnBall(point);
@@ -145,13 +183,13 @@ void AddEarth(SceneObject& parent, const Apparition& where, float nominalLuminan
         const Vector3 ground = cover > 0 ? EarthAlbedo(earthFromView * normal) * cover : Vector3();
         return Vector4(Lerp(ground, Rgb(0x78b0ff), air) * (day + 0.004f), cover);
     };
-    AddBody(parent, "Earth", where, Painting({288, 288}, Bodies, nominalLuminance, paint));
+    AddBody(parent, "Earth", where, {288, 288}, nominalLuminance, paint);
 }
 
 void AddRingedPlanet(SceneObject& parent, const Apparition& where, float nominalLuminance) {
     const Vector3 pole = Euler(-19, 0, 22) * axis::Up;
     const Vector3 toSun = Normalized(where.toSun);
-    const auto paint = [&](Vector2 point) {
+    const auto paint = [=](Vector2 point) {
         point *= 2.3f;
         const Vector3 normal = OnBall(point);
         const float cover = glm::smoothstep(1.008f, 0.992f, glm::length(point));
@@ -167,7 +205,7 @@ void AddRingedPlanet(SceneObject& parent, const Apparition& where, float nominal
         const Vector4 ring = Vector4(Rgb(0xbcaa8c) * shade * 0.75f, 1) * RingDensity(glm::length(onRing));
         return onRing.z < 0 ? ring + ball * (1 - ring.a) : ball + ring * (1 - ball.a);
     };
-    AddBody(parent, "Planet", where, Painting({448, 448}, Bodies, nominalLuminance, paint));
+    AddBody(parent, "Planet", where, {448, 448}, nominalLuminance, paint);
 }
 
 void AddMilkyWay(SceneObject& parent, Vector3 pole, float nominalLuminance) {
@@ -175,7 +213,7 @@ void AddMilkyWay(SceneObject& parent, Vector3 pole, float nominalLuminance) {
     const auto directionOf = [](Vector2 point) {
         return Euler(-HalfWidth * point.y, 180 * point.x, 0) * axis::Forward;
     };
-    const auto paint = [&](Vector2 point) {
+    const auto paint = [=](Vector2 point) {
         const Vector3 direction = directionOf(point);
         const float core = std::exp(-std::pow((point.x + 0.2f) * 3.6f, 2.0f));
         const float clouds = Noise(direction * 6.0f, 5);
@@ -189,7 +227,7 @@ void AddMilkyWay(SceneObject& parent, Vector3 pole, float nominalLuminance) {
     MeshData band = shapes::Surface(
         {48, 8}, [&](Vertex& vertex) { vertex.position = directionOf(vertex.uv * 2.0f - 1.0f) * SkyRadius; });
     auto& galaxy =
-        AddPart(parent, "MilkyWay", std::move(band), Painting({896, 160}, Galaxy, nominalLuminance, paint)).Object();
+        AddPainting(parent, "MilkyWay", std::move(band), {896, 160}, Galaxy, nominalLuminance, paint).Object();
     galaxy.SetLocalRotation(LookRotation(axis::Forward - pole * pole.z, pole));
 }
 

@@ -1,11 +1,31 @@
 #pragma once
 
+#include <future>
+#include <memory>
+#include <vector>
+
 #include "playback/environment/places/Scenery.h"
 
 /// What the open places have in their skies.
 namespace RidizuZO::scenery {
 
 inline constexpr float SkyRadius = 900;
+
+/// Puts a painting of the sky into its texture once it is painted, which is done away from the main thread so that a
+/// place opens, and a room's voices go on, without waiting for its sky. Main thread.
+class SkyPainting final : public Component {
+public:
+    SkyPainting(std::shared_future<std::vector<uint8_t>> pixels, std::shared_ptr<Texture> texture);
+
+    /// Waits for the paint, if need be, and puts it in: for a picture of a place that never wakes.
+    void Finish();
+
+private:
+    void Update() override;
+
+    std::shared_future<std::vector<uint8_t>> _pixels;
+    std::shared_ptr<Texture> _texture;  // Until the painting is in.
+};
 
 struct StarField {
     int count = 0;

@@ -5,6 +5,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "playback/environment/RectangleLightPass.h"
+#include "playback/environment/places/Heavens.h"
 #include "playback/environment/places/Places.h"
 
 namespace RidizuZO {
@@ -49,6 +50,7 @@ std::shared_ptr<Texture> TakePictureOf(SceneModelNames scene, Vector2Int size) {
     studio.SetActive(false);
     SceneObject& place = Instantiate(EnvironmentTemplate(scene).value(), &studio);
     place.SetEulerAngles({0, shot.rootYaw, 0});
+    for (scenery::SkyPainting* painting : place.GetAllInChildren<scenery::SkyPainting>()) painting->Finish();
 
     auto parts = place.GetAllInChildren<MeshRenderer>();
     std::erase_if(parts, [](const MeshRenderer* part) { return !part->Object().Parent()->IsActiveSelf(); });
