@@ -95,10 +95,12 @@ protected:
 
 TEST_F(HeadsetRoad, TheTriggerOpensAFilmWhoseHalvesGoToTheirEyes) {
     Start(false);
-    // The runtime's controller rests, with the laser on a tile once the library lists them. A press is held long
-    // enough for a frame to see it.
-    ASSERT_TRUE(Answers("getVideoList", "Halves 11"));
-    display.Do(fmt::format("mousemove {} {} mousedown 1 sleep 0.3 mouseup 1", KeysWindow.x, KeysWindow.y));
+    // The runtime's controller rests, with the laser on a tile once the list shows them. The press is held until the
+    // program has answered twice, in frames after it began, so that a frame sees it however slow the frames are.
+    ASSERT_TRUE(Answers("getVideoList", R"("result_UI":[{"name":"Halves)"));
+    display.Do(fmt::format("mousemove {} {} mousedown 1", KeysWindow.x, KeysWindow.y));
+    for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(Answers("getVideoList", "Halves 11"));
+    display.Do("mouseup 1");
     ASSERT_TRUE(Shows(LeftEyeScreen, Red));
     ExpectEachEyeItsHalf();
     Quit();

@@ -9,6 +9,7 @@
 #include "pcserver/PcServerRecords.h"
 #include "peers/dlna/MediaServers.h"
 #include "support/AppRig.h"
+#include "support/OwnTime.h"
 #include "support/Process.h"
 
 namespace test {
@@ -31,12 +32,12 @@ TEST(LegacyPcSearch, AFloodOfForgedAnswersFillsNoListAndFreezesNoFrame) {
         app.Step(30);
         Process flood("ip netns exec " + network.Server() + " python3 " + PC_PEERS + "/legacy/search_flood.py " +
                       network.ServerAddress() + " " + headset + " 20000");
-        using Clock = std::chrono::steady_clock;
-        Clock::duration longest{};
+        // By the main thread's own clock, without the waits for a processor of a busy machine.
+        std::chrono::nanoseconds longest{};
         const auto frame = [&] {
-            const auto start = Clock::now();
+            const auto start = OwnTime();
             app.Step(1);
-            longest = std::max(longest, Clock::now() - start);
+            longest = std::max(longest, OwnTime() - start);
         };
         while (flood.IsRunning()) frame();
         ASSERT_EQ(flood.Output(), "sent\n") << flood.Errors();

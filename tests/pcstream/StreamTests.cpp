@@ -197,8 +197,10 @@ TEST_F(Stream, PointerButtonsWheelAndKeysReachThePc) {
     PAIHighStream& stream = PAIHighStream::instance();
     stream.send_mouse_pos(1, 5, 5, 10, 10);  // Refused: control is off.
     _connector->enable_control(true);
+    // The middle goes out as (32767, 32767), just short of it: the pixel before the middle, and not the display's own
+    // middle, where its pointer starts.
     _connector->send_mouse_pos(1, 5, 5, 10, 10);
-    ASSERT_TRUE(test::Eventually([&] { return screen.Pointer() == std::pair{512, 384}; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(test::Eventually([&] { return screen.Pointer() == std::pair{511, 383}; }, std::chrono::seconds(10)))
         << peer.Output() << screen.Pointer().first << "," << screen.Pointer().second;
     _connector->send_mouse_pos(1, 2.5f, 7.5f, 10, 10);
     ASSERT_TRUE(test::Eventually([&] { return screen.Pointer() == std::pair{256, 575}; }));

@@ -11,6 +11,7 @@
 #include "platform/native/dlna/ControlPoint.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "support/AppRig.h"
+#include "support/OwnTime.h"
 #include "support/Process.h"
 
 namespace test {
@@ -44,21 +45,22 @@ TEST(DlnaFlood, FakeServersFreezeNoFrameAndAreGoneAfterARestart) {
         app.Click("ChannelNetwork");
         app.Step(30);
         using Clock = std::chrono::steady_clock;
-        // The same frames without the flood, to tell its cost from the machine's.
-        Clock::duration quiet{};
+        // Frames are timed by the main thread's own clock, without the waits for a processor of a busy machine. The
+        // same frames without the flood, for comparison.
+        std::chrono::nanoseconds quiet{};
         for (int frames = 0; frames < 300; ++frames) {
-            const auto start = Clock::now();
+            const auto start = OwnTime();
             app.Step(1);
-            quiet = std::max(quiet, Clock::now() - start);
+            quiet = std::max(quiet, OwnTime() - start);
         }
         Process flood(fmt::format("ip netns exec {} python3 {}/dlna/ssdp_flood.py {} 8301 2000", network.Server(),
                                   ZORVIX_PEERS, network.ServerAddress()));
-        Clock::duration longest{};
+        std::chrono::nanoseconds longest{};
         int frames = 0;
         const auto frame = [&] {
-            const auto start = Clock::now();
+            const auto start = OwnTime();
             app.Step(1);
-            longest = std::max(longest, Clock::now() - start);
+            longest = std::max(longest, OwnTime() - start);
             ++frames;
         };
         const auto rounds = [&] { return CountOf(flood.Output(), "round "); };

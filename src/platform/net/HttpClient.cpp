@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Strings.h"
+#include "platform/core/ThreadPool.h"
 
 namespace platform {
 namespace {
@@ -179,6 +180,26 @@ HttpResponse Exchange(const HttpRequest& request, const std::stop_token& byCalle
 }
 
 }  // namespace
+
+PendingRequest& PendingRequest::operator=(PendingRequest&& other) noexcept {
+    if (this != &other) {
+        LetGo();
+        _response = std::move(other._response);
+        _thread = std::move(other._thread);
+    }
+    return *this;
+}
+
+PendingRequest::~PendingRequest() {
+    LetGo();
+}
+
+void PendingRequest::LetGo() {
+    if (!_thread.joinable()) return;
+    _thread.request_stop();
+    // The pool's thread joins it, when the task that holds it is dropped there.
+    ThreadPool::Shared().Post([thread = std::make_shared<std::jthread>(std::move(_thread))] {});
+}
 
 bool PendingRequest::IsDone() const {
     return _response.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

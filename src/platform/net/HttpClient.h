@@ -52,6 +52,13 @@ struct HttpResponse {
 ///     if (request.Response().IsSuccess()) ...
 class PendingRequest {
 public:
+    PendingRequest() = default;
+    PendingRequest(PendingRequest&&) noexcept = default;
+    PendingRequest& operator=(PendingRequest&& other) noexcept;
+    /// Cancels the request if it still runs. Its thread ends elsewhere: the caller, often the main thread in a
+    /// frame, never waits for it, not even for the moment a finished one takes to end.
+    ~PendingRequest();
+
     bool IsDone() const;
 
     /// Blocks until the request is done.
@@ -61,6 +68,8 @@ public:
 
 private:
     friend class HttpClient;
+
+    void LetGo();
 
     std::shared_future<HttpResponse> _response;
     std::jthread _thread;

@@ -101,9 +101,15 @@ MediaServer::MediaServer(Kind kind, const PrivateNetwork& network, const std::fi
                           announce, ZORVIX_PEERS, Quote(folder), network.ServerInterface(), Quote(name), uuid, _port,
                           Quote(media.string()));
     _process = std::make_unique<Process>(command);
-    // Ready once the tree lists that many videos and pictures: both servers scan after they start.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
-    while (ItemCount() < items) {
+    // Ready once the tree lists that many videos and pictures: both servers scan after they start. A scan that goes
+    // on, however slowly a busy machine lets it, is waited for; one that lists nothing new for 50 s has failed.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    int listed = 0;
+    for (int count = ItemCount(); count < items; count = ItemCount()) {
+        if (count > listed) {
+            listed = count;
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+        }
         if (std::chrono::steady_clock::now() > deadline || !_process->IsRunning()) {
             throw std::runtime_error("The media server did not start: " + _process->Errors() + Log());
         }

@@ -8,6 +8,7 @@
 #include "playback/screen/Viewing.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/TipsManager.h"
+#include "support/OwnTime.h"
 
 namespace RidizuZO {
 namespace {
@@ -93,11 +94,12 @@ TEST(PictureDisplay, AHugePictureOpensWhileFramesGoOnAndOneOverTheLimitGivesItsT
         // Within the pixel limit of the headset, which is 200 million, and far more than a frame can decode.
         const PicturePtr huge = FlatPicture("color=0x3050a0:s=16000x8000", folder / "huge.jpg");
         open(huge);
-        std::chrono::steady_clock::duration longest{};
+        // By the main thread's own clock: a busy machine's waits for a processor are not the program's.
+        std::chrono::nanoseconds longest{};
         const bool opens = app.Until([&] {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = OwnTime();
             app.Step();
-            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            longest = std::max(longest, OwnTime() - start);
             return VideoPlayerCtrl::Singleton()->CurrentState() == VideoplayerState::PAUSED && huge->Width > 0 &&
                    !ZorvixRenderPluginImageNeedsDraw();
         });

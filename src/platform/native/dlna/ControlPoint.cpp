@@ -74,6 +74,12 @@ void ControlPoint::Startup() {
         _isWanted = true;
         if (!std::exchange(_isHooked, true)) UpnpStack::Instance().OnStarted([this] { Restarted(); });
     }
+    // Starting the stack waits for threads of its own to start, which a busy machine may keep waiting for a while:
+    // the caller, as a rule the main thread, goes on.
+    _searches.Post([this] { Register(); });
+}
+
+void ControlPoint::Register() {
     if (const int result = UpnpStack::Instance().Start(); result != UPNP_E_SUCCESS) return;
     {
         const std::scoped_lock guard(_lock);
@@ -110,7 +116,7 @@ void ControlPoint::Restarted() {
         std::erase_if(_servers, [](const auto& entry) { return !entry.second.isAnnounced; });
     }
     Log.Write(3, "The control point registers again on the new UPnP stack");
-    Startup();
+    Register();
 }
 
 bool ControlPoint::MayTakeNewServer(const std::string& host) {

@@ -59,6 +59,8 @@ private:
 
     /// After the stack started anew: the search that was wanted registers again.
     void Restarted();
+    /// Starts the stack if need be and registers with it, unless a shutdown came first; then searches.
+    void Register();
     /// Whether one more new server may be taken now; counts it. Under _lock.
     bool MayTakeNewServer(const std::string& host);
 
