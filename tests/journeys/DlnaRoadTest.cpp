@@ -41,6 +41,10 @@ struct Road {
     std::string film;  ///< Its title, as the server gives it.
 };
 
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << (road.kind == MediaServer::Kind::Minidlna ? "minidlna" : "gerbera") << ", to " << road.film;
+}
+
 /// The program runs on the client's side of a private network, and its automation server listens there: the test
 /// works it with the mouse, and asks the server what it shows only to know when to.
 class DlnaJourney : public Journey {
