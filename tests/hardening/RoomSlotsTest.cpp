@@ -21,11 +21,14 @@ bool Run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-/// A namespace beside this one, joined by a pair of virtual interfaces: this side .1, the stranger's .2.
+/// A namespace beside this one, joined by a pair of virtual interfaces: this side .1, the stranger's .2. This side is
+/// first a namespace of the test's own, which the server it starts shares: an interface that came up where the other
+/// tests run would be a network that comes and goes under their programs.
 struct StrangersNetwork {
     StrangersNetwork() {
         const std::string a = "zra" + tag, b = "zrb" + tag;
-        isMade = Run("ip netns add " + name) && Run(fmt::format("ip link add {} type veth peer name {}", a, b)) &&
+        isMade = unshare(CLONE_NEWNET) == 0 && Run("ip link set lo up") && Run("ip netns add " + name) &&
+                 Run(fmt::format("ip link add {} type veth peer name {}", a, b)) &&
                  Run(fmt::format("ip link set {} netns {}", b, name)) &&
                  Run(fmt::format("ip addr add {}.1/24 dev {}", subnet, a)) && Run("ip link set " + a + " up") &&
                  Run(fmt::format("ip -n {} addr add {}.2/24 dev {}", name, subnet, b)) &&
