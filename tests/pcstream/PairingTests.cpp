@@ -283,6 +283,70 @@ TEST(StreamPanel, MonitorsCycleAndALostPcCanBeRetried) {
     });
 }
 
+/// A tip floats below its button, outside the panel's layout: while the pointer rests on any of the panel's buttons,
+/// and after a click on Home until the panel goes, the panel keeps its height and its top, and the picture's bottom
+/// rows stay in sight above it.
+TEST(StreamPanel, ItsTipsNeitherGrowItNorCoverThePicture) {
+    PeerScreen screen(1280, 720);
+    const std::string uuid = "9a1d3c5e-7b2f-4e6a-8c0d-1f3b5d7e9a2c";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    const PcPeer peer({.monitors = {&screen}, .paint = true, .paired = {uuid}});
+    rig.Run([&](App& app) {
+        PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        ExpectQuarters(app);
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+        SceneObject& bar = app.Find("InterfacePlayerAPI");
+        app.Find("InterfacePlayerAPI/Buttons/BackToHome");
+        app.Step(3);
+        const float height = RectOf(bar).Height();
+        const Vector3 top = App::PointOf(bar, {0.5f, 1});
+        const float unit = glm::distance(App::PointOf(bar, {0, 1}), App::PointOf(bar, {1, 1})) / RectOf(bar).Width();
+        app.SavePicture(testing::TempDir() + "pcstream-tips-before.png");
+
+        const std::vector<std::string> buttons{"BackToHome",     "SwitchScreen",  "SwitchScene",
+                                               "StreamSettings", "SwitchControl", "OpenKeyboard"};
+        auto keepsItsPlace = [&](const std::string& where) {
+            EXPECT_NEAR(RectOf(bar).Height(), height, 0.5f) << where;
+            EXPECT_LT(glm::distance(App::PointOf(bar, {0.5f, 1}), top), unit / 2) << where;
+            for (const std::string& name : buttons) {
+                const std::string tip = "InterfacePlayerAPI/Buttons/" + name + "/Tip";
+                if (App::Shows(tip)) EXPECT_LT(App::PointOf(app.Find(tip), {0.5f, 1}).y, top.y) << where << ": " << tip;
+            }
+        };
+        auto pictureBottomInSight = [&](const std::string& where) {
+            for (const float x : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+                EXPECT_THAT(app.ColorAt(OnPlane(x, -0.95f)), IsNear(x < 0 ? Color{0, 0, 1} : Color{1, 1, 1}, 0.15f))
+                    << where << " at " << x;
+            }
+        };
+        pictureBottomInSight("before");
+        for (const std::string& name : buttons) {
+            SceneObject& button = app.Find("InterfacePlayerAPI/Buttons/" + name);
+            app.PointAt(button);
+            app.Advance(1);
+            EXPECT_TRUE(App::Shows("InterfacePlayerAPI/Buttons/" + name + "/Tip")) << name;
+            keepsItsPlace("resting on " + name);
+            pictureBottomInSight("resting on " + name);
+            if (name == "SwitchScene") app.SavePicture(testing::TempDir() + "pcstream-tips-scene.png");
+        }
+
+        // One click, with the pointer left on Home, as the tip's delay runs out while the screen fades.
+        app.PointAt(app.Find("InterfacePlayerAPI/Buttons/SwitchScreen"));
+        app.PointAt(app.Find("InterfacePlayerAPI/Buttons/BackToHome"));
+        app.Hold();
+        app.Release();
+        int frames = 0;
+        for (double waited = 0; waited < 1 && App::Shows("InterfacePlayerAPI"); waited += 0.05, ++frames) {
+            keepsItsPlace(fmt::format("{:.2f} s after Home", waited));
+            app.Advance(0.05);
+        }
+        EXPECT_GT(frames, 4);
+        EXPECT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+    });
+}
+
 }  // namespace
 }  // namespace RidizuZO
 

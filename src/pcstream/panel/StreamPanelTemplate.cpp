@@ -6,6 +6,7 @@
 #include "playback/environment/menu/SceneSelect.h"
 #include "shell/interface/Layout.h"
 #include "shell/theme/Controls.h"
+#include "shell/widgets/SpriteButtonWithTipBehaviour.h"
 
 namespace RidizuZO {
 namespace {
@@ -23,8 +24,11 @@ constexpr SpriteButtonColorConfig SurfaceColors{{theme::Raised, theme::Raised, t
 constexpr SpriteButtonColorConfig MarkColors{{theme::Track, theme::TextMuted, theme::TextMuted, theme::Control},
                                              {theme::TextColor, theme::AccentLight, theme::AccentLight, theme::Track}};
 
+/// Its tip shows below it while it is hovered, away from the picture above the panel.
 SpriteButton& PanelButton(SceneObject& row, std::string name, IconName icon, Caption tip) {
-    return IconButton(row, std::move(name), icon, {}, {.tip = std::move(tip), .tipIsBelow = true});
+    SpriteButton& button = IconButton(row, std::move(name), icon, {}, {.tip = std::move(tip), .tipIsBelow = true});
+    button.Object().Add<SpriteButtonWithTipBehaviour>();
+    return button;
 }
 
 void BuildDelay(SceneObject& row, StreamPanel::Slots& slots) {
