@@ -38,26 +38,42 @@ void InsertLocation(Transaction& transaction, const BaseFileInfo& record) {
 /// The listings of many records, table by table and several to a statement.
 void InsertLocations(Transaction& transaction, const RecordList& records) {
     constexpr std::size_t Batch = 64;
-    for (const rows::RecordTable* table : {&rows::Videos(), &rows::Pictures(), &Directories()}) {
-        const std::string batch = InsertLocationsQuery(*table, Batch);
-        const std::string one = InsertLocationsQuery(*table, 1);
-        SqlValues values;
-        const auto flush = [&] {
-            if (values.size() == 2 * Batch) {
-                transaction.Run(batch, values);
-            } else {
-                for (std::size_t at = 0; at < values.size(); at += 2)
-                    transaction.Run(one, {values[at], values[at + 1]});
-            }
-            values.clear();
-        };
-        for (const RecordPtr& record : records) {
-            if (!record || ListedIn(*record) != table) continue;
+    static constexpr std::array Tables{&rows::Videos, &rows::Pictures, &Directories};
+    // Made once: a scan lists thousands of folders.
+    static const auto queries = [] {
+        std::array<std::pair<std::string, std::string>, Tables.size()> texts;
+        for (std::size_t at = 0; at < Tables.size(); ++at) {
+            texts[at] = {InsertLocationsQuery(Tables[at](), Batch), InsertLocationsQuery(Tables[at](), 1)};
+        }
+        return texts;
+    }();
+
+    SqlValues values;
+    const auto flush = [&](std::size_t table) {
+        const auto& [batch, one] = queries[table];
+        if (values.size() == 2 * Batch) {
+            transaction.Run(batch, values);
+        } else {
+            for (std::size_t at = 0; at < values.size(); at += 2) transaction.Run(one, {values[at], values[at + 1]});
+        }
+        values.clear();
+    };
+    // Each record's table is told once; the statements still go table by table, in the records' order.
+    std::array<std::vector<const BaseFileInfo*>, Tables.size()> listed;
+    for (const RecordPtr& record : records) {
+        if (!record) continue;
+        const rows::RecordTable* table = ListedIn(*record);
+        for (std::size_t at = 0; at < Tables.size(); ++at) {
+            if (table == &Tables[at]()) listed[at].push_back(record.get());
+        }
+    }
+    for (std::size_t table = 0; table < Tables.size(); ++table) {
+        for (const BaseFileInfo* record : listed[table]) {
             values.emplace_back(record->PathOrUrl);
             values.emplace_back(record->Location);
-            if (values.size() == 2 * Batch) flush();
+            if (values.size() == 2 * Batch) flush(table);
         }
-        flush();
+        flush(table);
     }
 }
 
@@ -198,15 +214,25 @@ bool DataBaseManager::InsertFileLocation(const RecordList& records) {
 }
 
 void DataBaseManager::InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
-                                    std::span<const PicturePtr> pictures, const RecordList& listing) {
-    // One commit for all that a folder adds, rather than one for each kind of row.
-    _sqLiteWrapper->Write([&](Transaction& transaction) {
+                                    std::span<const PicturePtr> pictures, const RecordList& listing,
+                                    ListingCommit commit) {
+    // One transaction for all that a folder adds, rather than one for each kind of row.
+    const auto statements = [&](Transaction& transaction) {
         rows::InsertRows(transaction, Directories(), folders);
         rows::InsertRows(transaction, Videos(), videos);
         rows::InsertRows(transaction, Pictures(), pictures);
         InsertLocations(transaction, listing);
-    });
+    };
+    if (commit == ListingCommit::Soon) {
+        _sqLiteWrapper->WriteSoon(statements);
+    } else {
+        _sqLiteWrapper->Write(statements);
+    }
     NoteVideoSizes(videos);
+}
+
+void DataBaseManager::CommitListings() {
+    _sqLiteWrapper->CommitHeld();
 }
 
 bool DataBaseManager::InsertVideoLocation(const VideoFileInfo& video) {
