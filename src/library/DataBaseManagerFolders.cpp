@@ -39,25 +39,18 @@ void InsertLocation(Transaction& transaction, const BaseFileInfo& record) {
 void InsertLocations(Transaction& transaction, const RecordList& records) {
     constexpr std::size_t Batch = 64;
     static constexpr std::array Tables{&rows::Videos, &rows::Pictures, &Directories};
-    // Made once: a scan lists thousands of folders.
+    // The statements for 1 to `Batch` rows, made once: a scan lists thousands of folders of a few files each.
     static const auto queries = [] {
-        std::array<std::pair<std::string, std::string>, Tables.size()> texts;
+        std::array<std::vector<std::string>, Tables.size()> texts;
         for (std::size_t at = 0; at < Tables.size(); ++at) {
-            texts[at] = {InsertLocationsQuery(Tables[at](), Batch), InsertLocationsQuery(Tables[at](), 1)};
+            texts[at].resize(1);
+            for (std::size_t count = 1; count <= Batch; ++count) {
+                texts[at].push_back(InsertLocationsQuery(Tables[at](), count));
+            }
         }
         return texts;
     }();
 
-    SqlValues values;
-    const auto flush = [&](std::size_t table) {
-        const auto& [batch, one] = queries[table];
-        if (values.size() == 2 * Batch) {
-            transaction.Run(batch, values);
-        } else {
-            for (std::size_t at = 0; at < values.size(); at += 2) transaction.Run(one, {values[at], values[at + 1]});
-        }
-        values.clear();
-    };
     // Each record's table is told once; the statements still go table by table, in the records' order.
     std::array<std::vector<const BaseFileInfo*>, Tables.size()> listed;
     for (const RecordPtr& record : records) {
@@ -67,13 +60,19 @@ void InsertLocations(Transaction& transaction, const RecordList& records) {
             if (table == &Tables[at]()) listed[at].push_back(record.get());
         }
     }
+    SqlValues values;
     for (std::size_t table = 0; table < Tables.size(); ++table) {
-        for (const BaseFileInfo* record : listed[table]) {
-            values.emplace_back(record->PathOrUrl);
-            values.emplace_back(record->Location);
-            if (values.size() == 2 * Batch) flush(table);
+        const std::span<const BaseFileInfo* const> all = listed[table];
+        for (std::size_t next = 0; next < all.size();) {
+            const std::size_t count = std::min(all.size() - next, Batch);
+            values.clear();
+            for (const BaseFileInfo* record : all.subspan(next, count)) {
+                values.emplace_back(record->PathOrUrl);
+                values.emplace_back(record->Location);
+            }
+            transaction.Run(queries[table][count], values);
+            next += count;
         }
-        flush(table);
     }
 }
 
