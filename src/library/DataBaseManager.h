@@ -20,6 +20,8 @@ class SQLiteWrapper;
 
 using UrlList = std::vector<std::string>;
 
+enum class ListingCommit { Now, Soon };
+
 /// The one way into the media library, the SQLite file "DBTest" in the data folder. Waking opens and repairs it.
 ///
 /// - Any thread may call any method. Statements run at once on the calling thread, and each call that writes is one
@@ -148,9 +150,13 @@ public:
 
     /// Lists each folder, video and picture in its `Location`. Drives, special folders and the rest are passed over.
     bool InsertFileLocation(const RecordList& records);
-    /// What a scan found in one folder: the new rows, then the folder's whole listing, in one transaction.
+    /// What a scan found in one folder: the new rows, then the folder's whole listing, in one transaction. `Soon`
+    /// lets its commit wait a moment, to be shared with the listings that follow (see `SQLiteWrapper::WriteSoon`).
     void InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
-                       std::span<const PicturePtr> pictures, const RecordList& listing);
+                       std::span<const PicturePtr> pictures, const RecordList& listing,
+                       ListingCommit commit = ListingCommit::Now);
+    /// Stores at once the listings whose commit waits.
+    void CommitListings();
     bool InsertVideoLocation(const VideoFileInfo& video);
     bool InsertPictureLocation(const PictureFileInfo& picture);
     bool InsertDirectoryLocation(const DirectoryFileInfo& folder);

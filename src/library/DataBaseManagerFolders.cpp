@@ -38,26 +38,41 @@ void InsertLocation(Transaction& transaction, const BaseFileInfo& record) {
 /// The listings of many records, table by table and several to a statement.
 void InsertLocations(Transaction& transaction, const RecordList& records) {
     constexpr std::size_t Batch = 64;
-    for (const rows::RecordTable* table : {&rows::Videos(), &rows::Pictures(), &Directories()}) {
-        const std::string batch = InsertLocationsQuery(*table, Batch);
-        const std::string one = InsertLocationsQuery(*table, 1);
-        SqlValues values;
-        const auto flush = [&] {
-            if (values.size() == 2 * Batch) {
-                transaction.Run(batch, values);
-            } else {
-                for (std::size_t at = 0; at < values.size(); at += 2)
-                    transaction.Run(one, {values[at], values[at + 1]});
+    static constexpr std::array Tables{&rows::Videos, &rows::Pictures, &Directories};
+    // The statements for 1 to `Batch` rows, made once: a scan lists thousands of folders of a few files each.
+    static const auto queries = [] {
+        std::array<std::vector<std::string>, Tables.size()> texts;
+        for (std::size_t at = 0; at < Tables.size(); ++at) {
+            texts[at].resize(1);
+            for (std::size_t count = 1; count <= Batch; ++count) {
+                texts[at].push_back(InsertLocationsQuery(Tables[at](), count));
             }
-            values.clear();
-        };
-        for (const RecordPtr& record : records) {
-            if (!record || ListedIn(*record) != table) continue;
-            values.emplace_back(record->PathOrUrl);
-            values.emplace_back(record->Location);
-            if (values.size() == 2 * Batch) flush();
         }
-        flush();
+        return texts;
+    }();
+
+    // Each record's table is told once; the statements still go table by table, in the records' order.
+    std::array<std::vector<const BaseFileInfo*>, Tables.size()> listed;
+    for (const RecordPtr& record : records) {
+        if (!record) continue;
+        const rows::RecordTable* table = ListedIn(*record);
+        for (std::size_t at = 0; at < Tables.size(); ++at) {
+            if (table == &Tables[at]()) listed[at].push_back(record.get());
+        }
+    }
+    SqlValues values;
+    for (std::size_t table = 0; table < Tables.size(); ++table) {
+        const std::span<const BaseFileInfo* const> all = listed[table];
+        for (std::size_t next = 0; next < all.size();) {
+            const std::size_t count = std::min(all.size() - next, Batch);
+            values.clear();
+            for (const BaseFileInfo* record : all.subspan(next, count)) {
+                values.emplace_back(record->PathOrUrl);
+                values.emplace_back(record->Location);
+            }
+            transaction.Run(queries[table][count], values);
+            next += count;
+        }
     }
 }
 
@@ -198,15 +213,25 @@ bool DataBaseManager::InsertFileLocation(const RecordList& records) {
 }
 
 void DataBaseManager::InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
-                                    std::span<const PicturePtr> pictures, const RecordList& listing) {
-    // One commit for all that a folder adds, rather than one for each kind of row.
-    _sqLiteWrapper->Write([&](Transaction& transaction) {
+                                    std::span<const PicturePtr> pictures, const RecordList& listing,
+                                    ListingCommit commit) {
+    // One transaction for all that a folder adds, rather than one for each kind of row.
+    const auto statements = [&](Transaction& transaction) {
         rows::InsertRows(transaction, Directories(), folders);
         rows::InsertRows(transaction, Videos(), videos);
         rows::InsertRows(transaction, Pictures(), pictures);
         InsertLocations(transaction, listing);
-    });
+    };
+    if (commit == ListingCommit::Soon) {
+        _sqLiteWrapper->WriteSoon(statements);
+    } else {
+        _sqLiteWrapper->Write(statements);
+    }
     NoteVideoSizes(videos);
+}
+
+void DataBaseManager::CommitListings() {
+    _sqLiteWrapper->CommitHeld();
 }
 
 bool DataBaseManager::InsertVideoLocation(const VideoFileInfo& video) {

@@ -18,16 +18,31 @@ protected:
         library->RegisterUpdateHookCallback([this](const UpdateInfo& change) {
             const RecordPtr record =
                 change.Info ? change.Info : library->SelectInfoByRowID(change.DataBase, change.Table, change.rowID);
+            const std::lock_guard lock(_lock);
             _reports.push_back(fmt::format("{} {} {}{}", change.Event, change.Table, record ? record->PathOrUrl : "",
                                            record && record->Location ? " in " + *record->Location : ""));
         });
     }
 
-    std::vector<std::string> Take() { return std::exchange(_reports, {}); }
+    std::vector<std::string> Take() {
+        const std::lock_guard lock(_lock);
+        return std::exchange(_reports, {});
+    }
+    size_t Count() {
+        const std::lock_guard lock(_lock);
+        return _reports.size();
+    }
+
+    /// A scan's listing of one new video, whose commit may wait.
+    void ListSoon(const std::string& path) {
+        const VideoPtr video = MakeRecord(path);
+        library->InsertListing({}, std::vector{video}, {}, {video}, ListingCommit::Soon);
+    }
 
     TestLibrary library;
 
 private:
+    std::mutex _lock;  // Reports of a commit that waited come from another thread.
     std::vector<std::string> _reports;
 };
 
@@ -73,6 +88,49 @@ TEST_F(ChangeReports, ASubscriberMayWriteAndMayFail) {
     });
     library->InsertVideoMeta(std::vector<VideoPtr>{MakeRecord("/s/a.mp4"), MakeRecord("/s/b.mp4")});
     EXPECT_EQ(library->GetAllUserStatMessage()["seen"], "2");
+}
+
+TEST_F(ChangeReports, AListingWhoseCommitWaitsIsStoredAndReportedSoonWithoutAnotherWrite) {
+    ListSoon("/s/a.mp4");
+    ASSERT_TRUE(Eventually([&] { return Count() == 2; }));
+    EXPECT_THAT(Take(), ElementsAre("Insert VideosDataTable /s/a.mp4", "Insert VideoLocationTable /s/a.mp4 in /s"));
+    EXPECT_EQ(library.Sql("SELECT Url FROM VideoLocationTable"), "/s/a.mp4");
+}
+
+TEST_F(ChangeReports, AnyOtherWriteStoresTheListingsThatWaitFirst) {
+    ListSoon("/s/a.mp4");
+    ListSoon("/s/b.mp4");
+    library->InsertVideoMeta(*MakeRecord("/s/c.mp4"));
+    // In the order that the rows were written. The write reports them itself, unless the wait ran out first and the
+    // committer's thread is still at it.
+    ASSERT_TRUE(Eventually([&] { return Count() == 5; }));
+    EXPECT_THAT(Take(), ElementsAre("Insert VideosDataTable /s/a.mp4", "Insert VideoLocationTable /s/a.mp4 in /s",
+                                    "Insert VideosDataTable /s/b.mp4", "Insert VideoLocationTable /s/b.mp4 in /s",
+                                    "Insert VideosDataTable /s/c.mp4"));
+
+    ListSoon("/s/d.mp4");
+    library->CommitListings();
+    ASSERT_TRUE(Eventually([&] { return Count() == 2; }));
+    EXPECT_THAT(Take(), ElementsAre("Insert VideosDataTable /s/d.mp4", "Insert VideoLocationTable /s/d.mp4 in /s"));
+}
+
+TEST_F(ChangeReports, AFailedListingWhoseCommitWaitsTakesBackOnlyItsOwnRows) {
+    ListSoon("/s/a.mp4");
+    const VideoPtr video = MakeRecord("/s/b.mp4");
+    EXPECT_THROW(library->InsertListing({}, std::vector{video}, {}, {video, MakeRecord("/s/without a row.mp4")},
+                                        ListingCommit::Soon),
+                 SqlError);
+    library->CommitListings();
+    ASSERT_TRUE(Eventually([&] { return Count() == 2; }));
+    EXPECT_THAT(Take(), ElementsAre("Insert VideosDataTable /s/a.mp4", "Insert VideoLocationTable /s/a.mp4 in /s"));
+    EXPECT_EQ(library.Sql("SELECT Url FROM VideosDataTable"), "/s/a.mp4");
+}
+
+TEST_F(ChangeReports, ClosingTheLibraryStoresTheListingsThatWait) {
+    ListSoon("/s/a.mp4");
+    library->RegisterUpdateHookCallback({});  // It reads through the library, which is about to go.
+    library.Restart();
+    EXPECT_NE(library->GetVideoMeta("/s/a.mp4"), nullptr);
 }
 
 }  // namespace

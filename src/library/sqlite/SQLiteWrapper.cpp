@@ -118,24 +118,32 @@ std::unique_ptr<Connection> SQLiteWrapper::Open() const {
     return connection;
 }
 
-void SQLiteWrapper::WithConnection(const std::function<void(Connection&)>& work) {
-    std::unique_ptr<Connection> connection;
+std::unique_ptr<Connection> SQLiteWrapper::TakeConnection() {
     if (const std::lock_guard lock(_poolLock); !_connectionPool.empty()) {
-        connection = std::move(_connectionPool.back());
+        std::unique_ptr<Connection> connection = std::move(_connectionPool.back());
         _connectionPool.pop_back();
+        return connection;
     }
-    if (!connection) connection = Open();
+    return Open();
+}
 
-    work(*connection);
-
+void SQLiteWrapper::GiveBack(std::unique_ptr<Connection> connection) {
     const std::lock_guard lock(_poolLock);
     _connectionPool.push_back(std::move(connection));
 }
 
+void SQLiteWrapper::WithConnection(const std::function<void(Connection&)>& work) {
+    std::unique_ptr<Connection> connection = TakeConnection();
+    work(*connection);
+    GiveBack(std::move(connection));
+}
+
 bool SQLiteWrapper::Write(const std::function<void(Transaction&)>& statements) {
     bool changed = false;
-    {
-        const std::lock_guard turn(_writeLock);
+    std::unique_lock turn(_writeLock);
+    // What is held goes first, so that changes are stored and reported in the order that they were made.
+    const bool heldCommitted = CommitHeldLocked();
+    try {
         WithConnection([&](Connection& connection) {
             const int64_t before = connection.TotalChanges();
             Transaction transaction(connection, _changes.HasSubscriber());
@@ -145,9 +153,109 @@ bool SQLiteWrapper::Write(const std::function<void(Transaction&)>& statements) {
             changed = connection.TotalChanges() != before;
             _changes.Queue(std::move(transaction._changes));
         });
+    } catch (...) {
+        turn.unlock();
+        if (heldCommitted) _changes.Deliver();
+        throw;
     }
+    turn.unlock();
     _changes.Deliver();
     return changed;
+}
+
+void SQLiteWrapper::WriteSoon(const std::function<void(Transaction&)>& statements) {
+    bool delivers = false;
+    {
+        const std::lock_guard turn(_writeLock);
+        if (!_held) {
+            std::unique_ptr<Connection> connection = TakeConnection();
+            connection->Run("BEGIN IMMEDIATE");
+            _held = HeldWrites{
+                .connection = std::move(connection), .changes = {}, .since = std::chrono::steady_clock::now()};
+            if (!_committer.joinable()) {
+                _committer = std::jthread([this](const std::stop_token& stop) { CommitWhenDue(stop); });
+            }
+            _heldChanged.notify_all();
+        }
+        Connection& connection = *_held->connection;
+        // A savepoint of its own keeps each call whole, though it shares the transaction.
+        connection.Run("SAVEPOINT soon");
+        {
+            Transaction transaction(connection, _changes.HasSubscriber());
+            try {
+                statements(transaction);
+                connection.Run("RELEASE soon");
+            } catch (...) {
+                try {
+                    connection.Run("ROLLBACK TO soon");
+                    connection.Run("RELEASE soon");
+                } catch (const SqlError& error) {
+                    // Closing the connection rolls back all that it held.
+                    LogHelper::Error("SQLiteWrapper WriteSoon rollback failed, exception:{}", error.what());
+                    _held.reset();
+                }
+                throw;
+            }
+            std::ranges::move(transaction._changes, std::back_inserter(_held->changes));
+        }
+        if (std::chrono::steady_clock::now() - _held->since >= HeldCommitWait) delivers = CommitHeldLocked();
+    }
+    if (delivers) _changes.Deliver();
+}
+
+void SQLiteWrapper::CommitHeld() {
+    bool delivers = false;
+    {
+        const std::lock_guard turn(_writeLock);
+        delivers = CommitHeldLocked();
+    }
+    if (delivers) _changes.Deliver();
+}
+
+bool SQLiteWrapper::CommitHeldLocked() {
+    if (!_held) return false;
+    HeldWrites held = std::move(*_held);
+    _held.reset();
+    _heldChanged.notify_all();
+    try {
+        held.connection->Run("COMMIT");
+    } catch (const SqlError& error) {
+        // Closing the connection rolls back what it held.
+        LogHelper::Error("SQLiteWrapper held commit failed, exception:{}", error.what());
+        return false;
+    }
+    _changes.Queue(std::move(held.changes));
+    GiveBack(std::move(held.connection));
+    return true;
+}
+
+void SQLiteWrapper::CommitWhenDue(const std::stop_token& stop) {
+    std::unique_lock turn(_writeLock);
+    while (!stop.stop_requested()) {
+        if (!_held) {
+            _heldChanged.wait(turn, stop, [&] { return _held.has_value(); });
+            continue;
+        }
+        const auto due = _held->since + HeldCommitWait;
+        // Woken early when another thread commits it, or holds something newer.
+        if (_heldChanged.wait_until(turn, stop, due, [&] { return !_held || _held->since + HeldCommitWait != due; })) {
+            continue;
+        }
+        const bool delivers = CommitHeldLocked();
+        turn.unlock();
+        if (delivers) _changes.Deliver();
+        turn.lock();
+    }
+}
+
+SQLiteWrapper::~SQLiteWrapper() {
+    if (_committer.joinable()) {
+        _committer.request_stop();
+        _committer.join();
+    }
+    // Stored, but not reported: whoever listens may be going too.
+    const std::lock_guard turn(_writeLock);
+    CommitHeldLocked();
 }
 
 bool SQLiteWrapper::ExecuteNoResultQuery(const std::string& sql, const SqlValues& values) {
@@ -199,11 +307,16 @@ std::vector<std::string> SQLiteWrapper::ReadTexts(const std::string& sql, const 
 }
 
 void SQLiteWrapper::VACUUM() {
-    const std::lock_guard turn(_writeLock);
-    WithConnection([](Connection& connection) {
-        connection.Run("VACUUM");
-        connection.Run("PRAGMA wal_checkpoint(TRUNCATE)");
-    });
+    bool heldCommitted = false;
+    {
+        const std::lock_guard turn(_writeLock);
+        heldCommitted = CommitHeldLocked();
+        WithConnection([](Connection& connection) {
+            connection.Run("VACUUM");
+            connection.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+        });
+    }
+    if (heldCommitted) _changes.Deliver();
 }
 
 }  // namespace RidizuZO

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
 #include <tuple>
 
 #include "library/sqlite/ChangeFeed.h"
@@ -41,6 +45,8 @@ public:
     /// Opens or makes the file. One that SQLite calls corrupt, or no database, is set aside and made anew. After any
     /// other failure, such as a lock that outlasts `patience`, it is left alone and each statement tries again.
     explicit SQLiteWrapper(std::filesystem::path file, std::chrono::milliseconds patience = std::chrono::seconds(10));
+    /// Commits what `WriteSoon` holds, without reporting it.
+    ~SQLiteWrapper();
 
     /// Deletes a database that is not open, with the files that SQLite keeps beside it.
     static void DeleteFiles(const std::filesystem::path& file);
@@ -48,6 +54,16 @@ public:
     /// These two return whether a row changed.
     bool Write(const std::function<void(Transaction&)>& statements);
     bool ExecuteNoResultQuery(const std::string& sql, const SqlValues& values = {});
+
+    /// Like `Write`, but the commit may wait for the writes of the next moments to share it, which costs far less
+    /// than a commit of each: at most `HeldCommitWait` after the first of them, and earlier when any other write of any
+    /// thread begins, or `CommitHeld` is called. Until then the rows are not seen by reads, and their changes are not
+    /// reported. A failure of the statements throws; one of the commit itself, once this call has returned, is logged,
+    /// and all that it held is lost.
+    void WriteSoon(const std::function<void(Transaction&)>& statements);
+    /// Stores at once what `WriteSoon` holds, if anything.
+    void CommitHeld();
+    static constexpr std::chrono::milliseconds HeldCommitWait{25};
 
     void Read(const std::string& sql, const SqlValues& values, const RowReader& read);
 
@@ -94,8 +110,21 @@ private:
     /// Runs `work` on a connection of the pool. When that throws, the connection is closed instead of given back,
     /// which also rolls back what it left open.
     void WithConnection(const std::function<void(Connection&)>& work);
+    std::unique_ptr<Connection> TakeConnection();
+    void GiveBack(std::unique_ptr<Connection> connection);
     /// The connection that this thread's `ReadAsOne` holds, or else one from the pool.
     void WithReadingConnection(const std::function<void(Connection&)>& work);
+
+    /// What `WriteSoon` has written and not yet committed: a connection in a transaction, out of the pool.
+    struct HeldWrites {
+        std::unique_ptr<Connection> connection;
+        std::vector<UpdateInfo> changes;
+        std::chrono::steady_clock::time_point since;
+    };
+    /// With `_writeLock` held. Returns whether there were changes to deliver.
+    bool CommitHeldLocked();
+    /// The committer's thread: commits what is held once it is due.
+    void CommitWhenDue(const std::stop_token& stop);
 
     const std::filesystem::path _file;
     const std::chrono::milliseconds _patience;
@@ -103,9 +132,13 @@ private:
 
     // SQLite would order the writers too, but by having them sleep and retry, which stalls the main thread.
     std::mutex _writeLock;
+    std::optional<HeldWrites> _held;  // Guarded by _writeLock.
+    std::condition_variable_any _heldChanged;
 
     std::mutex _poolLock;
     std::vector<std::unique_ptr<Connection>> _connectionPool;  // Guarded by _poolLock.
+
+    std::jthread _committer;  // Started by the first `WriteSoon`, under _writeLock.
 };
 
 }  // namespace RidizuZO

@@ -42,17 +42,17 @@ bool UpdateColumn(SQLiteWrapper& library, const RecordTable& table, std::string_
 void UpdateColumnBelow(Transaction& transaction, const RecordTable& table, std::string_view folder,
                        std::string_view column, const SqlValue& value);
 
-/// Inserts or replaces the records' rows in order, several to a statement.
+/// Inserts or replaces the records' rows in order, several to a statement: a folder of a few files takes one.
 template <class Record>
 void InsertRows(Transaction& transaction, const RecordTable& table, std::span<const std::shared_ptr<Record>> records) {
-    std::size_t next = 0;
     SqlValues values;
-    for (; records.size() - next >= InsertBatch; next += InsertBatch) {
+    for (std::size_t next = 0; next < records.size();) {
+        const std::size_t count = std::min(records.size() - next, InsertBatch);
         values.clear();
-        for (const auto& record : records.subspan(next, InsertBatch)) AddValuesOf(*record, values);
-        transaction.Run(table.insertBatch, values);
+        for (const auto& record : records.subspan(next, count)) AddValuesOf(*record, values);
+        transaction.Run(table.insertRows[count], values);
+        next += count;
     }
-    for (const auto& record : records.subspan(next)) transaction.Run(table.insert, ValuesOf(*record));
 }
 
 /// One transaction, however many there are.

@@ -228,16 +228,20 @@ RecordTable Describe(std::string_view name, std::string_view locationTable, std:
     for (const auto& column : table) names.push_back(column.name);
     const std::vector<char> parameters(Count, '?');
     const std::string row = fmt::format("({})", fmt::join(parameters, ", "));
-    const std::vector<std::string_view> rows(InsertBatch, row);
     const std::string columns = fmt::format("{}", fmt::join(names, ", "));
-    return {
-        .name = name,
-        .locationTable = locationTable,
-        .hiddenColumn = hiddenColumn,
-        .select = fmt::format("SELECT {} FROM {}", fmt::join(names, ", "), name),
-        .read = read,
-        .insert = fmt::format("INSERT OR REPLACE INTO {} ({}) VALUES {}", name, columns, row),
-        .insertBatch = fmt::format("INSERT OR REPLACE INTO {} ({}) VALUES {}", name, columns, fmt::join(rows, ", "))};
+    std::vector<std::string> insertRows(1);
+    for (std::size_t count = 1; count <= InsertBatch; ++count) {
+        const std::vector<std::string_view> rows(count, row);
+        insertRows.push_back(
+            fmt::format("INSERT OR REPLACE INTO {} ({}) VALUES {}", name, columns, fmt::join(rows, ", ")));
+    }
+    return {.name = name,
+            .locationTable = locationTable,
+            .hiddenColumn = hiddenColumn,
+            .select = fmt::format("SELECT {} FROM {}", fmt::join(names, ", "), name),
+            .read = read,
+            .insert = insertRows[1],
+            .insertRows = std::move(insertRows)};
 }
 
 template <class Record, size_t Count>

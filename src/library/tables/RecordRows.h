@@ -34,12 +34,12 @@ struct RecordTable {
 
     /// Inserts or replaces one row, with the values of `ValuesOf`.
     std::string insert;
-    /// The same for `InsertBatch` rows at once, with their values one after the other.
-    std::string insertBatch;
+    /// The same for 1 to `InsertBatch` rows at once (the count is the index), with their values one after the other.
+    std::vector<std::string> insertRows;
 };
 
-/// How many rows `RecordTable::insertBatch` writes. One statement for several rows spares SQLite most of what it does
-/// for each statement; its parameters stay well within the smallest limit that SQLite may be built with.
+/// How many rows `RecordTable::insertRows` writes at most. One statement for several rows spares SQLite most of what it
+/// does for each statement; its parameters stay well within the smallest limit that SQLite may be built with.
 inline constexpr std::size_t InsertBatch = 16;
 
 const RecordTable& Videos();

@@ -66,8 +66,10 @@ bool MayMakeCovers() {
 
 }  // namespace
 
-FolderScan::FolderScan(std::string folder, bool skipsSystemFolders)
-    : _folder(std::move(folder)), _skipsContents(skipsSystemFolders && HelperScript::JudgeNeedSkip(_folder + '/')) {}
+FolderScan::FolderScan(std::string folder, bool ofTheWalk)
+    : _folder(std::move(folder)),
+      _skipsContents(ofTheWalk && HelperScript::JudgeNeedSkip(_folder + '/')),
+      _commit(ofTheWalk ? ListingCommit::Soon : ListingCommit::Now) {}
 
 bool FolderScan::IsGone(const std::string& path, Kind kind) {
     std::error_code error;
@@ -176,7 +178,7 @@ void FolderScan::Store() {
         }
     }
 
-    library.InsertListing(std::exchange(_newFolders, {}), videos, pictures, _allFileInfos);
+    library.InsertListing(std::exchange(_newFolders, {}), videos, pictures, _allFileInfos, _commit);
 }
 
 void FolderScan::ShowIfOpen() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/jobs/Job.h"
+#include "library/DataBaseManager.h"
 #include "media/records/LocalRecords.h"
 
 namespace RidizuZO {
@@ -11,8 +12,10 @@ namespace RidizuZO {
 /// folder between any two steps.
 class FolderScan {
 public:
-    /// A system folder's contents are neither read nor stored, though rows of what has gone from it are dropped.
-    FolderScan(std::string folder, bool skipsSystemFolders);
+    /// In the walk of the whole storage, a system folder's contents are neither read nor stored, though rows of what
+    /// has gone from it are dropped; and a folder's rows may wait a moment to share their commit with those of the
+    /// folders after it, which the walk ends by committing. Its listing is shown, if it is open, all the same.
+    FolderScan(std::string folder, bool ofTheWalk);
 
     /// Throws when the folder cannot be listed, or the library fails.
     Job<> Run();
@@ -34,6 +37,7 @@ private:
 
     const std::string _folder;
     const bool _skipsContents;
+    const ListingCommit _commit;
 
     std::vector<LocalEntry> _videos;
     std::vector<LocalEntry> _pictures;

@@ -6,6 +6,7 @@
 #include "foundation/UIThread.h"
 #include "foundation/helpers/Paths.h"
 #include "foundation/helpers/RecordLists.h"
+#include "library/DataBaseManager.h"
 #include "media/folders/HiddenMarkers.h"
 #include "media/scan/FolderScan.h"
 #include "shell/widgets/TipsManager.h"
@@ -49,12 +50,19 @@ Job<> GetVideoFileTask(std::string folder, std::shared_ptr<Walk> walk) {
     }
 }
 
+/// The last job of the walk commits the folders that wait, so that all is stored once the walk is over.
+void EndWalkJob() {
+    if (DataBaseManager* library = DataBaseManager::Singleton(); library && unfinishedWalkJobs == 1) {
+        library->CommitListings();
+    }
+    --unfinishedWalkJobs;
+}
+
 void QueueWalkJob(Job<> job, CoroutinePriority priority) {
     ++unfinishedWalkJobs;
-    CoroutineManager::StartCoroutine(std::move(job),
-                                     {.onSucceed = [] { --unfinishedWalkJobs; },
-                                      .onException = [](const std::exception&) { --unfinishedWalkJobs; },
-                                      .priority = priority});
+    CoroutineManager::StartCoroutine(
+        std::move(job),
+        {.onSucceed = EndWalkJob, .onException = [](const std::exception&) { EndWalkJob(); }, .priority = priority});
 }
 
 Job<> WalkStorage() {
