@@ -69,12 +69,6 @@ bool HasRuntime() {
     return std::system((test::Quote(WithHeadset.string()) + " --is-set-up").c_str()) == 0;
 }
 
-/// CPU seconds that a process has used so far, on all of its threads.
-double CpuSeconds(pid_t process) {
-    const std::string ticks = test::Shell(fmt::format("awk '{{print $14 + $15}}' /proc/{}/stat", process));
-    return std::stod(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 /// What the program is doing while it is measured.
 struct Scene {
     enum class Where { Headset, Window } where = Where::Headset;
@@ -130,9 +124,9 @@ double ProgramCpu(const std::filesystem::path& folder, const Scene& scene) {
     if (found.empty()) fail("The program's process was not found");
     const pid_t app = std::stoi(found);
     std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
-    const double before = CpuSeconds(app);
+    const double before = bench::ProcessClock(app);
     std::this_thread::sleep_for(std::chrono::seconds(MeasuredSeconds));
-    const double used = CpuSeconds(app) - before;
+    const double used = bench::ProcessClock(app) - before;
     process.Signal(SIGTERM);
     process.Wait();
     return used;

@@ -1,10 +1,12 @@
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "Verdict.h"
 #include "foundation/helpers/Device.h"
@@ -28,6 +30,8 @@ constexpr int FrameRate = 30;
 constexpr int WarmUpSeconds = 3;
 constexpr int MeasuredSeconds = 10;
 constexpr int MonoSphere = 1;
+/// Frames of a still home counted under callgrind.
+constexpr int CountedFrames = 600;
 
 /// What a process has used so far.
 struct Usage {
@@ -211,6 +215,15 @@ double Memory(const Comparison& result) {
         while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
     }
     test::WriteFile(folder / "begun", "");
+    if (RUNNING_ON_VALGRIND) {
+        // Under callgrind (`--instr-atstart=no`) a fixed number of frames is counted, in instructions, whatever the
+        // load; the frames before them let the home settle as the warm-up does.
+        for (int frame = 0; frame < WarmUpSeconds * 60; ++frame) engine.RunFrame();
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int frame = 0; frame < CountedFrames; ++frame) engine.RunFrame();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        std::_Exit(0);
+    }
     for (;;) engine.RunFrame();
 }
 
@@ -220,9 +233,19 @@ double StillCpu(bool withHome) {
     const test::VirtualDisplay display;
     const pid_t process = fork();
     if (process == 0) StandStill(folder, withHome);
-    const bool hasBegun = test::Eventually([&] { return exists(folder / "begun"); });
+    const bool hasBegun = test::Eventually([&] { return exists(folder / "begun"); },
+                                           std::chrono::seconds(RUNNING_ON_VALGRIND ? 1200 : 60));
+    if (RUNNING_ON_VALGRIND) {
+        waitpid(process, nullptr, 0);
+        return 0;
+    }
     std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
-    const double seconds = hasBegun ? Usage::Measure(process).cpuSeconds : 0;
+    double seconds = 0;
+    if (hasBegun) {
+        const double before = bench::ProcessClock(process);
+        std::this_thread::sleep_for(std::chrono::seconds(MeasuredSeconds));
+        seconds = bench::ProcessClock(process) - before;
+    }
     kill(process, SIGKILL);
     waitpid(process, nullptr, 0);
     if (!hasBegun) throw std::runtime_error("The window did not open");

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <sys/types.h>
 
 /// Every benchmark measures our code and a reference in the same run, and ends with one verdict on their ratio.
 /// scripts/bench runs each benchmark in a process of its own and prints the verdicts as a table.
@@ -35,6 +37,17 @@ double Seconds(Work&& work, int runs = 1) {
 inline double ThreadClock() {
     timespec time{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+/// The CPU seconds that another process has spent so far on all of its threads, to the nanosecond rather than in
+/// whole ticks of the scheduler: a still program spends a few of those in ten seconds.
+inline double ProcessClock(pid_t process) {
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(process, &clock) != 0 || clock_gettime(clock, &time) != 0) {
+        throw std::runtime_error("The process's CPU clock cannot be read");
+    }
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 

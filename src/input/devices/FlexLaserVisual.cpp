@@ -34,10 +34,15 @@ void FlexLaserVisual::UpdateVisual(const SceneObject* selected, Vector3 localOff
     _targetPosition = selected ? Lerp(_targetPosition, GrabPoint(*selected, localOffset), share) : _controlEndPoint;
 
     const Vector3 start = Object().Position();
-    _line->points.resize(InfluenceCount);
-    for (int i = 0; i < InfluenceCount; ++i) {
-        const float t = float(i) / InfluenceCount;
-        _line->points[i] = Lerp(Lerp(start, _controlEndPoint, t), Lerp(start, _targetPosition, t), t);
+    // A beam that stands still keeps its points: the same ends give the same curve.
+    const std::array ends{start, _controlEndPoint, _targetPosition};
+    if (ends != _curveEnds || _line->points.size() != InfluenceCount) {
+        _curveEnds = ends;
+        _line->points.resize(InfluenceCount);
+        for (int i = 0; i < InfluenceCount; ++i) {
+            const float t = float(i) / InfluenceCount;
+            _line->points[i] = Lerp(Lerp(start, _controlEndPoint, t), Lerp(start, _targetPosition, t), t);
+        }
     }
 
     // A beam that holds something keeps its width in the view, and is seen all the way.

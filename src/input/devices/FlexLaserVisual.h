@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "foundation/Prelude.h"
 #include "platform/scene/SceneObject.h"
 
@@ -24,6 +26,8 @@ private:
     Ref<LineRenderer> _line;
     Vector3 _controlEndPoint;
     Vector3 _targetPosition;
+    /// The beam's start, bend and end when its points were last made.
+    std::array<Vector3, 3> _curveEnds{};
     bool _hadSelection = false;
     float _timeSinceLastSelectionChange = 0;
 };

@@ -92,7 +92,8 @@ void UsbPlugin::Watch(std::stop_token stop) {
             _seen.clear();
             for (const auto& [index, served] : _served) _seen.push_back(served.volume);
         }
-        Reconcile(AttachedVolumes());
+        // Reading the mount table costs more than all the rest of a look, so it waits for the kernel's word.
+        if (_changes.MayHaveChanged() || shouldRetry) Reconcile(AttachedVolumes());
         for (UsbListing& listing : wanted) List(std::move(listing));
 
         guard.lock();

@@ -78,6 +78,7 @@ private:
     const std::uint16_t _firstPort;
     std::map<int, Served> _served;  // The plug-in's thread only.
     std::vector<Volume> _seen;      // Likewise: what was attached at the last look, usable or not.
+    VolumeChanges _changes;         // Likewise.
 
     mutable std::mutex _lock;  // Guards everything below.
     std::condition_variable_any _wake;

@@ -6,6 +6,11 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -74,6 +79,21 @@ std::vector<Volume> MountedRemovableVolumes(const MountSources& sources) {
 std::vector<Volume> AttachedVolumes() {
     const char* folder = std::getenv("ZORVIX_VOLUMES");
     return folder && *folder ? FoldersIn(folder) : MountedRemovableVolumes();
+}
+
+VolumeChanges::VolumeChanges(const fs::path& mountTable) : _table(open(mountTable.c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+VolumeChanges::~VolumeChanges() {
+    if (_table >= 0) close(_table);
+}
+
+bool VolumeChanges::MayHaveChanged() {
+    const char* folder = std::getenv("ZORVIX_VOLUMES");
+    if (_table < 0 || (folder && *folder)) return true;
+    // Each poll that reports the mark also clears it, so a change made after this look shows at the next.
+    pollfd table{.fd = _table, .events = POLLPRI};
+    const bool isMarked = poll(&table, 1, 0) != 0 && (table.revents & (POLLPRI | POLLERR | POLLNVAL)) != 0;
+    return std::exchange(_isFirst, false) || isMarked;
 }
 
 }  // namespace platform

@@ -28,4 +28,22 @@ std::vector<Volume> MountedRemovableVolumes(const MountSources& sources = {});
 /// counts as a volume instead, so that moving one in or out plugs or pulls a drive.
 std::vector<Volume> AttachedVolumes();
 
+/// Tells whether `AttachedVolumes` may have changed, so that a watcher reads the mount table only after a mount came
+/// or went: the kernel marks the table's file then. Where that cannot be had (ZORVIX_VOLUMES, or no mount table to
+/// open), every look may have changed.
+class VolumeChanges {
+public:
+    explicit VolumeChanges(const std::filesystem::path& mountTable = "/proc/self/mountinfo");
+    ~VolumeChanges();
+    VolumeChanges(const VolumeChanges&) = delete;
+    VolumeChanges& operator=(const VolumeChanges&) = delete;
+
+    /// True at the first look, and after any mount or unmount since the last look.
+    bool MayHaveChanged();
+
+private:
+    int _table = -1;
+    bool _isFirst = true;
+};
+
 }  // namespace platform

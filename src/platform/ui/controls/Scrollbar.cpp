@@ -1,5 +1,7 @@
 #include "platform/ui/controls/Scrollbar.h"
 
+#include <utility>
+
 #include "platform/ui/controls/Track.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 
@@ -16,14 +18,15 @@ void Scrollbar::SetValue(float value) {
     if (_value != before) OnValueChanged.Raise(_value);
 }
 
+// The handle is placed when it is added and after each change, so a value that stays leaves it where it is.
 void Scrollbar::SetValueWithoutNotify(float value) {
-    _value = Clamp01(value);
-    PlaceHandle();
+    const float before = std::exchange(_value, Clamp01(value));
+    if (before != _value) PlaceHandle();
 }
 
 void Scrollbar::SetSize(float size) {
-    _size = Clamp01(size);
-    PlaceHandle();
+    const float before = std::exchange(_size, Clamp01(size));
+    if (before != _size) PlaceHandle();
 }
 
 void Scrollbar::OnPointerDown(const PointerEvent& event) {

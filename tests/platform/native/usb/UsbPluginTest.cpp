@@ -3,6 +3,10 @@
 #include <cstdlib>
 
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/net/HttpClient.h"
 #include "support/Files.h"
@@ -38,6 +42,32 @@ TEST(Volumes, AreTheMountsOfRemovableDevicesThatTheSystemDoesNotRunFrom) {
     EXPECT_THAT(MountedRemovableVolumes({root / "mountinfo", root / "block"}),
                 ElementsAre(Volume{"My Films", "/mnt/My Films"}, Volume{"card", "/mnt/card"},
                             Volume{"PHONE", "/run/media/ada/PHONE"}));
+}
+
+/// In a mount namespace of its own, so that its mounts reach nothing else: 0 when each look saw what it should.
+int LookAtMounts(const fs::path& mountPoint) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return 77;
+    }
+    VolumeChanges changes;
+    if (!changes.MayHaveChanged()) return 1;
+    if (changes.MayHaveChanged()) return 2;  // Nothing came or went.
+    if (mount("none", mountPoint.c_str(), "tmpfs", 0, nullptr) != 0) return 77;
+    if (!changes.MayHaveChanged()) return 3;
+    if (changes.MayHaveChanged()) return 4;
+    if (umount(mountPoint.c_str()) != 0 || !changes.MayHaveChanged()) return 5;
+    return 0;
+}
+
+TEST(Volumes, AreReadAgainOnlyAfterAMountCameOrWent) {
+    const test::TempFolder folder;
+    const pid_t child = fork();
+    if (child == 0) _exit(LookAtMounts(folder.Path()));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "No mount namespace can be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the look that went wrong";
 }
 
 class UsbPluginTest : public testing::Test {
