@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr int MadeSpheres = 200;
 constexpr int FormsPerExample = 2;
-constexpr int Workers = 3;
+constexpr int Workers = 2;
 
 Scenes LoadScenes(const fs::path& folder) {
     Scenes scenes;
