@@ -4,18 +4,26 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
-#include <fmt/format.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
+#include <linux/tcp.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <upnp/upnp.h>
 #include <upnp/upnptools.h>
@@ -96,28 +104,102 @@ bool HasInterface(const std::string& name) {
     return found;
 }
 
-/// How many connections the host `peer` has open to the TCP port `port` of this machine, as the kernel's tables
-/// say.
-int ConnectionsFrom(const sockaddr_storage& peer, std::uint16_t port) {
-    constexpr char Established[] = "01";
-    std::string wanted;
-    const char* table = nullptr;
-    if (peer.ss_family == AF_INET) {
-        table = "/proc/self/net/tcp";
-        wanted = fmt::format("{:08X}", reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr);
-    } else if (peer.ss_family == AF_INET6) {
-        table = "/proc/self/net/tcp6";
-        std::array<std::uint32_t, 4> words{};
-        std::memcpy(words.data(), &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, sizeof(words));
-        wanted = fmt::format("{:08X}{:08X}{:08X}{:08X}", words[0], words[1], words[2], words[3]);
-    } else {
-        return 0;
+/// A connection that the stack's server took: it holds one of the server's threads for as long as it is open.
+struct HeldConnection {
+    int socket;
+    ino_t inode;
+    sockaddr_storage peer;
+    std::chrono::steady_clock::time_point since;
+    std::optional<std::chrono::steady_clock::time_point> waiting;  // Since when its request lies unread.
+};
+
+/// The connections that the server holds, and the watch that keeps silent ones from starving the others. Never
+/// destroyed, since the watch may still look while the process ends.
+struct Held {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<HeldConnection> connections;
+    bool watched = false;
+};
+Held& Connections() {
+    static auto* held = new Held;
+    return *held;
+}
+
+/// How long a request may lie unread before the connections that sent nothing are thought to keep it waiting; how
+/// long a connection may stay silent while one does; and how often the watch looks.
+constexpr auto UnreadTooLong = std::chrono::milliseconds(300);
+constexpr auto SilentTooLong = std::chrono::seconds(1);
+constexpr auto LookEvery = std::chrono::milliseconds(100);
+
+bool IsSameHost(const sockaddr_storage& a, const sockaddr_storage& b) {
+    if (a.ss_family != b.ss_family) return false;
+    if (a.ss_family == AF_INET) {
+        return reinterpret_cast<const sockaddr_in&>(a).sin_addr.s_addr ==
+               reinterpret_cast<const sockaddr_in&>(b).sin_addr.s_addr;
     }
-    int count = 0;
-    ForEachSocket(table, [&](unsigned long localPort, std::string_view remote, std::string_view state) {
-        if (state == Established && localPort == port && remote.starts_with(wanted + ":")) ++count;
-    });
-    return count;
+    if (a.ss_family == AF_INET6) {
+        return std::memcmp(&reinterpret_cast<const sockaddr_in6&>(a).sin6_addr,
+                           &reinterpret_cast<const sockaddr_in6&>(b).sin6_addr, sizeof(in6_addr)) == 0;
+    }
+    return false;
+}
+
+ino_t InodeOf(int socket) {
+    struct stat status{};
+    return fstat(socket, &status) == 0 && S_ISSOCK(status.st_mode) ? status.st_ino : 0;
+}
+
+/// Forgets the connections that the server closed. A closed one is gone from its descriptor, which may by now hold
+/// another socket: its inode tells them apart. Looking costs a system call for each connection held, rather than a
+/// walk through the kernel's tables of every socket, which takes milliseconds: a host that opens hundreds of
+/// connections is turned away as fast as they come.
+void ForgetClosed(std::vector<HeldConnection>& connections) {
+    std::erase_if(connections,
+                  [](const HeldConnection& connection) { return InodeOf(connection.socket) != connection.inode; });
+}
+
+/// The stack's server gives each connection a thread that waits half a minute for its request, and starts another
+/// thread only when all that it has are busy: connections that come at once share fewer threads than they are, and
+/// the requests of the later ones wait, unread, behind threads that wait on connections that say nothing. So a few
+/// silent connections keep a phone's actions from the renderer. Once a request has lain unread a while, the
+/// connections that have sent nothing for a second are shut, which ends their threads' wait.
+void Watch() {
+    Held& held = Connections();
+    std::unique_lock guard(held.lock);
+    while (true) {
+        ForgetClosed(held.connections);
+        if (held.connections.empty()) {
+            held.changed.wait(guard);
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        bool starved = false;
+        for (HeldConnection& connection : held.connections) {
+            int unread = 0;
+            if (ioctl(connection.socket, FIONREAD, &unread) != 0 || unread <= 0) {
+                connection.waiting.reset();
+                continue;
+            }
+            if (!connection.waiting) connection.waiting = now;
+            starved = starved || now - *connection.waiting >= UnreadTooLong;
+        }
+        for (const HeldConnection& connection : held.connections) {
+            if (!starved || now - connection.since < SilentTooLong) continue;
+            // The server may close its descriptor at any moment, and another socket take its number: the watch acts
+            // on a copy of its own, which is surely the connection's once its inode is.
+            const int own = fcntl(connection.socket, F_DUPFD_CLOEXEC, 0);
+            if (own < 0) continue;
+            tcp_info info{};
+            socklen_t size = sizeof(info);
+            if (InodeOf(own) == connection.inode && getsockopt(own, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+                info.tcpi_bytes_received == 0) {
+                shutdown(own, SHUT_RDWR);
+            }
+            close(own);
+        }
+        held.changed.wait_for(guard, LookEvery);
+    }
 }
 
 std::uint16_t LocalPort(int socket) {
@@ -246,11 +328,22 @@ int AcceptBounded(int socket, sockaddr* address, socklen_t* length) {
     const int connection = accept4(socket, reinterpret_cast<sockaddr*>(&peer), &size, 0);
     if (connection < 0) return connection;
     const std::uint16_t port = LocalPort(socket);
-    if (port != 0 && port == UpnpGetServerPort() && ConnectionsFrom(peer, port) > MostConnectionsPerHost) {
+    if (port != 0 && port == UpnpGetServerPort()) {
+        Held& held = Connections();
+        const std::scoped_lock guard(held.lock);
+        ForgetClosed(held.connections);
         // Each connection holds one of the stack's few threads until it times out: one host may not hold them all.
-        close(connection);
-        errno = ECONNABORTED;
-        return -1;
+        if (std::ranges::count_if(held.connections, [&](const HeldConnection& other) {
+                return IsSameHost(other.peer, peer);
+            }) >= MostConnectionsPerHost) {
+            close(connection);
+            errno = ECONNABORTED;
+            return -1;
+        }
+        held.connections.push_back({connection, InodeOf(connection), peer, std::chrono::steady_clock::now(), {}});
+        if (!held.watched) std::thread(Watch).detach();
+        held.watched = true;
+        held.changed.notify_one();
     }
     if (address != nullptr && length != nullptr) {
         std::memcpy(address, &peer, std::min<std::size_t>(*length, size));
