@@ -1,3 +1,4 @@
+#include "media/VideoFileManager.h"
 #include "platform/native/player/ZorvixPlayer.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "youtube/YoutubeRig.h"
@@ -41,6 +42,10 @@ TEST(YoutubePlay, AClickPlaysTheVideoWithItsOwnSoundAndCaptionAndAnotherResoluti
                               track.value("external-filename", "").find("caption.vtt") != std::string::npos;
                    });
         })) << Property("track-list");
+        // The player lists the caption before the app has rebuilt its own lists, and that rebuild puts the choice
+        // back to the stored one (none): the caption is picked, as a user would, once the subtitle list offers it.
+        ASSERT_TRUE(app.Until(
+            [] { return VideoFileManager::Singleton()->IsSubtitleOrAudioInList(ScrollViewType::Subtitles, 1); }));
         Player().SetCurSubtitleId(1);
         EXPECT_TRUE(
             app.Until([] { return Player().SubtitleText() == "A caption from the site"; }, std::chrono::seconds(60)))
