@@ -95,9 +95,12 @@ TEST(YoutubeLists, AVideoListedAgainKeepsWhatTheUserDidWithIt) {
         library.UpdateVideoMeta("v0", DBVideoTableColumn::FavoriteTime, std::int64_t{1'700'000'000});
         library.UpdateVideoMeta("v0", DBVideoTableColumn::VRZoom, 1.5);
 
+        // The list is already whole before it is read again, so the wait is for the new reading's record.
         Lists().SetFileListFromDBAndUpdate(ScrollViewType::YoutubeHome);
+        const auto listed = [&] { return RecordCast<YoutubeVideoFileInfo>(list.GetFileInfoFromCurrentFileList("v0")); };
+        EXPECT_TRUE(app.Until([&] { return listed() && listed()->LastProgressTime == 42; }));
         ASSERT_TRUE(app.Until([&] { return list.GetNeedShowListCount() == 2 && !list.IsLoading(); }));
-        const auto video = RecordCast<YoutubeVideoFileInfo>(list.GetFileInfoFromCurrentFileList("v0"));
+        const auto video = listed();
         ASSERT_NE(video, nullptr);
         EXPECT_EQ(video->LastProgressTime, 42);
         EXPECT_NE(video->VideoFavouritedTime, 0);
