@@ -592,6 +592,12 @@ TEST(PinPanel, FourDigitsFillTheFramesAndBackCloses) {
         QuillcastEnterPinScript::Show();
         app.Find("QuillcastPinUI/Card/Body/Frames");
         EXPECT_EQ(pin.GetInputID(), "") << "opened again, empty";
+
+        // The panel holds the desktop's keys, Escape among them, which closes it as Back does.
+        ASSERT_TRUE(app.Until([&app] { return app.Headset().IsTextFieldFocused(); }));
+        app.Headset().PushKeyPress({.key = platform::Key::Escape});
+        EXPECT_TRUE(app.Until([] { return !App::Shows("QuillcastPinUI/Card/Body/Frames"); }, std::chrono::seconds(10)));
+        EXPECT_FALSE(app.Headset().IsTextFieldFocused());
     });
 }
 
