@@ -10,7 +10,9 @@
 #include "pcstream/panel/PlayerAPIInterfacePanelScript.h"
 #include "pcstream/pin/QuillcastEnterPinScript.h"
 #include "platform/audio/Mixer.h"
+#include "platform/core/Utf8.h"
 #include "platform/headset/Headset.h"
+#include "platform/headset/scripted/ScriptedHeadset.h"
 #include "platform/system/Preferences.h"
 #include "platform/ui/graphics/Image.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -21,6 +23,7 @@
 #include "support/AppRig.h"
 #include "support/Sound.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/field/ZorVixInputField.h"
 #include "textentry/keyboard/VRKeyboardButton.h"
 #include "textentry/keyboard/WindowsKeyName.h"
 #include "textentry/keyboard/ZorVixKeyboardItem.h"
@@ -87,6 +90,46 @@ TEST(Pairing, APcAddedFromTheHomeMenuShowsItsDesktopOnceItsPinIsTyped) {
         TypePin(app, "2468");
         ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
         ExpectQuarters(app);
+    });
+    EXPECT_NE(peer.Output().find("paired "), std::string::npos) << peer.Output();
+}
+
+/// In a window the PIN is typed on the desktop's keyboard, as every field there is: its digits and Backspace go the
+/// way of the VR keys, a letter types nothing, and while the panel holds the keys none of them turns the view.
+TEST(Pairing, ThePinTypedOnTheDesktopKeyboardPairs) {
+    PeerScreen screen(1280, 720);
+    PcPeer peer({.monitors = {&screen}, .pin = "2468", .ownAddress = true, .paint = true});
+    AppRig rig;
+    rig.Run([&](App& app) {
+        platform::ScriptedHeadset& headset = app.Headset();
+        const auto typeOnDesktop = [&](std::u16string_view keys) {
+            for (const char16_t key : keys) {
+                headset.PushKeyPress(key == u'\b' ? platform::KeyPress{.key = platform::Key::Backspace}
+                                                  : platform::KeyPress{.character = key});
+            }
+        };
+        app.Click("ChannelQuillcast");
+        app.Click("AddQuillcastServer");
+        ASSERT_TRUE(app.Until([] { return ZorVixInputField::Focused() != nullptr; }));
+        typeOnDesktop(platform::utf8::ToUtf16(peer.Ip()));
+        app.Step(2);
+        app.Click("QuillcastLoginSure");
+        ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); })) << peer.Output();
+        app.Click("QuillcastDesktopButton");
+        app.Find("QuillcastPinUI/Card/Body/Frames");
+        QuillcastEnterPinScript& pin = *QuillcastEnterPinScript::Singleton();
+        ASSERT_TRUE(app.Until([&] { return headset.IsTextFieldFocused(); })) << "the panel holds the keys";
+
+        typeOnDesktop(u"2x4w9");
+        ASSERT_TRUE(app.Until([&] { return pin.GetInputID() == "249"; })) << pin.GetInputID();
+        EXPECT_EQ(pin.CurrentInputIndex(), 2);
+        typeOnDesktop(u"\b");
+        ASSERT_TRUE(app.Until([&] { return pin.GetInputID() == "24"; })) << pin.GetInputID();
+        app.SavePicture(testing::TempDir() + "pcstream-pin-desktop.png");
+        typeOnDesktop(u"68");
+        ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+        EXPECT_FALSE(App::Shows("QuillcastPinUI/Card/Body/Frames"));
+        EXPECT_FALSE(headset.IsTextFieldFocused()) << "the closed panel lets the keys go";
     });
     EXPECT_NE(peer.Output().find("paired "), std::string::npos) << peer.Output();
 }
@@ -549,6 +592,12 @@ TEST(PinPanel, FourDigitsFillTheFramesAndBackCloses) {
         QuillcastEnterPinScript::Show();
         app.Find("QuillcastPinUI/Card/Body/Frames");
         EXPECT_EQ(pin.GetInputID(), "") << "opened again, empty";
+
+        // The panel holds the desktop's keys, Escape among them, which closes it as Back does.
+        ASSERT_TRUE(app.Until([&app] { return app.Headset().IsTextFieldFocused(); }));
+        app.Headset().PushKeyPress({.key = platform::Key::Escape});
+        EXPECT_TRUE(app.Until([] { return !App::Shows("QuillcastPinUI/Card/Body/Frames"); }, std::chrono::seconds(10)));
+        EXPECT_FALSE(app.Headset().IsTextFieldFocused());
     });
 }
 

@@ -6,11 +6,13 @@
 #include "pcstream/pin/FindFriendFrameItem.h"
 #include "pcstream/pin/QuillcastPinTemplate.h"
 #include "platform/core/Utf8.h"
+#include "platform/headset/Headset.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/widgets/PopupAnimation.h"
 #include "shell/widgets/SpriteButton.h"
 #include "shell/widgets/SpriteButtonBehaviour.h"
 #include "textentry/ZorVixKeyboardManager.h"
+#include "textentry/field/ZorVixInputField.h"
 #include "textentry/keyboard/ZorVixKeyboardItem.h"
 
 namespace RidizuZO {
@@ -54,6 +56,7 @@ void QuillcastEnterPinScript::AddKeyboardEvent() {
 
 void QuillcastEnterPinScript::RemoveKeyboardEvent() {
     _hasKeyboard = false;
+    ReleaseDesktopKeys();
     ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton();
     if (!keyboards) return;
     keyboards->OnVRKeyboardButtonClick.Unsubscribe(this, &QuillcastEnterPinScript::OnKey);
@@ -70,9 +73,48 @@ void QuillcastEnterPinScript::OnKey(std::u16string key) {
 }
 
 void QuillcastEnterPinScript::Update() {
+    if (_hasKeyboard) TakeDesktopKeys();
     if (_isLoading && _slots.loadingImage) {
         SceneObject& spinner = *_slots.loadingImage;
         spinner.SetLocalEulerAngles(spinner.LocalEulerAngles() + Vector3(0, 0, -2));
+    }
+}
+
+void QuillcastEnterPinScript::OnDisable() {
+    ReleaseDesktopKeys();
+}
+
+void QuillcastEnterPinScript::TakeDesktopKeys() {
+    if (!platform::Headset::IsPresent()) return;
+    platform::Headset& headset = platform::Headset::Current();
+    // A field that has the focus, such as the one that was typed in before the panel opened, keeps its keys.
+    if (ZorVixInputField::Focused()) {
+        _holdsDesktopKeys = false;
+        return;
+    }
+    if (!_holdsDesktopKeys) {
+        headset.TakeKeyPresses();
+        headset.SetTextFieldFocused(true);
+        _holdsDesktopKeys = true;
+    }
+    for (const platform::KeyPress& press : headset.TakeKeyPresses()) {
+        if (!_holdsDesktopKeys) break;  // Cancelled by an earlier press.
+        if (press.control || press.alt) continue;
+        // The same road as the VR keyboard's keys: a PIN is four digits, and nothing else types into it.
+        if (press.character >= u'0' && press.character <= u'9') {
+            OnVRKeyboardButtonDown(std::string(1, char(press.character)));
+        } else if (press.key == platform::Key::Backspace) {
+            OnBackspaceKeyClick();
+        } else if (press.key == platform::Key::Escape) {
+            OnCancel();
+        }
+    }
+}
+
+void QuillcastEnterPinScript::ReleaseDesktopKeys() {
+    if (!std::exchange(_holdsDesktopKeys, false)) return;
+    if (platform::Headset::IsPresent() && !ZorVixInputField::Focused()) {
+        platform::Headset::Current().SetTextFieldFocused(false);
     }
 }
 

@@ -13,7 +13,9 @@ class SpriteButton;
 
 /// The pop-up in which the user types, on the VR keyboard, the four-digit PIN that a PC shows while it pairs with this
 /// headset. Typing the fourth digit sends the code at once; a wrong code empties the frames. Its buttons are
-/// "QuillcastPinResend" (a new PIN, which also brings the keyboard back) and "QuillcastPinCancel". Main thread.
+/// "QuillcastPinResend" (a new PIN, which also brings the keyboard back) and "QuillcastPinCancel". While it has the VR
+/// keyboard it also holds a real keyboard, as a focused text field does: its digits and Backspace type as the VR keys
+/// do, Escape cancels, and none of its keys reach the head controls. Main thread.
 class QuillcastEnterPinScript final : public SceneSingleton<QuillcastEnterPinScript> {
 public:
     struct Slots {
@@ -45,6 +47,7 @@ public:
 private:
     void SingletonAwake() override;
     void Update() override;
+    void OnDisable() override;
 
     void ActivateInputField(int index);
     void ShowKeyboard();
@@ -56,12 +59,16 @@ private:
     void ResendCode();
     void SetSureButtonStatus();
     bool OnBackButtonDown();
+    /// Takes the real keyboard's presses while no text field has the focus, and lets them go when the panel does.
+    void TakeDesktopKeys();
+    void ReleaseDesktopKeys();
 
     Slots _slots;
     Ref<PopupAnimation> _popupAnimation;
     bool _isLoading = false;
     bool _hasKeyboard = false;
     bool _holdsBack = false;
+    bool _holdsDesktopKeys = false;
     int _currentInputIndex = -1;
 };
 

@@ -37,7 +37,11 @@ public:
     /// Those of the last frame.
     const std::vector<CompositorLayer>& Layers() const { return _shownLayers; }
 
+    /// Whether a text field holds the real keyboard, whose keys then stand for no buttons.
+    bool IsTextFieldFocused() const { return _textFieldFocused; }
+
     void SetVibration(Side side, float, float amplitude) override { _vibration[side] = amplitude; }
+    void SetTextFieldFocused(bool focused) override { _textFieldFocused = focused; }
     std::vector<float> RefreshRates() const override { return {72, 80, 90, 120}; }
     float RefreshRate() const override { return _refreshRate; }
     void SetRefreshRate(float hertz) override;
@@ -58,6 +62,7 @@ private:
     std::vector<CompositorLayer> _shownLayers;
     Sided<float> _vibration;
     float _refreshRate = 72;
+    bool _textFieldFocused = false;
     bool _drawing = false;
 };
 
