@@ -67,9 +67,9 @@ void StoreProbed(VideoFileInfo& video) {
         return;
 
     if (stored->ScreenRotate != 0) video.ScreenRotate = stored->ScreenRotate;  // The user's choice.
-    library.UpdateVideoMetaByMediaTool(video);
-    library.UpdateVideoFileNamePredict(video);
-    library.UpdateMediaColumns(video, {"RcgTypeMetaInfo"});
+    // In one statement, so that no list reads the new size with the layout of before.
+    library.UpdateMediaColumns(
+        video, {"Duration", "Width", "Height", "Framerate", "ScreenRotate", "RcgTypeFileName", "RcgTypeMetaInfo"});
     LogHelper::Info("GetVideoInfoMetaTask UpdateVideoMeta url : {}", video.PathOrUrl);
 }
 
