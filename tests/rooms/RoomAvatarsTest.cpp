@@ -149,14 +149,17 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         MultiPlayerManager::Singleton()->TryJoinRoom(*MultiPlayerManager::Singleton()->GetRoom("film-night"));
         ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
 
+        // The owner's avatar and the guest's own player, which may come in either order.
         PlayerScript* owner = nullptr;
+        const std::string myId = std::to_string(MultiPlayerManager::Singleton()->ZorvixUserID);
         ASSERT_TRUE(app.Until([&] {
             const auto found = PlayerScript::AllPlayers.find("100");
             owner = found == PlayerScript::AllPlayers.end() ? nullptr : found->second;
-            return owner && owner->AvatarHead() && owner->AvatarHead()->IsActive();
+            return owner && owner->AvatarHead() && owner->AvatarHead()->IsActive() &&
+                   PlayerScript::AllPlayers.contains(myId);
         }));
         // The guest sits at the origin; the owner's seat is where the server put them, from the guest's.
-        const auto me = PlayerScript::AllPlayers.find(std::to_string(MultiPlayerManager::Singleton()->ZorvixUserID));
+        const auto me = PlayerScript::AllPlayers.find(myId);
         ASSERT_NE(me, PlayerScript::AllPlayers.end());
         EXPECT_LT(glm::length(me->second->Object().Position()), 1e-4f);
         // The server seats them in the room's own scene: the owner in the middle, the guest in the next seat.
