@@ -184,7 +184,8 @@ void PlayerAPILauncher::disconnect_stream() {
 
 void PlayerAPILauncher::DisconnectDevice() {
     disconnect_stream();
-    if (VideoTextureManager::Singleton()) VideoTextureManager::Singleton()->SetLRGoTexture(nullptr);
+    // The PC's picture leaves the screen, which gets back the player's frame for whatever plays next.
+    if (VideoTextureManager::Singleton()) VideoTextureManager::Singleton()->InitSetLRGoTexture();
     _shownTexture.reset();
 }
 

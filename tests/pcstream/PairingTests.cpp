@@ -390,6 +390,46 @@ TEST(StreamPanel, ItsTipsNeitherGrowItNorCoverThePicture) {
     });
 }
 
+/// The screen shows whatever plays on it: a film after the PC's desktop shows the film, not an empty screen, and the
+/// desktop after a film shows the desktop, however often the two take turns.
+TEST(StreamPanel, AFilmAfterTheDesktopShowsItsPictureAndTheDesktopAfterAFilmItsOwn) {
+    PeerScreen screen(1280, 720);
+    const std::string uuid = "c4e8a2b6-1d3f-4a5c-9e7b-0f2d4c6e8a1b";
+    AppRig rig;
+    rig.beforeStart = [uuid] { platform::preferences::SetString("PlayerAPIUUIDKey", uuid); };
+    const std::filesystem::path film = test::Ffmpeg(
+        "-f lavfi -i color=magenta:s=320x180:r=5:d=60 -c:v libx264 -pix_fmt yuv420p", rig.Storage() / "moonrise.mp4");
+    const PcPeer peer({.monitors = {&screen}, .paint = true, .paired = {uuid}});
+    rig.Run([&](App& app) {
+        const auto streamThenHome = [&](const char* when) {
+            SCOPED_TRACE(when);
+            PlayerAPIManager::Singleton()->CheckAuth(Pc(peer));
+            ASSERT_TRUE(app.Until(ShowsTheDesktop)) << peer.Output();
+            ExpectQuarters(app);
+            InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(true);
+            app.Click("InterfacePlayerAPI/Buttons/BackToHome");
+            ASSERT_TRUE(app.Until(
+                [] { return InterfaceAnimation::Singleton()->IsInHomeInterface() && !PlayerAPIManager::IsPlaying(); }));
+        };
+        const auto filmThenHome = [&](const char* when) {
+            SCOPED_TRACE(when);
+            app.Play(film);
+            const auto showsTheFilm = [&app] {
+                return IsNear(Color{1, 0, 1}, 0.15f).Matches(app.ColorAt(OnPlane(0, 0)));
+            };
+            EXPECT_TRUE(app.Until(showsTheFilm))
+                << "the screen shows " << testing::PrintToString(app.ColorAt(OnPlane(0, 0)));
+            app.SavePicture(testing::TempDir() + "pcstream-then-film.png");
+            InterfaceAnimation::Singleton()->BackToHome(false);
+            ASSERT_TRUE(app.Until([] { return InterfaceAnimation::Singleton()->IsInHomeInterface(); }));
+        };
+        streamThenHome("the first stream");
+        filmThenHome("the film after it");
+        streamThenHome("the stream after the film");
+        filmThenHome("the next film");
+    });
+}
+
 }  // namespace
 }  // namespace RidizuZO
 
