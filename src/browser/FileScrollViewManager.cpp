@@ -110,7 +110,9 @@ void FileScrollViewManager::Apply(const UpdateInfo& change) {
 }
 
 bool FileScrollViewManager::HasPendingChanges() const {
-    return !_feed->IsDrained();
+    // The library first: what it has delivered by then is in the feed, unless the lists have taken it.
+    DataBaseManager* library = DataBaseManager::Singleton();
+    return (library && library->IsReportingChanges()) || !_feed->IsDrained();
 }
 
 void FileScrollViewManager::ShowOnlyCurrent(std::initializer_list<ScrollViewType> group) {

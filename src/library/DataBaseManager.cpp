@@ -55,6 +55,10 @@ RecordPtr DataBaseManager::SelectInfoByRowID(std::string_view, std::string_view 
     return nullptr;
 }
 
+bool DataBaseManager::IsReportingChanges() {
+    return !_sqLiteWrapper->Changes().IsDelivered();
+}
+
 void DataBaseManager::ReadAsOne(const std::function<void()>& reads) {
     _sqLiteWrapper->ReadAsOne(reads);
 }

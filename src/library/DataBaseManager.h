@@ -263,6 +263,8 @@ public:
     /// Makes the reads that `reads` makes on this thread see the library as it was at the first of them, which is
     /// cheaper for many than each on its own while others write. It must not write.
     void ReadAsOne(const std::function<void()>& reads);
+    /// Whether changes that have been stored are still on their way to the one who registered for them.
+    bool IsReportingChanges();
 
     // Maintenance.
 

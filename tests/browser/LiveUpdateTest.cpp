@@ -14,6 +14,12 @@ TEST(LiveUpdates, OfADeleteAndAnInsertTheLaterWins) {
     rig.AddFiles({"back.mp4", "gone.mp4"});
     rig.Run([&](App& app) {
         app.Click("HomeDirectoryTab");
+        // A probe of a file that ends after its row is deleted stores it again, as it is still on the disk.
+        const auto isProbed = [&](const char* name) {
+            const VideoPtr video = Library().GetVideoMeta((rig.Storage() / name).string());
+            return video && video->Duration > 0;
+        };
+        ASSERT_TRUE(app.Until([&] { return isProbed("back.mp4") && isProbed("gone.mp4"); }));
         Settle(app);
         const VideoPtr back = Library().GetVideoMeta((rig.Storage() / "back.mp4").string());
         const VideoPtr gone = Library().GetVideoMeta((rig.Storage() / "gone.mp4").string());

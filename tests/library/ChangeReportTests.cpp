@@ -1,3 +1,5 @@
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "library/sqlite/Connection.h"
@@ -88,6 +90,38 @@ TEST_F(ChangeReports, ASubscriberMayWriteAndMayFail) {
     });
     library->InsertVideoMeta(std::vector<VideoPtr>{MakeRecord("/s/a.mp4"), MakeRecord("/s/b.mp4")});
     EXPECT_EQ(library->GetAllUserStatMessage()["seen"], "2");
+}
+
+// A write returns once its changes are queued, and may leave them to another thread that is already delivering; until
+// they arrive they are on their way, so that whoever waits for the lists to settle waits for them too.
+TEST_F(ChangeReports, AreOnTheirWayUntilAnotherThreadThatDeliversHasPassedThemOn) {
+    std::mutex lock;
+    std::vector<std::string> reports;
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    library->RegisterUpdateHookCallback([&](const UpdateInfo& change) {
+        std::unique_lock guard(lock);
+        reports.push_back(fmt::format("{} {}", change.Event, change.Table));
+        if (reports.size() > 1) return;
+        guard.unlock();
+        entered.set_value();
+        released.wait();
+    });
+
+    auto writer = std::async(std::launch::async, [&] { library->InsertVideoMeta(*MakeRecord("/s/a.mp4")); });
+    entered.get_future().wait();
+    library->DeleteVideo("/s/a.mp4");
+    EXPECT_TRUE(library->IsReportingChanges());
+    {
+        const std::lock_guard guard(lock);
+        EXPECT_THAT(reports, ElementsAre("Insert VideosDataTable")) << "the delete is left to the other thread";
+    }
+    release.set_value();
+    writer.get();
+    EXPECT_FALSE(library->IsReportingChanges());
+    EXPECT_THAT(reports, ElementsAre("Insert VideosDataTable", "Delete VideosDataTable"));
+    library->RegisterUpdateHookCallback({});
 }
 
 TEST_F(ChangeReports, AListingWhoseCommitWaitsIsStoredAndReportedSoonWithoutAnotherWrite) {

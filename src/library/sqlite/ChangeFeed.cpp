@@ -31,6 +31,11 @@ void ChangeFeed::Queue(std::vector<UpdateInfo> changes) {
     std::ranges::move(changes, std::back_inserter(_queue));
 }
 
+bool ChangeFeed::IsDelivered() const {
+    const std::lock_guard lock(_lock);
+    return !_deliverer && (_queue.empty() || !_callback);
+}
+
 void ChangeFeed::Deliver() {
     std::unique_lock lock(_lock);
     if (_deliverer) return;

@@ -24,6 +24,9 @@ public:
 
     void Queue(std::vector<UpdateInfo> changes);
     void Deliver();
+    /// Whether every change that was queued has reached the subscriber, or there is none to take it. A writer's call
+    /// can return while its changes still wait for the delivery of another thread.
+    bool IsDelivered() const;
 
 private:
     mutable std::mutex _lock;  // Guards all of the fields below.
