@@ -59,7 +59,10 @@ DeviceApiPeer::Json DeviceApiPeer::Control(const std::string& what, const Json& 
     platform::HttpRequest request{.url = _baseUrl + "control/" + what, .method = body.is_null() ? "GET" : "POST"};
     if (!body.is_null()) request.body = body.dump();
     const platform::HttpResponse response = client.Send(request);
-    if (response.status != 200) throw std::runtime_error("control/" + what + " failed: " + response.error);
+    if (response.status != 200) {
+        throw std::runtime_error("control/" + what + " failed: " + response.error +
+                                 "; the stand-in said: " + _process.Errors());
+    }
     return Json::parse(response.body);
 }
 

@@ -245,6 +245,11 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def log_error(self, format, *args):
+        # A request that could not be read at all: what came on the wire goes to the test, which shows it on failure.
+        line = getattr(self, "raw_requestline", b"")[:200]
+        sys.stderr.write("refused unreadable request %r: %s\n" % (line, format % args))
+
     # Plumbing.
 
     def reply(self, status, body=None, raw=None, kind="application/json"):
