@@ -1,11 +1,13 @@
 #include "platform/net/HttpClient.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "platform/core/Strings.h"
 #include "platform/core/ThreadPool.h"
@@ -36,17 +38,29 @@ bool BreaksLine(std::string_view text) {
 /// a kept-alive connection instead of opening one each.
 class SharedConnections {
 public:
-    SharedConnections() {
+    /// This process's own. A forked child holds its parent's sockets, and a kept-alive connection that both went on
+    /// using would carry their requests and answers mixed, each reading what the other was sent: so a process never
+    /// takes up the connections of the one it was forked from, and leaves them to it. Those stay reachable through
+    /// its own, never closed here, since closing a connection can write to it.
+    static CURLSH* Handle() {
+        static std::atomic<SharedConnections*> current = nullptr;
+        const pid_t process = getpid();
+        SharedConnections* seen = current.load(std::memory_order_acquire);
+        while (!seen || seen->_process != process) {
+            auto made = std::make_unique<SharedConnections>(process, seen);
+            if (current.compare_exchange_weak(seen, made.get(), std::memory_order_acq_rel)) {
+                return made.release()->_share.get();
+            }
+        }
+        return seen->_share.get();
+    }
+
+    SharedConnections(pid_t process, const SharedConnections* parents) : _process(process), _parents(parents) {
         curl_share_setopt(_share.get(), CURLSHOPT_LOCKFUNC, &SharedConnections::Lock);
         curl_share_setopt(_share.get(), CURLSHOPT_UNLOCKFUNC, &SharedConnections::Unlock);
         curl_share_setopt(_share.get(), CURLSHOPT_USERDATA, this);
         curl_share_setopt(_share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
         curl_share_setopt(_share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    }
-
-    static CURLSH* Handle() {
-        static SharedConnections shared;
-        return shared._share.get();
     }
 
 private:
@@ -57,6 +71,8 @@ private:
         static_cast<SharedConnections*>(self)->_locks.at(data).unlock();
     }
 
+    const pid_t _process;
+    [[maybe_unused]] const SharedConnections* const _parents;  // Kept, never used.
     std::array<std::mutex, CURL_LOCK_DATA_LAST> _locks;
     std::unique_ptr<CURLSH, Releaser<curl_share_cleanup>> _share{curl_share_init()};
 };
