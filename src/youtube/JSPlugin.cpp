@@ -135,9 +135,10 @@ JSPlugin::PendingRequest JSPlugin::PostHttpRequest(std::string url, int seconds)
     return Request("POST", std::move(url), seconds);
 }
 
-JSPlugin::PendingRequest JSPlugin::Request(std::string method, std::string url, int seconds) {
+JSPlugin::PendingRequest JSPlugin::Request(std::string method, std::string url, int seconds, PendingRequest after) {
     return ThreadPool::Shared()
-        .Run([method = std::move(method), url = std::move(url), seconds] {
+        .Run([method = std::move(method), url = std::move(url), seconds, after = std::move(after)] {
+            if (after.valid()) after.wait();  // Bounded by that request's own time-out.
             HttpRequestResult result;
             const HttpResponse response = SharedClient().Send({.url = url,
                                                                .method = method,
@@ -273,7 +274,9 @@ void JSPlugin::SetCurrentYouTubeLoginState(YouTubeLoginState state) {
 
 void JSPlugin::SignIn() {
     if (CurrentYouTubeLoginState() != YouTubeLoginState::NotLogin) return;
-    PostHttpRequest(ServerAddress() + "signIn", 15);
+    // Each request has a connection of its own, and the server takes them as they come: sent at once, a sign-in right
+    // after a sign-out can reach it first, find the user still signed in, and be undone by the sign-out behind it.
+    Request("POST", ServerAddress() + "signIn", 15, _signOut);
 }
 
 void JSPlugin::SignOut() {

@@ -53,7 +53,8 @@ public:
     /// stays the same.
     void SetCurrentYouTubeLoginState(YouTubeLoginState state);
 
-    /// Asks the server to begin a device sign-in, when nobody is signed in; otherwise nothing.
+    /// Asks the server to begin a device sign-in, when nobody is signed in; otherwise nothing. A sign-out still on its
+    /// way goes first: a sign-in that overtook it would be undone by it.
     void SignIn();
     /// Signs out, when signed in, without waiting for the server.
     void SignOut();
@@ -75,7 +76,8 @@ private:
     platform::Routine LoadScriptAndStartNode();
     platform::Routine WaitForNodeStart();
     platform::Routine UpdateStates();
-    static PendingRequest Request(std::string method, std::string url, int seconds);
+    /// Sent once `after`, when given, has its answer.
+    static PendingRequest Request(std::string method, std::string url, int seconds, PendingRequest after = {});
     void StartNodeInBackground(std::string program, int socket);
     void ChangeStateAndCode(const std::string& status, const std::string& code, const std::string& url);
     void OnCurrentYouTubeLoginMessageChanged(YouTubeLoginState old, YouTubeLoginState now);
@@ -88,7 +90,7 @@ private:
     std::string _currentCode;
     std::string _browserUrl;
     int _signOuts = 0;        // A poll's answer asked for before the last sign-out tells of the account that left.
-    PendingRequest _signOut;  // The last sign-out, which the next poll waits for.
+    PendingRequest _signOut;  // The last sign-out, which the next poll and sign-in wait for.
 
     static inline std::mutex _channelLock;
     static inline std::string _channelID;  // Guarded by _channelLock.

@@ -198,6 +198,24 @@ TEST(YoutubeServer, AnswersOnlyTheAppAndSignsOutOnlyOnAPost) {
     });
 }
 
+TEST(YoutubeServer, ASignInRightAfterASignOutFollowsItAndIsNotUndoneByIt) {
+    YoutubeRig rig;
+    // A sign-out that takes the server a while: a sign-in sent beside it would find the user still signed in.
+    rig.fixture.replies = {{"login", {{"signedInAfter", 0}}}, {"delays", {{"signOut", 2000}}}};
+    rig.Run([&](App& app) {
+        WaitForLoginState(app, State::SUCCESS);
+        app.Click("ChannelYoutube");
+        app.Click("YouTubeUser");
+        app.Click("YouTubeAccountSignOut");
+        app.Click("YouTubeSignOutSure");
+        ASSERT_EQ(LoginState(), State::NotLogin);
+        app.Click("YouTubeUser");  // Shows the sign-in panel, which asks for a sign-in.
+        EXPECT_TRUE(App::Shows("YouTubeLogin"));
+        WaitForLoginState(app, State::SUCCESS);
+        EXPECT_THAT(rig.fixture.RequestsOf("/signIn"), testing::SizeIs(2));
+    });
+}
+
 TEST(YoutubeServer, TakesAFreePortWhenAnotherProgramHoldsTheOneOfTheSettings) {
     YoutubeRig rig;
     rig.fixture.replies = {{"lists", {{"getPlaylist?id=PLhome", {YoutubeFixture::Videos(100, 2)}}}}};

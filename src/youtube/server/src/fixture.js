@@ -83,6 +83,8 @@ class FixtureProvider {
     }
 
     async signOut() {
+        // As the site's, a slowed sign-out is over only when it answers.
+        await this.before('signOut');
         this.status = 'NOT_LOGGED_IN';
         return 'OK';
     }
