@@ -43,6 +43,22 @@ std::vector<double> FollowingSeeks(const std::filesystem::path& data) {
     return positions;
 }
 
+/// Whether a member's player, since its last seek to follow the room, has settled where the room is: from then on it
+/// plays on without another seek until it drifts far.
+bool Settled(const std::filesystem::path& data) {
+    if (!std::filesystem::is_directory(data / "Log")) return false;
+    // A log file a day: their names sort as their days do.
+    std::vector<std::filesystem::path> files;
+    for (const auto& file : std::filesystem::directory_iterator(data / "Log")) {
+        if (file.path().filename().string().starts_with("zorvix_")) files.push_back(file.path());
+    }
+    std::ranges::sort(files);
+    std::string text;
+    for (const auto& file : files) text += ReadFile(file);
+    const auto seek = text.rfind("MultiPlayer Seek, Pos: ");
+    return seek != std::string::npos && text.find("MultiPlayer settled at ", seek) != std::string::npos;
+}
+
 /// Where each of a member's log files ends now, so that what follows can be read alone.
 using LogMarks = std::map<std::filesystem::path, std::uintmax_t>;
 LogMarks MarkLogs(const std::filesystem::path& data) {
@@ -463,8 +479,10 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
     std::cerr << "The guests paused after " << paused << " s and played on after " << played << " s\n";
 
     // The owner seeks to the middle of the film on the progress bar: the guests, far more than 5 s away, seek after.
+    // Each then puts itself where the room is with up to three more short seeks, one at each of the owner's reports,
+    // each of which costs its sound a moment; once settled it plays on, as a person watching hears before going on.
     ada.Click(MiddleOfTheProgressBar);
-    for (const Member* guest : {&bob, &cy}) {
+    for (const auto& [guest, sound] : {std::pair{&bob, "bob.wav"}, {&cy, "cy.wav"}}) {
         EXPECT_TRUE(Eventually(
             [&] {
                 const std::vector<double> seeks = FollowingSeeks(guest->data);
@@ -472,16 +490,20 @@ TEST_F(RoomJourney, AnOwnerAndTwoGuestsWatchOneFilmInStepUntilTheOwnerLeaves) {
             },
             5s))
             << fmt::format("{}", fmt::join(FollowingSeeks(guest->data), ", "));
+        EXPECT_TRUE(Eventually([&] { return Settled(guest->data) && PlaysTheFilm(folder / sound); }, 10s))
+            << sound << ", seeks: " << fmt::format("{}", fmt::join(FollowingSeeks(guest->data), ", "));
     }
     ada.SavePicture(testing::TempDir() + "room-journey-owner.png");
     bob.SavePicture(testing::TempDir() + "room-journey-guest.png");
 
-    // A guest leaves through the home button, and the room goes on for the others.
+    // A guest leaves through the home button, and the room goes on for the others: the film neither stops nor jumps.
+    const std::size_t bobsSeeks = FollowingSeeks(bob.data).size();
     cy.Ask("BackToHome");
     ASSERT_TRUE(cy.Press("ExitRoomPanelOK"));
     ASSERT_TRUE(IsHome(cy, folder / "cy.wav"));
     EXPECT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() == 2; }, 20s));
     EXPECT_TRUE(PlaysTheFilm(folder / "bob.wav"));
+    EXPECT_EQ(FollowingSeeks(bob.data).size(), bobsSeeks);
 
     // The owner leaves: the room is deleted, the guest is told and goes home, and the server ends.
     ada.Ask("BackToHome");

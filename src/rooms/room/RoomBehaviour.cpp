@@ -380,6 +380,9 @@ void RoomBehaviour::FollowRoom() {
     };
     if (_settling) {
         if (std::abs(behind) < AlignThreshold || _alignSeeks >= MaxAlignSeeks) {
+            // From here on only a drift of 5 s or more moves it again.
+            LogHelper::Info("MultiPlayer settled at {0:.3f}, {1:.3f} s behind the room; seeks: {2}", position, behind,
+                            _alignSeeks);
             _settling = false;
             return;
         }
