@@ -63,6 +63,7 @@ void SkipFirstPrompts() {
 struct Comparison {
     Usage ours;
     Usage mpv;
+    Usage decoding;
     double droppedPercent = 0;
     double mpvDroppedPercent = 0;
 };
@@ -103,6 +104,13 @@ public:
 private:
     test::Process _process;
 };
+
+/// FFmpeg's own program decoding the clip at its pace and throwing the frames away: what playing it costs at the least.
+Usage Decode(const std::filesystem::path& clip) {
+    const test::Process ffmpeg("ffmpeg -nostdin -loglevel error -re -i " + test::Quote(clip.string()) + " -f null -");
+    std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
+    return Usage::Measure(ffmpeg.Id());
+}
 
 /// The app as `main` starts it, in a window. It writes an empty file when the measured time begins, and at its end the
 /// share of frames that never reached the screen.
@@ -170,6 +178,7 @@ Comparison Compare(bool load) {
     Comparison result;
     result.droppedPercent = PlayAndMeasure(clip, folder, result.ours);
     result.mpvDroppedPercent = Mpv(clip).Measure(result.mpv);
+    if (!load) result.decoding = Decode(clip);
     if (stress) {
         stress->Signal(SIGTERM);  // Its workers end with it, which they would not on SIGKILL.
         stress->Wait();
@@ -183,6 +192,7 @@ void Play4K(benchmark::State& state, const char* what, double (*figure)(const Co
         static const Comparison result = Compare(false);
         state.counters["cpu s"] = result.ours.cpuSeconds;
         state.counters["mpv cpu s"] = result.mpv.cpuSeconds;
+        state.counters["decoding cpu s"] = result.decoding.cpuSeconds;
         state.counters["MB"] = result.ours.peakMegabytes;
         state.counters["mpv MB"] = result.mpv.peakMegabytes;
         state.counters["mpv dropped %"] = result.mpvDroppedPercent;
@@ -196,6 +206,10 @@ double Dropped(const Comparison& result) {
 
 double Cpu(const Comparison& result) {
     return result.ours.cpuSeconds / result.mpv.cpuSeconds;
+}
+
+double CpuOverDecoding(const Comparison& result) {
+    return result.ours.cpuSeconds / result.decoding.cpuSeconds;
 }
 
 double Memory(const Comparison& result) {
@@ -266,6 +280,9 @@ BENCHMARK(StillHome)->Iterations(1);
 
 BENCHMARK_CAPTURE(Play4K, Dropped, "percent of a 4K sphere's frames dropped", Dropped, 1)->Iterations(1);
 BENCHMARK_CAPTURE(Play4K, Cpu, "CPU time for a 4K sphere / mpv's", Cpu, 1)->Iterations(1);
+BENCHMARK_CAPTURE(Play4K, CpuOverDecoding, "CPU time for a 4K sphere / bare decoding's (ffmpeg -f null)",
+                  CpuOverDecoding, 2)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Play4K, Memory, "memory for a 4K sphere / mpv's", Memory, 1)->Iterations(1);
 
 /// The frames dropped while the other cores are busy, and mpv's beside them.
