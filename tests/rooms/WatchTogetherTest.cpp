@@ -674,7 +674,13 @@ std::string AppLog(const std::filesystem::path& data) {
     return text;
 }
 
-TEST_F(WatchTogether, AGuestWhoseSeekIsSlowToLandJudgesWhereItIsOnlyOnceItPlaysOnAndEndsInStep) {
+/// How many of the owner's reports a guest's seek is held through: a few, or past the time that a settling waits for
+/// a seek to land.
+class SlowSeek : public WatchTogether, public testing::WithParamInterface<int> {};
+
+TEST_P(SlowSeek, AGuestJudgesWhereItIsOnlyOnceItPlaysOnAfterTheSeekAndEndsInStep) {
+    const int heldReports = GetParam();
+    const bool outlastsPatience = heldReports > RoomBehaviour::SeekPatience + 1;
     // Clips with their index in front, so that the clip server can hold back all that lies past their first 27 s.
     const auto clips = fixture.Folder() / "clips";
     for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
@@ -708,7 +714,7 @@ TEST_F(WatchTogether, AGuestWhoseSeekIsSlowToLandJudgesWhereItIsOnlyOnceItPlaysO
         steps.Mark("guest plays");
 
         // The owner jumps past what the server gives at once: the guest's seek there is under way, its player giving
-        // the seek's aim as its position, through four of the owner's reports.
+        // the seek's aim as its position, through the owner's reports.
         ASSERT_TRUE(app.Until([&] { return steps.Reached("start 1"); }));
         const double start = std::stod(ReadFile(shared / "start 1"));
         ASSERT_TRUE(app.Until([] { return Player().CurrentPosition() > 40; }, std::chrono::seconds(10)))
@@ -721,10 +727,12 @@ TEST_F(WatchTogether, AGuestWhoseSeekIsSlowToLandJudgesWhereItIsOnlyOnceItPlaysO
             [&] {
                 if (room.CurrentPos() != reported)
                     reported = room.CurrentPos(), held.push_back(Player().CurrentPosition());
-                return held.size() == 4;
+                return held.size() == std::size_t(heldReports);
             },
-            std::chrono::seconds(10)));
-        EXPECT_NEAR(held[3], held[2], 0.01) << "the seek was to be under way";
+            std::chrono::seconds(heldReports + 10)));
+        EXPECT_NEAR(held[2], held[1], 0.01) << "the seek was to be under way";
+        // One that outlasts the patience ends the settling; the player, far behind once it lands, is moved again.
+        EXPECT_EQ(AppLog(rig.Data()).find("MultiPlayer stops settling") != std::string::npos, outlastsPatience);
         fixture.Release();
         const double release = SteadyNow();
 
@@ -750,10 +758,14 @@ TEST_F(WatchTogether, AGuestWhoseSeekIsSlowToLandJudgesWhereItIsOnlyOnceItPlaysO
         const auto [median, worst] = MedianAndWorst(distances);
         std::cerr << fmt::format("after a seek held {:.1f} s: median {:.3f} s, worst {:.3f} s\n", release - sought,
                                  median, worst);
-        EXPECT_LT(median, 0.3);
+        // After a seek held that long the next ones aim ahead by the most, as if every seek took so long, and land
+        // ahead: the lining-up ends within half a second rather than a few tenths.
+        EXPECT_LT(median, outlastsPatience ? 0.5 : 0.3);
         EXPECT_LT(worst, 0.5);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(WatchTogether, SlowSeek, testing::Values(4, 13));
 
 TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
     peer.AddRoom({{"room_id", "locked"},
