@@ -8,6 +8,7 @@
 
 #include "browser/BrowserRig.h"
 #include "foundation/ActionManager.h"
+#include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "peers/youtube/YoutubeFixture.h"
 #include "platform/core/Clock.h"
@@ -617,6 +618,154 @@ TEST_F(WatchTogether, AGuestKeepsInStepWithTheOwnerAfterJoiningAndAfterEachRollO
         }
     });
 }
+
+/// Writes a start of the owner's film, on the machine's clock, whole or not at all for a guest that reads it as soon as
+/// it is there.
+void WriteStart(const Steps& steps, int index, double start) {
+    const auto named = steps.Path() / ("start " + std::to_string(index));
+    WriteFile(named.string() + ".new", fmt::format("{:.6f}", start));
+    std::filesystem::rename(named.string() + ".new", named);
+}
+
+/// An owner whose film plays from its start and, once the guest plays it too, jumps 40 s ahead, as a click on the
+/// progress bar does. It reports its position each second, and the jump at once. The starts go to "start 0" and
+/// "start 1".
+[[noreturn]] void RunJumpingOwner(const std::string& address, const Steps& steps) {
+    OwnerSession session(address);
+    RoomBehaviour& room = session.Room();
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{3});
+    room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PLAYING));
+    double start = SteadyNow() + 0.4;
+    WriteStart(steps, 0, start);
+    double last = start;
+    bool jumped = false;
+    session.Frames(
+        [&] {
+            const double now = SteadyNow();
+            if (!jumped && steps.Reached("guest plays")) {
+                jumped = true;
+                start -= 40;
+                WriteStart(steps, 1, start);
+                last = now - 1;
+            }
+            if (now >= start && now - last >= 1) {
+                last = now;
+                room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, now - start);
+            }
+            return steps.Reached("guest done");
+        },
+        std::chrono::seconds(180));
+    _exit(0);
+}
+
+/// The app's log so far, its files in the order of their days.
+std::string AppLog(const std::filesystem::path& data) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(data / "Log")) {
+        for (const auto& file : std::filesystem::directory_iterator(data / "Log")) {
+            if (file.is_regular_file() && file.path().filename().string().starts_with("zorvix_"))
+                files.push_back(file.path());
+        }
+    }
+    std::ranges::sort(files);
+    std::string text;
+    for (const auto& file : files) text += ReadFile(file);
+    return text;
+}
+
+/// How many of the owner's reports a guest's seek is held through: a few, or past the time that a settling waits for
+/// a seek to land.
+class SlowSeek : public WatchTogether, public testing::WithParamInterface<int> {};
+
+TEST_P(SlowSeek, AGuestJudgesWhereItIsOnlyOnceItPlaysOnAfterTheSeekAndEndsInStep) {
+    const int heldReports = GetParam();
+    const bool outlastsPatience = heldReports > RoomBehaviour::SeekPatience + 1;
+    // Clips with their index in front, so that the clip server can hold back all that lies past their first 27 s.
+    const auto clips = fixture.Folder() / "clips";
+    for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
+        Ffmpeg(fmt::format("-f lavfi -i testsrc2=s={}:r=25:d=90 -an -pix_fmt yuv420p -c:v libx264 -g 25 -preset "
+                           "ultrafast -movflags +faststart",
+                           size),
+               clips / file);
+    }
+    Ffmpeg("-f lavfi -i sine=f=440:d=90 -vn -c:a aac -movflags +faststart", clips / "audio.m4a");
+    fixture.HoldBeyond(0.3);
+    // The guest's log says how its player follows the room.
+    rig.beforeStart = [before = rig.beforeStart] {
+        before();
+        PlayerPrefsSetting::SetUserLogLevel(fmt::underlying(LogLevel::Info));
+    };
+    owner = fork();
+    if (owner == 0) RunJumpingOwner(server.Address(), steps);
+
+    rig.Run([&](App& app) {
+        JoinFromTheList(app);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("start 0"); }));
+        const double first = std::stod(ReadFile(shared / "start 0"));
+        ASSERT_TRUE(app.Until(
+            [&] {
+                const MediaPtr& media = Player().CurrentMediaFileInfo();
+                return media && media->PathOrUrl == "v0" && Player().CurrentState() == VideoplayerState::PLAYING &&
+                       Player().Width() > 0 && SteadyNow() > first + 3;
+            },
+            std::chrono::seconds(60)));
+        steps.Mark("guest plays");
+
+        // The owner jumps past what the server gives at once: the guest's seek there is under way, its player giving
+        // the seek's aim as its position, through the owner's reports.
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("start 1"); }));
+        const double start = std::stod(ReadFile(shared / "start 1"));
+        ASSERT_TRUE(app.Until([] { return Player().CurrentPosition() > 40; }, std::chrono::seconds(10)))
+            << Player().CurrentPosition();
+        const double sought = SteadyNow();
+        const RoomBehaviour& room = *MultiPlayerManager::Singleton()->GetRoomBehaviour();
+        double reported = room.CurrentPos();
+        std::vector<double> held;  // Where the player says it is at each report.
+        ASSERT_TRUE(app.Until(
+            [&] {
+                if (room.CurrentPos() != reported)
+                    reported = room.CurrentPos(), held.push_back(Player().CurrentPosition());
+                return held.size() == std::size_t(heldReports);
+            },
+            std::chrono::seconds(heldReports + 10)));
+        EXPECT_NEAR(held[2], held[1], 0.01) << "the seek was to be under way";
+        // One that outlasts the patience ends the settling; the player, far behind once it lands, is moved again.
+        EXPECT_EQ(AppLog(rig.Data()).find("MultiPlayer stops settling") != std::string::npos, outlastsPatience);
+        fixture.Release();
+        const double release = SteadyNow();
+
+        // Once it has landed and plays, the guest puts itself where the room is, and is in step from then on.
+        ASSERT_TRUE(app.Until(
+            [&] {
+                const std::string log = AppLog(rig.Data());
+                const auto seek = log.rfind("MultiPlayer Seek, Pos: ");
+                return seek != std::string::npos && log.find("MultiPlayer settled at ", seek) != std::string::npos;
+            },
+            std::chrono::seconds(20)));
+        std::vector<double> distances;
+        double next = SteadyNow();
+        ASSERT_TRUE(app.Until(
+            [&] {
+                if (SteadyNow() < next) return false;
+                distances.push_back(std::abs(Player().CurrentPosition() - (SteadyNow() - start)));
+                next += 0.2;
+                return distances.size() == 10;
+            },
+            std::chrono::seconds(10)));
+        steps.Mark("guest done");
+        const auto [median, worst] = MedianAndWorst(distances);
+        std::cerr << fmt::format("after a seek held {:.1f} s: median {:.3f} s, worst {:.3f} s\n", release - sought,
+                                 median, worst);
+        // After a seek held that long the next ones aim ahead by the most, as if every seek took so long, and land
+        // ahead: the lining-up ends within half a second rather than a few tenths.
+        EXPECT_LT(median, outlastsPatience ? 0.5 : 0.3);
+        EXPECT_LT(worst, 0.5);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchTogether, SlowSeek, testing::Values(4, 13));
 
 TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
     peer.AddRoom({{"room_id", "locked"},

@@ -360,6 +360,24 @@ void RoomBehaviour::FollowRoom() {
     const double target = RoomPositionNow();
     const double position = player.CurrentPosition();
 
+    // A seek still under way gives its aim as the position, and one not taken yet the place before it: the player has
+    // left it once it has played on past the aim, and no further than the time since allows. Until then the next
+    // report is waited for.
+    if (_lastSeek && playing) {
+        constexpr double Moved = 0.02;
+        const double since = now - _lastSeek->at;
+        const bool left =
+            position > _lastSeek->aim + Moved && position <= _lastSeek->aim + since * speed + AlignThreshold;
+        if (!left && since < SeekPatience) return;
+        if (!left) {
+            LogHelper::Info("MultiPlayer stops settling: its player has not played on from {0:.3f} in {1:.1f} s",
+                            _lastSeek->aim, since);
+            _lastSeek.reset();
+            _settling = false;
+            return;
+        }
+    }
+
     // A seek while playing lands as late as it took: the player's own position since tells by how much, whatever the
     // room's reports were worth.
     if (_lastSeek && playing) {

@@ -31,6 +31,10 @@ public:
     /// A guest that is being put where the room is stops once it is this near.
     static constexpr double AlignThreshold = 0.12;
     static constexpr int MaxAlignSeeks = 4;
+    /// While a seek is under way the player gives its aim as its position, which tells nothing of where it will play:
+    /// where it stands is judged only once it plays on from there. A seek that has not landed after this long ends
+    /// the settling, and a player that lands far behind is then moved again as any that drifted.
+    static constexpr double SeekPatience = 10;
     /// The most by which a seek while playing aims ahead, and the most that the link's delay is taken to be.
     static constexpr double MaxSeekLead = 1.5;
     static constexpr double MaxLinkDelay = 0.5;

@@ -1,16 +1,28 @@
 #include "peers/youtube/YoutubeFixture.h"
 
+#include <cinttypes>
+#include <condition_variable>
+#include <mutex>
+
 #include "foundation/helpers/LocalYoutubeServer.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/net/FileServer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpMessage.h"
 #include "support/Process.h"
 
 namespace test {
 
 using nlohmann::json;
 
-YoutubeFixture::YoutubeFixture() : _serverPort(FreePort()), _clipPort(FreePort()) {
+struct YoutubeFixture::Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    double share = 1;  // Guarded by `lock`, as is what follows.
+    bool open = true;
+};
+
+YoutubeFixture::YoutubeFixture() : _serverPort(FreePort()), _clipPort(FreePort()), _gate(std::make_shared<Gate>()) {
     const auto clips = _folder / "clips";
     std::filesystem::create_directories(clips);
     Ffmpeg("-f lavfi -i testsrc2=s=640x360:r=10:d=90 -an -pix_fmt yuv420p -c:v libx264 -preset ultrafast",
@@ -22,7 +34,24 @@ YoutubeFixture::YoutubeFixture() : _serverPort(FreePort()), _clipPort(FreePort()
     WriteFile(clips / "caption.vtt", "WEBVTT\n\n00:00:00.000 --> 00:01:30.000\nA caption from the site\n");
 }
 
-YoutubeFixture::~YoutubeFixture() = default;
+YoutubeFixture::~YoutubeFixture() {
+    Release();  // The server's threads end only once nothing holds them.
+    _clips.reset();
+}
+
+void YoutubeFixture::HoldBeyond(double share) {
+    const std::scoped_lock lock(_gate->lock);
+    _gate->share = share;
+    _gate->open = false;
+}
+
+void YoutubeFixture::Release() {
+    {
+        const std::scoped_lock lock(_gate->lock);
+        _gate->open = true;
+    }
+    _gate->changed.notify_all();
+}
 
 json YoutubeFixture::Video(const std::string& id, const std::string& viewCount) {
     return {{"id", id},           {"title", "Video " + id},   {"thumbnails", json::array()},
@@ -60,7 +89,29 @@ json YoutubeFixture::PlayableInfo() const {
 
 void YoutubeFixture::Serve() {
     WriteFile(_folder / "replies.json", replies.dump());
-    _clips = std::make_unique<platform::FileServer>(_folder / "clips", _clipPort);
+    const auto serve = [root = _folder / "clips", gate = _gate](const platform::HttpServer::Request& request) {
+        platform::HttpServer::Reply reply = platform::ServeFile(root, request);
+        if (!reply.stream) return reply;
+        // Where the bytes sent start, and how many the clip has: "bytes FIRST-LAST/SIZE" for a range.
+        std::uint64_t offset = 0, size = reply.stream->length;
+        if (const auto range = platform::FindHeader(reply.headers, "Content-Range")) {
+            std::sscanf(range->c_str(), "bytes %" SCNu64 "-%*" SCNu64 "/%" SCNu64, &offset, &size);
+        }
+        reply.stream->read = [read = std::move(reply.stream->read), gate, offset,
+                              size](std::span<char> buffer) mutable {
+            std::unique_lock lock(gate->lock);
+            const auto limit = [&] { return gate->open ? size : std::uint64_t(gate->share * double(size)); };
+            gate->changed.wait(lock, [&] { return offset >= size || offset < limit(); });
+            const std::size_t allowed =
+                offset >= size ? buffer.size() : std::min<std::uint64_t>(buffer.size(), limit() - offset);
+            lock.unlock();
+            const std::size_t count = read(buffer.first(allowed));
+            offset += count;
+            return count;
+        };
+        return reply;
+    };
+    _clips = std::make_unique<platform::HttpServer>(serve, _clipPort);
 }
 
 void YoutubeFixture::Apply() {

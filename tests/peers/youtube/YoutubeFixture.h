@@ -10,7 +10,7 @@
 #include "support/Files.h"
 
 namespace platform {
-class FileServer;
+class HttpServer;
 }
 
 namespace test {
@@ -49,6 +49,11 @@ public:
     /// Those whose path starts with this command, such as "/getHomeFeeds".
     std::vector<std::string> RequestsOf(const std::string& command) const;
 
+    /// The clip server answers no byte past this share of each clip, as a server that is slow to answer a seek far
+    /// ahead, until `Release`; what comes before is served at once. The clips need their index at the front.
+    void HoldBeyond(double share);
+    void Release();
+
     std::uint16_t ServerPort() const { return _serverPort; }
     const std::filesystem::path& Folder() const { return _folder.Path(); }
 
@@ -56,7 +61,9 @@ private:
     TempFolder _folder;
     std::uint16_t _serverPort;
     std::uint16_t _clipPort;
-    std::unique_ptr<platform::FileServer> _clips;
+    struct Gate;
+    std::shared_ptr<Gate> _gate;
+    std::unique_ptr<platform::HttpServer> _clips;
 };
 
 }  // namespace test
