@@ -7,6 +7,8 @@
 #include "hardening/Hardening.h"
 #include "journeys/Monkey.h"
 #include "platform/system/Preferences.h"
+#include "rooms/MultiPlayerManager.h"
+#include "rooms/list/CreateRoomScript.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "support/Process.h"
@@ -91,6 +93,28 @@ TEST(RandomNetworkActions, ThousandsOfRandomActionsOverTheNetworksScreensLeaveTh
             },
             [] { UserFeedbackUIManager::ShowForm(); },
         };
+        // The clicks may have asked for a room that is still on its way, one being made or one being entered while
+        // the home still shows, which would take the user there later. A round ends once the app rests at home
+        // outside every room, as a user who waited for it would find it.
+        const auto& rooms = *MultiPlayerManager::Singleton();
+        const auto outOfRooms = [&] { return rooms.EnterRoomStatus() == PlayerEnterRoomStatus::OutRoom; };
+        const auto makingARoom = [&] {
+            return App::Shows("CreateRoomPanel") &&
+                   app.Find("CreateRoomPanel").Require<CreateRoomScript>().createRoomStatus ==
+                       CreateRoomStatus::Creating;
+        };
+        const auto toRest = [&](std::size_t round) {
+            ASSERT_TRUE(app.Until([&] { return !makingARoom(); }, std::chrono::seconds(30)))
+                << "round " << round << ": the room asked for is never made";
+            if (rooms.IsInRoom()) {
+                InterfaceAnimation::Singleton()->BackToHome(false);
+                ASSERT_TRUE(app.Until([] { return App::Shows("ExitRoomPanelOK"); })) << "round " << round;
+            } else if (!input::IsAtHome() || !outOfRooms()) {
+                InterfaceAnimation::Singleton()->BackToHome(false);
+            }
+            if (App::Shows("ExitRoomPanelOK")) app.Click("ExitRoomPanelOK");
+            ASSERT_TRUE(app.Until([&] { return input::IsAtHome() && outOfRooms(); })) << "round " << round;
+        };
         // Each action draws frames, so a thousand of them take a minute here; ZORVIX_ACTIONS asks for more in a round.
         const char* actions = std::getenv("ZORVIX_ACTIONS");
         const int actionsPerRound = actions ? std::stoi(actions) : 150;
@@ -102,9 +126,7 @@ TEST(RandomNetworkActions, ThousandsOfRandomActionsOverTheNetworksScreensLeaveTh
             } catch (const std::runtime_error&) {
             }
             for (int action = 0; action < actionsPerRound; ++action) monkey.Act();
-            if (!input::IsAtHome()) InterfaceAnimation::Singleton()->BackToHome(false);
-            if (App::Shows("ExitRoomPanelOK")) app.Click("ExitRoomPanelOK");
-            ASSERT_TRUE(app.Until([] { return input::IsAtHome(); })) << "round " << round;
+            ASSERT_NO_FATAL_FAILURE(toRest(round));
         }
         std::printf("%d of %d clicks met the interface\n", monkey.clicksOnSomething, monkey.clicks);
         EXPECT_GT(monkey.clicksOnSomething, monkey.clicks / 2);

@@ -739,7 +739,10 @@ TEST_F(WatchTogether, AGuestWhoseSeekIsSlowJudgesWhereItIsOnlyOnceItPlaysOnAfter
                 const auto seek = log.rfind("MultiPlayer Seek, Pos: ");
                 return seek != std::string::npos && log.find("MultiPlayer settled at ", seek) != std::string::npos;
             },
-            std::chrono::seconds(20)));
+            std::chrono::seconds(20)))
+            << fmt::format("{:.1f} s after the bytes came, the guest's player is {} at {:.3f}, the room {} at {:.3f}",
+                           SteadyNow() - release, Player().CurrentState(), Player().CurrentPosition(),
+                           room.CurrentState(), room.CurrentPos());
         std::vector<double> distances;
         double next = SteadyNow();
         ASSERT_TRUE(app.Until(
