@@ -360,21 +360,23 @@ void RoomBehaviour::FollowRoom() {
     const double target = RoomPositionNow();
     const double position = player.CurrentPosition();
 
-    // A seek still under way gives its aim as the position, and one not taken yet the place before it: the player has
-    // left it once it has played on past the aim, and no further than the time since allows. Until then the next
-    // report is waited for.
+    // A seek still under way gives its aim as the position, and one not taken yet the place before it, going on from
+    // there: the player has left it once it has played on past the aim and, after a seek back, is no longer where it
+    // would have gone on to. Until then the next report is waited for.
     if (_lastSeek && playing) {
         constexpr double Moved = 0.02;
         const double since = now - _lastSeek->at;
+        const bool back = _lastSeek->from > _lastSeek->aim;
         const bool left =
-            position > _lastSeek->aim + Moved && position <= _lastSeek->aim + since * speed + AlignThreshold;
+            position > _lastSeek->aim + Moved && (!back || position < _lastSeek->from + since * speed - AlignThreshold);
         if (!left && since < SeekPatience) return;
         if (!left) {
-            LogHelper::Info("MultiPlayer stops settling: its player has not played on from {0:.3f} in {1:.1f} s",
-                            _lastSeek->aim, since);
-            _lastSeek.reset();
-            _settling = false;
-            return;
+            LogHelper::Info(
+                "MultiPlayer waits no more for its seek: its player has not played on from {0:.3f} in "
+                "{1:.1f} s, and is at {2:.3f}",
+                _lastSeek->aim, since, position);
+            _lastSeek.reset();  // Nor does it tell how late a seek lands.
+            _alignSeeks = 0;    // The settling starts over from where the player is.
         }
     }
 
@@ -394,7 +396,7 @@ void RoomBehaviour::FollowRoom() {
         const double aim = std::max(0.0, target + (playing ? _seekLead : 0));
         LogHelper::Info("VideoPlayerCtrl MultiPlayer Seek, Pos: {0}", aim);
         player.Seek(aim);
-        if (playing) _lastSeek = SeekMade{aim, now};
+        if (playing) _lastSeek = SeekMade{aim, now, position};
     };
     if (_settling) {
         if (std::abs(behind) < AlignThreshold || _alignSeeks >= MaxAlignSeeks) {

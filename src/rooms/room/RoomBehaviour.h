@@ -32,8 +32,9 @@ public:
     static constexpr double AlignThreshold = 0.12;
     static constexpr int MaxAlignSeeks = 4;
     /// While a seek is under way the player gives its aim as its position, which tells nothing of where it will play:
-    /// where it stands is judged only once it plays on from there. A seek that has not landed after this long ends
-    /// the settling, and a player that lands far behind is then moved again as any that drifted.
+    /// where it stands is judged only once it plays on from there. A seek that has not landed after this long is
+    /// waited for no more: the settling starts over from wherever the player then is, seeking again if that is not
+    /// where the room is.
     static constexpr double SeekPatience = 10;
     /// The most by which a seek while playing aims ahead, and the most that the link's delay is taken to be.
     static constexpr double MaxSeekLead = 1.5;
@@ -101,6 +102,7 @@ private:
     struct SeekMade {
         double aim;  // Where it went, and when.
         double at;
+        double from;  // Where the player was then.
     };
     bool _entered = false;
     bool _positionKnown = false;    // The room's position is one of its present video.
