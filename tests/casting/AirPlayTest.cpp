@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -150,17 +149,16 @@ TEST(AirPlay, WithNoNameGivenTheHeadsetIsAnnouncedUnderTheDefaultNameAndItsMark)
         <allow receive_type="method_call"/><allow receive_type="signal"/><allow receive_type="method_return"/>
         <allow receive_type="error"/></policy></busconfig>)");
     Process dbus("dbus-daemon --nofork --nopidfile --config-file=" + Quote((folder / "bus.conf").string()));
+    // The responder gives up at once on a bus that is not there yet.
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(folder / "bus"); })) << dbus.Errors();
     // Its pid file and socket go to a /run of its own, and it never meets the machine's bus.
     Process avahi("env DBUS_SYSTEM_BUS_ADDRESS=" + bus +
                   " unshare -m sh -c 'mount -t tmpfs tmpfs /run && exec avahi-daemon --no-drop-root --no-chroot "
                   "--no-rlimits'");
-    for (int tries = 0; tries < 100 && Shell("env DBUS_SYSTEM_BUS_ADDRESS=" + bus +
-                                             " avahi-browse -atp >/dev/null "
-                                             "2>&1 && echo up || true")
-                                           .empty();
-         ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ASSERT_TRUE(Eventually([&] {
+        return !Shell("env DBUS_SYSTEM_BUS_ADDRESS=" + bus + " avahi-browse -atp >/dev/null 2>&1 && echo up || true")
+                    .empty();
+    })) << avahi.Errors();
 
     AppRig rig;
     rig.beforeStart = [&] {
