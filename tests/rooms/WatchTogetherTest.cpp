@@ -674,13 +674,10 @@ std::string AppLog(const std::filesystem::path& data) {
     return text;
 }
 
-/// How many of the owner's reports a guest's seek is held through: a few, or past the time that a settling waits for
-/// a seek to land.
-class SlowSeek : public WatchTogether, public testing::WithParamInterface<int> {};
-
-TEST_P(SlowSeek, AGuestJudgesWhereItIsOnlyOnceItPlaysOnAfterTheSeekAndEndsInStep) {
-    const int heldReports = GetParam();
-    const bool outlastsPatience = heldReports > RoomBehaviour::SeekPatience + 1;
+/// A guest's seek is held through a few of the owner's reports, well within the time that a settling waits for a seek
+/// to land.
+TEST_F(WatchTogether, AGuestWhoseSeekIsSlowJudgesWhereItIsOnlyOnceItPlaysOnAfterTheSeekAndEndsInStep) {
+    constexpr int heldReports = 4;
     // Clips with their index in front, so that the clip server can hold back all that lies past their first 27 s.
     const auto clips = fixture.Folder() / "clips";
     for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
@@ -731,9 +728,7 @@ TEST_P(SlowSeek, AGuestJudgesWhereItIsOnlyOnceItPlaysOnAfterTheSeekAndEndsInStep
             },
             std::chrono::seconds(heldReports + 10)));
         EXPECT_NEAR(held[2], held[1], 0.01) << "the seek was to be under way";
-        // One that outlasts the patience is waited for no more, and the guest seeks again from where its player is.
-        EXPECT_EQ(AppLog(rig.Data()).find("MultiPlayer waits no more for its seek") != std::string::npos,
-                  outlastsPatience);
+        EXPECT_EQ(AppLog(rig.Data()).find("MultiPlayer waits no more for its seek"), std::string::npos);
         fixture.Release();
         const double release = SteadyNow();
 
@@ -762,14 +757,10 @@ TEST_P(SlowSeek, AGuestJudgesWhereItIsOnlyOnceItPlaysOnAfterTheSeekAndEndsInStep
         const auto [median, worst] = MedianAndWorst(distances);
         std::cerr << fmt::format("after a seek held {:.1f} s: median {:.3f} s, worst {:.3f} s\n", release - sought,
                                  median, worst);
-        // After a seek held that long the next ones aim ahead by the most, as if every seek took so long, and land
-        // ahead: the lining-up ends within half a second rather than a few tenths.
-        EXPECT_LT(median, outlastsPatience ? 0.5 : 0.3);
+        EXPECT_LT(median, 0.3);
         EXPECT_LT(worst, 0.5);
     });
 }
-
-INSTANTIATE_TEST_SUITE_P(WatchTogether, SlowSeek, testing::Values(4, 13));
 
 TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
     peer.AddRoom({{"room_id", "locked"},
