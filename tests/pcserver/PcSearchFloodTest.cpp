@@ -44,7 +44,7 @@ TEST(LegacyPcSearch, AFloodOfForgedAnswersFillsNoListAndFreezesNoFrame) {
         for (int frames = 0; frames < 60; ++frames) frame();  // What came last is taken in these.
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
         std::cout << "The longest frame during the flood: " << milliseconds << " ms\n";
-        EXPECT_LT(longest, std::chrono::milliseconds(50)) << milliseconds << " ms";
+        EXPECT_LT(longest, BuildSlowdown * std::chrono::milliseconds(50)) << milliseconds << " ms";
 
         const auto pcs = OldQuillcastManager::Singleton()->CurrentOldQuillcasts();
         EXPECT_EQ(pcs.size(), static_cast<std::size_t>(OldQuillcastManager::MostPcsPerHost));

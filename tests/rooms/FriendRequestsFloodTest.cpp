@@ -91,7 +91,7 @@ TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPage
         const double milliseconds = std::chrono::duration<double, std::milli>(longest).count();
         std::cout << fmt::format("{} requests ({} shown): the longest of {} frames took {:.1f} ms\n", sent, count,
                                  frames, milliseconds);
-        EXPECT_LT(milliseconds, 50);
+        EXPECT_LT(milliseconds, BuildSlowdown * 50);
 
         // A page of tiles: as many rows as the viewport holds and one cut at each edge, at most.
         ScrollRect& scroll = app.Find("AddFriendsScrollView").Require<ScrollRect>();

@@ -79,7 +79,7 @@ TEST(DlnaFlood, FakeServersFreezeNoFrameAndAreGoneAfterARestart) {
         std::cout << "The longest frame during the flood: " << milliseconds << " ms of " << frames
                   << " frames; without it: " << std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count()
                   << " ms of 300\n";
-        EXPECT_LT(longest, std::chrono::milliseconds(50)) << milliseconds << " ms";
+        EXPECT_LT(longest, BuildSlowdown * std::chrono::milliseconds(50)) << milliseconds << " ms";
         EXPECT_EQ(Fakes(), static_cast<long>(platform::dlna::ControlPoint::MostServersPerHost));
         EXPECT_EQ(CountOf(flood.Output(), "served "),
                   static_cast<long>(platform::dlna::ControlPoint::MostServersPerHost));

@@ -25,6 +25,21 @@ inline std::chrono::nanoseconds operator-(const OwnInstant& end, const OwnInstan
     return end.clock - start.clock;
 }
 
+/// How many times as long the program's own work takes in this build as in a normal one: the address sanitizer checks
+/// every access, which makes a frame's work some three to four times as long. A limit on a stretch's cost is a normal
+/// build's limit times this.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIX_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZORVIX_TEST_SANITIZED)
+inline constexpr int BuildSlowdown = 3;
+#else
+inline constexpr int BuildSlowdown = 1;
+#endif
+#undef ZORVIX_TEST_SANITIZED
+
 ///     const auto start = OwnTime();
 ///     app.Step(1);
 ///     longest = std::max(longest, OwnTime() - start);

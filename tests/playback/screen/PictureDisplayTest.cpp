@@ -106,7 +106,7 @@ TEST(PictureDisplay, AHugePictureOpensWhileFramesGoOnAndOneOverTheLimitGivesItsT
         ASSERT_TRUE(opens);
         EXPECT_EQ(huge->Width, 16000);
         // Decoding it at once takes some seconds.
-        EXPECT_LT(longest, std::chrono::seconds(1));
+        EXPECT_LT(longest, BuildSlowdown * std::chrono::seconds(1));
         EXPECT_THAT(app.ColorAt(OnScreen({0, 0})), IsNear(Color::Hex(0x3050a0), 0.05f));
         EXPECT_FALSE(TipsManager::Singleton()->IsShowing());
 
