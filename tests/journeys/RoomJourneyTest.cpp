@@ -95,7 +95,7 @@ std::vector<std::string> UnforeseenLines(const std::filesystem::path& data, cons
             const std::string message = match[2];
             const bool foreseen =
                 std::ranges::any_of(Foreseen, [&](std::string_view start) { return message.starts_with(start); }) ||
-                // An avatar that has sent nothing new since the last frame.
+                // An avatar whose packets stopped for a while, on a busy machine.
                 (message.starts_with("player ") && message.ends_with(" StreamedDataQueue.Count = 0"));
             if (!foreseen) lines.push_back(match[1].str() + ": " + message);
         }

@@ -148,6 +148,12 @@ TEST_F(PlayerObjects, AMembersBodyIsRelayedAndPlayedUnderTheirTagAndTheQueueKeep
         stage.Until([&] { return glm::length(bob->AvatarHead()->LocalPosition() - body.head.position) < 1e-4f; }));
     stage.Step(30);
     EXPECT_EQ(stalls, 2) << "a new stall is told of again";
+    // Between the packets of a member who moves, a few frames apart, the queue is empty, and that is no stall.
+    for (int frame = 0; frame < 72; ++frame) {
+        if (frame % 6 == 0) bob->RpcEnqueueStreamedAvatarData(bodystream::Write(body));
+        stage.Step();
+    }
+    EXPECT_EQ(stalls, 2) << "the frames between two packets are no stall";
     console::SetSink({});
     EXPECT_THAT(bob->Tip().Position(),
                 IsNearPoint(bob->AvatarHead()->Position() + Vector3(0, playertag::AboveHead, 0), 1e-4f));

@@ -92,14 +92,19 @@ void MyOvrAvatarEntity::Update() {
     AvatarEntity::Update();
     if (!player || !player->isClient() || IsLocalUser() || !player->skeletonLoaded) return;
     auto& queue = player->StreamedDataQueue;
+    const double now = Clock::Now();
     if (queue.empty()) {
-        // A stall is told once, not in every frame that it lasts.
-        if (!std::exchange(_isStalled, true)) {
+        // Packets come every `_intervalToSendData`, so most frames between two find the queue empty. A stall is a gap
+        // of several packets, and is told once, not in every frame that it lasts.
+        constexpr int PacketsMissed = 3;
+        if (_lastPlayedAt == 0) _lastPlayedAt = now;
+        if (now - _lastPlayedAt > PacketsMissed * _intervalToSendData && !std::exchange(_isStalled, true)) {
             LogHelper::Warning("player {} StreamedDataQueue.Count = 0", userId);
         }
         return;
     }
     _isStalled = false;
+    _lastPlayedAt = now;
     ApplyStreamData(queue.front());
     queue.pop_front();
     SetPlaybackDelay(_intervalToSendData / 2);

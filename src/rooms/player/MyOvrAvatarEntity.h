@@ -34,7 +34,8 @@ private:
     Ref<PlayerScript> player;
     float _intervalToSendData = IntervalToSendData;
     double _cycleStartTime = 0;
-    bool _isStalled = false;  // The queue ran dry, and that was logged once.
+    double _lastPlayedAt = 0;  // When a packet was last played, or the queue first looked at.
+    bool _isStalled = false;   // The queue ran dry, and that was logged once.
 };
 
 }  // namespace RidizuZO
