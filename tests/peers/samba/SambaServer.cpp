@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,15 @@ namespace {
 bool Accepts(uint16_t port) {
     const int sock = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    const bool connected = connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(sock);
+    return connected;
+}
+
+bool Accepts(const std::filesystem::path& socketPath) {
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    socketPath.native().copy(address.sun_path, sizeof address.sun_path - 1);
     const bool connected = connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     close(sock);
     return connected;
@@ -51,8 +61,11 @@ SambaServer::SambaServer() : _port(FreePort()) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) throw std::runtime_error("start-samba could not be started");
+    // smbd and the RPC daemon start side by side, and a list of shares goes through the daemon's srvsvc pipe: until
+    // that accepts, smbd answers such a list with "No such file or directory".
+    const std::filesystem::path shareLister = _folder.Path() / "state/ncalrpc/np/srvsvc";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!Accepts(_port)) {
+    while (!Accepts(_port) || !Accepts(shareLister)) {
         if (std::chrono::steady_clock::now() > deadline || waitpid(_id, nullptr, WNOHANG) == _id) {
             throw std::runtime_error("Samba did not start: " + ReadFile(log));
         }

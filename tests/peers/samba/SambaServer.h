@@ -19,7 +19,7 @@ class SambaServer {
 public:
     static constexpr const char* Password = "alice-pw";
 
-    /// Waits until it accepts connections. Throws when it does not.
+    /// Waits until it accepts connections and can list its shares. Throws when it does not.
     SambaServer();
     ~SambaServer();
     SambaServer(const SambaServer&) = delete;
