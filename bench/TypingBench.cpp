@@ -1,5 +1,6 @@
 #include "Verdict.h"
 #include "platform/render/Camera.h"
+#include "platform/system/Folders.h"
 #include "textentry/RimePlugin.h"
 #include "textentry/TypingPanel.h"
 #include "textentry/keyboard/ZorVixKeyboardItem.h"
@@ -70,6 +71,9 @@ void EngineStart(benchmark::State& state) {
     AppRig rig;
     rig.Run([](App&) {});
     const auto folder = rig.Data() / "private/rime";
+    // The app ran in a process of its own: this one opens the same folders, so that the engine writes its user data
+    // beside the app's and not into the folder that the benchmark was started in.
+    platform::folders::Open({.storage = rig.Storage(), .data = rig.Data()});
     for (auto _ : state) {
         // In this process, which has not started it: the engine, its session, the first schema and a first key,
         // which opens the dictionary.
