@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/RectTransform.h"
@@ -48,6 +49,26 @@ bool IsMaskedOut(SceneObject& object) {
     return high.x <= low.x || high.y <= low.y;
 }
 
+/// Why a ray at this point of an object may not reach it, for the message of one that never did.
+std::string WhatKeepsRaysFrom(SceneObject& object, Vector3 aim) {
+    if (!object.IsActive()) return "it is inactive";
+    for (SceneObject* above = object.Parent(); above; above = above->Parent()) {
+        const Mask* mask = above->Get<Mask>();
+        if (!mask || !mask->IsEnabled()) continue;
+        const Vector2 local = above->LocalFromWorld() * Vector4(aim, 1);
+        if (!RectOf(*above).LocalRect().Contains(local))
+            return fmt::format("the mask of {} hides the point", above->Path());
+    }
+    for (SceneObject* group = &object; group; group = group->Parent()) {
+        const CanvasGroup* own = group->Get<CanvasGroup>();
+        if (!own || !own->IsEnabled()) continue;
+        if (!own->BlocksRaycasts()) return fmt::format("{} lets rays through", group->Path());
+        if (own->Alpha() == 0) return fmt::format("{} is transparent", group->Path());
+        if (own->IgnoresParentGroups()) break;
+    }
+    return "it is shown, unmasked there and takes rays";
+}
+
 }  // namespace
 
 SceneObject& App::Find(std::string_view path) {
@@ -82,7 +103,8 @@ void App::PointAt(SceneObject& object, Vector2 at) {
         return hit && hit->IsWithin(*target) && glm::distance(aim, PointOf(*target, at)) < 1e-4f;
     };
     if (Until(isReached, Patience)) return;
-    throw std::runtime_error(fmt::format("The ray at {} meets {}", target->Path(), hit ? hit->Path() : "nothing"));
+    throw std::runtime_error(fmt::format("The ray at {} meets {}: {}", target->Path(), hit ? hit->Path() : "nothing",
+                                         WhatKeepsRaysFrom(*target, PointOf(*target, at))));
 }
 
 void App::Hold(ControllerButton button) {
