@@ -1,4 +1,8 @@
+#include <atomic>
+
 #include "browser/BrowserRig.h"
+#include "browser/history/FavOrRecentScrollView.h"
+#include "foundation/jobs/CoroutineManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/InterfaceAnimation.h"
@@ -59,6 +63,38 @@ TEST_F(History, WhatWasPlayedLastHeadsTheRecents) {
         app.Click("RecentlyClearUpConfirm");
         EXPECT_TRUE(ComesToShow(app, {}, recents));
         EXPECT_EQ(Library().GetHistoryVideoNum(), 0);
+    });
+}
+
+// The list is read from the library each time it is shown, and the worker calls back the newest of the jobs that are
+// done first. Here a read finishes, a film is played, the list is read again, and another job stands between the two,
+// so that the first read is called back after the second, with what the library held before.
+TEST_F(History, AReadOfTheRecentsThatIsCalledBackLateDoesNotUndoALaterOne) {
+    rig.Run([&](App& app) {
+        Settle(app);
+        const SceneObject& list = app.Find("RecentlyScrollView");
+        RecentlyScrollView& recents = list.Require<RecentlyScrollView>();
+        const std::string played = (rig.Storage() / "b.mp4").string();
+        std::atomic<bool> isDone = false;
+
+        const auto nothing = []() -> Job<> { co_return; };
+        const auto firstRead = [&]() -> Job<> {
+            recents.SetListFromDataBase();
+            co_return;
+        };
+        // Called back by the worker right after the first read, which was queued after it and so went first.
+        const auto playAndReadAgain = [&] {
+            Library().UpdateVideoMeta(played, DBVideoTableColumn::VideoPlayedTime, ticks::LocalNow());
+            CoroutineManager::StartCoroutine(
+                nothing(), {.onSucceed = [&] { isDone = true; }, .priority = CoroutinePriority::ReadDB});
+            recents.SetListFromDataBase();
+        };
+        CoroutineManager::StartCoroutine(firstRead(),
+                                         {.onSucceed = playAndReadAgain, .priority = CoroutinePriority::ReadDB});
+        // The main thread stays out of the way meanwhile: the lists are its own.
+        ASSERT_TRUE(Eventually([&] { return isDone.load(); }));
+
+        EXPECT_TRUE(ComesToShow(app, {"b"}, list));
     });
 }
 

@@ -26,8 +26,8 @@ Job<RecordList> ReadHistory(ScrollViewType list, bool showHidden) {
 }  // namespace
 
 void FavOrRecentScrollView::SetListFromDataBase() {
-    const auto setList = [view = Ref(*this)](const RecordList& records) {
-        if (view) view->SetList(records);
+    const auto setList = [view = Ref(*this), number = ++_readNumber](const RecordList& records) {
+        if (view && view->_readNumber == number) view->SetList(records);
     };
     CoroutineManager::StartCoroutine(
         ReadHistory(getScrollViewType(), ChannelScrollViewManager::Singleton()->ShowHiddenFile()),

@@ -14,7 +14,8 @@ public:
         Ref<SceneObject> cleanUpButton;  ///< Shared by both lists. It shows while the one on show has entries.
     };
 
-    /// Reads are never cancelled: each applies its list as it finishes.
+    /// Only the newest read applies its list: the worker can call back an earlier one after it, with what the library
+    /// held before.
     void SetListFromDataBase();
     /// Decides anew which of the records are shown.
     void FilterList();
@@ -39,6 +40,7 @@ private:
     void SetList(const RecordList& records);
 
     Slots _slots;
+    int _readNumber = 0;  // Tells the latest read from those started before it.
 };
 
 /// A new favourite appears at the top at once.
