@@ -10,6 +10,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/UIThread.h"
 #include "library/DataBaseManager.h"
+#include "library/TableNames.h"
 #include "media/records/MediaFileInfo.h"
 #include "youtube/SearchContentManager.h"
 
@@ -98,6 +99,11 @@ void FileScrollViewManager::Update() {
 }
 
 void FileScrollViewManager::Apply(const UpdateInfo& change) {
+    // A new thumbnail only has its tiles painted again. The record that comes with it was read with the picture, and
+    // another change of the same file, read later, may already have been taken: copied into the lists, that older
+    // record would undo it (a film just played would leave History).
+    if (IsThumbnailTable(change.Table)) return ActionManager::OnOneDataBaseUpdate.Raise(change);
+
     for (const auto& view : _fileScrollViewList) view->DealUpdateInfo(change);
 
     FavOrRecentMananger& history = *FavOrRecentMananger::Singleton();

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <thread>
 
 #include "browser/BrowserRig.h"
 #include "browser/history/FavOrRecentScrollView.h"
@@ -22,6 +23,10 @@ void WaitUntilPlaying(App& app, const std::string& name) {
 void ClickOnPlayPanel(App& app, std::string_view button) {
     if (!App::Shows(button)) app.ClickBeside();
     app.Click(button);
+}
+
+Job<> Nothing() {
+    co_return;
 }
 
 void GoHome(App& app) {
@@ -77,7 +82,6 @@ TEST_F(History, AReadOfTheRecentsThatIsCalledBackLateDoesNotUndoALaterOne) {
         const std::string played = (rig.Storage() / "b.mp4").string();
         std::atomic<bool> isDone = false;
 
-        const auto nothing = []() -> Job<> { co_return; };
         const auto firstRead = [&]() -> Job<> {
             recents.SetListFromDataBase();
             co_return;
@@ -86,7 +90,7 @@ TEST_F(History, AReadOfTheRecentsThatIsCalledBackLateDoesNotUndoALaterOne) {
         const auto playAndReadAgain = [&] {
             Library().UpdateVideoMeta(played, DBVideoTableColumn::VideoPlayedTime, ticks::LocalNow());
             CoroutineManager::StartCoroutine(
-                nothing(), {.onSucceed = [&] { isDone = true; }, .priority = CoroutinePriority::ReadDB});
+                Nothing(), {.onSucceed = [&] { isDone = true; }, .priority = CoroutinePriority::ReadDB});
             recents.SetListFromDataBase();
         };
         CoroutineManager::StartCoroutine(firstRead(),
@@ -95,6 +99,35 @@ TEST_F(History, AReadOfTheRecentsThatIsCalledBackLateDoesNotUndoALaterOne) {
         ASSERT_TRUE(Eventually([&] { return isDone.load(); }));
 
         EXPECT_TRUE(ComesToShow(app, {"b"}, list));
+    });
+}
+
+// A new thumbnail comes with the film's record as it was read with the picture. Read before the film was played, and
+// taken only after History has been read again, that record must not take the film out of it.
+TEST_F(History, AThumbnailReadBeforeAFilmWasPlayedLeavesItInTheRecents) {
+    rig.Run([&](App& app) {
+        Settle(app);
+        const SceneObject& list = app.Find("RecentlyScrollView");
+        const std::string film = (rig.Storage() / "b.mp4").string();
+        const TempFolder folder;
+        const std::string file = ReadFile(Ffmpeg("-f lavfi -i color=green:64x36 -frames:v 1", folder / "b.png"));
+        const std::vector<uint8_t> png(file.begin(), file.end());
+
+        // No frame runs meanwhile, so each change is read back soon after it is written and then waits to be taken.
+        Library().InsertOrReplaceVideoThumbnail(film, png, ThumbnailType::PNG);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Library().UpdateVideoMeta(film, DBVideoTableColumn::VideoPlayedTime, ticks::LocalNow());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The worker reads History, and calls it back before this job, which comes last of all.
+        std::atomic<bool> isRead = false;
+        list.Require<RecentlyScrollView>().SetListFromDataBase();
+        CoroutineManager::StartCoroutine(
+            Nothing(), {.onSucceed = [&] { isRead = true; }, .priority = CoroutinePriority::DownLoadThumbnail});
+        ASSERT_TRUE(Eventually([&] { return isRead.load(); }));
+
+        EXPECT_TRUE(ComesToShow(app, {"b"}, list));
+        Settle(app);
+        EXPECT_EQ(NamesOn(list), Names{"b"});
     });
 }
 
