@@ -1,6 +1,8 @@
 #include "support/Process.h"
 
 #include <csignal>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -31,7 +33,46 @@ bool Reserve(uint16_t port) {
     return false;
 }
 
+/// The state letter and the process group in /proc/ID/stat, or nothing once it is gone. The name before them may
+/// hold spaces and parentheses, so they are read after its last parenthesis.
+std::optional<std::pair<char, pid_t>> StateOf(const std::filesystem::path& stat) {
+    std::ifstream stream(stat);
+    const std::string line{std::istreambuf_iterator<char>(stream), {}};
+    const auto name = line.rfind(')');
+    if (name == std::string::npos) return std::nullopt;
+    char state = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    if (!(std::istringstream(line.substr(name + 1)) >> state >> parent >> group)) return std::nullopt;
+    return std::pair{state, group};
+}
+
+bool HasStopped(pid_t id) {
+    std::error_code gone;
+    for (const auto& task : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", id), gone)) {
+        const auto state = StateOf(task.path() / "stat");
+        if (state && state->first != 'T' && state->first != 't' && state->first != 'Z' && state->first != 'X')
+            return false;
+    }
+    return true;
+}
+
+bool GroupHasStopped(pid_t group) {
+    std::error_code unreadable;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", unreadable)) {
+        const std::string name = process.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto state = StateOf(process.path() / "stat");
+        if (state && state->second == group && !HasStopped(std::stoi(name))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void WaitUntilStopped(pid_t id, bool wholeGroup) {
+    (void)Eventually([&] { return wholeGroup ? GroupHasStopped(id) : HasStopped(id); }, std::chrono::seconds(10));
+}
 
 uint16_t FreePort() {
     int lowest = 32768;  // Where the system's own ports begin, unless it says otherwise.
@@ -70,7 +111,9 @@ Process::~Process() {
 }
 
 void Process::Signal(int signal) const {
-    if (_exitCode < 0) kill(_id, signal);
+    if (_exitCode >= 0) return;
+    kill(_id, signal);
+    if (signal == SIGSTOP) WaitUntilStopped(_id);
 }
 
 bool Process::IsRunning() {

@@ -19,6 +19,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     pid_t Id() const { return _id; }
+    /// Returns once a SIGSTOP has stopped it (see `WaitUntilStopped`).
     void Signal(int signal) const;
     bool IsRunning();
     /// Waits for its exit code, which is 128 plus the signal if one ended it. Throws when it does not end.
@@ -33,6 +34,11 @@ private:
     pid_t _id;
     int _exitCode = -1;
 };
+
+/// Waits until every thread of the process, or of every process of the group, has stopped. kill() only queues a
+/// SIGSTOP: one thread of the program takes it and then stops the others, so while that thread waits for a core the
+/// others go on, and a server signalled on a busy machine could still answer a request some milliseconds later.
+void WaitUntilStopped(pid_t id, bool wholeGroup = false);
 
 /// A port that nothing listens on, for a program to listen on. It lies below the ports that the system hands out to
 /// connections, so that no connection of another test can take it before the program starts.

@@ -78,7 +78,9 @@ SambaServer::~SambaServer() {
 }
 
 void SambaServer::Signal(int signal) const {
-    if (_id > 0) kill(-_id, signal);
+    if (_id <= 0) return;
+    kill(-_id, signal);
+    if (signal == SIGSTOP) WaitUntilStopped(_id, true);
 }
 
 void SambaServer::Kill() {
