@@ -1,5 +1,6 @@
 #include "support/Stage.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/headset/CameraRig.h"
@@ -43,11 +44,18 @@ void Stage::Advance(double seconds) {
 
 bool Stage::Until(const std::function<bool()>& condition, std::chrono::seconds patience) {
     using RealTime = std::chrono::steady_clock;
-    const auto deadline = RealTime::now() + patience;
+    const auto began = RealTime::now();
+    const auto deadline = began + patience;
+    const double clockAtStart = Clock::Now();
     while (!condition()) {
         const auto frameStart = RealTime::now();
         if (frameStart > deadline) return false;
-        Step();
+        // A frame that took longer than its share, as on a busy machine, would leave the clock behind the player,
+        // the servers and the other programs, which all go on in real time. As in the app, the clock keeps up with
+        // them, and the engine takes no step of more than a third of a second.
+        const double realTime = clockAtStart + std::chrono::duration<double>(frameStart - began).count();
+        Clock::Advance(std::max(FrameSeconds, realTime - Clock::Now()));
+        RunFrame();
         std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(FrameSeconds));
     }
     return true;

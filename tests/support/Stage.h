@@ -45,8 +45,8 @@ public:
     void Step(int frames = 1);
     /// Runs the frames of so much time on the clock. Other threads, and so playback, do not keep up with it.
     void Advance(double seconds);
-    /// Runs frames until the condition holds; false when it never did. The clock goes no faster than real time, so
-    /// this is the way to wait for other threads.
+    /// Runs frames until the condition holds; false when it never did. The clock goes as fast as real time, on a busy
+    /// machine too, so this is the way to wait for other threads and programs.
     [[nodiscard]] bool Until(const std::function<bool()>& condition,
                              std::chrono::seconds patience = std::chrono::seconds(60));
 
