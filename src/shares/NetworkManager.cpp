@@ -1,7 +1,5 @@
 #include "shares/NetworkManager.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <nlohmann/json.hpp>
 
 #include "browser/FileScrollViewManager.h"
@@ -25,6 +23,7 @@
 #include "pcserver/cast/MediaRenderer.h"
 #include "platform/core/Strings.h"
 #include "platform/native/smb/SmbStream.h"
+#include "platform/net/Reachability.h"
 #include "shares/NetworkDeviceInfo.h"
 #include "shares/NetworkUIManager.h"
 #include "shares/dlna/DLNAManager.h"
@@ -92,17 +91,9 @@ std::optional<std::pair<std::string, std::string>> SavedLogin(const std::string&
     return std::pair{*user, password.value_or("")};
 }
 
-/// Whether any interface other than loopback is up with an address: the engine's "reachable by any means".
+/// The engine's "reachable by any means".
 bool GetNetworkValid() {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) return false;
-    bool isValid = false;
-    for (const ifaddrs* entry = interfaces; entry && !isValid; entry = entry->ifa_next) {
-        isValid = entry->ifa_addr && (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) &&
-                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
-    }
-    freeifaddrs(interfaces);
-    return isValid;
+    return platform::IsNetworkReachable();
 }
 
 void ShowWrongAccount() {
