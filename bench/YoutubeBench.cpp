@@ -1,6 +1,8 @@
 #include <ctime>
 #include <sstream>
 
+#include <poll.h>
+#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include "Verdict.h"
@@ -18,15 +20,54 @@ struct Sweeps {
     double pictureMb = 0;  ///< Of texture that came or went meanwhile, as pictures arrived or were let go.
 };
 
-/// The main thread's time for a number of sweeps of the Home tab, once it holds so many pages of 20 videos.
-Sweeps ScrollingWithPages(int pages) {
-    YoutubeRig rig;
+constexpr int SweepCount = 12;
+
+/// Two apps' turns at their sweeps. A shared machine changes its pace from one second to the next (the same sweeps
+/// have taken 0.15 s of the main thread's CPU in one second and 0.25 s in the next), so two apps that sweep one after
+/// the other can be measured at different paces; taking turns a sweep at a time, both are measured at the same.
+class Turns {
+public:
+    Turns() {
+        if (pipe(_toSecond) != 0 || pipe(_toFirst) != 0) throw std::runtime_error("No pipe for the turns");
+    }
+    ~Turns() {
+        for (const int end : {_toSecond[0], _toSecond[1], _toFirst[0], _toFirst[1]}) close(end);
+    }
+
+    /// In each child, before its script.
+    void Take(bool isFirst) { _isFirst = isFirst; }
+
+    /// The second app says that it is ready; the first waits for that before its first sweep.
+    void Ready() {
+        if (!_isFirst) Pass();
+    }
+    /// Waits for this app's turn. The other app loads 100 pages in well under this; one that died never passes.
+    void Await() {
+        pollfd turn{_isFirst ? _toFirst[0] : _toSecond[0], POLLIN, 0};
+        char token = 0;
+        if (poll(&turn, 1, 300'000) != 1 || read(turn.fd, &token, 1) != 1) std::abort();
+    }
+    /// Hands the turn to the other app.
+    void Pass() {
+        const char token = 0;
+        if (write(_isFirst ? _toSecond[1] : _toFirst[1], &token, 1) != 1) std::abort();
+    }
+
+private:
+    int _toSecond[2] = {-1, -1};
+    int _toFirst[2] = {-1, -1};
+    bool _isFirst = true;
+};
+
+/// A script that fills the Home tab with so many pages of 20 videos, then sweeps it in turns with the other app, and
+/// leaves the main thread's time for the sweeps in `result`.
+AppRig::Script ScrollingWithPages(YoutubeRig& rig, int pages, Turns& turns, bool isFirst) {
     nlohmann::json replies = nlohmann::json::array();
     for (int page = 0; page < pages; ++page) replies.push_back(YoutubeFixture::Videos(page * 20, 20));
     rig.fixture.replies = {{"login", {{"userCode", "C"}, {"verificationUrl", "https://a/"}, {"signedInAfter", 0}}},
                            {"lists", {{"getHomeFeeds", replies}}}};
-    const auto result = rig.Data() / "result";
-    rig.Run([&](App& app) {
+    return [&rig, pages, &turns, isFirst](App& app) {
+        turns.Take(isFirst);
         WaitForLoginState(app, YouTubeLoginState::SUCCESS);
         app.Click("ChannelYoutube");
         FileScrollView& list = ListOf(ScrollViewType::YoutubeHome);
@@ -40,32 +81,45 @@ Sweeps ScrollingWithPages(int pages) {
             std::chrono::seconds(600));
         if (!isLoaded) std::abort();
         const std::int64_t bytes = platform::textures::BytesInUse();
-        // Under callgrind (`--instr-atstart=no`), only the sweeps are counted, in instructions, whatever the load.
-        CALLGRIND_START_INSTRUMENTATION;
-        const double seconds = ThreadSeconds([&] {
-            for (int sweep = 0; sweep < 12; ++sweep) app.PushStick({0, sweep % 2 ? -1.0f : 1.0f}, 1.0);
-        });
-        CALLGRIND_STOP_INSTRUMENTATION;
-        WriteFile(result,
+        turns.Ready();
+        double seconds = 0;
+        for (int sweep = 0; sweep < SweepCount; ++sweep) {
+            turns.Await();
+            // Under callgrind (`--instr-atstart=no`), only the sweeps are counted, in instructions, whatever the load.
+            CALLGRIND_START_INSTRUMENTATION;
+            seconds += ThreadSeconds([&] { app.PushStick({0, sweep % 2 ? -1.0f : 1.0f}, 1.0); });
+            CALLGRIND_STOP_INSTRUMENTATION;
+            turns.Pass();
+        }
+        WriteFile(rig.Data() / "result",
                   fmt::format("{} {}", seconds, static_cast<double>(platform::textures::BytesInUse() - bytes) / 1e6));
-    });
+    };
+}
+
+Sweeps Measured(YoutubeRig& rig) {
     Sweeps sweeps;
-    std::istringstream(ReadFile(result)) >> sweeps.seconds >> sweeps.pictureMb;
+    std::istringstream(ReadFile(rig.Data() / "result")) >> sweeps.seconds >> sweeps.pictureMb;
     return sweeps;
 }
 
 void ScrollAHundredPages(benchmark::State& state) {
     for (auto _ : state) {
-        double one = std::numeric_limits<double>::infinity(), hundred = one;
+        // Each round's two apps were measured at the same pace, so the rounds' sums are compared.
+        double one = 0, hundred = 0;
         for (int round = 0; round < 2; ++round) {
-            const Sweeps few = ScrollingWithPages(1), many = ScrollingWithPages(100);
-            one = std::min(one, few.seconds);
-            hundred = std::min(hundred, many.seconds);
+            YoutubeRig fewRig, manyRig;
+            Turns turns;
+            const AppRig::Script few = ScrollingWithPages(fewRig, 1, turns, true);
+            const AppRig::Script many = ScrollingWithPages(manyRig, 100, turns, false);
+            fewRig.RunBeside(manyRig, few, many);
+            const Sweeps fewSweeps = Measured(fewRig), manySweeps = Measured(manyRig);
+            one += fewSweeps.seconds;
+            hundred += manySweeps.seconds;
             const std::string run = std::to_string(round + 1);
-            state.counters["1 page s, run " + run] = few.seconds;
-            state.counters["100 pages s, run " + run] = many.seconds;
-            state.counters["1 page texture MB, run " + run] = few.pictureMb;
-            state.counters["100 pages texture MB, run " + run] = many.pictureMb;
+            state.counters["1 page s, run " + run] = fewSweeps.seconds;
+            state.counters["100 pages s, run " + run] = manySweeps.seconds;
+            state.counters["1 page texture MB, run " + run] = fewSweeps.pictureMb;
+            state.counters["100 pages texture MB, run " + run] = manySweeps.pictureMb;
         }
         state.counters["1 page s"] = one;
         state.counters["100 pages s"] = hundred;

@@ -87,17 +87,35 @@ AppRig::AppRig() {
 }
 
 void AppRig::Fork(const Script& script, Ending ending) {
-    ASSERT_FALSE(GlContext::Current()) << "A process that has drawn cannot fork: run this test alone, as CTest does";
+    const pid_t child = Start(script, ending);
+    if (child >= 0) Reap(child, ending);
+}
+
+void AppRig::RunBeside(AppRig& other, const Script& script, const Script& otherScript) {
+    const pid_t child = Start(script, Ending::Quit);
+    const pid_t otherChild = child >= 0 ? other.Start(otherScript, Ending::Quit) : -1;
+    if (child >= 0) Reap(child, Ending::Quit);
+    if (otherChild >= 0) other.Reap(otherChild, Ending::Quit);
+}
+
+pid_t AppRig::Start(const Script& script, Ending ending) {
+    if (GlContext::Current()) {
+        ADD_FAILURE() << "A process that has drawn cannot fork: run this test alone, as CTest does";
+        return -1;
+    }
     std::filesystem::remove(_folder / FailuresFile);
     std::filesystem::remove(_folder / ScriptEndedFile);
     std::fflush(nullptr);
 
     const pid_t child = fork();
-    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child < 0) ADD_FAILURE() << std::strerror(errno);
     if (child == 0) RunChild(script, ending);
+    return child;
+}
+
+void AppRig::Reap(pid_t child, Ending ending) {
     int status = 0;
     waitpid(child, &status, 0);
-
     RepeatFailures(_folder / FailuresFile);
     const bool scriptEnded = std::filesystem::exists(_folder / ScriptEndedFile);
     if (ending == Ending::Crash && scriptEnded) {

@@ -100,6 +100,9 @@ public:
     void RunAndCrash(const Script& script) { Fork(script, Ending::Crash); }
     /// For a script that makes the app quit by itself: it fails if the script gets to its end.
     void RunToQuit(const Script& script) { Fork(script, Ending::QuitsItself); }
+    /// Runs this rig's app and another rig's at once, each in a child of its own, and waits for both to quit: for
+    /// scripts that take turns, so that a shared machine's changes of pace weigh on both alike.
+    void RunBeside(AppRig& other, const Script& script, const Script& otherScript);
 
     /// These hold for the runs that follow.
     Stage::Options stage{.addsCameraRig = false};
@@ -114,6 +117,10 @@ private:
     enum class Ending { Quit, Kill, Crash, QuitsItself };
 
     void Fork(const Script& script, Ending ending);
+    /// The child running the script, or -1.
+    pid_t Start(const Script& script, Ending ending);
+    /// Waits for the child, and fails as its ending tells.
+    void Reap(pid_t child, Ending ending);
     [[noreturn]] void RunChild(const Script& script, Ending ending);
 
     TempFolder _folder;
