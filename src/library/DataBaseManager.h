@@ -113,6 +113,9 @@ public:
     DirectoryPtr GetDirectory(std::string_view url);
     /// The stored folders among these addresses, by address, read many at a time.
     std::unordered_map<std::string, DirectoryPtr> GetDirectories(std::span<const std::string> urls);
+    /// Whether the library holds no folder, video or picture below this local folder, so that reading what it holds
+    /// there can only find nothing. False when that cannot be read.
+    bool HoldsNothingBelow(std::string_view folder);
     bool HasDirectory(std::string_view url);
     /// The folders, then the videos, then the pictures at a folder.
     RecordList GetFileByPath(std::string_view folder, bool hasHidden);

@@ -124,6 +124,10 @@ RecordList DataBaseManager::GetDirectoryByPath(std::string_view folder, bool has
     return SelectListed(*_sqLiteWrapper, Directories(), folder, hasHidden);
 }
 
+bool DataBaseManager::HoldsNothingBelow(std::string_view folder) {
+    return rows::HoldsNoneBelow(*_sqLiteWrapper, folder);
+}
+
 UrlList DataBaseManager::GetDirectoryUrlByPath(std::string_view folder, FileFolderType source) {
     return rows::SelectUrlsAt(*_sqLiteWrapper, Directories(), folder, "FileFolderType", source);
 }

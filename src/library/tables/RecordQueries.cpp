@@ -77,6 +77,23 @@ RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::s
     return records;
 }
 
+bool HoldsNoneBelow(SQLiteWrapper& library, std::string_view folder) {
+    const auto query = [](std::string_view folder) {
+        std::vector<std::string> any;
+        for (const RecordTable* table : {&Directories(), &Videos(), &Pictures()}) {
+            any.push_back(fmt::format("EXISTS (SELECT 1 FROM {} WHERE {})", table->name, IsInside("Url", folder)));
+        }
+        return fmt::format("SELECT {}", fmt::join(any, " OR "));
+    };
+    // The text differs only for the root of the file system; a scan asks for every folder.
+    static const std::string AtRoot = query("/");
+    static const std::string Elsewhere = query("/folder");
+    bool holds = true;
+    const bool isComplete = library.TryRead(folder == "/" ? AtRoot : Elsewhere, {folder},
+                                            [&](const Row& row) { holds = row.Get<bool>(0); });
+    return isComplete && !holds;
+}
+
 std::vector<std::string> SelectUrlsAt(SQLiteWrapper& library, const RecordTable& table, std::string_view folder,
                                       std::string_view sourceColumn, const SqlValue& source) {
     return library.ReadTexts(

@@ -33,6 +33,10 @@ RecordList Select(SQLiteWrapper& library, const Selection& selection);
 /// The records that the table holds of these addresses, read many at a time rather than one by one.
 RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::span<const std::string> urls);
 
+/// Whether none of the three tables holds a record whose address lies below the local folder; false when that cannot
+/// be read. One look into each table's index of addresses.
+bool HoldsNoneBelow(SQLiteWrapper& library, std::string_view folder);
+
 /// The addresses that a folder lists from one source.
 std::vector<std::string> SelectUrlsAt(SQLiteWrapper& library, const RecordTable& table, std::string_view folder,
                                       std::string_view sourceColumn, const SqlValue& source);

@@ -79,10 +79,17 @@ bool FolderScan::IsGone(const std::string& path, Kind kind) {
 
 Job<> FolderScan::Run() {
     const std::error_code error = _skipsContents ? std::error_code() : List();
+    // On a first walk no folder has anything stored below it, and one look says so for all that would be read. Then
+    // the folder's rows are written in this same step, as they are after the reads of the last step otherwise.
+    _heldNothing = Library().HoldsNothingBelow(_folder);
     Purge();
     if (error) throw fs::filesystem_error("Cannot list the folder", _folder, error);
 
     for (const LocalEntry& subfolder : _subfolders) {
+        if (_heldNothing) {
+            _newFolders.push_back(std::make_shared<LocalDirectoryFileInfo>(subfolder));
+            continue;
+        }
         RefreshSubfolder(subfolder);
         co_await CM::NextStep();
     }
@@ -118,11 +125,15 @@ void FolderScan::Keep(const std::string& path) {
 
 void FolderScan::Purge() const {
     DataBaseManager& library = Library();
-    library.DeleteDirAndChildFile(
-        GoneOf(library.GetDirectoryUrlByPath(_folder, FileFolderType::Local), _subfolders, Kind::Folder));
-    library.DeleteVideo(GoneOf(library.GetVideoUrlByPath(_folder, VideoType::Local), _videos, Kind::File));
+    if (!_heldNothing) {
+        library.DeleteDirAndChildFile(
+            GoneOf(library.GetDirectoryUrlByPath(_folder, FileFolderType::Local), _subfolders, Kind::Folder));
+        library.DeleteVideo(GoneOf(library.GetVideoUrlByPath(_folder, VideoType::Local), _videos, Kind::File));
+    }
     library.DeleteVideo(library.GetInvalidSizeVideosUrl());
-    library.DeletePicture(GoneOf(library.GetPictureUrlByPath(_folder, VideoType::Local), _pictures, Kind::File));
+    if (!_heldNothing) {
+        library.DeletePicture(GoneOf(library.GetPictureUrlByPath(_folder, VideoType::Local), _pictures, Kind::File));
+    }
 }
 
 void FolderScan::RefreshSubfolder(const LocalEntry& entry) {
@@ -145,6 +156,7 @@ void FolderScan::Store() {
     }
 
     const auto storedOf = [&](const std::vector<LocalEntry>& files, bool pictures) {
+        if (_heldNothing) return std::unordered_map<std::string, MediaPtr>();
         std::vector<std::string> paths;
         paths.reserve(files.size());
         for (const LocalEntry& file : files) paths.push_back(file.path);

@@ -38,6 +38,8 @@ private:
     const std::string _folder;
     const bool _skipsContents;
     const ListingCommit _commit;
+    /// Whether the library held nothing below the folder at the first step, which then writes its rows too.
+    bool _heldNothing = false;
 
     std::vector<LocalEntry> _videos;
     std::vector<LocalEntry> _pictures;

@@ -99,6 +99,22 @@ TEST_F(Scan, KeepsSettingsInAFolderOfMoreFilesThanOneReadOfTheLibraryTakes) {
     EXPECT_EQ(library->GetVideoMeta(At("many/0501.mp4"))->UserSetType, -1);
 }
 
+TEST_F(Scan, AFolderNewToTheLibraryIsStoredBesideTheOnesThatItHeld) {
+    for (const char* path : {"a/old/x.mp4", "a b/y.mp4"}) Put(path);
+    Walk();
+    library->UpdateVideoMeta(At("a b/y.mp4"), DBVideoTableColumn::UserSetType, 4);
+
+    fs::remove_all(At("a/old"));
+    for (const char* path : {"a/new/z.mp4", "a/new/deeper/w.mp4"}) Put(path);
+    Walk();
+
+    EXPECT_THAT(Media(), ElementsAre("a b/y.mp4", "a/new/deeper/w.mp4", "a/new/z.mp4"));
+    EXPECT_THAT(AddressesOf(library->GetFileByPath(At("a"), true)), ElementsAre(At("a/new")));
+    EXPECT_THAT(AddressesOf(library->GetFileByPath(At("a/new"), true)),
+                ElementsAre(At("a/new/deeper"), At("a/new/z.mp4")));
+    EXPECT_EQ(library->GetVideoMeta(At("a b/y.mp4"))->UserSetType, 4);
+}
+
 TEST_F(Scan, WhatCannotBeExaminedHasNotGone) {
     Put("films/a.mp4");
     Walk();
