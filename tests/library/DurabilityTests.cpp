@@ -87,5 +87,24 @@ TEST(Durability, EightThreadsWritingAtOnceLoseNoRowAndNoReport) {
     EXPECT_EQ(library->GetAllUserStatMessage()["rounds"], std::to_string(Threads * Rounds));
 }
 
+TEST(Durability, ALongLogIsEmptiedIntoTheFileWithoutAnotherWrite) {
+    TestLibrary library;
+    const auto fileSize = [&] { return std::filesystem::file_size(library.File()); };
+    const auto before = fileSize();
+    // Some 6 MB, past the 1000 pages of 4 KiB after which the log is emptied.
+    const std::vector<uint8_t> thumbnail(1'000'000, 7);
+    const auto videos = Batch("/s/long");
+    library->InsertVideoMeta(videos);
+    for (int index = 0; index < 6; ++index) {
+        library->InsertOrReplaceVideoThumbnail(videos[index]->PathOrUrl, thumbnail, ThumbnailType::RGB);
+    }
+    EXPECT_TRUE(Eventually([&] { return fileSize() > before + 5'000'000; }));
+
+    // What was emptied is the file's, whole, after the file is opened again.
+    library.Restart();
+    EXPECT_EQ(library.Sql("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(library.Sql("SELECT COUNT(*) FROM VideoThumbnailTable"), "6");
+}
+
 }  // namespace
 }  // namespace RidizuZO

@@ -122,6 +122,15 @@ void Connection::SetChangeHook(ChangeHook hook) {
     sqlite3_update_hook(_database.get(), _changeHook ? +relay : nullptr, &_changeHook);
 }
 
+void Connection::LeaveCheckpoints() {
+    // A hook of its own replaces SQLite's, which is the one that checkpoints.
+    const auto note = [](void* target, sqlite3*, const char*, int pages) {
+        *static_cast<int*>(target) = pages;
+        return SQLITE_OK;
+    };
+    sqlite3_wal_hook(_database.get(), note, &_logPages);
+}
+
 sqlite3_stmt* Connection::Prepare(const std::string& sql) {
     auto& statement = _statements[sql];
     if (!statement) {

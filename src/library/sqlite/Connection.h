@@ -85,6 +85,11 @@ public:
     /// Called from inside a statement for each row that it changes, so it must not use the connection.
     using ChangeHook = std::function<void(int action, const char* database, const char* table, int64_t rowId)>;
     void SetChangeHook(ChangeHook hook);
+    /// Stops SQLite from emptying the write-ahead log into the file inside a commit, as it does once the log passes
+    /// 1000 pages; whoever commits then calls `LogPages` and has the log emptied elsewhere.
+    void LeaveCheckpoints();
+    /// How many pages the write-ahead log held after this connection's last commit.
+    int LogPages() const { return _logPages; }
 
 private:
     struct Closer {
@@ -96,6 +101,7 @@ private:
     void Check(int result) const;
 
     ChangeHook _changeHook;
+    int _logPages = 0;
     std::unique_ptr<sqlite3, Closer> _database;
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Closer>> _statements;
 };

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::array SideFileSuffixes{"-wal", "-shm", "-journal"};
 constexpr int LoggedStatementLength = 200;
+// As SQLite's own checkpoints, which a commit would run itself.
+constexpr int LogPagesBeforeCheckpoint = 1000;
 
 /// Values are always bound, so no name or password is in `sql`.
 void PrintSqlLog(std::string_view method, const std::string& sql) {
@@ -115,6 +117,9 @@ std::unique_ptr<Connection> SQLiteWrapper::Open() const {
                                "PRAGMA cache_size = -200000", "PRAGMA foreign_keys = ON"}) {
         connection->Run(pragma);
     }
+    // A long log is emptied by the checkpointer: inside a commit it cost a listing of 10,000 files 30 to 40 ms of
+    // writes and two syncs before the list could show.
+    connection->LeaveCheckpoints();
     return connection;
 }
 
@@ -150,6 +155,7 @@ bool SQLiteWrapper::Write(const std::function<void(Transaction&)>& statements) {
             connection.Run("BEGIN IMMEDIATE");
             statements(transaction);
             connection.Run("COMMIT");
+            NoteLog(connection);
             changed = connection.TotalChanges() != before;
             _changes.Queue(std::move(transaction._changes));
         });
@@ -224,9 +230,36 @@ bool SQLiteWrapper::CommitHeldLocked() {
         LogHelper::Error("SQLiteWrapper held commit failed, exception:{}", error.what());
         return false;
     }
+    NoteLog(*held.connection);
     _changes.Queue(std::move(held.changes));
     GiveBack(std::move(held.connection));
     return true;
+}
+
+void SQLiteWrapper::NoteLog(const Connection& connection) {
+    if (connection.LogPages() < LogPagesBeforeCheckpoint) return;
+    if (!_checkpointer.joinable()) {
+        _checkpointer = std::jthread([this](const std::stop_token& stop) { CheckpointWhenDue(stop); });
+    }
+    const std::lock_guard lock(_checkpointLock);
+    _isCheckpointDue = true;
+    _checkpointDue.notify_one();
+}
+
+void SQLiteWrapper::CheckpointWhenDue(const std::stop_token& stop) {
+    std::unique_lock lock(_checkpointLock);
+    while (_checkpointDue.wait(lock, stop, [this] { return _isCheckpointDue; })) {
+        _isCheckpointDue = false;
+        lock.unlock();
+        try {
+            const std::lock_guard turn(_checkpointTurn);
+            WithConnection([](Connection& connection) { connection.Run("PRAGMA wal_checkpoint(PASSIVE)"); });
+        } catch (const SqlError& error) {
+            // The log stays as it is, whole, and the next long one tries again.
+            LogHelper::Warning("SQLiteWrapper checkpoint failed, exception:{}", error.what());
+        }
+        lock.lock();
+    }
 }
 
 void SQLiteWrapper::CommitWhenDue(const std::stop_token& stop) {
@@ -249,6 +282,10 @@ void SQLiteWrapper::CommitWhenDue(const std::stop_token& stop) {
 }
 
 SQLiteWrapper::~SQLiteWrapper() {
+    if (_checkpointer.joinable()) {
+        _checkpointer.request_stop();
+        _checkpointer.join();
+    }
     if (_committer.joinable()) {
         _committer.request_stop();
         _committer.join();
@@ -311,6 +348,7 @@ void SQLiteWrapper::VACUUM() {
     {
         const std::lock_guard turn(_writeLock);
         heldCommitted = CommitHeldLocked();
+        const std::lock_guard checkpoint(_checkpointTurn);
         WithConnection([](Connection& connection) {
             connection.Run("VACUUM");
             connection.Run("PRAGMA wal_checkpoint(TRUNCATE)");

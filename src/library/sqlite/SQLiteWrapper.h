@@ -125,6 +125,11 @@ private:
     bool CommitHeldLocked();
     /// The committer's thread: commits what is held once it is due.
     void CommitWhenDue(const std::stop_token& stop);
+    /// After a commit on `connection`, with `_writeLock` held: has the log emptied into the file once it is long.
+    void NoteLog(const Connection& connection);
+    /// The checkpointer's thread: empties the log into the file when asked, beside the writers rather than in their
+    /// commits. Passive, so it waits for no one, and no one waits for it.
+    void CheckpointWhenDue(const std::stop_token& stop);
 
     const std::filesystem::path _file;
     const std::chrono::milliseconds _patience;
@@ -139,6 +144,12 @@ private:
     std::vector<std::unique_ptr<Connection>> _connectionPool;  // Guarded by _poolLock.
 
     std::jthread _committer;  // Started by the first `WriteSoon`, under _writeLock.
+    std::mutex _checkpointLock;
+    // Held through a checkpoint, which another would find busy and leave undone.
+    std::mutex _checkpointTurn;
+    bool _isCheckpointDue = false;  // Guarded by _checkpointLock.
+    std::condition_variable_any _checkpointDue;
+    std::jthread _checkpointer;  // Started by the first long log, under _writeLock.
 };
 
 }  // namespace RidizuZO
