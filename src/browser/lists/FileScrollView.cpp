@@ -135,6 +135,15 @@ void FileScrollView::SetCurrentFileList(const RecordList& records, bool isNeedCl
     SetNeedShowList(isNeedShowImageBackGround);
 }
 
+bool FileScrollView::TakeArranged(FileList& list, const ListOrder& order, bool isNeedShowImageBackGround) {
+    if (order != _order || !_list.IsEmpty()) return false;
+    ClearListingFailed();
+    _list = std::move(list);
+    DropWithheld();
+    if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();
+    return true;
+}
+
 void FileScrollView::SetNeedShowList(bool isNeedShowImageBackGround) {
     _list.Arrange(_order);
     if (isNeedShowImageBackGround) ShowImageBackGroundIfEmpty();

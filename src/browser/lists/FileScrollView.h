@@ -51,7 +51,12 @@ public:
 
     /// Takes the records whose addresses are new and that are not withheld, and then arranges the list.
     void SetCurrentFileList(const RecordList& records, bool isNeedClear, bool isNeedShowImageBackGround);
+    /// Takes `list`, which a job filled with such records and arranged in `order`, in place of them, when this list
+    /// holds nothing yet and is arranged in that order still; false, and nothing changes, when not. Only for lists
+    /// that arrange as `FileList` does.
+    bool TakeArranged(FileList& list, const ListOrder& order, bool isNeedShowImageBackGround);
     void ClearCurrentFileList() { _list = {}; }
+    const ListOrder& Order() const { return _order; }
     /// Filters and sorts anew. Lists of other things than files override it.
     virtual void SetNeedShowList(bool isNeedShowImageBackGround);
     int GetNeedShowVideoCount() const;
