@@ -25,20 +25,28 @@ std::string HelperPath() {
     return program / "../libexec/zorvix/zorvix-smb";
 }
 
-std::unique_ptr<HelperProcess> HelperProcess::Start() {
+std::unique_ptr<HelperProcess> HelperProcess::Start(int blocks) {
+    // Above the descriptors that the helper is given, so that no dup2 below lands on it before it is passed on.
+    const int passedBlocks = blocks >= 0 ? fcntl(blocks, F_DUPFD_CLOEXEC, 10) : -1;
+    if (blocks >= 0 && passedBlocks < 0) return nullptr;
     int toHelper[2], fromHelper[2];
-    if (pipe2(toHelper, O_CLOEXEC) != 0) return nullptr;
+    if (pipe2(toHelper, O_CLOEXEC) != 0) {
+        if (passedBlocks >= 0) close(passedBlocks);
+        return nullptr;
+    }
     if (pipe2(fromHelper, O_CLOEXEC) != 0) {
         close(toHelper[0]);
         close(toHelper[1]);
+        if (passedBlocks >= 0) close(passedBlocks);
         return nullptr;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toHelper[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromHelper[1], STDOUT_FILENO);
-    // Only the standard streams: sockets and files that libraries open without close-on-exec stay here.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (passedBlocks >= 0) posix_spawn_file_actions_adddup2(&actions, passedBlocks, BlocksDescriptor);
+    // Only the standard streams and the blocks: sockets and files that libraries open without close-on-exec stay here.
+    posix_spawn_file_actions_addclosefrom_np(&actions, passedBlocks >= 0 ? BlocksDescriptor + 1 : STDERR_FILENO + 1);
     const std::string path = HelperPath();
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = 0;
@@ -46,6 +54,7 @@ std::unique_ptr<HelperProcess> HelperProcess::Start() {
     posix_spawn_file_actions_destroy(&actions);
     close(toHelper[0]);
     close(fromHelper[1]);
+    if (passedBlocks >= 0) close(passedBlocks);
     if (failed) {
         close(toHelper[1]);
         close(fromHelper[0]);

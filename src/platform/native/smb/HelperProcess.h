@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,9 @@ class HelperProcess {
 public:
     using Deadline = std::chrono::steady_clock::time_point;
 
-    /// Null when the program cannot be started.
-    static std::unique_ptr<HelperProcess> Start();
+    /// Null when the program cannot be started. A stream's helper is given `blocks`, the memory into which it reads
+    /// the stream's blocks (`BlockSlots` of `BlockSlotBytes`), as its descriptor `BlocksDescriptor`.
+    static std::unique_ptr<HelperProcess> Start(int blocks = -1);
     ~HelperProcess();
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
@@ -50,6 +52,13 @@ private:
     std::string _buffer;
     std::atomic<bool> _usable = true;
 };
+
+/// The memory that a stream shares with its helper: the helper reads each block from the server straight into a slot
+/// that the stream names, and only the reply line goes down the pipe. Two slots, so that one block is read while the
+/// stream uses the other.
+inline constexpr int BlocksDescriptor = 3;
+inline constexpr int BlockSlots = 2;
+inline constexpr std::int64_t BlockSlotBytes = 16 << 20;
 
 /// Where the helper program is: beside ours in the build tree, in libexec once installed.
 std::string HelperPath();

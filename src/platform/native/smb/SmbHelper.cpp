@@ -10,21 +10,19 @@
 //       -> the reply envelope, one line; a download's bytes follow that line raw, "length" of them
 //   {"op":"open","url":"smb://HOST[:PORT]/SHARE/PATH","username":...,"password":...}
 //       -> {"status":0,"size":N}
-//   {"op":"read","offset":N,"length":N}  -> {"status":0,"length":N} and that many raw bytes, at most 16 MB; fewer at
-//                                           the end of the file, or while the blocks that a stream asks for grow
+//   {"op":"read","offset":N,"length":N,"slot":K}
+//       -> {"status":0,"length":N}, at most 16 MB, fewer at the end of the file; the bytes are in slot K of the memory
+//          that the stream hands over at the start as descriptor 3, two slots of 16 MB, and not on the pipe
 //
 // Credentials come only through the pipe: never through the command line, the environment or the log.
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -34,6 +32,7 @@
 #include <netinet/tcp.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -457,61 +456,23 @@ struct OpenFile {
     SMBCFILE* file = nullptr;
     off_t position = 0;  ///< Of the library's file; -1 when unknown.
     off_t size = 0;      ///< As it was when opened; no read goes past it.
-    /// The block after the one last sent, read while that one went down the pipe.
-    struct Block {
-        off_t offset = 0;
-        std::string bytes;
-    };
-    std::optional<Block> ahead;
 } stream;
 
-/// Sends a stream's blocks down the pipe on a thread of its own, while the main thread reads the next one from the
-/// server, so that the two are busy at once. It never touches the SMB library. Only one block is in its hands at a
-/// time, and the main thread waits for it before it writes anything else.
-class BlockWriter {
-public:
-    BlockWriter() : _thread([this] { Run(); }) { _thread.detach(); }
-
-    void Send(std::string bytes) {
-        std::unique_lock lock(_lock);
-        _idle.wait(lock, [this] { return !_pending; });
-        _pending = std::move(bytes);
-        _busy.notify_one();
-    }
-
-    void Wait() {
-        std::unique_lock lock(_lock);
-        _idle.wait(lock, [this] { return !_pending; });
-    }
-
-private:
-    void Run() {
-        for (;;) {
-            std::unique_lock lock(_lock);
-            _busy.wait(lock, [this] { return _pending.has_value(); });
-            const std::string& bytes = *_pending;
-            lock.unlock();
-            for (size_t sent = 0; sent < bytes.size();) {
-                const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) std::_Exit(1);  // The player has gone.
-                sent += static_cast<size_t>(n);
-            }
-            lock.lock();
-            _pending.reset();
-            _idle.notify_all();
-        }
-    }
-
-    std::mutex _lock;
-    std::condition_variable _busy, _idle;
-    std::optional<std::string> _pending;  // Guarded by _lock; the writer reads it unlocked while it is its own.
-    std::thread _thread;
-};
-
-BlockWriter& Writer() {
-    static auto* writer = new BlockWriter;  // Outlives main, whose end ends the process and the thread with it.
-    return *writer;
+/// The memory that the stream reads its blocks from, as the stream's descriptor 3 holds it; none for other helpers.
+constexpr int BlocksDescriptor = 3;
+constexpr int BlockSlots = 2;
+constexpr size_t BlockSlotBytes = 16 << 20;
+char* Slots() {
+    static char* const slots = []() -> char* {
+        struct stat info{};
+        if (fstat(BlocksDescriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size < static_cast<off_t>(BlockSlots * BlockSlotBytes))
+            return nullptr;
+        void* mapped =
+            mmap(nullptr, BlockSlots * BlockSlotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, BlocksDescriptor, 0);
+        return mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
+    }();
+    return slots;
 }
 
 void Open(const Json& command) {
@@ -542,21 +503,20 @@ void Open(const Json& command) {
     WriteLine(Json{{"status", 0}, {"size", static_cast<int64_t>(info.st_size)}});
 }
 
-/// Up to `length` bytes from `offset`: fewer at the end of the file. None, with errno set, when the library fails.
-std::optional<std::string> ReadAt(off_t offset, size_t length) {
+/// Up to `length` bytes from `offset` into `into`: fewer at the end of the file. None, with errno set, when the
+/// library fails.
+std::optional<size_t> ReadAt(off_t offset, size_t length, char* into) {
     // The library splits a large read into several in flight, and one that starts past the end leaves the file
     // unreadable after a seek.
     length = std::min<size_t>(length, std::max<off_t>(0, stream.size - offset));
-    if (length == 0) return std::string();
+    if (length == 0) return 0;
     if (offset != stream.position) {
         stream.position = -1;
         if (smbc_getFunctionLseek(stream.context)(stream.context, stream.file, offset, SEEK_SET) < 0) return {};
     }
-    std::string bytes(length, '\0');
     size_t got = 0;
     while (got < length) {
-        const ssize_t n =
-            smbc_getFunctionRead(stream.context)(stream.context, stream.file, bytes.data() + got, length - got);
+        const ssize_t n = smbc_getFunctionRead(stream.context)(stream.context, stream.file, into + got, length - got);
         if (n < 0) {
             stream.position = -1;
             return {};
@@ -564,43 +524,30 @@ std::optional<std::string> ReadAt(off_t offset, size_t length) {
         if (n == 0) break;
         got += n;
     }
-    bytes.resize(got);
     stream.position = offset + static_cast<off_t>(got);
-    return bytes;
+    return got;
 }
 
 void Read(const Json& command) {
     const off_t offset = command.at("offset").get<int64_t>();
     // A read of 16 MB goes to the server as two of its largest, both in flight at once.
-    const size_t length = std::min<size_t>(command.at("length").get<size_t>(), 16 << 20);
-    if (!stream.file) return WriteLine(Json{{"status", StatusUnknown}, {"length", 0}});
-    std::optional<std::string> bytes;
-    // A player that reads straight on asks for the block that was read ahead, which may be smaller than what it asks
-    // for now, as its blocks grow; after a seek it is dropped.
-    if (stream.ahead && stream.ahead->offset == offset && stream.ahead->bytes.size() <= length) {
-        bytes = std::move(stream.ahead->bytes);
-    }
-    stream.ahead.reset();
-    if (!bytes) bytes = ReadAt(offset, length);
-    if (!bytes) return WriteLine(Json{{"status", StatusOf(errno)}, {"length", 0}});
-    WriteLine(Json{{"status", 0}, {"length", bytes->size()}});
-    std::fflush(stdout);
-    const off_t next = offset + static_cast<off_t>(bytes->size());
-    Writer().Send(std::move(*bytes));
-    if (next < stream.size) {
-        if (auto following = ReadAt(next, length)) stream.ahead = OpenFile::Block{next, std::move(*following)};
-    }
+    const size_t length = std::min<size_t>(command.at("length").get<size_t>(), BlockSlotBytes);
+    const int slot = command.at("slot").get<int>();
+    if (!stream.file || !Slots() || slot < 0 || slot >= BlockSlots || offset < 0)
+        return WriteLine(Json{{"status", StatusUnknown}, {"length", 0}});
+    const auto got = ReadAt(offset, length, Slots() + slot * BlockSlotBytes);
+    if (!got) return WriteLine(Json{{"status", StatusOf(errno)}, {"length", 0}});
+    WriteLine(Json{{"status", 0}, {"length", *got}});
 }
 
 }  // namespace
 
 int main() {
     std::ios::sync_with_stdio(false);
-    // A block then goes down the pipe in few steps.
+    // A download then goes down the pipe in few steps.
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
     std::string line;
     while (std::getline(std::cin, line)) {
-        Writer().Wait();
         Json request;
         try {
             request = Json::parse(line);

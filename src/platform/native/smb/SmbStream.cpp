@@ -8,6 +8,8 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/native/smb/HelperProcess.h"
 
@@ -21,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 // straight on asks for twice as much, up to a size that the library splits into two of the server's largest reads and
 // keeps both in flight, as smbclient does. One read at a time, even of 8 MB, leaves the server idle between them.
 constexpr std::int64_t FirstBlockBytes = 4 << 20;
-constexpr std::int64_t LargestBlockBytes = 16 << 20;
+constexpr std::int64_t LargestBlockBytes = BlockSlotBytes;
 constexpr auto OpenDeadline = std::chrono::seconds(20);
 constexpr auto ReadDeadline = std::chrono::seconds(30);
 /// Between tries to open the file anew, while its server does not answer.
@@ -91,24 +93,57 @@ std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address) {
         if (const auto saved = lookup(host)) login = Login{saved->first, saved->second};
     }
     if (!login) login = Login{};
-    auto helper = HelperProcess::Start();
-    if (!helper) return nullptr;
+    // Its pages are taken only as blocks are read into them.
+    constexpr size_t SharedBytes = BlockSlots * BlockSlotBytes;
+    const int blocks = memfd_create("zorvix-smb-blocks", MFD_CLOEXEC);
+    if (blocks < 0) return nullptr;
+    void* slots = ftruncate(blocks, SharedBytes) == 0
+                      ? mmap(nullptr, SharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, blocks, 0)
+                      : MAP_FAILED;
+    if (slots == MAP_FAILED) {
+        close(blocks);
+        return nullptr;
+    }
+    const auto release = [&] {
+        munmap(slots, SharedBytes);
+        close(blocks);
+    };
+    auto helper = HelperProcess::Start(blocks);
+    if (!helper) {
+        release();
+        return nullptr;
+    }
     const Json command{{"op", "open"}, {"url", url}, {"username", login->user}, {"password", login->password}};
     const auto line = helper->Exchange(command.dump(), Clock::now() + OpenDeadline);
     const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
-    if (!reply.is_object() || reply.value("status", 1u) != 0) return nullptr;
+    if (!reply.is_object() || reply.value("status", 1u) != 0) {
+        helper.reset();
+        release();
+        return nullptr;
+    }
     {
         std::lock_guard lock(failureLock);
         Failures().erase(PlayerAddress(address));
     }
-    return std::unique_ptr<SmbStream>(
-        new SmbStream(std::move(helper), reply.value("size", std::int64_t{0}), PlayerAddress(address), command.dump()));
+    return std::unique_ptr<SmbStream>(new SmbStream(std::move(helper), blocks, static_cast<char*>(slots),
+                                                    reply.value("size", std::int64_t{0}), PlayerAddress(address),
+                                                    command.dump()));
 }
 
-SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open)
-    : _helper(std::move(helper)), _address(std::move(address)), _open(std::move(open)), _size(size) {}
+SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, int blocks, char* slots, std::int64_t size,
+                     std::string address, std::string open)
+    : _helper(std::move(helper)),
+      _address(std::move(address)),
+      _open(std::move(open)),
+      _size(size),
+      _blocks(blocks),
+      _slots(slots) {}
 
-SmbStream::~SmbStream() = default;
+SmbStream::~SmbStream() {
+    _helper.reset();
+    munmap(_slots, BlockSlots * BlockSlotBytes);
+    close(_blocks);
+}
 
 void SmbStream::Cancel() {
     _isCancelled = true;
@@ -117,16 +152,17 @@ void SmbStream::Cancel() {
 }
 
 bool SmbStream::Reopen() {
-    auto helper = HelperProcess::Start();
+    auto helper = HelperProcess::Start(_blocks);
     if (!helper) return false;
     const auto line = helper->Exchange(_open, Clock::now() + OpenDeadline);
     const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
     if (!reply.is_object() || reply.value("status", 1u) != 0) return false;
     std::lock_guard lock(_helperLock);
     if (_isCancelled) return false;
+    // The helper that is replaced is ended and reaped here, so nothing it was reading lands in a slot afterwards.
     _helper = std::move(helper);
     _requested.reset();
-    _block.clear();
+    _block = {};
     _blockStart = 0;
     return true;
 }
@@ -138,7 +174,8 @@ bool SmbStream::Seek(std::int64_t position) {
 }
 
 bool SmbStream::RequestBlock(std::int64_t offset) {
-    const Json command{{"op", "read"}, {"offset", offset}, {"length", _blockBytes}};
+    // Never into the slot of the block in use: the caller may still be reading it.
+    const Json command{{"op", "read"}, {"offset", offset}, {"length", _blockBytes}, {"slot", 1 - _blockSlot}};
     if (!_helper->Send(command.dump())) return false;
     _requested = offset;
     return true;
@@ -150,9 +187,13 @@ bool SmbStream::TakeBlock() {
     const auto line = _helper->ReadLine(deadline);
     const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
     if (!reply.is_object() || reply.value("status", 1u) != 0) return false;
-    auto bytes = _helper->ReadBytes(reply.value("length", size_t{0}), deadline);
-    if (!bytes) return false;
-    _block = std::move(*bytes);
+    const std::int64_t length = reply.value("length", std::int64_t{-1});
+    if (length < 0 || length > BlockSlotBytes) {
+        _helper->Kill();
+        return false;
+    }
+    _blockSlot = 1 - _blockSlot;
+    _block = std::string_view(_slots + _blockSlot * BlockSlotBytes, static_cast<size_t>(length));
     _blockStart = offset;
     return true;
 }

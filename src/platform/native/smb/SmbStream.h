@@ -37,7 +37,8 @@ public:
     void Cancel();
 
 private:
-    SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open);
+    SmbStream(std::unique_ptr<HelperProcess> helper, int blocks, char* slots, std::int64_t size, std::string address,
+              std::string open);
 
     /// One try of `Read`.
     std::int64_t ReadOnce(char* buffer, std::int64_t count);
@@ -55,10 +56,14 @@ private:
     bool RequestBlock(std::int64_t offset);
     bool TakeBlock();
 
-    std::string _block;  // What was read ahead, from _blockStart.
+    const int _blocks;        // The memory shared with the helper, which reads each block into one of its slots.
+    char* const _slots;       // That memory, mapped.
+    std::string_view _block;  // What was read ahead, from _blockStart, in the slot _blockSlot.
     std::int64_t _blockStart = 0;
-    std::optional<std::int64_t> _requested;  // The block that the helper reads while this one is used.
-    std::int64_t _blockBytes = 0;            // What the next request asks for; it grows while reading goes on.
+    int _blockSlot = 0;
+    /// The block that the helper reads, into the slot other than _blockSlot, while this one is used.
+    std::optional<std::int64_t> _requested;
+    std::int64_t _blockBytes = 0;  // What the next request asks for; it grows while reading goes on.
 };
 
 /// The login with which streams of a host are opened. Kept in memory only. Any thread.
