@@ -45,21 +45,32 @@ bool AnyOf(Group group, Test test) {
     return std::ranges::any_of(group, [&](ZorvixInputType input) { return test(state, SourcesOf[size_t(input)]); });
 }
 
+/// Whether a device's buttons can be so in this frame at all: most frames bring no press or release, and every
+/// frame asks of many groups.
+template <class Button>
+bool MayHave(const Buttons<Button>& buttons, Edge edge) {
+    return edge == Edge::Held || buttons.AnyChanged();
+}
+
 }  // namespace
 
 bool OnController(Group group, Edge edge) {
+    const InputState& input = Headset::Current().Input();
+    if (!MayHave(input.controllers.left.buttons, edge) && !MayHave(input.controllers.right.buttons, edge)) return false;
     return AnyOf(group, [edge](const InputState& state, const Sources& sources) {
         return Has(state.controllers[sources.side].buttons, sources.button, edge);
     });
 }
 
 bool OnGamepad(Group group, Edge edge) {
+    if (!MayHave(Headset::Current().Input().gamepad.buttons, edge)) return false;
     return AnyOf(group, [edge](const InputState& state, const Sources& sources) {
         return sources.gamepad && Has(state.gamepad.buttons, *sources.gamepad, edge);
     });
 }
 
 bool OnKeyboard(Group group, Edge edge) {
+    if (!MayHave(Headset::Current().Input().keys, edge)) return false;
     return AnyOf(group, [edge](const InputState& state, const Sources& sources) {
         return sources.key && Has(state.keys, *sources.key, edge);
     });

@@ -36,6 +36,8 @@ public:
     bool Down(Button button) const { return _held & ~_before & Bit(button); }
     bool Up(Button button) const { return ~_held & _before & Bit(button); }
     bool AnyDown() const { return _held & ~_before; }
+    /// Whether any button went down or up in this frame.
+    bool AnyChanged() const { return _held != _before; }
 
     void Set(Button button, bool held) { _held = held ? _held | Bit(button) : _held & ~Bit(button); }
     /// Sets what `Down` and `Up` compare with.
