@@ -113,9 +113,23 @@ SceneObject* FindHandler(SceneObject* object) {
     return object;
 }
 
-/// Whether pressing an object would reach anything.
+/// Whether pressing an object would reach anything. Asked of what the pointer is on in every frame, so each component
+/// is asked once about the three classes together.
 inline bool IsPressable(SceneObject* object) {
-    return FindHandler<IPointerClickHandler, IPointerDownHandler, IPointerUpHandler>(object) != nullptr;
+    static const int fact = handlerFacts++;
+    const auto presses = [](const Component& component) {
+        return component.ClassFact(fact, [&] {
+            return dynamic_cast<const IPointerClickHandler*>(&component) ||
+                   dynamic_cast<const IPointerDownHandler*>(&component) ||
+                   dynamic_cast<const IPointerUpHandler*>(&component);
+        });
+    };
+    for (; object; object = object->Parent()) {
+        for (const auto& component : object->Components()) {
+            if (presses(*component) && component->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform
