@@ -34,7 +34,7 @@ TEST(StartUp, AppliesTheStoredSettingsAndReportsTheBuild) {
                           HasSubstr("Application.bundleVersion : " + HelperScript::GetVersionCode())));
 
         app.Advance(61);
-        EXPECT_EQ(PlayerPrefsSetting::GetDurationTime(), 1);
+        EXPECT_TRUE(app.Until([] { return PlayerPrefsSetting::GetDurationTime() == 1; }));
         EXPECT_NEAR(MainProcedure::Singleton()->CurrentFPS(), 72, 0.5);
     });
     EXPECT_THAT(Shell("ffprobe -v error -show_entries stream=width,height -of csv " +
