@@ -24,12 +24,6 @@ std::string RoomAddress(const std::string& podIp) {
     return "kcp:\\\\" + podIp;
 }
 
-/// The two letters of the user's region; "US", that of the neutral locale, where the system tells none.
-std::string CurrentRegion() {
-    std::string region = platform::desktop::Region();
-    return region.empty() ? "US" : region;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -81,7 +75,7 @@ void MultiPlayerManager::CreateRoom(RoomPrivacy privacy, const std::string& name
     Json body;
     body["type"] = Lower(EnumName(privacy));
     body["name"] = name;
-    body["region"] = CurrentRegion();
+    body["region"] = platform::desktop::Region();
     body["scence"] = EnumName(roomScene);
     body["maxn"] = RoomMaxMembers;
     Request(CreateOrDelRoomUrl, MyHttpMethod::Post, body.dump(2), std::move(success), std::move(failure));

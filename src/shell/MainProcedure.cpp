@@ -5,10 +5,12 @@
 #include "foundation/ConstValue.h"
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Paths.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/DataBaseManager.h"
 #include "platform/core/Utf8.h"
 #include "platform/native/crash/CrashHandler.h"
 #include "platform/system/Folders.h"
+#include "shell/settings/InterfaceLanguage.h"
 #include "shell/startup/AppFiles.h"
 #include "telemetry/UserStatManager.h"
 
@@ -49,6 +51,8 @@ void MainProcedure::Start() {
     Object().Add<LogHelper>();
     SetLogHelperRegexPattern();
     LogHelper::Info("StartProcedure begin");
+    // The interface speaks the stored language from the first frame, and the start-up report names it.
+    ApplyInterfaceLanguage(PlayerPrefsSetting::GetApplicationLanguage());
     Object().Add<UserStatManager>();
     StartRoutine(SafeRoutineWrapper(StartProcedure()));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/helpers/Device.h"
+#include "foundation/settings/PlayerPrefsSetting.h"
 #include "platform/core/Console.h"
 #include "platform/system/Folders.h"
 #include "support/AppRig.h"
@@ -16,6 +17,7 @@ using testing::HasSubstr;
 TEST(StartUpReport, EveryStartLogsTheDeviceAndTheBuild) {
     AppRig rig;
     rig.beforeStart = [] {
+        PlayerPrefsSetting::SetApplicationLanguage(Language::ChineseSimplified);
         // A list of languages before a locale that names the region.
         setenv("LANGUAGE", "de:en", 1);
         setenv("LC_ALL", "de_AT.UTF-8", 1);
@@ -28,6 +30,7 @@ TEST(StartUpReport, EveryStartLogsTheDeviceAndTheBuild) {
         ASSERT_NE(application, std::string::npos);
         EXPECT_LT(system, application);
         EXPECT_THAT(log, HasSubstr("GetDeviceInfo() : " + HelperScript::GetDeviceInfo()));
+        EXPECT_THAT(log, HasSubstr("SystemInfo.CurrentLanguage : Chinese\n"));
         EXPECT_THAT(log, HasSubstr("SystemInfo.CurrentRegion : AT\n"));
         EXPECT_THAT(log, HasSubstr("SystemInfo.systemMemorySize : "));
         EXPECT_THAT(log, HasSubstr("Application.version : " + HelperScript::GetVersion()));

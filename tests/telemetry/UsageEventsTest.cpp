@@ -186,21 +186,26 @@ TEST(UsageEventsLanguage, EveryEventNamesTheInterfacesLanguageAndTheRegionOfTheL
     const struct {
         Language language;
         const char* name;
-    } cases[] = {{Language::ChineseSimplified, "Chinese"},
-                 {Language::ChineseTraditional, "Chinese (Traditional)"},
-                 {Language::German, "German"}};
-    for (const auto& [language, name] : cases) {
+        const char* locale;
+        const char* area;
+    } cases[] = {{Language::ChineseSimplified, "Chinese", "de_AT.UTF-8", "AT"},
+                 {Language::ChineseTraditional, "Chinese (Traditional)", "de_AT.UTF-8", "AT"},
+                 {Language::German, "German", "de_AT.UTF-8", "AT"},
+                 // The neutral locale names no region: the events say what a room's creation says.
+                 {Language::English, "English", "C.UTF-8", "US"}};
+    for (const auto& [language, name, locale, area] : cases) {
         SCOPED_TRACE(name);
         Sink sink;
         AppRig rig;
         rig.beforeStart = [&] {
             PlayerPrefsSetting::SetAnalyticsAddress(sink.Url("/events"));
             PlayerPrefsSetting::SetApplicationLanguage(language);
-            // Only a list of languages, and a locale of formats without messages.
+            // Only a list of languages, and a locale of formats without messages; a time zone of no country.
             unsetenv("LANG");
             unsetenv("LC_MESSAGES");
             setenv("LANGUAGE", "de:en", 1);
-            setenv("LC_ALL", "de_AT.UTF-8", 1);
+            setenv("LC_ALL", locale, 1);
+            setenv("TZ", "UTC", 1);
         };
         rig.Run([&](App& app) {
             ASSERT_TRUE(app.Until(ZorvixEventTrackManager::IsIdentified));
@@ -211,7 +216,7 @@ TEST(UsageEventsLanguage, EveryEventNamesTheInterfacesLanguageAndTheRegionOfTheL
         ASSERT_FALSE(events.empty());
         for (const auto& event : events) {
             EXPECT_EQ(event["properties"]["app_language"], name) << event["event"];
-            EXPECT_EQ(event["properties"]["area"], "AT") << event["event"];
+            EXPECT_EQ(event["properties"]["area"], area) << event["event"];
         }
     }
 }

@@ -109,7 +109,8 @@ std::string Region() {
             if (std::string region = RegionOfLocale(value); !region.empty()) return region;
         }
     }
-    return RegionOfTimeZone();
+    std::string region = RegionOfTimeZone();
+    return region.empty() ? "US" : region;
 }
 
 }  // namespace platform::desktop

@@ -14,7 +14,8 @@ bool OpenUrl(std::string_view url);
 std::string MessageLocale();
 
 /// The two capital letters of the user's region, "GB" for "en_GB.UTF-8": from the first locale variable or language
-/// that names one, else the system's locale settings, else the country of the time zone; empty where none tells.
+/// that names one, else the system's locale settings, else the country of the time zone; "US", the neutral locale's,
+/// where none tells, as with "C.UTF-8".
 std::string Region();
 
 }  // namespace platform::desktop
