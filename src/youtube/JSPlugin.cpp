@@ -234,11 +234,12 @@ void JSPlugin::StartNodeInBackground(std::string program, int socket) {
     // The thread shares nothing with the app but the program text, its socket, and the flag that tells its end.
     std::map<std::string, std::string> environment{{"YOUTUBESERVERPORT", std::to_string(LocalYoutubeServer::Port())},
                                                    {"YOUTUBESERVERLISTENFD", std::to_string(NodeRunner::GivenSocket)},
-                                                   {"YOUTUBESERVERSECRET", LocalYoutubeServer::Secret()}};
+                                                   {"YOUTUBESERVERSECRETFD", std::to_string(NodeRunner::GivenSecret)}};
     if (const std::string fixtures = PlayerPrefsSetting::GetYoutubeServerFixtures(); !fixtures.empty())
         environment.emplace("YOUTUBESERVERFIXTURES", fixtures);
-    const bool isSuccess = NodeRunner::JsStart(program, folders::Private() / ProgramName, environment,
-                                               folders::Data() / "Log" / "YoutubeServer.log", socket);
+    const bool isSuccess =
+        NodeRunner::JsStart(program, folders::Private() / ProgramName, environment,
+                            folders::Data() / "Log" / "YoutubeServer.log", socket, LocalYoutubeServer::Secret());
     if (isSuccess) {
         LogHelper::Info("StartNodeInBackground Node.js server started successfully.");
     } else {

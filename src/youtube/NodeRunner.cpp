@@ -1,6 +1,7 @@
 #include "youtube/NodeRunner.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -34,16 +35,36 @@ bool WritePrivately(const std::filesystem::path& file, const std::string& progra
     return ::close(fd) == 0 && written == program.size();
 }
 
+struct Closer {
+    int fd = -1;
+    ~Closer() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+/// The reading end of a pipe that holds the whole secret, above the descriptors that the child is given, so that
+/// moving those into place cannot overwrite it; -1 when it cannot be made.
+int SecretPipe(const std::string& secret) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+    const Closer reading{ends[0]}, writing{ends[1]};
+    // A secret is far smaller than a pipe's buffer, so the write never waits for a reader.
+    if (secret.size() >= PIPE_BUF || ::write(ends[1], secret.data(), secret.size()) != std::ssize(secret)) return -1;
+    return ::fcntl(ends[0], F_DUPFD_CLOEXEC, GivenSecret + 1);
+}
+
 }  // namespace
 
 bool JsStart(const std::string& program, const std::filesystem::path& file,
-             const std::map<std::string, std::string>& environment, const std::filesystem::path& logFile, int socket) {
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) ::close(fd);
-        }
-    } const given{socket};
+             const std::map<std::string, std::string>& environment, const std::filesystem::path& logFile, int socket,
+             const std::string& secret) {
+    const Closer given{socket};
+    const Closer secretPipe{secret.empty() ? -1 : SecretPipe(secret)};
+    if (!secret.empty() && secretPipe.fd < 0) {
+        LogHelper::Error("The YouTube server's secret cannot be handed over: {}", std::strerror(errno));
+        LogHelper::Warning("NodejsStart returned: {}", "False");
+        return false;
+    }
     if (!WritePrivately(file, program)) {
         LogHelper::Error("The YouTube server program cannot be written to {}: {}", file.string(), std::strerror(errno));
         LogHelper::Warning("NodejsStart returned: {}", "False");
@@ -78,15 +99,20 @@ bool JsStart(const std::string& program, const std::filesystem::path& file,
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);
         }
-        // Only the standard streams and the given socket: sockets and files that libraries open without
-        // close-on-exec stay here.
+        // Only the standard streams, the given socket and the secret: sockets and files that libraries open
+        // without close-on-exec stay here.
         if (socket >= 0) {
             if (socket != GivenSocket && ::dup2(socket, GivenSocket) < 0) ::_exit(127);
             if (socket == GivenSocket) ::fcntl(GivenSocket, F_SETFD, 0);
-            ::close_range(GivenSocket + 1, ~0U, 0);
         } else {
-            ::close_range(STDERR_FILENO + 1, ~0U, 0);
+            ::close(GivenSocket);
         }
+        if (secretPipe.fd >= 0) {
+            if (::dup2(secretPipe.fd, GivenSecret) < 0) ::_exit(127);
+        } else {
+            ::close(GivenSecret);
+        }
+        ::close_range(GivenSecret + 1, ~0U, 0);
         ::execvpe(node, argv, envp.data());
         ::_exit(127);
     }

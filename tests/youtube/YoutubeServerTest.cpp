@@ -179,14 +179,21 @@ TEST(YoutubeServer, AnswersOnlyTheAppAndSignsOutOnlyOnAPost) {
         EXPECT_TRUE(ComesToShow(app, {"Video v0", "Video v1"}));
         EXPECT_EQ(LoginState(), State::SUCCESS);
 
-        // The secret is on no command line, where every user of the machine sees it, and in no log.
-        std::string commandLines;
+        // The secret is on no command line, where every user of the machine sees it, in no process's environment,
+        // which stays readable in /proc for as long as the process runs, and in no log.
+        std::string commandLines, environments;
         for (const auto& process : std::filesystem::directory_iterator("/proc")) {
-            std::ifstream line(process.path() / "cmdline", std::ios::binary);
-            commandLines += std::string(std::istreambuf_iterator<char>(line), {});
+            const auto read = [&](const char* name) {
+                std::ifstream file(process.path() / name, std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(file), {});
+            };
+            commandLines += read("cmdline");
+            environments += read("environ");
         }
         EXPECT_THAT(commandLines, HasSubstr("YoutubeQuestServer.cjs")) << "the server was not found";
+        EXPECT_THAT(environments, HasSubstr("YOUTUBESERVERPORT=")) << "the server's environment was not read";
         EXPECT_THAT(commandLines, testing::Not(HasSubstr(LocalYoutubeServer::Secret())));
+        EXPECT_THAT(environments, testing::Not(HasSubstr(LocalYoutubeServer::Secret())));
         EXPECT_THAT(Log(rig), testing::Not(HasSubstr(LocalYoutubeServer::Secret())));
 
         // The app itself signs out, with a POST.

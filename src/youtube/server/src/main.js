@@ -5,13 +5,14 @@
 //
 // It holds the user's account, and any program or web page on this machine can reach loopback. So it answers only
 // requests that name its own loopback address as their Host (a page of a rebound name does not), that carry no Origin
-// (the app sends none; a browser does), and that carry the secret which the app made for this run and handed over in
-// YOUTUBESERVERSECRET, as "Authorization: Bearer" followed by the secret. What changes the account is a POST; the
+// (the app sends none; a browser does), and that carry the secret which the app made for this run and handed over on
+// the pipe that YOUTUBESERVERSECRETFD names, as "Authorization: Bearer" followed by the secret. What changes the account is a POST; the
 // rest are GETs.
 
 'use strict';
 
 const crypto = require('node:crypto');
+const fs = require('node:fs');
 const http = require('node:http');
 const { FixtureProvider } = require('./fixture.js');
 
@@ -82,19 +83,33 @@ function refusal(request, port, secret) {
     return null;
 }
 
+/// The whole secret from its pipe, which is closed then; a variable of the environment would stay readable in
+/// /proc for the life of the process.
+function readSecret(fd) {
+    if (!(fd >= 0)) return '';
+    try {
+        return fs.readFileSync(fd, 'utf8');
+    } catch (error) {
+        log('The secret cannot be read:', error.message);
+        return '';
+    } finally {
+        try {
+            fs.closeSync(fd);
+        } catch {}
+    }
+}
+
 function main() {
     const port = Number.parseInt(process.env.YOUTUBESERVERPORT ?? '', 10);
     if (!(port > 0 && port < 65536)) {
         log('YOUTUBESERVERPORT is not a port:', process.env.YOUTUBESERVERPORT);
         process.exit(2);
     }
-    const secret = process.env.YOUTUBESERVERSECRET ?? '';
+    const secret = readSecret(Number.parseInt(process.env.YOUTUBESERVERSECRETFD ?? '', 10));
     if (secret.length < 32) {
-        log('YOUTUBESERVERSECRET is missing or too short');
+        log('The secret on YOUTUBESERVERSECRETFD is missing or too short');
         process.exit(2);
     }
-    // Nothing that this process starts needs it.
-    delete process.env.YOUTUBESERVERSECRET;
     const listenFd = Number.parseInt(process.env.YOUTUBESERVERLISTENFD ?? '', 10);
     const provider = makeProvider();
     process.on('uncaughtException', (error) => log('uncaught:', error?.stack ?? error));
