@@ -229,10 +229,10 @@ public:
     void DeleteDevice(std::string_view deviceId);
     /// Forgets our own PC server where it was saved as a DLNA server.
     bool DeleteOriginDlnaQuillcast();
-    /// The user has entered this media server, so that it is kept when it goes and after the run.
+    /// The user has entered this media server or share, so that it is kept when it goes and after the run.
     bool MarkDeviceOpened(std::string_view deviceId);
-    /// Forgets a media server that the search found and the user never entered. True when it went.
-    bool DeleteUnopenedDlnaDevice(std::string_view deviceId);
+    /// Forgets a media server or share that a search found and the user never entered. True when it went.
+    bool DeleteUnopenedDevice(std::string_view deviceId);
 
     DevicePtr GetDeviceWithDeviceID(std::string_view deviceId);
     DevicePtr GetDeviceWithRowID(int64_t rowId);

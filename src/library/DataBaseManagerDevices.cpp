@@ -54,10 +54,10 @@ void DataBaseManager::ManageDeviceTable() {
     _sqLiteWrapper->ExecuteNoResultQuery(
         "UPDATE DeviceTable SET Dialect = NULL, Username = NULL, Password = NULL, Credential_Expired_Time = NULL "
         "WHERE Credential_Expired_Time <= unixepoch()");
-    // Media servers that the search found in the last run and the user never entered go with it: anyone on the
-    // network can announce servers, and they are found again when they are still there.
+    // Media servers and shares that the searches found in the last run and the user never entered go with it:
+    // anyone on the network can announce them, and they are found again when they are still there.
     _sqLiteWrapper->ExecuteNoResultQuery(
-        "DELETE FROM DeviceTable WHERE DeviceType = 'DLNA' AND Last_Sign_In_Time IS NULL");
+        "DELETE FROM DeviceTable WHERE DeviceType IN ('DLNA', 'SMB') AND Last_Sign_In_Time IS NULL");
 }
 
 bool DataBaseManager::AddOrUpdateDevice(std::string_view deviceId, const OptionalText& name, std::string_view type,
@@ -113,15 +113,15 @@ bool DataBaseManager::DeleteOriginDlnaQuillcast() {
 
 bool DataBaseManager::MarkDeviceOpened(std::string_view deviceId) {
     return _sqLiteWrapper->ExecuteNoResultQuery(
-        "UPDATE DeviceTable SET Last_Sign_In_Time = unixepoch() WHERE DeviceID = ? AND DeviceType = 'DLNA' AND "
-        "Last_Sign_In_Time IS NULL",
+        "UPDATE DeviceTable SET Last_Sign_In_Time = unixepoch() WHERE DeviceID = ? AND DeviceType IN ('DLNA', 'SMB') "
+        "AND Last_Sign_In_Time IS NULL",
         {deviceId});
 }
 
-bool DataBaseManager::DeleteUnopenedDlnaDevice(std::string_view deviceId) {
+bool DataBaseManager::DeleteUnopenedDevice(std::string_view deviceId) {
     return _sqLiteWrapper->Write([&](Transaction& transaction) {
         transaction.Delete(DeviceTableName, "DeviceID",
-                           "DeviceID = ? AND DeviceType = 'DLNA' AND Last_Sign_In_Time IS NULL", {deviceId});
+                           "DeviceID = ? AND DeviceType IN ('DLNA', 'SMB') AND Last_Sign_In_Time IS NULL", {deviceId});
     });
 }
 

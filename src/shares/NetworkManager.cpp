@@ -78,8 +78,11 @@ void OnAddSMBDeviceCallback(const char* ip, int32_t ipLength, const char* name, 
 }
 
 void OnRemoveSMBDeviceCallback(const char* deviceId, int32_t length) {
-    if (auto* library = DataBaseManager::Singleton())
-        library->UpdateDeviceStatus(GetStringByIntPtr(deviceId, length), Status_Offline);
+    auto* library = DataBaseManager::Singleton();
+    if (!library) return;
+    // As for media servers: a share that the user never entered goes with it, so that a flood of them expires.
+    const std::string id = GetStringByIntPtr(deviceId, length);
+    if (!library->DeleteUnopenedDevice(id)) library->UpdateDeviceStatus(id, Status_Offline);
 }
 
 /// The saved login of a server, for the player's streams of a film that was not listed in this run.
@@ -126,7 +129,7 @@ void NetworkManager::OnDLNADeviceHandlerCallback(const char* message, int32_t le
         auto* library = DataBaseManager::Singleton();
         if (event.value("Action", "") == "RemoveDLNADevice") {
             // A server that the user never entered goes with its announcements, so that a flood of them expires.
-            if (library && !library->DeleteUnopenedDlnaDevice(uuid)) library->UpdateDeviceStatus(uuid, Status_Offline);
+            if (library && !library->DeleteUnopenedDevice(uuid)) library->UpdateDeviceStatus(uuid, Status_Offline);
             return;
         }
         const std::string name = device.value("FriendlyName", "");

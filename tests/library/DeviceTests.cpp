@@ -33,7 +33,10 @@ TEST(Devices, RowsBecomeTheRecordOfTheirType) {
 
 TEST(Devices, ALoginSurvivesRediscoveryAndOnlyASavedOneARestart) {
     TestLibrary library;
-    for (const char* id : {"saved", "for now"}) library->AddOrUpdateDevice(id, "NAS", DeviceType_SMB);
+    for (const char* id : {"saved", "for now"}) {
+        library->AddOrUpdateDevice(id, "NAS", DeviceType_SMB);
+        library->MarkDeviceOpened(id);  // A login is typed into a share that the user enters.
+    }
     library->SetDialectAndCredential("saved", 0x311, "o'neil", "secret", true);
     library->SetDialectAndCredential("for now", 0x202, "guest", "secret", false);
     library->UpdateAllDeviceStatus(Status_Offline);

@@ -117,6 +117,16 @@ TEST_F(SmbLibrary, ARefusedLoginListsAndStoresNothingAndIsTriedOnce) {
     EXPECT_EQ(Sql("select ifnull(Username, '') from DeviceTable"), "");
 }
 
+TEST_F(SmbLibrary, AShareThatTheUserEnteredOutlastsTheRunAndFoundOnesDoNot) {
+    // As a flood of WS-Discovery announcements leaves them, beside one that the user added by hand.
+    for (int i = 0; i < 50; ++i) (*library)->AddOrUpdateDevice("10.9.9." + std::to_string(i), "Fake", "SMB");
+    (*library)->AddOrUpdateDevice("10.9.8.1", "Office", "SMB_User_Customized");
+    (*library)->AddOrUpdateDevice(server->Host(), "NAS", "SMB");
+    Browse("Films");
+    library->Restart();
+    EXPECT_EQ(Sql("select DeviceID from DeviceTable order by DeviceID"), "10.9.8.1\n" + server->Host());
+}
+
 TEST_F(SmbLibrary, DeletingGoesOnPastAFileThatFailsAndKeepsItsRow) {
     test::WriteFile(films / "Second.mp4", std::string(6000, 's'));
     Browse("Films");

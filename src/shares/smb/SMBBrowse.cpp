@@ -258,8 +258,9 @@ Job<> BrowseJob(BrowseRequestPtr request) {
     LogHelper::Info("Total item counts in {}: {}", location, reply->results.size());
     Listing listing = Sort(args, *reply, location);
 
-    // An earlier row of a file was listed at the same place, under whatever address it had then.
     DataBaseManager& library = *DataBaseManager::Singleton();
+    library.MarkDeviceOpened(args.host);
+    // An earlier row of a file was listed at the same place, under whatever address it had then.
     const UrlList videoRows = library.GetVideoUrlByPath(location, VideoType::SMB);
     const UrlList pictureRows = library.GetPictureUrlByPath(location, VideoType::SMB);
     const std::set<std::string> knownVideos(videoRows.begin(), videoRows.end());
