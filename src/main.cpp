@@ -7,6 +7,7 @@
 #include "platform/engine/OpenHeadset.h"
 #include "rooms/room/RoomServer.h"
 #include "shell/FirstScene.h"
+#include "shell/startup/OneProgram.h"
 
 using namespace platform;
 
@@ -30,6 +31,7 @@ void QuitOnSignals() {
         RidizuZO::RunRoomServer(fmt::format("{}:{}", options.roomServer->host, options.roomServer->port));
         std::_Exit(EXIT_SUCCESS);
     }
+    RidizuZO::TakeTheDataFolder();
     Engine engine(OpenHeadset(options, "Zorvix"), options.audio);
     RidizuZO::BuildFirstScene();
     if (options.automation) RidizuZO::StartAutomation(options.automation->host, options.automation->port);

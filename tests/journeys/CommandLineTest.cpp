@@ -95,4 +95,26 @@ TEST_F(CommandLine, StartsOnDamagedSettingsAndQuitsCleanlyOnSignals) {
     EXPECT_EQ(test::ReadFile(data / "settings.json.damaged"), "{\"Volume\": ");
 }
 
+TEST_F(CommandLine, ASecondProgramOnTheSameDataFolderSaysSoInTheUsersLanguageAndStops) {
+    const test::VirtualDisplay display;
+    test::WriteFile(data / "settings.json", R"({"CurrentLanguage": 5})");  // German.
+    test::Process first(Command("--size 320x180"));
+    ASSERT_TRUE(test::Eventually([&] { return !first.IsRunning() || display.ColorAt(640, 360) != 0; }));
+    ASSERT_TRUE(first.IsRunning()) << first.Errors();
+
+    test::Process second(Command("--size 320x180"));
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_THAT(second.Errors(),
+                AllOf(MatchesRegex("zorvix: [^\n]*\n"), HasSubstr("läuft bereits"), HasSubstr(data.Path().string())));
+    EXPECT_TRUE(first.IsRunning()) << "the first program goes on";
+
+    // The folder is free again once its program has ended.
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
+    test::Process third(Command("--size 320x180"));
+    ASSERT_TRUE(test::Eventually([&] { return !third.IsRunning() || display.ColorAt(640, 360) != 0; }));
+    third.Signal(SIGTERM);
+    EXPECT_EQ(third.Wait(), 0) << third.Errors();
+}
+
 }  // namespace

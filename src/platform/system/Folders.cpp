@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/auxv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +103,22 @@ void Open(const Choice& choice) {
 
     chosenAssets = choice.assets.empty() ? fs::path() : Tidy(choice.assets);
     preferences::Open(dataFolder / "settings.json");
+}
+
+bool HoldData() {
+    static int held = -1;  // Open for the life of the process: closing it would let the hold go.
+    if (held >= 0) return true;
+    const fs::path file = privateFolder / "running";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error(fmt::format("{} cannot be opened: {}", file.string(), std::strerror(errno)));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return false;
+        throw std::runtime_error(fmt::format("{} cannot be locked: {}", file.string(), std::strerror(error)));
+    }
+    held = fd;
+    return true;
 }
 
 const fs::path& Storage() {

@@ -19,6 +19,11 @@ struct Choice {
 /// in it, is closed to other users.
 void Open(const Choice& choice);
 
+/// Takes the data folder for this process, for as long as it runs, so that two programs never share one library,
+/// settings and account. False when another running program holds it. The hold goes when the process ends, however
+/// it ends, and no child inherits it. After `Open`, main thread.
+bool HoldData();
+
 /// The root of the shared storage that the app scans and browses.
 const std::filesystem::path& Storage();
 
