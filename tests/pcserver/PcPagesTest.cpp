@@ -53,5 +53,48 @@ TEST(PcChannel, EachPcAddedTakesItsOwnNameAndBothComeBackAfterARefresh) {
     });
 }
 
+/// A PC's page shows its picture for what it will do with this headset, and shows it again on the way back from its
+/// files; one whose program cannot share its screen says so at the desktop button, whichever request it refused.
+TEST(PcChannel, APcsPageKeepsItsPictureAfterItsFilesAndSaysWhenItCannotShareItsScreen) {
+    TempFolder files;
+    WriteFile(files / "v" / "notes.txt", "");
+    const PcPeer unpaired({.shares = {{"/v", files / "v"}}});  // It asks for a PIN, and then refuses to give one.
+    const PcPeer mac({.shares = {{"/v", files / "v"}}});       // It refuses at once.
+    mac.Control({{"pairing_status", 404}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        const TipsManager& tips = *TipsManager::Singleton();
+        for (const auto& [peer, icon, locked, shot] :
+             {std::tuple{&unpaired, "computer", true, "unpaired"}, std::tuple{&mac, "laptop_mac", false, "mac"}}) {
+            SCOPED_TRACE(shot);
+            AddPc(app, peer->Host());
+            const auto expectPicture = [&, icon, locked](const char* when) {
+                ASSERT_TRUE(app.Until([] {
+                    return App::Shows("QuillcastSelect") && !App::Shows("Badge/DesktopLoading");
+                })) << when;
+                const platform::Image& picture =
+                    app.Find("QuillcastSelect").FindBelow("Badge")->Find("Icon")->Require<platform::Image>();
+                EXPECT_EQ(picture.GetSprite(), platform::Sprite(platform::IconName{icon})) << when;
+                EXPECT_EQ(App::Shows("Badge/Lock"), locked) << when;
+            };
+            expectPicture("first");
+            ASSERT_TRUE(app.Until([&] { return !tips.IsShowing(); }));
+            app.Click("QuillcastDesktopButton");
+            ASSERT_TRUE(app.Until([&] { return tips.IsShowing(); }));
+            EXPECT_EQ(tips.ShownText(), platform::Translate("Not Support Mac Now"_term));
+
+            app.Click("QuillcastFilesButton");
+            ASSERT_TRUE(app.Until([] {
+                return CurrentList().getScrollViewType() == ScrollViewType::QuillcastAllFiles &&
+                       !CurrentList().IsLoading();
+            }));
+            app.PressBack();
+            expectPicture("back from the files");
+            app.PressBack();
+            ASSERT_TRUE(app.Until([] { return App::Shows("AddQuillcastServer"); }));
+        }
+    });
+}
+
 }  // namespace
 }  // namespace test
