@@ -96,5 +96,32 @@ TEST(PcChannel, APcsPageKeepsItsPictureAfterItsFilesAndSaysWhenItCannotShareItsS
     });
 }
 
+/// A PC that answers its root with no list of nodes has failed to list it, as one that does not answer: the folder
+/// says so and offers to try again, which lists it once the PC answers.
+TEST(PcChannel, ARootAnsweredWithNoListFailsAndCanBeTriedAgain) {
+    TempFolder files;
+    WriteFile(files / "v" / "notes.txt", "");
+    const PcPeer peer({.shares = {{"/v", files / "v"}}});
+    BrowserRig rig;
+    rig.Run([&](App& app) {
+        AddPc(app, peer.Host());
+        app.Click("QuillcastFilesButton");
+        peer.Control({{"fail",
+                       {{{"path", "/node_info"},
+                         {"match", "children"},
+                         {"status", 200},
+                         {"body", {{"child_nodes", nullptr}}}}}}});
+        app.Click("QuillcastDirectoryTab");
+        ASSERT_TRUE(app.Until([] {
+            return App::Shows("QuillcastDirectoryScrollView/ListingFailed") ||
+                   App::Shows("QuillcastDirectoryScrollView/ImageBackGround");
+        }));
+        EXPECT_FALSE(App::Shows("QuillcastDirectoryScrollView/ImageBackGround")) << "it says the PC has nothing";
+        ASSERT_TRUE(App::Shows("QuillcastDirectoryScrollView/ListingFailed"));
+        app.Click("QuillcastDirectoryTryAgain");
+        EXPECT_TRUE(ComesToShow(app, {"v"}));
+    });
+}
+
 }  // namespace
 }  // namespace test
