@@ -163,11 +163,12 @@ RecordList NewQuillcastManager::handleChildNodeResponse(const std::string& reply
         const std::string nodeAddress = PcServerApi::NodeAddress(ip);
         const Json response = Parse(reply);
         const Json& children = response.at("child_nodes");
+        // Null is no list, and so no empty folder: that listing failed.
+        if (!children.is_array()) throw std::runtime_error("child_nodes is not a list");
         if (children.empty()) {
             LogHelper::Warning("handleChildNodeResponse get children node is null");
             return {};
         }
-        if (!children.is_array()) throw std::runtime_error("child_nodes is not a list");
         for (const Json& child : children) {
             if (!child.is_object()) throw std::runtime_error("a child node is not an object");
             const std::string type = Text(child, "node_type").value_or("");

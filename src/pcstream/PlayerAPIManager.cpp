@@ -30,6 +30,11 @@ void ShowTip(const Term& term, std::optional<int> code = std::nullopt) {
                                        code ? std::optional(std::to_string(*code)) : std::nullopt);
 }
 
+/// A PC program that cannot stream its screen refuses the pairing requests so, at whichever of them it is asked.
+bool CannotShareItsScreen(int code) {
+    return code == 400 || code == 404;
+}
+
 /// A reply's object with its keys in lower case, as replies are read without regard to case. Null when it is none.
 std::optional<json> ReadObject(const std::string& body) {
     const json parsed = json::parse(body, nullptr, false);
@@ -141,7 +146,7 @@ void PlayerAPIManager::CheckAuthSuccess(const std::string& body) {
 }
 
 void PlayerAPIManager::CheckAuthFailed(int code) {
-    if (code == 400 || code == 404) return ShowTip("Not Support Mac Now"_term);
+    if (CannotShareItsScreen(code)) return ShowTip("Not Support Mac Now"_term);
     ShowTip("Channel Network Login Network Error"_term, code);
 }
 
@@ -154,7 +159,11 @@ void PlayerAPIManager::RequestPin(const std::shared_ptr<QuillcastDeviceInfo>& de
             LogHelper::Info("PlayerAPI Pin resp: {}", body);
         },
         [](int code) {
-            ShowTip("Channel Network Login Network Error"_term, code);
+            if (CannotShareItsScreen(code)) {
+                ShowTip("Not Support Mac Now"_term);
+            } else {
+                ShowTip("Channel Network Login Network Error"_term, code);
+            }
             LogHelper::Info("Quillcast pin failed\uFF1A{}", code);
         });
 }

@@ -329,7 +329,8 @@ void NetworkManager::EnterQuillcastSelectPage(const DevicePtr& device) {
     }
     _isQuillcastFilesShown = false;
     ActionManager::NotifyFolderSettingButtonRefresh.Raise();
-    NetworkUIManager::SetSelectPageIcon(device);
+    // Back from the files, the page shows the picture of the PC that is current, not that of none.
+    NetworkUIManager::SetSelectPageIcon(CurQuillcastDevice());
 }
 
 void NetworkManager::EneterQuillcastFiles() {

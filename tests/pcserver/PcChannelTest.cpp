@@ -3,6 +3,7 @@
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "library/TableNames.h"
+#include "pcserver/PcChannelSteps.h"
 #include "pcserver/PcPeer.h"
 #include "peers/dlna/MediaServers.h"
 #include "peers/sink/Sink.h"
@@ -21,12 +22,6 @@
 
 namespace test {
 namespace {
-
-/// Types on the VR keyboard, one key at a time, as its buttons do.
-void TypeOnTheKeyboard(const std::string& text) {
-    for (const char key : text)
-        ZorVixKeyboardManager::Singleton()->OnVRKeyboardButtonClick.Raise(std::u16string(1, key));
-}
 
 /// The whole road in the real program: a PC added by its typed address opens, its folders page and its film plays
 /// from the PC, which hands over its subtitle too; a second visit stores no new rows.
@@ -76,22 +71,6 @@ TEST(PcChannel, APcAddedByItsAddressOpensAndItsFilmPlaysFromThePc) {
         EXPECT_TRUE(app.Until([] { return CurrentList().GetNeedShowMediaCount() == 2; }));
     });
     EXPECT_EQ(TestLibrary::Sql("SELECT COUNT(*) FROM VideosDataTable", rig.Data() / "DBTest"), rows);
-}
-
-/// Adds the peer's PC through the login panel and waits for its page of choices. With `checksLanguages`, first sees
-/// that the panel fits in every language.
-void AddPc(App& app, const std::string& host, bool checksLanguages = false) {
-    app.Click("ChannelQuillcast");
-    app.Click("AddQuillcastServer");
-    for (const char* language : {"de", "ru", "fr", "es", "ja", "ko", "zh-Hans", "en"}) {
-        if (!checksLanguages) break;
-        platform::localization::SetLanguage(language);
-        app.Step(2);
-        EXPECT_THAT(App::SqueezedTexts(app.Find("QuillcastLoginUI")), testing::IsEmpty()) << language;
-    }
-    TypeOnTheKeyboard(host);
-    app.Click("QuillcastLoginSure");
-    ASSERT_TRUE(app.Until([] { return App::Shows("QuillcastSelect"); }));
 }
 
 /// A listing of the PC's groups that breaks part way fails, and stores none of the entries before the break.

@@ -1,7 +1,11 @@
 #include "browser/lists/FileList.h"
 
+#include <algorithm>
+
 #include "foundation/helpers/RecordLists.h"
 #include "media/records/DirectoryFileInfo.h"
+#include "media/records/FileNameOrder.h"
+#include "media/records/LocalRecords.h"
 #include "media/records/MediaFileInfo.h"
 
 namespace RidizuZO {
@@ -15,6 +19,28 @@ void Sort(RecordList& group, FileSortType sortType, bool hasSizes) {
     } else if (sortType == FileSortType::Size || sortType == FileSortType::Name) {
         HelperScript::QuickSortByFileName(group);
     }
+}
+
+/// The place of a record's group in an arranged list, as `SplitDirectoryAndVideoFile` tells them apart.
+int GroupOf(const BaseFileInfo& record) {
+    if (record.Is<VideoFileInfo>()) return 3;
+    if (record.Is<PictureFileInfo>()) return 4;
+    if (record.Is<HardDriveFileInfo>()) return 1;
+    if (record.Is<LocalSpecialDirectoryFileInfo>()) return 2;
+    return 0;
+}
+
+/// How `Sort` orders a group: negative when the first comes first. None when it keeps the order of arrival.
+int (*ComparisonOf(FileSortType sortType, bool hasSizes))(const BaseFileInfo&, const BaseFileInfo&) {
+    if (sortType == FileSortType::Date) return HelperScript::CompareFileInfoByFileTime;
+    if (sortType == FileSortType::Size && hasSizes) {
+        return [](const BaseFileInfo& a, const BaseFileInfo& b) {
+            return HelperScript::CompareFileInfoByFileSize(dynamic_cast<const MediaFileInfo&>(a),
+                                                           dynamic_cast<const MediaFileInfo&>(b));
+        };
+    }
+    if (sortType == FileSortType::Size || sortType == FileSortType::Name) return ImageTool::XPCompareFileInfoByFileName;
+    return nullptr;
 }
 
 }  // namespace
@@ -65,6 +91,23 @@ void FileList::Arrange(const ListOrder& order) {
         if (order.direction == FileSortDirection::Descending) std::ranges::reverse(*group);
         for (const RecordPtr& record : *group) ShowLast(*record);
     }
+}
+
+void FileList::ShowInOrder(const BaseFileInfo& record, const ListOrder& order) {
+    const int group = GroupOf(record);
+    const auto compare = ComparisonOf(order.sortType, record.Is<MediaFileInfo>());
+    const bool isDescending = order.direction == FileSortDirection::Descending;
+    const auto comesBefore = [&](Slot slot) {
+        const BaseFileInfo& shown = *_records[slot];
+        if (const int other = GroupOf(shown); other != group) return other < group;
+        if (!compare) return true;
+        const int order = compare(shown, record);
+        return isDescending ? order >= 0 : order <= 0;
+    };
+    const std::deque<Slot>& shown = ShownSlots();
+    const auto at = std::ranges::partition_point(shown, comesBefore);
+    const auto index = at - shown.begin();
+    _shown.insert(_shown.begin() + index, MarkShown(record));
 }
 
 void FileList::Show(const RecordList& records) {

@@ -37,6 +37,9 @@ public:
 
     /// Shows the folders, then the videos, then the pictures that the filter admits, each group sorted by itself.
     void Arrange(const ListOrder& order);
+    /// Shows a record that was added and is not shown yet where `Arrange` would put it among those shown, which it
+    /// must have arranged in the same order. Takes the time of a search and of one insertion into the shown.
+    void ShowInOrder(const BaseFileInfo& record, const ListOrder& order);
     /// Shows exactly these of its records.
     void Show(const RecordList& records);
 

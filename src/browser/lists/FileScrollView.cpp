@@ -181,7 +181,8 @@ void FileScrollView::TakeChange(const UpdateInfo& change) {
         SetOneViewDataDirty(record.PathOrUrl);
     } else if (change.Event == UpdateEventType::Insert && AcceptsInsert(change)) {
         _list.Add(change.Info);
-        if (_order.Admits(record)) _list.ShowLast(record);
+        // The list is in the order that it says, from the first listing on, when the rows come in one by one.
+        if (_order.Admits(record)) _list.ShowInOrder(record, _order);
     }
 }
 

@@ -202,9 +202,10 @@ void QuillcastLoginManager::LoginQuillcast(const std::string& typedHost, const s
     _loginCoroutine2 = CoroutineManager::StartCoroutine(LoginQuillcastCoroutine2(
         login,
         [self] {
-            if (self && ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Quillcast) {
-                self->Cancel();
-            }
+            if (!self) return;
+            // The name was that PC's; the next PC added is named anew. A failed login keeps it for another try.
+            self->_slots.serverName->SetText("");
+            if (ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Quillcast) self->Cancel();
         },
         [self] {
             if (self) self->ShowLoadingImage(false);

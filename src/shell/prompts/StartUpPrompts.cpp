@@ -1,6 +1,5 @@
 #include "shell/prompts/StartUpPrompts.h"
 
-#include "browser/channels/ChannelScrollViewManager.h"
 #include "foundation/helpers/Device.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/prompts/MainTutorialManager.h"
@@ -42,10 +41,8 @@ void BuildStartUpTutorial(SceneObject& panel) {
                        Page::Of("video_library"_icon, "Tutorials Library"_term, "Tutorials Library Text"_term),
                        Page::Of("360"_icon, "Tutorials Look"_term, lookAround),
                    });
-    tutorial.OnFinished.Subscribe(&panel, [] {
-        Finish();
-        ChannelScrollViewManager::Singleton()->SetShowHomeChildChannel(false);
-    });
+    // The library's group stays open, so that a newcomer sees its VR videos and pictures.
+    tutorial.OnFinished.Subscribe(&panel, Finish);
 }
 
 void BuildNewFeature(SceneObject& panel) {
