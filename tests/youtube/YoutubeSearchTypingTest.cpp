@@ -1,6 +1,7 @@
 // Typing into the YouTube search bar as a user does: the keys of the VR keyboard in each of its languages, and the
 // computer's keyboard, whose Return searches as the keyboard's own does.
 
+#include "browser/channels/ChannelScrollViewManager.h"
 #include "platform/headset/Headset.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "shell/MainProcedure.h"
@@ -169,6 +170,15 @@ TEST(YoutubeSearchTyping, WhatIsTypedStaysWhenTheKeyboardHidesOrAClickGoesElsewh
             EXPECT_FALSE(SearchContentManager::IsSelected);
             EXPECT_EQ(SearchField(app).text(), "sky");
         }
+
+        // While the keyboard is open, the sidebar takes a click, and the word waits in the search bar.
+        StartTyping(app, Language::English);
+        PressKeys(app, {"r", "a", "i", "n"});
+        app.Click("ChannelNetwork");
+        EXPECT_EQ(ChannelScrollViewManager::Singleton()->CurChannelType(), ChannelType::Network);
+        EXPECT_TRUE(app.Until([] { return !ZorVixKeyboardManager::Singleton()->IsKeyBoardShow(); }));
+        app.Click("ChannelYoutube");
+        EXPECT_EQ(SearchField(app).text(), "rain");
     });
 }
 
