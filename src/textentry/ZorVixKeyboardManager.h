@@ -42,6 +42,9 @@ public:
     void RemoveAllEvent();
     /// Shows a text in the text keyboard's pre-edit line.
     void SetPreEdit(const std::string& text);
+    /// Types what the input method still composes into the panel that listens, as the keyboard's Return would: a
+    /// Return from the computer's keyboard calls it before its field submits.
+    void CommitComposition();
     /// Puts the text keyboard back at the pose of its last show, undoing any drag.
     void SetAxisGeneratedPos();
 

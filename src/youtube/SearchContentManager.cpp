@@ -2,6 +2,7 @@
 
 #include "browser/FileScrollViewManager.h"
 #include "foundation/LogHelper.h"
+#include "foundation/UIThread.h"
 #include "foundation/helpers/SceneObjects.h"
 #include "library/DataBaseManager.h"
 #include "shell/theme/Controls.h"
@@ -35,6 +36,16 @@ void SearchContentManager::Awake() {
         if (IsSelected && keyboards && !keyboards->IsRimeInput()) keyboards->SetPreEdit(_slots.field->ShownText());
     });
     _slots.field->onSelect.Subscribe(this, [] { OnSelect(); });
+    // The computer's Return searches as the keyboard's does; the field has typed what was still composed.
+    _slots.field->onSubmit.Subscribe(this, [this] {
+        Submit();
+        // A Return with nothing to search ends the field's editing, but the bar stays selected for typing.
+        if (IsSelected) {
+            UIThread::Singleton()->Enqueue([field = _slots.field] {
+                if (field && IsSelected) field->ActivateInputField();
+            });
+        }
+    });
     _slots.clearButton->SetActive(false);
     _slots.border->SetActive(false);
     _slots.historyParent->SetActive(false);
@@ -88,6 +99,8 @@ void SearchContentManager::Select() {
         keyboards.OnBackspaceKeyClick.Subscribe(
             this, [this] { _slots.field->ProcessEvent({.key = platform::Key::Backspace}); });
         keyboards.OnEnterKeyClick.Subscribe(this, [] { OnSubmit(); });
+        // The keyboard's own hide key leaves the bar as Back does, so that a click on the field brings it back.
+        keyboards.OnKeyboardHide.Subscribe(this, [] { OnDeSelect(); });
         LogHelper::Info("Add YouTube SearchInputFiled Keyboard Event");
     }
     _slots.border->SetActive(true);
@@ -106,10 +119,12 @@ void SearchContentManager::Select() {
 void SearchContentManager::DeSelect() {
     if (!std::exchange(IsSelected, false)) return;
     if (ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton()) {
+        // Hidden while the bar still listens, so that what the input method composes is typed into the field.
+        keyboards->HideKeyboard(KeyboardSeconds);
         keyboards->OnVRKeyboardButtonClick.Unsubscribe(this);
         keyboards->OnBackspaceKeyClick.Unsubscribe(this);
         keyboards->OnEnterKeyClick.Unsubscribe(this);
-        keyboards->HideKeyboard(KeyboardSeconds);
+        keyboards->OnKeyboardHide.Unsubscribe(this);
     }
     LogHelper::Info("Remove YouTube SearchInputFiled Keyboard Event");
     ActionManager::OnBackButtonDown.Unsubscribe(this, &SearchContentManager::OnBackButtonClick);
@@ -142,6 +157,10 @@ void SearchContentManager::Submit() {
 }
 
 void SearchContentManager::SetSearchContent(const std::string& text) {
+    // What the input method still composes is typed first, so that it does not land behind the text that is set.
+    if (ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton(); keyboards && IsSelected) {
+        keyboards->CommitComposition();
+    }
     _slots.field->SetText(text, true);
 }
 

@@ -1,6 +1,7 @@
 #include "TypingPanel.h"
 #include "foundation/LogHelper.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
+#include "platform/headset/Headset.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/widgets/SpriteButton.h"
 #include "support/Files.h"
@@ -167,6 +168,47 @@ TEST(InputMethod, OneReturnSubmitsTheTypedWordInEveryLanguage) {
             EXPECT_EQ(panel.submitted.front(), panel.TheField().text()) << EnumName(language);
             if (language == Language::English || language == Language::German) {
                 EXPECT_EQ(panel.submitted.front(), "film") << EnumName(language);
+            }
+        }
+    });
+}
+
+// Whatever takes the keyboard away or submits the field some other way, what the input method still composes is
+// typed into the field first.
+TEST(InputMethod, WhatIsComposedIsTypedWhenTheKeyboardHidesOrTheComputersReturnSubmits) {
+    test::AppRig().Run([](App& app) {
+        std::vector<std::u16string> keys;
+        TypingPanel& panel = OpenTypingPanel(app, keys);
+        std::vector<std::string> submits;
+        panel.TheField().onSubmit.Subscribe(&panel, [&submits](const std::string& text) { submits.push_back(text); });
+        const struct {
+            Language language;
+            std::initializer_list<const char*> typed;
+        } cases[] = {{Language::English, {"f", "i", "l", "m"}},
+                     {Language::ChineseSimplified, {"z", "h", "o", "n", "g"}},
+                     {Language::Korean, {"ㅎ", "ㅏ", "ㄴ"}},
+                     {Language::Japanese, {"n", "i", "h", "o", "n"}}};
+        for (const auto& [language, typed] : cases) {
+            for (const bool hides : {true, false}) {
+                SCOPED_TRACE(fmt::format("{}, {}", EnumName(language), hides ? "hidden" : "Return"));
+                ZorVixKeyboardManager::Singleton()->HideKeyboard(0);
+                panel.TheField().SetText("");
+                panel.ShowKeyboardForField();
+                app.Step(2);
+                UseLanguage(language);
+                Press(app, typed);
+                ASSERT_TRUE(panel.TheField().text().empty());
+                submits.clear();
+                if (hides) {
+                    app.Click(KeyLabeled(app, ""));
+                } else {
+                    platform::Headset::Current().PushKeyPress({.key = platform::Key::Return});
+                    app.Step(2);
+                    ASSERT_EQ(submits.size(), 1u);
+                    EXPECT_EQ(submits.front(), panel.TheField().text());
+                }
+                EXPECT_FALSE(panel.TheField().text().empty());
+                if (language == Language::English) EXPECT_EQ(panel.TheField().text(), "film");
             }
         }
     });

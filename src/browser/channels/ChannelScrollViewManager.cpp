@@ -40,7 +40,8 @@ void ChannelScrollViewManager::SingletonAwake() {
     _showHiddenFile = PlayerPrefsSetting::GetShowHiddenFile() && !PlayerPrefsSetting::GetIsAutoHideDirectoryWhenExit();
 
     ActionManager::OnTutorialShow.Subscribe(this, &ChannelScrollViewManager::ShowChannelBackMask);
-    ActionManager::OnSearchBarSelect.Subscribe(this, &ChannelScrollViewManager::ShowChannelBackMask);
+    // Not while the search bar is selected: a click on the list goes to that channel at once, and the bar puts its
+    // keyboard away with what was typed kept in its field.
     ActionManager::OnFileDeleteSelecting.Subscribe(this, [this] { ShowChannelBackMask(true); });
     ActionManager::OnFileUnShortcutSelecting.Subscribe(this, [this] { ShowChannelBackMask(true); });
     ActionManager::OnFileNormalState.Subscribe(this, [this] { ShowChannelBackMask(false); });

@@ -7,6 +7,7 @@
 #include "platform/headset/Headset.h"
 #include "platform/system/Clipboard.h"
 #include "platform/ui/graphics/Text.h"
+#include "textentry/ZorVixKeyboardManager.h"
 
 namespace RidizuZO {
 namespace {
@@ -518,6 +519,12 @@ void ZorVixInputField::OnUpdateSelected() {
         // The key that ended a composition, such as the Enter that took it, was the input method's.
         const bool hasModifiers = event.shift || event.control || event.alt;
         if (wasComposing && _composition.empty() && event.character == 0 && !hasModifiers) continue;
+        const bool isReturn = event.key == platform::Key::Return || event.key == platform::Key::KeypadEnter;
+        if (isReturn && _lineType != LineType::MultiLineNewline) {
+            // One Return submits what the VR keyboard's input method still composes, as the keyboard's own does: it
+            // is typed here first.
+            if (ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton()) keyboards->CommitComposition();
+        }
         if (KeyPressed(event) == EditState::Finish) {
             if (!_wasCanceled) onSubmit.Raise(text());
             DeactivateInputField(false);

@@ -31,7 +31,6 @@ constexpr std::string_view LANGUAGE = "Language";
 constexpr std::string_view PREVIOUS = "Previous";
 constexpr std::string_view NEXT = "Next";
 
-constexpr int KeyReturn = 0xff0d;
 constexpr int KeyBackSpace = 0xff08;
 constexpr int KeyPageUp = 0xff55;
 constexpr int KeyPageDown = 0xff56;
@@ -110,6 +109,8 @@ void ZorVixKeyboardItem::HideKeyboard(float seconds) {
     _keyboardTweener.Kill();
     if (!Object().IsActive()) return;
     ActionManager::OnBackButtonDown.Unsubscribe(this, &ZorVixKeyboardItem::OnBackButtonClick);
+    // What is still composed goes to the panel that listens, before it stops listening: the user saw it typed.
+    CommitComposition();
     ResetRimeKeysUI();
     DestroyReferCharacterItems();
     if (const std::optional<Language> own = std::exchange(_languageBeforeLogin, std::nullopt)) {
@@ -179,6 +180,8 @@ void ZorVixKeyboardItem::RefreshKeyBoardPannel() {
 }
 
 void ZorVixKeyboardItem::ShowLanguageSelect(bool show) {
+    // Another language's schema would drop what the engine still composes.
+    if (show) CommitComposition();
     if (_parts.keyboardPanel) _parts.keyboardPanel->SetActive(!show);
     if (_parts.languageSelect) _parts.languageSelect->SetActive(show);
     ResetRimeKeysUI();
@@ -285,10 +288,7 @@ void ZorVixKeyboardItem::RouteTyped(const std::string& typed) {
     if (typed == ENTER) {
         // One Return does what it does in every language: a line still being composed goes into the field first,
         // and the field's panel then takes the Return as it would with no composition.
-        if (rime && IsComposing()) {
-            RimePlugin::RimePluginProcessKey(KeyReturn);
-            RimePlugin::RimeGetCommit();
-        }
+        CommitComposition();
         if (manager) manager->OnEnterKeyClick.Raise();
         return;
     }
@@ -424,6 +424,15 @@ platform::Routine ZorVixKeyboardItem::BackspaceRepeat() {
 void ZorVixKeyboardItem::SetPreEdit(const std::string& text) {
     _commitPreEdit = text;
     if (_parts.preEditText) _parts.preEditText->SetText(text);
+}
+
+void ZorVixKeyboardItem::CommitComposition() {
+    if (!IsRimeInput() || !IsComposing()) return;
+    // What the pre-edit line shows, as a space would type it. The engine's own Return would commit the keys as they
+    // were pressed: the Latin letters of the Korean layout ("gks" for 한), or the romaji of Japanese.
+    TypeText(std::string(_commitPreview));
+    ResetRimeKeysUI();
+    RimePlugin::RimePluginClearRimeComposition();
 }
 
 void ZorVixKeyboardItem::ResetRimeKeysUI() {

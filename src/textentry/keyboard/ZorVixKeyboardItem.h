@@ -73,6 +73,9 @@ public:
     /// plain English.
     bool IsRimeInput() const;
     void SetPreEdit(const std::string& text);
+    /// Types what the input method still composes into the panel that listens, as the keyboard's Return does, so
+    /// that nothing shown in the pre-edit line is lost; nothing happens while nothing is composed.
+    void CommitComposition();
     /// The 42 labels on the keys now.
     const KeyboardPanels::Panel& CurrentPanel() const { return _currentDisPlayPannel; }
 

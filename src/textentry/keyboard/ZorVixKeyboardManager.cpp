@@ -69,6 +69,10 @@ void ZorVixKeyboardManager::SetPreEdit(const std::string& text) {
     if (zorvixKeyboard) zorvixKeyboard->SetPreEdit(text);
 }
 
+void ZorVixKeyboardManager::CommitComposition() {
+    if (zorvixKeyboard) zorvixKeyboard->CommitComposition();
+}
+
 void ZorVixKeyboardManager::SetAxisGeneratedPos() {
     if (zorvixKeyboard) zorvixKeyboard->SetAxisGeneratedPos();
 }
