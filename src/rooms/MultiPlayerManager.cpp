@@ -77,6 +77,7 @@ Routine MultiPlayerManager::SendRequest(std::string url, MyHttpMethod method, st
                                         SuccessCallback success, FailureCallback failure, bool logsBody) {
     platform::HttpRequest request{.url = url, .method = HttpMethodToString(method)};
     request.timeout = std::chrono::milliseconds(static_cast<int>(RequestTimeout * 1000));
+    request.maxBodySize = deviceapi::MaxReplySize;
     if ((method == MyHttpMethod::Post || method == MyHttpMethod::Delete) && body) {
         request.body = *body;
         request.headers.emplace_back("Content-Type", "application/json");

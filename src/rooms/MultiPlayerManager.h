@@ -154,8 +154,9 @@ public:
     void ExitRoom();
     void ResetStatus();
     /// `reasonShown`: the room server said why it lets the user go, and that tip is not replaced by one of a lost
-    /// connection.
-    void DisconnectRoom(bool reasonShown = false);
+    /// connection. `serverGone`: nothing listens at the room's address any more, so the room has ended, and it is no
+    /// fault of the user's network. A join that fails says that the room cannot be entered.
+    void DisconnectRoom(bool reasonShown = false, bool serverGone = false);
     /// Home, with a fade unless passthrough is on; from a room this asks first, unless the room is being left.
     void GoHome();
     void SetCurrentRoomInfo(int sceneIndex, StreamingType streamingType);

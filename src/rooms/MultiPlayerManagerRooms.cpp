@@ -157,7 +157,7 @@ void MultiPlayerManager::GoHome() {
     interface->BackToHome(!(scenes && scenes->IsPassthrough()));
 }
 
-void MultiPlayerManager::DisconnectRoom(bool reasonShown) {
+void MultiPlayerManager::DisconnectRoom(bool reasonShown, bool serverGone) {
     if (BeRemovedRoomID.contains(RoomID)) {
         LogHelper::Info("Be Remove from room by roomID {}", RoomID);
         rooms::ShowTip("You have been remove from this room by host"_term);
@@ -167,7 +167,11 @@ void MultiPlayerManager::DisconnectRoom(bool reasonShown) {
     if (_enterRoomStatus == PlayerEnterRoomStatus::InRoom) {
         SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
         GoHome();
-        if (!reasonShown) rooms::ShowTip("掉线了，请检查网络设置"_term);
+        if (!reasonShown) rooms::ShowTip(serverGone ? "Tips Room Ended"_term : "掉线了，请检查网络设置"_term);
+    } else if (_enterRoomStatus == PlayerEnterRoomStatus::Entering && !reasonShown) {
+        // The state itself is reset by the client check; the user hears at once that this room is no way in.
+        LogHelper::Info("The room {} cannot be entered", RoomID);
+        rooms::ShowTip("Tips Room Cannot Be Entered"_term);
     }
 }
 

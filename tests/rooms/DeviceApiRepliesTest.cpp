@@ -62,6 +62,14 @@ TEST(DeviceApiReplies, FriendRequestsAndProfiles) {
     EXPECT_TRUE(ReadFriendRequests("{}")->requests.empty());
     EXPECT_FALSE(ReadFriendRequests(""));
 
+    // Each request waits for the user's answer, so none is left out however long the list.
+    nlohmann::json many = nlohmann::json::array();
+    for (int uid = 1; uid <= 25'000; ++uid) many.push_back({{"uid", std::to_string(uid)}, {"name", "Asker"}});
+    const auto all = ReadFriendRequests(nlohmann::json{{"reqs", many}}.dump());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->requests.size(), 25'000u);
+    EXPECT_EQ(all->requests.back()->uid, "25000");
+
     EXPECT_EQ(ReadBatchProfile(R"({"profiles": []})"), nullptr);
     EXPECT_EQ(ReadBatchProfile(R"({"profiles": [{"remark": "r"}]})"), nullptr);
     const auto friendProfile =

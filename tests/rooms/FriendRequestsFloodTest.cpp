@@ -6,7 +6,6 @@
 #include "platform/ui/graphics/Text.h"
 #include "rooms/DeviceApiPeer.h"
 #include "rooms/MultiPlayerManager.h"
-#include "rooms/api/DeviceApiReplies.h"
 #include "rooms/friends/AddFriendsScrollView.h"
 #include "rooms/friends/FriendsAndAddFriendsPanel.h"
 #include "rooms/friends/PlayerItemEvent.h"
@@ -60,12 +59,11 @@ protected:
 /// scrolls, and is as tall as all of its rows. Answers given with the mouse stay in sight after scrolling, on their
 /// own players only, and a folded section has no tiles.
 TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPageOfTiles) {
-    const int sent = GetParam();
-    // The reader keeps the first of a longer list.
-    const int count = std::min(sent, static_cast<int>(deviceapi::MaxListSize));
+    // Every request is listed, however many there are: each is someone waiting for an answer.
+    const int count = GetParam();
     const int ada = peer.AddUser("7001", "Ada");
     Json users = Json::array();
-    for (int i = 0; i < sent; ++i) users.push_back({{"platform_id", std::to_string(100000 + i)}, {"name", Asker(i)}});
+    for (int i = 0; i < count; ++i) users.push_back({{"platform_id", std::to_string(100000 + i)}, {"name", Asker(i)}});
     const std::vector<int> askers = peer.AddUsers(users);
     rig.Run([&](App& app) {
         OpenAddFriends(app);
@@ -89,8 +87,7 @@ TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPage
         for (int after = 0; after < 30; ++after) frame();
         ASSERT_EQ(Requests().RequestCount(), count);
         const double milliseconds = std::chrono::duration<double, std::milli>(longest).count();
-        std::cout << fmt::format("{} requests ({} shown): the longest of {} frames took {:.1f} ms\n", sent, count,
-                                 frames, milliseconds);
+        std::cout << fmt::format("{} requests: the longest of {} frames took {:.1f} ms\n", count, frames, milliseconds);
         EXPECT_LT(milliseconds, BuildSlowdown * 50);
 
         // A page of tiles: as many rows as the viewport holds and one cut at each edge, at most.
@@ -102,7 +99,7 @@ TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPage
         ASSERT_NE(TileOf(app, Asker(0)), nullptr);
         ASSERT_NE(TileOf(app, Asker(1)), nullptr);
         EXPECT_EQ(TileOf(app, Asker(page)), nullptr);
-        app.SavePicture(testing::TempDir() + fmt::format("friends-{}-requests.png", sent));
+        app.SavePicture(testing::TempDir() + fmt::format("friends-{}-requests.png", count));
 
         app.Click(TileOf(app, Asker(0))->Parts().accept->Object());
         app.Click(TileOf(app, Asker(1))->Parts().deny->Object());
@@ -126,7 +123,7 @@ TEST_P(ManyRequests, ArriveWithoutAFrameOfFiftyMillisecondsAndScrollThroughAPage
             scroll.Content().SetAnchoredY(76.0f * static_cast<float>(row));
             ASSERT_TRUE(app.Until([&] { return Requests().IsFilled() && TileOf(app, nameAt(row)); })) << row;
             EXPECT_LE(Requests().RequestTilesMade(), page) << row;
-            if (row == count / 2) app.SavePicture(testing::TempDir() + fmt::format("friends-{}-middle.png", sent));
+            if (row == count / 2) app.SavePicture(testing::TempDir() + fmt::format("friends-{}-middle.png", count));
             // Until a poll drops them, the answered requests say so, and no other tile does.
             const bool polled = MultiPlayerManager::Singleton()->LastFriendRequests()->front()->name != Asker(0);
             for (PlayerItemEvent* tile :

@@ -200,7 +200,6 @@ std::optional<FriendRequests> ReadFriendRequests(std::string_view text) {
     std::unordered_set<const PlayerInfo*, decltype(hash), decltype(equal)> known(reqs->size(), hash, equal);
     try {
         for (const Json& item : *reqs) {
-            if (result.requests.size() >= MaxListSize) break;
             auto request = std::make_shared<RequestFriendPlayerInfo>();
             FillPlayer(*request, item);
             request->ts = TextOf(item, "ts");

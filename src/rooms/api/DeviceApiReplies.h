@@ -13,11 +13,14 @@
 /// The device API's replies, read into records. A reader takes the reply's text as it came: an empty text is no
 /// reply (std::nullopt), and a reply that is not what it should be gives what could be read of it.
 ///
-/// The server is a peer: ids must be positive 32-bit numbers, lists are cut at `MaxListSize`, and anything else
-/// is dropped.
+/// The server is a peer: ids must be positive 32-bit numbers, lists are cut at `MaxListSize` (all but the friend
+/// requests, each of which the user answers, and which are bounded by the reply's size alone), and anything else is
+/// dropped.
 namespace RidizuZO::deviceapi {
 
 inline constexpr std::size_t MaxListSize = 10'000;
+/// The longest reply that is read at all: some two hundred thousand friend requests.
+inline constexpr std::size_t MaxReplySize = std::size_t{64} << 20;
 
 /// A positive 32-bit uid, from a number or a decimal text.
 std::optional<std::int32_t> ReadUid(std::string_view text);
@@ -49,7 +52,7 @@ std::optional<std::vector<std::string>> ReadFriendList(std::string_view text);
 std::optional<std::optional<std::vector<std::int64_t>>> ReadPlatformFriends(std::string_view text);
 
 struct FriendRequests {
-    std::vector<std::shared_ptr<PlayerInfo>> requests;  ///< Each a `RequestFriendPlayerInfo`, without repeats.
+    std::vector<std::shared_ptr<PlayerInfo>> requests;  ///< Each a `RequestFriendPlayerInfo`, without repeats; all.
     std::optional<std::string> error;                   ///< Why the rest could not be read.
 };
 std::optional<FriendRequests> ReadFriendRequests(std::string_view text);

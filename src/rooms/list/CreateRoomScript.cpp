@@ -74,11 +74,12 @@ void CreateRoomScript::FinishCreateRoom(const std::string& reply) {
     joined.name = _roomName;
     joined.pod_ip = room->pod_ip;
     joined.room_token = room->owner_token;
-    rooms.TryJoinRoom(joined);
+    // The room's owner is known before its client starts, which waits for a server that is still starting.
     rooms.RoomStreamingType = streamingType;
     rooms.AnyoneMayChangeVideo = streamingType == StreamingType::Anyone;
     rooms.scene = roomScene;
     rooms.IsOwner = true;
+    rooms.TryJoinRoom(joined);
     LogHelper::Info("CreateRoom Success, roomID: {} IP: {}", room->room_id, room->pod_ip);
     Close();
 }

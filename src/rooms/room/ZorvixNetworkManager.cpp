@@ -76,6 +76,10 @@ void ZorvixNetworkManager::OnDestroy() {
 // The headset's side.
 
 void ZorvixNetworkManager::OnStartClient() {
+    const auto* rooms = MultiPlayerManager::Singleton();
+    const bool ownsNewRoom = rooms && rooms->IsOwner;
+    Client().Transport().SetRefusalPatience(ownsNewRoom ? std::nullopt : std::optional(RefusalWhileJoining),
+                                            RefusalInRoom);
     Client().RegisterHandler<ConnectionResponseMessage>(
         [this](ConnectionResponseMessage& message) { OnConnectionResponse(message); });
     Client().RegisterHandler<ZorvixServerRemovePlayerMessage>(
@@ -118,7 +122,9 @@ void ZorvixNetworkManager::SendAddPlayer() {
 void ZorvixNetworkManager::OnClientDisconnect() {
     auto* rooms = MultiPlayerManager::Singleton();
     const bool reasonShown = std::exchange(_reasonShown, false);
-    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) rooms->DisconnectRoom(reasonShown);
+    if (rooms && rooms->EnterRoomStatus() != PlayerEnterRoomStatus::OutRoom) {
+        rooms->DisconnectRoom(reasonShown, Client().Transport().WasRefused());
+    }
 }
 
 void ZorvixNetworkManager::OnConnectionResponse(const ConnectionResponseMessage& message) {

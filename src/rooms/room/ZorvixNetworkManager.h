@@ -35,6 +35,12 @@ public:
     /// connection: long enough for the server to lose one that went silent, with ten seconds to spare for a server that
     /// is slow to notice.
     static constexpr int SamePlayerRetries = LinkTimeoutMaximum / 1000 + 10;
+    /// How long, in milliseconds, the room server's machine may say that nothing listens at the room's port before the
+    /// room counts as gone: a guest's join then ends at once, and a member learns that the room has ended, where a
+    /// server that only stalls keeps its port and is waited for. A new room's owner is let wait while its server
+    /// starts.
+    static constexpr std::uint32_t RefusalWhileJoining = 1000;
+    static constexpr std::uint32_t RefusalInRoom = 2000;
 
     /// Where a room server that was given no address listens.
     static constexpr const char* DefaultListenAddress = "0.0.0.0:7777";

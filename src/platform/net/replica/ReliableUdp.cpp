@@ -1,12 +1,17 @@
 #include "platform/net/replica/ReliableUdp.h"
 
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include <enet/enet.h>
 #include <enet/time.h>
 #include <fmt/format.h>
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+#include <netinet/ip_icmp.h>
+#include <sys/socket.h>
 
 namespace platform::net {
 namespace {
@@ -52,6 +57,14 @@ struct ReliableUdp::Host {
     int nextId = 1;
     std::uint32_t timeoutMinimum = 3000;
     std::uint32_t timeoutMaximum = 5000;
+    std::optional<std::uint32_t> refusalWhileConnecting, refusalOnceConnected;
+    /// Of each peer whose port was said to be closed: when that was first said, and when the peer had last been heard
+    /// from then, so that a packet from it since shows that it listens again.
+    struct Refusal {
+        enet_uint32 since;
+        enet_uint32 heard;
+    };
+    std::map<int, Refusal> refused;
 
     ~Host() {
         if (host) enet_host_destroy(host);
@@ -68,6 +81,45 @@ struct ReliableUdp::Host {
     ENetPeer* Find(int id) const {
         const auto found = peers.find(id);
         return found == peers.end() ? nullptr : found->second;
+    }
+    void Forget(int id) {
+        peers.erase(id);
+        connectedAt.erase(id);
+        refused.erase(id);
+    }
+
+    /// Takes the machine's reports of packets that found no one listening at their port from the socket's queue of
+    /// errors, which also keeps that error from failing the library's next read or send of the socket.
+    void ReadRefusals() {
+        while (true) {
+            sockaddr_in destination{};
+            alignas(cmsghdr) char control[256];
+            char first = 0;
+            iovec data{.iov_base = &first, .iov_len = 1};
+            msghdr message{};
+            message.msg_name = &destination;
+            message.msg_namelen = sizeof destination;
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            if (recvmsg(host->socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) return;
+            for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+                if (part->cmsg_level != IPPROTO_IP || part->cmsg_type != IP_RECVERR) continue;
+                sock_extended_err error{};
+                std::memcpy(&error, CMSG_DATA(part), sizeof error);
+                if (error.ee_origin != SO_EE_ORIGIN_ICMP || error.ee_type != ICMP_DEST_UNREACH ||
+                    error.ee_code != ICMP_PORT_UNREACH) {
+                    continue;
+                }
+                for (const auto& [id, peer] : peers) {
+                    if (peer->address.host == destination.sin_addr.s_addr &&
+                        peer->address.port == ntohs(destination.sin_port)) {
+                        refused.try_emplace(id, Refusal{.since = enet_time_get(), .heard = peer->lastReceiveTime});
+                    }
+                }
+            }
+        }
     }
 };
 
@@ -120,6 +172,15 @@ bool ReliableUdp::Connect(const RoomEndpoint& endpoint) {
     _host->timeoutMinimum = _timeoutMinimum;
     _host->timeoutMaximum = _timeoutMaximum;
     _host->host = host;
+    _refused = false;
+    if (_refusalWhileConnecting || _refusalOnceConnected) {
+        // The machine's word that a packet found nobody at its port is kept for the socket to read.
+        const int on = 1;
+        if (setsockopt(host->socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0) {
+            _host->refusalWhileConnecting = _refusalWhileConnecting;
+            _host->refusalOnceConnected = _refusalOnceConnected;
+        }
+    }
     ENetPeer* peer = enet_host_connect(host, &address, ChannelCount, 0);
     if (!peer) {
         _error = "cannot connect";
@@ -184,6 +245,11 @@ void ReliableUdp::SetTimeout(std::uint32_t minimum, std::uint32_t maximum) {
     for (auto& [id, peer] : _host->peers) enet_peer_timeout(peer, 0, minimum, maximum);
 }
 
+void ReliableUdp::SetRefusalPatience(std::optional<std::uint32_t> connecting, std::optional<std::uint32_t> connected) {
+    _refusalWhileConnecting = connecting;
+    _refusalOnceConnected = connected;
+}
+
 void ReliableUdp::LimitPeersPerAddress(std::size_t count) {
     if (_host) _host->host->duplicatePeers = count;
 }
@@ -191,6 +257,8 @@ void ReliableUdp::LimitPeersPerAddress(std::size_t count) {
 std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
     std::vector<Event> events;
     if (!_host) return events;
+    const bool readsRefusals = _host->refusalWhileConnecting || _host->refusalOnceConnected;
+    if (readsRefusals) _host->ReadRefusals();
     ENetEvent event{};
     // A host that was closed by a handler in between is not touched again.
     while (_host && enet_host_service(_host->host, &event, 0) > 0) {
@@ -218,8 +286,7 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const int id = Host::IdOf(event.peer);
-                _host->peers.erase(id);
-                _host->connectedAt.erase(id);
+                _host->Forget(id);
                 event.peer->data = nullptr;
                 events.push_back({.kind = Event::Kind::Disconnected, .connection = id});
                 break;
@@ -231,6 +298,7 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
     // come ever further apart: a link that answered slowly would be held for half as long again as the longest
     // time-out. One silent for that long is lost now.
     if (!_host) return events;
+    if (readsRefusals) LoseRefused(events);
     for (auto place = _host->peers.begin(); place != _host->peers.end();) {
         ENetPeer* peer = place->second;
         const auto connected = _host->connectedAt.find(place->first);
@@ -249,9 +317,37 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
         peer->data = nullptr;
         enet_peer_disconnect_now(peer, 0);
         _host->connectedAt.erase(connected);
+        _host->refused.erase(place->first);
         place = _host->peers.erase(place);
     }
     return events;
+}
+
+void ReliableUdp::LoseRefused(std::vector<Event>& events) {
+    _host->ReadRefusals();
+    const enet_uint32 now = enet_time_get();
+    for (auto place = _host->refused.begin(); place != _host->refused.end();) {
+        const auto [id, refusal] = *place;
+        ENetPeer* peer = _host->Find(id);
+        // Heard from since: it listens after all.
+        if (!peer || peer->lastReceiveTime != refusal.heard) {
+            place = _host->refused.erase(place);
+            continue;
+        }
+        const auto patience =
+            peer->state == ENET_PEER_STATE_CONNECTED ? _host->refusalOnceConnected : _host->refusalWhileConnecting;
+        if (!patience || ENET_TIME_DIFFERENCE(now, refusal.since) < *patience) {
+            ++place;
+            continue;
+        }
+        _refused = true;
+        events.push_back({.kind = Event::Kind::Disconnected, .connection = id});
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+        place = _host->refused.erase(place);
+        _host->peers.erase(id);
+        _host->connectedAt.erase(id);
+    }
 }
 
 void ReliableUdp::Flush() {

@@ -79,16 +79,29 @@ public:
     /// How long a silent peer is kept, in milliseconds, for this host and the next ones it opens. The default ends a
     /// killed peer within about 5 s.
     void SetTimeout(std::uint32_t minimum, std::uint32_t maximum);
+    /// Client: how long, in milliseconds, the server's machine may go on saying that nothing listens at its port before
+    /// the connection counts as lost, while connecting and once connected; a packet from the server in between starts
+    /// the wait over. A server that is killed leaves its port closed, where one that stalls keeps it: so a room whose
+    /// server has gone is told apart from a link that is slow or cut, which says nothing, and is not waited for as
+    /// long. Applies to the next connection; without it, only the time-out ends one.
+    void SetRefusalPatience(std::optional<std::uint32_t> connecting, std::optional<std::uint32_t> connected);
+    /// Client: the last connection ended because nothing listened at the server's port any more.
+    bool WasRefused() const { return _refused; }
     /// Server: the connections that one address may hold, those still shaking hands included; a further one is not
     /// answered. Unlimited until set.
     void LimitPeersPerAddress(std::size_t count);
 
 private:
     struct Host;
+    /// Ends each connection whose server's port has been said to be closed for longer than the patience.
+    void LoseRefused(std::vector<Event>& events);
+
     std::unique_ptr<Host> _host;
     std::string _error;
     std::uint32_t _timeoutMinimum = 3000;
     std::uint32_t _timeoutMaximum = 5000;
+    std::optional<std::uint32_t> _refusalWhileConnecting, _refusalOnceConnected;
+    bool _refused = false;
 };
 
 }  // namespace platform::net
