@@ -1,7 +1,9 @@
 #include "browser/BrowserRig.h"
 #include "browser/channels/ChannelScrollViewManager.h"
+#include "media/thumbnails/VideoInfoToolManager.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/text/Localization.h"
+#include "playback/player/VideoPlayerCtrl.h"
 
 namespace test {
 namespace {
@@ -106,6 +108,33 @@ TEST(Browsing, TilesFillWithThumbnailsAndDurations) {
         Settle(app);
         app.Click("ChannelLocalImages");
         EXPECT_THAT(colourOf("picture.png"), IsNear(Color::Hex(0xFF0000), 0.1f));
+    });
+}
+
+// The tiles of a new listing come from the pool, and so may be the very tile that opened the folder a moment before:
+// each is clicked in the first frame that shows it, as quickly as a user may, and opens its film.
+TEST(Browsing, ATileThatShowsTakesItsFirstClick) {
+    BrowserRig rig;
+    rig.AddFiles({"Films/a.mp4", "Films/b.mp4", "Films/c.mp4", "Films/d.mp4"});
+    rig.Run([](App& app) {
+        VideoInfoToolManager::Singleton()->IsAllowGetTumbnail = false;
+        app.Click("HomeDirectoryTab");
+        Settle(app);
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        FileItemEvent& tile = Tile(app, "Films");
+        const auto showsAFilm = [&] {
+            return tile.FileInfo()->Is<VideoFileInfo>() && tile.Object().Require<CanvasGroup>().Alpha() > 0;
+        };
+        app.PointAt(tile.Object());
+        app.Hold();
+        app.Release();
+        ASSERT_TRUE(app.Until(showsAFilm)) << "the tile went to another list";
+        const std::string film = tile.FileInfo()->PathOrUrl;
+        app.PointAt(tile.Object());
+        app.Hold();
+        app.Release();
+        EXPECT_TRUE(app.Until(
+            [&] { return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == film; }));
     });
 }
 

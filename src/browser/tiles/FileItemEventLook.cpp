@@ -81,7 +81,11 @@ void FileItemEvent::SetShown(bool isShown) {
     group.SetAlpha(isShown ? 1 : 0);
     group.SetBlocksRaycasts(isShown);
     group.SetInteractable(isShown);
-    if (!isShown) ResetThumbnail();
+    if (isShown) return;
+    ResetThumbnail();
+    // The tile will show another record: the click that opened a folder from it a moment ago must not make it refuse
+    // the first click on what it shows next.
+    if (_spriteButton) _spriteButton->ForgetLastClick();
 }
 
 void FileItemEvent::SetShortcutTypeIcon() {

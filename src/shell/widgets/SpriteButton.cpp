@@ -55,6 +55,10 @@ void SpriteButton::SetDisabled(bool value, bool needAnimation) {
     SetEnabled(!value);
 }
 
+void SpriteButton::ForgetLastClick() {
+    _lastClickTime = -std::numeric_limits<double>::infinity();
+}
+
 void SpriteButton::ChangeToNormal(bool needAnimation) {
     Paint(&StateColors::normal, needAnimation);
 }

@@ -53,6 +53,8 @@ public:
     void SetDisabled(bool value, bool needAnimation = true);
 
     bool IsHovering() const { return _isHovering; }
+    /// For a button that comes to stand for something else, as a pooled tile does: its next click is not too soon.
+    void ForgetLastClick();
 
     /// Paint one state, on the child buttons too. The first clears `IsDisabled` and the last sets it.
     void ChangeToNormal(bool needAnimation);

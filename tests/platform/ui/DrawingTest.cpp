@@ -1,3 +1,5 @@
+#include "platform/core/Redraw.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/drawing/CanvasRenderer.h"
@@ -33,6 +35,24 @@ TEST_F(Drawing, BatchingNeverChangesWhatIsOnTop) {
 
     cover.SetSiblingIndex(0);
     EXPECT_THAT(ColorAt({}), IsNear(White));
+}
+
+// A list that grows below its mask changes the canvas, but nothing that it draws: the frame before still holds.
+TEST_F(Drawing, AChangeThatDrawsNothingNewAsksForNoRedraw) {
+    SceneObject& view = AddRect(canvas, "View", {200, 200}).Add<Mask>().Object();
+    SceneObject& content = AddRect(view, "Content", {200, 200});
+    Image& tile = AddBox(view, "Tile", {50, 50}, {}, Red);
+    EXPECT_THAT(ColorAt({}), IsNear(Red));
+
+    RectOf(content).SetSize({200, 5000});
+    Camera::PrepareFrame();
+    EXPECT_FALSE(redraw::Take());
+    EXPECT_THAT(ColorAt({}), IsNear(Red));
+
+    tile.SetColor(Green);
+    Camera::PrepareFrame();
+    EXPECT_TRUE(redraw::Take());
+    EXPECT_THAT(ColorAt({}), IsNear(Green));
 }
 
 TEST_F(Drawing, MasksCutPixelsAndRaysAlike) {

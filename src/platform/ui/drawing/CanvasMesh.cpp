@@ -1,5 +1,6 @@
 #include "platform/ui/drawing/CanvasMesh.h"
 
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -49,6 +50,17 @@ void CanvasMesh::UploadTo(GpuMesh& mesh) const {
     std::vector<std::uint32_t> indices;
     for (const Batch& batch : _batches) indices.insert(indices.end(), batch.indices.begin(), batch.indices.end());
     mesh.Upload(_vertices, {3, 2, 4, 4, 4, 4, 4, 2}, indices);
+}
+
+bool CanvasMesh::DrawsAsSame(const CanvasMesh& other) const {
+    // Bit for bit, as they would be uploaded.
+    if (_vertices.size() != other._vertices.size() || _batches.size() != other._batches.size()) return false;
+    if (!_vertices.empty() &&
+        std::memcmp(_vertices.data(), other._vertices.data(), _vertices.size() * sizeof(CanvasVertex)) != 0)
+        return false;
+    return std::ranges::equal(_batches, other._batches, [](const Batch& a, const Batch& b) {
+        return a.brush == b.brush && a.texture == b.texture && a.indices == b.indices;
+    });
 }
 
 Rect CanvasMesh::OpenPieceBounds() const {

@@ -47,6 +47,8 @@ public:
 
     /// The batches follow each other in the mesh's indices.
     void UploadTo(GpuMesh& mesh) const;
+    /// Whether the two draw the same triangles, with the same brushes and textures, in the same order.
+    bool DrawsAsSame(const CanvasMesh& other) const;
 
 private:
     Rect OpenPieceBounds() const;

@@ -37,11 +37,15 @@ void CanvasRenderer::Prepare() {
     const CanvasContents& contents = _canvas->Contents();
     if (std::exchange(_revision, contents.Revision()) == contents.Revision()) return;
 
-    _mesh.Clear();
+    _nextMesh.Clear();
     for (const CanvasContents::Visible& item : contents.Visibles()) {
-        Painter painter(_mesh, *_atlas, item, contents.ClipAt(item.clip));
+        Painter painter(_nextMesh, *_atlas, item, contents.ClipAt(item.clip));
         item.graphic->Paint(painter, item.rect);
     }
+    // A change that shows nothing new, as a list that grows below what is in view, uploads nothing and so asks for no
+    // redraw.
+    if (_nextMesh.DrawsAsSame(_mesh)) return;
+    std::swap(_mesh, _nextMesh);
     _mesh.UploadTo(_gpuMesh);
 }
 

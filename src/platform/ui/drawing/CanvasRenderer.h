@@ -31,7 +31,8 @@ private:
     std::shared_ptr<GlyphAtlas> _atlas;
     std::array<Material, 3> _materials;  // By Brush.
     PropertyBlock _properties;
-    CanvasMesh _mesh;
+    CanvasMesh _mesh;      // What the GPU has.
+    CanvasMesh _nextMesh;  // Made anew, and kept for its room.
     GpuMesh _gpuMesh;
     std::size_t _revision = 0;
 };
