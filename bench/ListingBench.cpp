@@ -3,6 +3,7 @@
 // clock and in the CPU time of the app's whole process, which the machine's other work does not inflate as much.
 #include <ctime>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "Verdict.h"
 #include "browser/BrowserRig.h"
 #include "peers/samba/SambaServer.h"
+#include "peers/webdav/RcloneServer.h"
 #include "platform/net/HttpClient.h"
 #include "support/Process.h"
 #include "textentry/ZorVixKeyboardManager.h"
@@ -65,6 +67,7 @@ struct Wait {
     double clickSeconds = 0;   ///< Until the frames of the click itself were done.
     double listedSeconds = 0;  ///< Until the list first held every entry.
     double helperSeconds = 0;  ///< Of the app's helper processes.
+    double serverSeconds = 0;  ///< Of the server's processes, where the benchmark can see them.
 };
 
 /// From a click on the tile of a folder to its whole list shown, with its tiles, while the library holds nothing of
@@ -112,20 +115,27 @@ void Report(benchmark::State& state, const std::string& what, const Wait& ours, 
     state.counters["helper cpu seconds"] = ours.helperSeconds;
     state.counters["reference seconds"] = reference;
     state.counters["cpu ratio"] = ours.cpuSeconds / reference;
+    if (ours.serverSeconds > 0) state.counters["server cpu seconds"] = ours.serverSeconds;
     bench::Verdict(state, what, ours.seconds / reference, target);
 }
 
 Wait Measured(const std::filesystem::path& file) {
     const std::string text = ReadFile(file);
     Wait wait;
-    std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf", &wait.seconds, &wait.cpuSeconds, &wait.mainSeconds,
-                &wait.clickSeconds, &wait.listedSeconds, &wait.helperSeconds);
+    std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &wait.seconds, &wait.cpuSeconds, &wait.mainSeconds,
+                &wait.clickSeconds, &wait.listedSeconds, &wait.helperSeconds, &wait.serverSeconds);
     return wait;
 }
 
 void Save(const std::filesystem::path& file, const Wait& wait) {
-    WriteFile(file, fmt::format("{} {} {} {} {} {}", wait.seconds, wait.cpuSeconds, wait.mainSeconds, wait.clickSeconds,
-                                wait.listedSeconds, wait.helperSeconds));
+    WriteFile(file, fmt::format("{} {} {} {} {} {} {}", wait.seconds, wait.cpuSeconds, wait.mainSeconds,
+                                wait.clickSeconds, wait.listedSeconds, wait.helperSeconds, wait.serverSeconds));
+}
+
+/// Samba's CPU so far, once the processes of connections that ended have been reaped.
+double ServerSeconds(const SambaServer& server) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return server.CpuSeconds();
 }
 
 void ClickToSmbListing(benchmark::State& state) {
@@ -153,11 +163,24 @@ void ClickToSmbListing(benchmark::State& state) {
             Type(SambaServer::Password);
             Enter();
             if (!app.Until([] { return !App::Shows("SMBLoginUI"); }, std::chrono::seconds(60))) std::abort();
-            Save(result, ClickToListShown(app, "All"));
+            // What the server spends for the listing includes what it serves to the tiles that show, for as long
+            // as they look into their films.
+            Settle(app);
+            const double serverBefore = ServerSeconds(server);
+            Wait wait = ClickToListShown(app, "All");
+            const auto looked = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            (void)app.Until([&] { return std::chrono::steady_clock::now() >= looked; }, std::chrono::seconds(10));
+            wait.serverSeconds = ServerSeconds(server) - serverBefore;
+            Save(result, wait);
         });
         const double reference = bench::Seconds([&] { Shell(ls); }, 3);
-        Report(state, "listing 10,000 SMB files, click to list shown / smbclient -c ls", Measured(result), reference,
-               1.5);
+        const double serverBefore = ServerSeconds(server);
+        Shell(ls);
+        const double serverReference = ServerSeconds(server) - serverBefore;
+        const Wait ours = Measured(result);
+        state.counters["server cpu seconds for smbclient"] = serverReference;
+        state.counters["server cpu ratio"] = ours.serverSeconds / serverReference;
+        Report(state, "listing 10,000 SMB files, click to list shown / smbclient -c ls", ours, reference, 1.5);
     }
 }
 BENCHMARK(ClickToSmbListing)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -191,14 +214,14 @@ private:
     bool _isUp = false;
 };
 
-double Propfind(const std::string& address) {
-    const std::string command = fmt::format("curl -sf -o /dev/null -X PROPFIND -H 'Depth: 1' {}/Films/", address);
+double Propfind(const std::string& address, const std::string& login = "") {
+    const std::string command = fmt::format("curl -sf -o /dev/null {}-X PROPFIND -H 'Depth: 1' {}/Films/",
+                                            login.empty() ? "" : "-u " + Quote(login) + " ", address);
     return bench::Seconds([&] { Shell(command); }, 3);
 }
 
-/// Adds the server from the add-server menu, and waits for its root listed. (rclone takes minutes to answer a PROPFIND
-/// of 10,000 entries, whoever asks, so lighttpd is the server here.)
-void AddWebDav(App& app, const std::string& address) {
+/// Adds the server from the add-server menu, with its login when it asks for one, and waits for its root listed.
+void AddWebDav(App& app, const std::string& address, const std::string& user = "", const std::string& password = "") {
     app.Click("ChannelNetwork");
     app.Click("AddServer");
     app.Click("AddServerMenu/AddWebDAVServer");
@@ -206,6 +229,13 @@ void AddWebDav(App& app, const std::string& address) {
     Type(address);
     Enter();
     Enter();
+    if (!user.empty()) {
+        if (!app.Until([] { return App::Shows("WebDavLoginUI/Card/Body/Menu/UserName"); })) std::abort();
+        Type(user);
+        Enter();
+        Type(password);
+        Enter();
+    }
     if (!app.Until([] { return !App::Shows("WebDavLoginUI"); }, std::chrono::seconds(60))) std::abort();
 }
 
@@ -227,6 +257,32 @@ void ClickToLighttpdListing(benchmark::State& state) {
     }
 }
 BENCHMARK(ClickToLighttpdListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// rclone with Basic authentication, as a user serves a folder with it: it keeps a folder that it has read for five
+/// minutes. One PROPFIND reads the folder before the app starts, so that ours and curl's find it kept alike. (Kept
+/// for a tenth of a second, rclone reads the folder anew while it answers and takes ten times as long; kept for none,
+/// it reads it again for every entry that it lists.)
+void ClickToRcloneListing(benchmark::State& state) {
+    if (!RcloneServer::IsInstalled()) return state.SkipWithError("rclone is not installed");
+    RcloneServer server;
+    server.Kill();
+    WriteFilms(server.Folder() / "Films");
+    server.StartKeepingListings("5m");
+    const std::string login = std::string(RcloneServer::User) + ":" + RcloneServer::Password;
+    Propfind(server.Address(), login);
+    BrowserRig rig;
+    const auto result = rig.Data() / "result";
+    for (auto _ : state) {
+        rig.Run([&](App& app) {
+            AddWebDav(app, server.Address(), RcloneServer::User, RcloneServer::Password);
+            Save(result, ClickToListShown(app, "Films"));
+        });
+        const double reference = Propfind(server.Address(), login);
+        Report(state, "listing 10,000 WebDAV files on rclone, click to list shown / one PROPFIND", Measured(result),
+               reference, 1.5);
+    }
+}
+BENCHMARK(ClickToRcloneListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace test

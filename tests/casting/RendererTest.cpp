@@ -361,6 +361,54 @@ TEST(Casting, TheRendererFollowsTheNetworkThatComesLateAndAStackThatStops) {
     });
 }
 
+/// A film whose index lies at its end, from a server that sends every request the whole file: the player cannot reach
+/// the index without a range and tells the headset's user. The control point, which heard 200 for the address and
+/// for Play, hears of it too, in the transport's status, through its query and its events; until it casts another.
+TEST(Casting, ACastThatCannotPlayIsReportedToTheControlPoint) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    Process phone(network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "serve",
+                                           (fixture.files / "film.mp4").string(), "8633", "", "0", "noranges"})));
+    const std::string unplayable = "http://" + network.SenderAddress() + ":8633/film.mp4";
+
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Den");
+    };
+    rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Den"}));
+        ASSERT_FALSE(location.empty());
+        Process watcher(network.InSender(
+            Quoted({"python3", CAST_PEERS "/control_point.py", "watch", location, "AVTransport", "60"})));
+        ASSERT_TRUE(app.Until([&] { return watcher.Output().find("subscribed") != std::string::npos; }));
+        const auto status = [&] { return Call(app, network, location, "AVTransport", "GetTransportInfo"); };
+        EXPECT_EQ(status()["CurrentTransportStatus"], "OK");
+
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + unplayable}),
+                  nlohmann::json::object());
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "Play", {"Speed=1"}), nlohmann::json::object());
+        ASSERT_TRUE(app.Until([&] { return status()["CurrentTransportStatus"] == "ERROR_OCCURRED"; },
+                              std::chrono::seconds(60)));
+        EXPECT_EQ(status()["CurrentTransportState"], "STOPPED");
+        EXPECT_TRUE(InterfaceAnimation::Singleton()->IsInHomeInterface());
+        EXPECT_TRUE(app.Until([&] {
+            return watcher.Output().find(R"(TransportStatus val=\"ERROR_OCCURRED\")") != std::string::npos;
+        })) << watcher.Output();
+
+        // A film that plays clears it.
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film});
+        Call(app, network, location, "AVTransport", "Play", {"Speed=1"});
+        ASSERT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
+        const nlohmann::json playing = status();
+        EXPECT_EQ(playing["CurrentTransportState"], "PLAYING");
+        EXPECT_EQ(playing["CurrentTransportStatus"], "OK");
+    });
+}
+
 /// A phone that serves the film it casts, and dies mid-film: the player stops cleanly and home is back.
 TEST(Casting, WhenThePhoneThatServesTheFilmDiesThePlayerStopsAndGoesHome) {
     Fixture fixture;

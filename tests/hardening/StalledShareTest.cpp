@@ -6,6 +6,7 @@
 
 #include "Hardening.h"
 #include "peers/samba/SambaServer.h"
+#include "platform/ui/graphics/Text.h"
 #include "playback/player/VideoPlayerCtrl.h"
 
 namespace test {
@@ -40,6 +41,11 @@ TEST(StalledShare, AFilmWhoseServerStallsForLongerThanAReadWaitsVisiblyAndGoesOn
         ASSERT_TRUE(app.Until([] { return App::Shows("VideoBufferingImage/Disc"); }, 50s))
             << "it shows that it waits; at " << player.CurrentPosition() << " s";
         const double waitedAt = player.CurrentPosition();
+        // The rate that it tells is what arrives: nothing, while the server says nothing.
+        const auto rate = [&] {
+            return app.Find("VideoBufferingImage/Speed/Text").Require<platform::Text>().GetText();
+        };
+        EXPECT_TRUE(app.Until([&] { return rate() == "Buffering... 0.00MB/s"; }, 5s)) << rate();
         app.SavePicture("/tmp/stalled-share.png");
         // The stall lasts longer than a read may take, whatever the film had read ahead.
         EXPECT_TRUE(app.Until([&] { return std::chrono::steady_clock::now() - stoppedAt >= 40s; }, 50s));

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -224,6 +226,50 @@ TEST_F(SmbClient, AStreamOfSeveralBlocksReadsOnAndSeeksIntoAndAwayFromTheBlockRe
     for (const auto& [from, count] : reads) EXPECT_TRUE(readAt(from, count) == film.substr(from, count)) << from;
     char beyond = 0;
     EXPECT_EQ(stream->Read(&beyond, 1), 0);
+}
+
+/// A server sets up a connection, a process and a logon for every session: the files of a listed folder, looked into
+/// one after another as its tiles are, and four at a time as the prober's threads do, are read through the session
+/// that listed the folder, and through no more sessions than there are helpers.
+TEST_F(SmbClient, TheFilmsOfAListedFolderAreReadThroughTheListingsSession) {
+    constexpr int Films = 12;
+    for (int i = 0; i < Films; ++i) {
+        test::WriteFile(server->Share("Films") / "Season" / ("Episode " + std::to_string(i) + ".mkv"),
+                        std::string(10000 + i, 'e'));
+    }
+    // Each connection is a process of the server's, which names itself in what it logs of the shares that it opens.
+    const auto sessions = [&] {
+        std::set<std::string> processes;
+        std::istringstream log(server->Log());
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("connect to service") != std::string::npos) processes.insert(line.substr(line.rfind("(pid")));
+        }
+        return static_cast<int>(processes.size());
+    };
+    platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
+    const auto readEach = [&](int from, int step) {
+        for (int i = from; i < Films; i += step) {
+            const auto stream = platform::smb::SmbStream::Open("smb://v311/" + server->Host() +
+                                                               "/Films/Season/Episode " + std::to_string(i) + ".mkv");
+            ASSERT_TRUE(stream) << i;
+            std::string head(100, '\0');
+            EXPECT_EQ(stream->Read(head.data(), 100), 100) << i;
+        }
+    };
+
+    ASSERT_EQ(Browse(server->Host(), "alice", test::SambaServer::Password, "Films\\Season")["status"], 0);
+    const int listed = sessions();
+    ASSERT_GE(listed, 1);
+    readEach(0, 1);
+    EXPECT_EQ(sessions(), listed);
+
+    std::vector<std::thread> prober;
+    for (int thread = 0; thread < 4; ++thread) prober.emplace_back(readEach, thread, 4);
+    for (std::thread& thread : prober) thread.join();
+    EXPECT_LE(sessions(), listed + 3);
+    // And the listing after them too.
+    ASSERT_EQ(Browse(server->Host(), "alice", test::SambaServer::Password, "Films\\Season")["status"], 0);
+    EXPECT_LE(sessions(), listed + 3);
 }
 
 TEST_F(SmbClient, TheProberReadsAFilmOnAShareAtItsOwnRate) {

@@ -29,6 +29,8 @@ constexpr char DublinCore[] = "http://purl.org/dc/elements/1.1/";
 std::optional<int> LevelBeforeMute;
 std::optional<int> DesiredVolume;
 bool HasCast = false;
+// The last track that a control point set could not be played; it hears so until it sets another.
+bool HasCastFailed = false;
 
 bool IsAtHome() {
     const auto* shell = InterfaceAnimation::Singleton();
@@ -78,6 +80,7 @@ void SetAVTransportURI(const Json& message) {
         return LogHelper::Warning("MediaRenderer refuses to open {}", record->PathOrUrl);
     }
     HasCast = true;
+    HasCastFailed = false;
     InterfaceAnimation::Singleton()->Load(record, false, false, SceneModelNames::Lobby);
 }
 
@@ -217,6 +220,10 @@ int MediaRenderer::StartCastingWithDeviceName(const std::string& deviceName) {
     return started;
 }
 
+void MediaRenderer::TellCastFailed() {
+    HasCastFailed = true;
+}
+
 int MediaRenderer::StopCasting() {
     return ::DisableMediaRenderer();
 }
@@ -242,12 +249,15 @@ void MediaRenderer::ReportStatus() {
     const auto* player = Player();
     if (!player) return;
     const int level = player->GetAndroidVolume();
-    DorvaneRendererStatus status{HasCast ? DorvaneStopped : DorvaneNoMediaPresent, 0, 0, 0, 0};
+    DorvaneRendererStatus status{HasCast ? DorvaneStopped : DorvaneNoMediaPresent, 0, 0, 0, 0, DorvaneStatusOk};
     status.volume = DesiredVolume && static_cast<int>(static_cast<float>(*DesiredVolume) * 0.15f) == level
                         ? *DesiredVolume
                         : static_cast<int>(std::lround(level * 100.0 / 15));
     status.muted = LevelBeforeMute && level == 0 ? 1 : 0;
-    if (IsCastCurrent()) {
+    if (IsCastCurrent() && player->CurrentState() == VideoplayerState::PLAYINGERROR) HasCastFailed = true;
+    if (HasCastFailed) {
+        status.transportStatus = DorvaneErrorOccurred;
+    } else if (IsCastCurrent()) {
         status.transportState = TransportState(player->CurrentState());
         if (status.transportState == DorvanePlaying || status.transportState == DorvanePausedPlayback) {
             status.position = player->CurrentPositionDouble();

@@ -35,6 +35,9 @@ public:
     /// The library's listener. Any thread; never throws. -1 for an empty message, else 0 once the action is queued.
     static std::int32_t Listener(const char* message, std::int32_t length) noexcept;
 
+    /// The cast could not be played: control points hear ERROR_OCCURRED until one sets another track.
+    static void TellCastFailed();
+
     /// Once a frame: hands the player's state, position and volume to the renderer, which answers the control
     /// points' questions from it.
     static void ReportStatus();

@@ -9,6 +9,7 @@
 #include "media/VideoFileManager.h"
 #include "media/pictures/PictureInfoTool.h"
 #include "media/records/Records.h"
+#include "pcserver/cast/MediaRenderer.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Redraw.h"
 #include "platform/render/Texture.h"
@@ -237,6 +238,7 @@ void VideoPlayerCtrl::HandleVideoLooping(bool hasError) {
     // A cast that stops short of its end lost its sender, and nothing more will come to the play interface.
     if (IsCutShortCast(hasError)) {
         LogHelper::Info("The cast ended before its end, at {} s", CurrentPosition());
+        if (hasError) MediaRenderer::TellCastFailed();
         SetCurrentState(VideoplayerState::READY);
         return InterfaceAnimation::Singleton()->BackToHome(true);
     }

@@ -7,9 +7,10 @@
                                                   {"error": code} for a SOAP fault; InstanceID and Channel default
     control_point.py watch LOCATION SERVICE SECONDS
                                                   subscribes, and prints each LastChange that comes as a JSON line
-    control_point.py serve FILE PORT [ADDRESS [RATE]]
+    control_point.py serve FILE PORT [ADDRESS [RATE [noranges]]]
                                                   serves one file over HTTP, on every address or on one, as a
-                                                  phone does, at most RATE bytes a second if given
+                                                  phone does, at most RATE bytes a second if given (0: no limit),
+                                                  and whole to every request with noranges
     control_point.py subscribe LOCATION SERVICE CALLBACK
                                                   asks for events at CALLBACK and prints the answer's status
     control_point.py trap PORT                    listens on PORT and prints a line for each connection
@@ -172,8 +173,9 @@ def subscribe(location, kind, callback):
     return 0
 
 
-def serve(path, port, address="", rate=0):
-    """One file over HTTP, with byte ranges, as a phone serves what it casts; at most `rate` bytes a second if given."""
+def serve(path, port, address="", rate=0, ranges=True):
+    """One file over HTTP, with byte ranges, as a phone serves what it casts; at most `rate` bytes a second if given.
+    Without `ranges`, as some servers do, every request gets the whole file and nothing says that it could do more."""
     class File(http.server.BaseHTTPRequestHandler):
         def do_HEAD(self):
             self.answer(with_body=False)
@@ -186,7 +188,7 @@ def serve(path, port, address="", rate=0):
                 data = file.read()
             start, end = 0, len(data) - 1
             asked = self.headers.get("Range", "")
-            if asked.startswith("bytes="):
+            if ranges and asked.startswith("bytes="):
                 first, _, last = asked[6:].partition("-")
                 start = int(first) if first else max(0, len(data) - int(last))
                 end = int(last) if first and last else len(data) - 1
@@ -195,7 +197,8 @@ def serve(path, port, address="", rate=0):
             else:
                 self.send_response(200)
             self.send_header("Content-Type", "video/mp4")
-            self.send_header("Accept-Ranges", "bytes")
+            if ranges:
+                self.send_header("Accept-Ranges", "bytes")
             self.send_header("Content-Length", str(end - start + 1))
             self.end_headers()
             if with_body:
@@ -238,7 +241,7 @@ def main(words):
         return watch(words[1], words[2], float(words[3]))
     if words[:1] == ["serve"]:
         return serve(words[1], int(words[2]), words[3] if len(words) > 3 else "",
-                     int(words[4]) if len(words) > 4 else 0)
+                     int(words[4]) if len(words) > 4 else 0, words[5:6] != ["noranges"])
     if words[:1] == ["subscribe"]:
         return subscribe(words[1], words[2], words[3])
     if words[:1] == ["trap"]:

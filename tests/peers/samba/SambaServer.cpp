@@ -1,6 +1,10 @@
 #include "peers/samba/SambaServer.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -92,6 +96,32 @@ void SambaServer::Kill() {
     for (int attempt = 0; attempt < 100 && Accepts(_port); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+double SambaServer::CpuSeconds() const {
+    // Every process of its session; a process that served a connection and ended is counted in its parent's
+    // children's times once reaped, which smbd does as soon as it ends.
+    long ticks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto end = stat.rfind(')');
+        if (end == std::string::npos) continue;
+        // After the name: state, parent, group, session, ..., and the four times as the 12th to the 15th.
+        std::istringstream fields(stat.substr(end + 2));
+        std::string field;
+        long session = 0;
+        for (int index = 0; index < 3; ++index) fields >> field;
+        fields >> session;
+        if (session != _id) continue;
+        for (int index = 4; index < 11; ++index) fields >> field;
+        long user = 0, system = 0, childrenUser = 0, childrenSystem = 0;
+        fields >> user >> system >> childrenUser >> childrenSystem;
+        ticks += user + system + childrenUser + childrenSystem;
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::string SambaServer::Host() const {

@@ -36,6 +36,8 @@ public:
     std::string Log() const;
     /// Ends it at once, as a crash would, with every connection.
     void Kill();
+    /// The CPU seconds that its processes have spent, those that served a connection and ended among them.
+    double CpuSeconds() const;
     /// Sends a signal to every process of it: SIGSTOP makes a server that holds its connections and never answers,
     /// until SIGCONT.
     void Signal(int signal) const;

@@ -31,11 +31,11 @@ bool RcloneServer::IsInstalled() {
     return std::system("command -v rclone >/dev/null") == 0;
 }
 
-void RcloneServer::Start(bool keepsListings) {
-    _process = std::make_unique<Process>(
-        "rclone serve webdav " + Quote(Folder().string()) + " --addr 127.0.0.1:" + std::to_string(_port) + " --user " +
-        User + " --pass " + Password + " --dir-cache-time " + (keepsListings ? "100ms" : "0s") +
-        " --config /dev/null -v --log-file " + Quote((_folder / "rclone.log").string()));
+void RcloneServer::StartKeepingListings(const std::string& time) {
+    _process = std::make_unique<Process>("rclone serve webdav " + Quote(Folder().string()) +
+                                         " --addr 127.0.0.1:" + std::to_string(_port) + " --user " + User + " --pass " +
+                                         Password + " --dir-cache-time " + time + " --config /dev/null -v --log-file " +
+                                         Quote((_folder / "rclone.log").string()));
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (Accepts(_port)) return;
         if (!_process->IsRunning()) throw std::runtime_error("rclone ended: " + _process->Errors());

@@ -40,7 +40,9 @@ public:
     /// again for every entry that it lists, so a listing takes time that grows with the square of its length: two
     /// seconds for 400 entries on a quiet machine, half a minute on a busy one. With `keepsListings` a listing reads
     /// the folder about once, and a change shows a tenth of a second after the last listing.
-    void Start(bool keepsListings = false);
+    void Start(bool keepsListings = false) { StartKeepingListings(keepsListings ? "100ms" : "0s"); }
+    /// The same, with its listings kept for `time` in rclone's words ("5m", its own default), as a user serves.
+    void StartKeepingListings(const std::string& time);
 
 private:
     TempFolder _folder;

@@ -245,6 +245,7 @@ void Renderer::SetStatus(const DorvaneRendererStatus& status) {
         const std::scoped_lock guard(_lock);
         DorvaneRendererStatus& held = _track.status;
         transportChanged = held.transportState != status.transportState ||
+                           held.transportStatus != status.transportStatus ||
                            static_cast<long long>(held.duration) != static_cast<long long>(status.duration);
         volumeChanged = held.volume != status.volume || held.muted != status.muted;
         held = status;

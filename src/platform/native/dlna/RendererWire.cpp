@@ -45,6 +45,10 @@ const char* StateName(std::int32_t state) {
     return state >= 0 && state < std::ssize(names) ? names[state] : names[0];
 }
 
+const char* StatusName(std::int32_t status) {
+    return status == DorvaneErrorOccurred ? "ERROR_OCCURRED" : "OK";
+}
+
 std::string Clock(double seconds) {
     const auto whole = static_cast<long long>(std::isfinite(seconds) && seconds > 0 ? seconds : 0);
     return fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
@@ -116,7 +120,7 @@ std::vector<std::pair<std::string, std::string>> Answer(std::string_view action,
     const std::string duration = Clock(status.duration);
     if (action == "GetTransportInfo") {
         return {{"CurrentTransportState", StateName(status.transportState)},
-                {"CurrentTransportStatus", "OK"},
+                {"CurrentTransportStatus", StatusName(status.transportStatus)},
                 {"CurrentSpeed", "1"}};
     }
     if (action == "GetPositionInfo") {
@@ -166,14 +170,15 @@ std::vector<std::pair<std::string, std::string>> Answer(std::string_view action,
 std::string AvTransportLastChange(const Track& track) {
     const DorvaneRendererStatus& status = track.status;
     return fmt::format(R"(<Event xmlns="urn:schemas-upnp-org:metadata-1-0/AVT/"><InstanceID val="0">)"
-                       R"(<TransportState val="{}"/><TransportStatus val="OK"/><CurrentPlayMode val="NORMAL"/>)"
+                       R"(<TransportState val="{}"/><TransportStatus val="{}"/><CurrentPlayMode val="NORMAL"/>)"
                        R"(<NumberOfTracks val="{}"/><CurrentTrack val="{}"/><CurrentTrackDuration val="{}"/>)"
                        R"(<CurrentMediaDuration val="{}"/><CurrentTrackURI val="{}"/><AVTransportURI val="{}"/>)"
                        R"(<CurrentTrackMetaData val="{}"/><AVTransportURIMetaData val="{}"/>)"
                        R"(<CurrentTransportActions val="{}"/></InstanceID></Event>)",
-                       StateName(status.transportState), track.uri.empty() ? 0 : 1, track.uri.empty() ? 0 : 1,
-                       Clock(status.duration), Clock(status.duration), Escaped(track.uri), Escaped(track.uri),
-                       Escaped(track.metadata), Escaped(track.metadata), TransportActions(status.transportState));
+                       StateName(status.transportState), StatusName(status.transportStatus), track.uri.empty() ? 0 : 1,
+                       track.uri.empty() ? 0 : 1, Clock(status.duration), Clock(status.duration), Escaped(track.uri),
+                       Escaped(track.uri), Escaped(track.metadata), Escaped(track.metadata),
+                       TransportActions(status.transportState));
 }
 
 std::string RenderingControlLastChange(const Track& track) {

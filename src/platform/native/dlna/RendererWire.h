@@ -20,6 +20,8 @@ extern const char SinkProtocolInfo[];
 
 /// "PLAYING" and the like.
 const char* StateName(std::int32_t state);
+/// "OK" or "ERROR_OCCURRED".
+const char* StatusName(std::int32_t status);
 /// "H:MM:SS", the form of RelTime and TrackDuration.
 std::string Clock(double seconds);
 /// The actions that the state allows, for GetCurrentTransportActions.
@@ -27,7 +29,7 @@ std::string TransportActions(std::int32_t state);
 
 /// What the renderer knows of its track: the player's status and what the control point last set.
 struct Track {
-    DorvaneRendererStatus status{DorvaneNoMediaPresent, 0, 0, 0, 0};
+    DorvaneRendererStatus status{DorvaneNoMediaPresent, 0, 0, 0, 0, DorvaneStatusOk};
     std::string uri;
     std::string metadata;
 };

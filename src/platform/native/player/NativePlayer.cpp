@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/native/player/ArrivalRate.h"
 #include "platform/native/player/Mpv.h"
 #include "platform/native/player/Session.h"
 #include "platform/native/player/sound/PcmDevice.h"
@@ -38,6 +39,7 @@ struct NativePlayer::Parts {
     VideoOutput video{mpv, callbacks};
     SubtitleOutput subtitles;
     Session session{mpv, callbacks, video, subtitles};
+    ArrivalRate arrival;
 };
 
 NativePlayer::NativePlayer(PlayerCallbacks callbacks) : _parts(std::make_unique<Parts>(std::move(callbacks))) {
@@ -80,6 +82,7 @@ bool NativePlayer::SetOptionString(const std::string& name, const std::string& v
 }
 
 std::optional<std::int64_t> NativePlayer::GetPropertyInt(const std::string& name) const {
+    if (name == "cache-speed") return _parts->arrival.Now(_parts->mpv);
     if (const auto whole = _parts->mpv.GetInt(name)) return whole;
     const auto real = _parts->mpv.GetDouble(name);
     return real ? std::optional<std::int64_t>(std::llround(*real)) : std::nullopt;

@@ -2,12 +2,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ThreadPool.h"
 #include "platform/native/smb/Discovery.h"
-#include "platform/native/smb/HelperProcess.h"
+#include "platform/native/smb/HelperPool.h"
 
 namespace platform::smb {
 namespace {
@@ -18,72 +19,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t StatusUnknown = 0xD0000001;
 constexpr std::uint32_t StatusConnection = 0xD0000003;
 
-/// The helpers that are idle, and the count of those at work. A helper serves one request at a time.
-class Pool {
-public:
-    std::unique_ptr<HelperProcess> Acquire() {
-        std::unique_lock lock(_lock);
-        _wake.wait(lock, [this] { return _busy < _limit; });
-        ++_busy;
-        if (!_idle.empty()) {
-            auto helper = std::move(_idle.back());
-            _idle.pop_back();
-            return helper;
-        }
-        lock.unlock();
-        return HelperProcess::Start();
-    }
-
-    void Release(std::unique_ptr<HelperProcess> helper) {
-        std::unique_ptr<HelperProcess> dropped;
-        {
-            std::lock_guard lock(_lock);
-            --_busy;
-            if (helper && helper->IsUsable() && !_isClosing && static_cast<int>(_idle.size()) < _limit) {
-                _idle.push_back(std::move(helper));
-            } else {
-                dropped = std::move(helper);
-            }
-        }
-        _wake.notify_one();
-    }
-
-    /// Notes the helper that serves a request, so that shutting down can end it.
-    void Watch(HelperProcess* helper, bool add) {
-        std::lock_guard lock(_lock);
-        if (add) {
-            _working.insert(helper);
-        } else {
-            _working.erase(helper);
-        }
-    }
-
-    void Close() {
-        std::vector<std::unique_ptr<HelperProcess>> idle;
-        std::lock_guard lock(_lock);
-        _isClosing = true;
-        for (HelperProcess* helper : _working) helper->Kill();
-        idle.swap(_idle);
-    }
-
-    void SetLimit(int count) {
-        std::lock_guard lock(_lock);
-        _limit = std::max(1, count);
-    }
-
-private:
-    std::mutex _lock;  // Guards everything below.
-    std::condition_variable _wake;
-    std::vector<std::unique_ptr<HelperProcess>> _idle;
-    std::set<HelperProcess*> _working;
-    int _busy = 0;
-    int _limit = 4;
-    bool _isClosing = false;
-};
-
-Pool& Helpers() {
-    static Pool* pool = new Pool;  // Requests may be in flight while the process ends.
-    return *pool;
+HelperPool& Helpers() {
+    return HelperPool::Shared();
 }
 
 ThreadPool& Senders() {
@@ -111,7 +48,12 @@ void Serve(Json request, BrellonJsonCallback callback, bool isDownload) {
     const auto deadline = Clock::now() + std::chrono::seconds(deadlineSeconds.load());
     std::string reply;
     std::string bytes;
-    auto helper = Helpers().Acquire();
+    const auto text = [arguments = std::as_const(request).find("arguments")](const char* key) {
+        const auto value = arguments->find(key);
+        return value != arguments->end() && value->is_string() ? value->get<std::string>() : std::string();
+    };
+    const std::string session = HelperPool::Session(text("host"), text("username"), text("password"));
+    auto helper = Helpers().Acquire(session);
     try {
         if (!helper) {
             reply = FailureReply(request, StatusUnknown, "The SMB helper could not be started.");
@@ -145,7 +87,7 @@ void Serve(Json request, BrellonJsonCallback callback, bool isDownload) {
     } catch (const std::exception& error) {
         reply = FailureReply(request, StatusUnknown, error.what());
     }
-    Helpers().Release(std::move(helper));
+    Helpers().Release(std::move(helper), session);
     try {
         callback(reply.data(), static_cast<std::int32_t>(reply.size()));
     } catch (...) {

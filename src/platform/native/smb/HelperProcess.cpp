@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,28 +26,66 @@ std::string HelperPath() {
     return program / "../libexec/zorvix/zorvix-smb";
 }
 
-std::unique_ptr<HelperProcess> HelperProcess::Start(int blocks) {
+namespace {
+
+constexpr size_t SharedBytes = BlockSlots * BlockSlotBytes;
+
+/// The memory that a helper reads blocks into, and its mapping here; empty when it cannot be made.
+struct BlockMemory {
+    int descriptor = -1;
+    char* slots = nullptr;
+
+    static BlockMemory Make() {
+        const int descriptor = memfd_create("zorvix-smb-blocks", MFD_CLOEXEC);
+        if (descriptor < 0) return {};
+        void* slots = ftruncate(descriptor, SharedBytes) == 0
+                          ? mmap(nullptr, SharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0)
+                          : MAP_FAILED;
+        if (slots == MAP_FAILED) {
+            close(descriptor);
+            return {};
+        }
+        return {descriptor, static_cast<char*>(slots)};
+    }
+
+    void Release() {
+        if (slots) munmap(slots, SharedBytes);
+        if (descriptor >= 0) close(descriptor);
+        *this = {};
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<HelperProcess> HelperProcess::Start() {
+    BlockMemory memory = BlockMemory::Make();
+    if (!memory.slots) return nullptr;
     // Above the descriptors that the helper is given, so that no dup2 below lands on it before it is passed on.
-    const int passedBlocks = blocks >= 0 ? fcntl(blocks, F_DUPFD_CLOEXEC, 10) : -1;
-    if (blocks >= 0 && passedBlocks < 0) return nullptr;
+    const int passedBlocks = fcntl(memory.descriptor, F_DUPFD_CLOEXEC, 10);
+    if (passedBlocks < 0) {
+        memory.Release();
+        return nullptr;
+    }
     int toHelper[2], fromHelper[2];
     if (pipe2(toHelper, O_CLOEXEC) != 0) {
-        if (passedBlocks >= 0) close(passedBlocks);
+        close(passedBlocks);
+        memory.Release();
         return nullptr;
     }
     if (pipe2(fromHelper, O_CLOEXEC) != 0) {
         close(toHelper[0]);
         close(toHelper[1]);
-        if (passedBlocks >= 0) close(passedBlocks);
+        close(passedBlocks);
+        memory.Release();
         return nullptr;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toHelper[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromHelper[1], STDOUT_FILENO);
-    if (passedBlocks >= 0) posix_spawn_file_actions_adddup2(&actions, passedBlocks, BlocksDescriptor);
+    posix_spawn_file_actions_adddup2(&actions, passedBlocks, BlocksDescriptor);
     // Only the standard streams and the blocks: sockets and files that libraries open without close-on-exec stay here.
-    posix_spawn_file_actions_addclosefrom_np(&actions, passedBlocks >= 0 ? BlocksDescriptor + 1 : STDERR_FILENO + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, BlocksDescriptor + 1);
     const std::string path = HelperPath();
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = 0;
@@ -54,13 +93,26 @@ std::unique_ptr<HelperProcess> HelperProcess::Start(int blocks) {
     posix_spawn_file_actions_destroy(&actions);
     close(toHelper[0]);
     close(fromHelper[1]);
-    if (passedBlocks >= 0) close(passedBlocks);
+    close(passedBlocks);
     if (failed) {
         close(toHelper[1]);
         close(fromHelper[0]);
+        memory.Release();
         return nullptr;
     }
-    return std::unique_ptr<HelperProcess>(new HelperProcess(pid, toHelper[1], fromHelper[0]));
+    return std::unique_ptr<HelperProcess>(
+        new HelperProcess(pid, toHelper[1], fromHelper[0], memory.descriptor, memory.slots));
+}
+
+bool HelperProcess::IsAlive() const {
+    pollfd fd{_output, POLLIN, 0};
+    // An idle helper has nothing to say: whatever comes now is its end.
+    return _usable && _buffer.empty() && poll(&fd, 1, 0) == 0;
+}
+
+void HelperProcess::ClearSlots() {
+    // The mapping of both sides stays; the pages come back zeroed when they are next used.
+    if (ftruncate(_blocks, 0) != 0 || ftruncate(_blocks, SharedBytes) != 0) Kill();
 }
 
 HelperProcess::~HelperProcess() {
@@ -68,6 +120,8 @@ HelperProcess::~HelperProcess() {
     close(_input);
     close(_output);
     waitpid(_pid, nullptr, 0);
+    munmap(_slots, SharedBytes);
+    close(_blocks);
 }
 
 void HelperProcess::Kill() {

@@ -12,15 +12,16 @@
 
 namespace platform::smb {
 
-/// One running helper, zorvix-smb, and the two pipes to it. It serves one exchange at a time. Destroying it kills the
-/// process and reaps it. One thread at a time.
+/// One running helper, zorvix-smb, the two pipes to it and the memory into which it reads a stream's blocks. It serves
+/// one exchange at a time, and keeps its signed-in session with a server from one to the next. Destroying it kills
+/// the process and reaps it. One thread at a time.
 class HelperProcess {
 public:
     using Deadline = std::chrono::steady_clock::time_point;
 
-    /// Null when the program cannot be started. A stream's helper is given `blocks`, the memory into which it reads
-    /// the stream's blocks (`BlockSlots` of `BlockSlotBytes`), as its descriptor `BlocksDescriptor`.
-    static std::unique_ptr<HelperProcess> Start(int blocks = -1);
+    /// Null when the program cannot be started. The helper is given its block memory (`BlockSlots` of
+    /// `BlockSlotBytes`) as its descriptor `BlocksDescriptor`; it takes pages only as blocks are read into them.
+    static std::unique_ptr<HelperProcess> Start();
     ~HelperProcess();
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
@@ -35,12 +36,20 @@ public:
     std::optional<std::string> ReadBytes(size_t count, Deadline deadline);
 
     bool IsUsable() const { return _usable; }
+    /// Whether an idle helper is still there to answer: one that ended, or was ended, while it waited has closed its
+    /// end of the pipe.
+    bool IsAlive() const;
+    /// The block memory, as this process maps it.
+    char* Slots() const { return _slots; }
+    /// Gives back the pages that blocks took, once no stream uses them.
+    void ClearSlots();
     /// Ends the exchange that another thread is waiting in; it then fails at once.
     void Kill();
     pid_t Pid() const { return _pid; }
 
 private:
-    HelperProcess(pid_t pid, int input, int output) : _pid(pid), _input(input), _output(output) {}
+    HelperProcess(pid_t pid, int input, int output, int blocks, char* slots)
+        : _pid(pid), _input(input), _output(output), _blocks(blocks), _slots(slots) {}
     /// Appends what the helper has written by the deadline to the buffer.
     bool Fill(Deadline deadline);
     /// Reads what has come, at most `most` bytes: 0 when nothing has by the next check, none when the exchange ends.
@@ -49,6 +58,8 @@ private:
     pid_t _pid;
     int _input;   // We write requests here.
     int _output;  // And read replies here.
+    int _blocks;  // The block memory, shared with the helper.
+    char* _slots;
     std::string _buffer;
     std::atomic<bool> _usable = true;
 };

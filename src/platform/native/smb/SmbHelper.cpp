@@ -12,7 +12,11 @@
 //       -> {"status":0,"size":N}
 //   {"op":"read","offset":N,"length":N,"slot":K}
 //       -> {"status":0,"length":N}, at most 16 MB, fewer at the end of the file; the bytes are in slot K of the memory
-//          that the stream hands over at the start as descriptor 3, two slots of 16 MB, and not on the pipe
+//          that the helper is handed at the start as descriptor 3, two slots of 16 MB, and not on the pipe
+//   {"op":"close"}
+//       -> {"status":0}; the file is closed and the session kept, for the next stream or request
+//
+// A helper keeps its session with a server from one request to the next, while the host and the login stay the same.
 //
 // Credentials come only through the pipe: never through the command line, the environment or the log.
 #include <cerrno>
@@ -173,6 +177,14 @@ uint32_t StatusOf(int error) {
     }
 }
 
+/// The file that a stream reads; it belongs to the client's context, and goes with it.
+struct OpenFile {
+    SMBCCTX* context = nullptr;
+    SMBCFILE* file = nullptr;
+    off_t position = 0;  ///< Of the library's file; -1 when unknown.
+    off_t size = 0;      ///< As it was when opened; no read goes past it.
+} stream;
+
 /// One context at a time, made anew whenever the host, the login or the dialect changes, so that a refused login
 /// never rides on a connection that an earlier one opened.
 class Client {
@@ -180,8 +192,9 @@ public:
     ~Client() { Close(); }
 
     /// Null when the context cannot be made.
-    SMBCCTX* For(const std::string& hostId, const std::string& user, const std::string& password, int& dialect) {
+    SMBCCTX* For(const std::string& hostId, const std::string& login, const std::string& password, int& dialect) {
         const Host host = SplitHost(hostId);
+        const std::string user = login.empty() ? "anonymous" : login;
         if (!_dialects.contains(hostId)) _dialects[hostId] = NegotiateDialect(host);
         dialect = _dialects[hostId];
         if (_context && hostId == _host && user == _user && password == _password) return _context;
@@ -210,8 +223,9 @@ public:
     }
 
     void Close() {
-        if (_context) smbc_free_context(_context, 1);
+        if (_context) smbc_free_context(_context, 1);  // Closes the stream's file too.
         _context = nullptr;
+        stream = {};
     }
 
     bool IsAnonymous() const { return _user.empty() || _user == "anonymous"; }
@@ -450,14 +464,6 @@ void Delete(const Json& request) {
     WriteLine(reply);
 }
 
-/// The file that a stream reads.
-struct OpenFile {
-    SMBCCTX* context = nullptr;
-    SMBCFILE* file = nullptr;
-    off_t position = 0;  ///< Of the library's file; -1 when unknown.
-    off_t size = 0;      ///< As it was when opened; no read goes past it.
-} stream;
-
 /// The memory that the stream reads its blocks from, as the stream's descriptor 3 holds it; none for other helpers.
 constexpr int BlocksDescriptor = 3;
 constexpr int BlockSlots = 2;
@@ -496,6 +502,8 @@ void Open(const Json& command) {
     if (stream.context)
         stream.file = smbc_getFunctionOpen(stream.context)(stream.context, escaped.c_str(), O_RDONLY, 0);
     if (!stream.file) return WriteLine(Json{{"status", StatusOf(errno ? errno : EINVAL)}});
+    // The server took the login for a file of its share: a listing through this session need not try it again.
+    if (!client.IsAnonymous()) client.SetLoginKnownGood();
     struct stat info{};
     smbc_getFunctionFstat(stream.context)(stream.context, stream.file, &info);
     stream.position = 0;
@@ -526,6 +534,13 @@ std::optional<size_t> ReadAt(off_t offset, size_t length, char* into) {
     }
     stream.position = offset + static_cast<off_t>(got);
     return got;
+}
+
+/// Closes the stream's file; the session stays for whatever this helper serves next.
+void CloseFile() {
+    if (stream.file) smbc_getFunctionClose(stream.context)(stream.context, stream.file);
+    stream.file = nullptr;
+    WriteLine(Json{{"status", 0}});
 }
 
 void Read(const Json& command) {
@@ -563,6 +578,8 @@ int main() {
                 Open(request);
             } else if (op == "read") {
                 Read(request);
+            } else if (op == "close") {
+                CloseFile();
             } else {
                 WriteLine(Reply(request, StatusUnknown, 0, "unknown request"));
             }

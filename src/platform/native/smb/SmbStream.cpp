@@ -8,10 +8,8 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include "platform/native/smb/HelperProcess.h"
+#include "platform/native/smb/HelperPool.h"
 
 namespace platform::smb {
 namespace {
@@ -26,6 +24,7 @@ constexpr std::int64_t FirstBlockBytes = 4 << 20;
 constexpr std::int64_t LargestBlockBytes = BlockSlotBytes;
 constexpr auto OpenDeadline = std::chrono::seconds(20);
 constexpr auto ReadDeadline = std::chrono::seconds(30);
+constexpr auto CloseDeadline = std::chrono::seconds(5);
 /// Between tries to open the file anew, while its server does not answer.
 constexpr auto RetryPause = std::chrono::seconds(1);
 
@@ -93,56 +92,52 @@ std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address) {
         if (const auto saved = lookup(host)) login = Login{saved->first, saved->second};
     }
     if (!login) login = Login{};
-    // Its pages are taken only as blocks are read into them.
-    constexpr size_t SharedBytes = BlockSlots * BlockSlotBytes;
-    const int blocks = memfd_create("zorvix-smb-blocks", MFD_CLOEXEC);
-    if (blocks < 0) return nullptr;
-    void* slots = ftruncate(blocks, SharedBytes) == 0
-                      ? mmap(nullptr, SharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, blocks, 0)
-                      : MAP_FAILED;
-    if (slots == MAP_FAILED) {
-        close(blocks);
-        return nullptr;
-    }
-    const auto release = [&] {
-        munmap(slots, SharedBytes);
-        close(blocks);
-    };
-    auto helper = HelperProcess::Start(blocks);
-    if (!helper) {
-        release();
-        return nullptr;
-    }
+    if (login->user.empty()) login->user = "anonymous";
+    // Through the session that listed the file's folder, when its helper is idle: a session of its own would cost
+    // the server a connection, a process and a logon for every film that is looked into.
+    std::string session = HelperPool::Session(host, login->user, login->password);
+    auto helper = HelperPool::Shared().Take(session);
+    if (!helper) return nullptr;
     const Json command{{"op", "open"}, {"url", url}, {"username", login->user}, {"password", login->password}};
-    const auto line = helper->Exchange(command.dump(), Clock::now() + OpenDeadline);
+    const auto asked = Clock::now();
+    auto line = helper->Exchange(command.dump(), asked + OpenDeadline);
+    // A helper that was idle may have ended meanwhile, which shows at once; a new one decides.
+    if (!line && Clock::now() - asked < std::chrono::seconds(1) && (helper = HelperProcess::Start())) {
+        line = helper->Exchange(command.dump(), Clock::now() + OpenDeadline);
+    }
+    if (!helper) return nullptr;
     const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
     if (!reply.is_object() || reply.value("status", 1u) != 0) {
-        helper.reset();
-        release();
+        // A file that is not there leaves the session as good as it was.
+        if (reply.is_object()) HelperPool::Shared().Give(std::move(helper), session);
         return nullptr;
     }
     {
         std::lock_guard lock(failureLock);
         Failures().erase(PlayerAddress(address));
     }
-    return std::unique_ptr<SmbStream>(new SmbStream(std::move(helper), blocks, static_cast<char*>(slots),
-                                                    reply.value("size", std::int64_t{0}), PlayerAddress(address),
-                                                    command.dump()));
+    return std::unique_ptr<SmbStream>(new SmbStream(std::move(helper), reply.value("size", std::int64_t{0}),
+                                                    PlayerAddress(address), command.dump(), std::move(session)));
 }
 
-SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, int blocks, char* slots, std::int64_t size,
-                     std::string address, std::string open)
+SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open,
+                     std::string session)
     : _helper(std::move(helper)),
       _address(std::move(address)),
       _open(std::move(open)),
-      _size(size),
-      _blocks(blocks),
-      _slots(slots) {}
+      _session(std::move(session)),
+      _size(size) {}
 
 SmbStream::~SmbStream() {
-    _helper.reset();
-    munmap(_slots, BlockSlots * BlockSlotBytes);
-    close(_blocks);
+    // A helper that answers is handed back with the file closed, so that the next stream or request of the same
+    // server goes on in its session; the block read ahead is let in first, as a seek does. One that is slower than
+    // that is ended.
+    if (_isCancelled || !_helper) return;
+    const auto deadline = Clock::now() + CloseDeadline;
+    if (_requested && !_helper->ReadLine(deadline)) return;
+    const auto line = _helper->Exchange(R"({"op":"close"})", deadline);
+    const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
+    if (reply.is_object() && reply.value("status", 1u) == 0) HelperPool::Shared().Give(std::move(_helper), _session);
 }
 
 void SmbStream::Cancel() {
@@ -152,7 +147,8 @@ void SmbStream::Cancel() {
 }
 
 bool SmbStream::Reopen() {
-    auto helper = HelperProcess::Start(_blocks);
+    // Not through an idle session: this server's just stopped answering.
+    auto helper = HelperProcess::Start();
     if (!helper) return false;
     const auto line = helper->Exchange(_open, Clock::now() + OpenDeadline);
     const Json reply = line ? Json::parse(*line, nullptr, false) : Json();
@@ -193,7 +189,7 @@ bool SmbStream::TakeBlock() {
         return false;
     }
     _blockSlot = 1 - _blockSlot;
-    _block = std::string_view(_slots + _blockSlot * BlockSlotBytes, static_cast<size_t>(length));
+    _block = std::string_view(_helper->Slots() + _blockSlot * BlockSlotBytes, static_cast<size_t>(length));
     _blockStart = offset;
     return true;
 }

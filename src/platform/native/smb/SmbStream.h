@@ -14,10 +14,11 @@ namespace platform::smb {
 
 class HelperProcess;
 
-/// One file on an SMB server, read through a helper process of its own, so that a slow or dead host holds up no
-/// other stream and no request. Reads ahead in blocks that grow while reading goes straight on. A read that the server
-/// stops answering waits for it, opening the file anew now and then, and fails only after `StallLimit`. One thread at
-/// a time; `Cancel` from any.
+/// One file on an SMB server, read through a helper process that no other stream or request uses meanwhile, so that a
+/// slow or dead host holds up no other; it is the idle helper of the server's session when there is one, and goes
+/// back to the pool when the stream ends. Reads ahead in blocks that grow while reading goes straight on. A read that
+/// the server stops answering waits for it, opening the file anew now and then, and fails only after `StallLimit`. One
+/// thread at a time; `Cancel` from any.
 class SmbStream {
 public:
     /// `address` is "smb://[vDIALECT/]HOST[:PORT]/SHARE/PATH", without a login: the one given to `RememberLogin` for
@@ -37,8 +38,8 @@ public:
     void Cancel();
 
 private:
-    SmbStream(std::unique_ptr<HelperProcess> helper, int blocks, char* slots, std::int64_t size, std::string address,
-              std::string open);
+    SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open,
+              std::string session);
 
     /// One try of `Read`.
     std::int64_t ReadOnce(char* buffer, std::int64_t count);
@@ -50,15 +51,14 @@ private:
     std::atomic<bool> _isCancelled = false;
     const std::string _address;  // As it was opened.
     const std::string _open;     // The open command, login included; kept in memory only.
+    const std::string _session;  // The helper's, with which it goes back to the pool.
     std::int64_t _size;
     std::int64_t _position = 0;
     /// Asks for the block at `offset`; its answer is read by `TakeBlock`.
     bool RequestBlock(std::int64_t offset);
     bool TakeBlock();
 
-    const int _blocks;        // The memory shared with the helper, which reads each block into one of its slots.
-    char* const _slots;       // That memory, mapped.
-    std::string_view _block;  // What was read ahead, from _blockStart, in the slot _blockSlot.
+    std::string_view _block;  // What was read ahead, from _blockStart, in the helper's slot _blockSlot.
     std::int64_t _blockStart = 0;
     int _blockSlot = 0;
     /// The block that the helper reads, into the slot other than _blockSlot, while this one is used.
