@@ -33,6 +33,15 @@ def udn(n):
     return f"f100d000-0000-4000-{0x8000 + HOST[0]:04x}-{n:012d}"
 
 
+PRINTING = threading.Lock()
+
+
+def say(*words):
+    """One whole line, though requests are served side by side."""
+    with PRINTING:
+        print(*words, flush=True)
+
+
 def notify(sender, location, n):
     message = (f"NOTIFY * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\nCACHE-CONTROL: max-age=1800\r\n"
                f"LOCATION: {location}\r\nNT: urn:schemas-upnp-org:device:MediaServer:1\r\nNTS: ssdp:alive\r\n"
@@ -51,10 +60,10 @@ def main(words):
     class Description(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
             if silent:
-                print("asked", self.path, flush=True)
+                say("asked", self.path)
                 time.sleep(3600)
                 return
-            print("served", self.path, flush=True)
+            say("served", self.path)
             n = int(self.path.strip("/").split(".")[0]) if self.path.strip("/").split(".")[0].isdigit() else 0
             name = f"{n}" + "x" * max(0, name_bytes - len(str(n)))
             body = DESCRIPTION.format(n=n, name=name, udn=udn(n)).encode()
@@ -75,7 +84,7 @@ def main(words):
     rounds = 0
     while True:
         rounds += 1
-        print("round", rounds, flush=True)
+        say("round", rounds)
         for n in range(count):
             notify(sender, f"http://{address}:{port}/{n}.xml", n)
         for at, location in enumerate(elsewhere):
