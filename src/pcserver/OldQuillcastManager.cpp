@@ -1,5 +1,7 @@
 #include "pcserver/OldQuillcastManager.h"
 
+#include <fmt/format.h>
+
 #include "browser/FileScrollViewManager.h"
 #include "browser/ScrollViewManager.h"
 #include "browser/channels/ChannelScrollViewManager.h"
@@ -87,7 +89,7 @@ void OldQuillcastManager::ReceiveLoop() {
         std::string error;
         const auto server = CmdSearchResult(datagram->bytes, error);
         if (!server) {
-            LogHelper::Warning("OldQuillcastManager ReceiveMessage Error msg:{}", error);
+            LogRefusal(fmt::format("OldQuillcastManager ReceiveMessage Error msg:{}", error));
             continue;
         }
         // A PC answers for itself: the session goes to the address that the answer came from, and one host, or a
@@ -95,7 +97,7 @@ void OldQuillcastManager::ReceiveLoop() {
         const std::string& sender = datagram->host;
         if (server->Ip != sender) {
             if (std::ranges::find(server->Ips, sender) == server->Ips.end()) {
-                LogHelper::Warning("OldQuillcastManager ignores an answer from {} for {}", sender, server->Ip);
+                LogRefusal(fmt::format("OldQuillcastManager ignores an answer from {} for {}", sender, server->Ip));
                 continue;
             }
             server->Ip = sender;
@@ -107,12 +109,46 @@ void OldQuillcastManager::ReceiveLoop() {
             if (isKnown) continue;
             const auto fromSender =
                 std::ranges::count_if(_currentOldQuillcasts, [&](const auto& known) { return known->Ip == sender; });
-            if (_currentOldQuillcasts.size() >= MostPcs || fromSender >= MostPcsPerHost) continue;
+            if (fromSender >= MostPcsPerHost || (_currentOldQuillcasts.size() >= MostPcs && !MakeRoomFor(sender))) {
+                continue;
+            }
             _currentOldQuillcasts.push_back(server);
         }
         LogHelper::Warning("OldQuillcastManager add  serverInfo：{}", server->Ip);
         ActionManager::OnQuillcastServerInfoUpdate.Raise(server);
     }
+}
+
+bool OldQuillcastManager::MakeRoomFor(const std::string& sender) {
+    std::map<std::string, long> held;
+    for (const auto& known : _currentOldQuillcasts) ++held[known->Ip];
+    const long mine = held[sender];
+    // The newest PC of the address that holds the most gives way, if that address still holds more than the sender.
+    auto victim = _currentOldQuillcasts.end();
+    for (auto known = _currentOldQuillcasts.begin(); known != _currentOldQuillcasts.end(); ++known) {
+        if (held[(*known)->Ip] <= mine + 1 || std::ranges::find(_openedPcs, (*known)->PathOrUrl) != _openedPcs.end()) {
+            continue;
+        }
+        if (victim == _currentOldQuillcasts.end() || held[(*known)->Ip] >= held[(*victim)->Ip]) victim = known;
+    }
+    if (victim == _currentOldQuillcasts.end()) return false;
+    _currentOldQuillcasts.erase(victim);
+    return true;
+}
+
+void OldQuillcastManager::LogRefusal(const std::string& line) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - _lastRefusalLog < std::chrono::seconds(RefusalLogSeconds)) {
+        ++_refusalsUnlogged;
+        return;
+    }
+    if (_refusalsUnlogged > 0) {
+        LogHelper::Warning("OldQuillcastManager refused {} more answers in the last {} s", _refusalsUnlogged,
+                           RefusalLogSeconds);
+    }
+    LogHelper::Warning("{}", line);
+    _lastRefusalLog = now;
+    _refusalsUnlogged = 0;
 }
 
 std::vector<std::shared_ptr<QuillcastServerInfo>> OldQuillcastManager::CurrentOldQuillcasts() const {
@@ -126,6 +162,11 @@ void OldQuillcastManager::SendConnectToServer(const std::shared_ptr<QuillcastSer
     if (_webSocketModel->IsSocketAlive()) {
         if (_webSocketModel->Address() == address) return;
         _webSocketModel->CloseWebSocket();
+    }
+    {
+        const std::lock_guard lock(_serversLock);
+        if (std::ranges::find(_openedPcs, server->PathOrUrl) == _openedPcs.end())
+            _openedPcs.push_back(server->PathOrUrl);
     }
     LogHelper::Debug("OldQuillcastManager, SendConnectToServer");
     _webSocketModel->InitWebSocket(address, [this](ServerCammandType type, const Json& data) {

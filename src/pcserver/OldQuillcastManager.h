@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -41,9 +42,13 @@ public:
     /// Asks for the server's thumbnail of a video that it has listed, to become the video's cover. Any thread.
     void DownLoadThumnail(const std::string& path);
 
-    /// At most this many PCs are listed, and at most so many of one address.
+    /// At most this many PCs are listed, and at most so many of one address. Once they are all taken, a PC of an
+    /// address that holds fewer takes the place of one that the user never opened, of the address that holds the
+    /// most; so fake answers from a few addresses leave room for a real PC.
     static constexpr std::size_t MostPcs = 32;
     static constexpr long MostPcsPerHost = 4;
+    /// Answers that are refused are told of in the log once in this many seconds, with their count.
+    static constexpr int RefusalLogSeconds = 60;
 
     /// Every PC that answered the search, in the order they did. Any thread.
     std::vector<std::shared_ptr<QuillcastServerInfo>> CurrentOldQuillcasts() const;
@@ -89,8 +94,16 @@ private:
     std::unique_ptr<platform::UdpSocket> _udpSendClient;
     std::thread _receiveThread;
 
+    /// Whether a PC from `sender` may join the full list: one that the user never opened gives way. Under the lock.
+    bool MakeRoomFor(const std::string& sender);
+    /// Logs a refused answer, or counts it for a later line when one was logged of late. Receive thread.
+    void LogRefusal(const std::string& line);
+
     mutable std::mutex _serversLock;
     std::vector<std::shared_ptr<QuillcastServerInfo>> _currentOldQuillcasts;  // Guarded by _serversLock.
+    std::vector<std::string> _openedPcs;                                      // Guarded by _serversLock.
+    std::chrono::steady_clock::time_point _lastRefusalLog{};                  // Receive thread.
+    long _refusalsUnlogged = 0;                                               // Receive thread.
 
     std::map<std::string, RecordPtr> _id2info;  // Main thread; jobs get a copy.
     std::mutex _thumbnailLock;

@@ -1,6 +1,7 @@
 // The DLNA renderer of the real program, cast to by a control point of ours across a private network.
 
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <signal.h>
 
 #include "casting/CastNetwork.h"
@@ -9,6 +10,7 @@
 #include "media/records/CastRecords.h"
 #include "pcserver/cast/MediaRenderer.h"
 #include "platform/native/dlna/UpnpStack.h"
+#include "platform/net/PeerAddress.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shares/dlna/DLNAManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -50,6 +52,22 @@ std::string Udn(const std::filesystem::path& data) {
     const std::string text = ReadFile(data / "private" / "MediaRenderer" / "description.xml");
     const auto start = text.find("<UDN>");
     return start == std::string::npos ? "" : text.substr(start + 5, text.find("</UDN>") - start - 5);
+}
+
+/// A name of the hosts file that the resolver reads as this machine, though its text does not say so.
+std::optional<std::string> NameOfThisMachine() {
+    for (const char* name : {"runsc", "ip6-localhost", "ip6-loopback", "vm"}) {
+        if (platform::peer::IsThisMachine(name)) continue;
+        addrinfo hints{};
+        hints.ai_flags = AI_NUMERICSERV;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(name, "80", &hints, &found) != 0) continue;
+        const bool isHere = platform::peer::IsThisMachine(platform::peer::Numeric(found->ai_addr));
+        freeaddrinfo(found);
+        if (isHere) return name;
+    }
+    return std::nullopt;
 }
 
 /// The phone serves the film that it casts.
@@ -406,6 +424,69 @@ TEST(Casting, ACastThatCannotPlayIsReportedToTheControlPoint) {
         const nlohmann::json playing = status();
         EXPECT_EQ(playing["CurrentTransportState"], "PLAYING");
         EXPECT_EQ(playing["CurrentTransportStatus"], "OK");
+    });
+}
+
+/// A cast that passes the address check but leads back to the headset: a redirect to its loopback or its own
+/// address, a list whose entries name its loopback, a name that resolves to it. None of them reaches the headset's
+/// servers, and the phone's own film plays at once after them.
+TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    const std::string headset = Trim(Shell(network.InHeadset("ip -4 -o addr show scope global")));
+    const std::string own = headset.substr(headset.find("inet ") + 5, headset.find('/') - headset.find("inet ") - 5);
+    Process trap(network.InHeadset(Quoted({"python3", CAST_PEERS "/control_point.py", "trap", "9999"})));
+    Process lure(network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "lure", "8634", ""})));
+    const std::string neighbour = "http://" + network.SenderAddress() + ":8634";
+    std::vector<std::pair<std::string, std::string>> casts{
+        {neighbour + "/moved?to=http://127.0.0.1:9999/film.mp4", "/moved"},
+        {neighbour + "/moved?to=http://[::1]:9999/film.mp4", "/moved"},
+        {neighbour + "/moved?to=http://" + own + ":9999/film.mp4", "/moved"},
+        {neighbour + "/moved?to=https://127.0.0.1:9999/film.mp4", "/moved"},
+        {neighbour + "/list.m3u8?to=http://127.0.0.1:9999/segment.ts", "/list.m3u8"},
+        {neighbour + "/list.m3u?to=http://127.0.0.1:9999/film.mp4", "/list.m3u"},
+        {neighbour + "/list.m3u?to=ftp://127.0.0.1:9999/film.mp4", "/list.m3u"},
+        {neighbour + "/list.pls?to=http://127.0.0.1:9999/film.mp4", "/list.pls"},
+    };
+    if (const auto name = NameOfThisMachine()) casts.emplace_back("http://" + *name + ":9999/film.mp4", "");
+
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Hall");
+    };
+    rig.Run([&](App& app) {
+        ASSERT_TRUE(app.Until([&] { return trap.Output().find("listening") != std::string::npos; }));
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Hall"}));
+        ASSERT_FALSE(location.empty());
+        for (const auto& [cast, path] : casts) {
+            const std::size_t asked = lure.Output().size();
+            EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + cast}),
+                      nlohmann::json::object())
+                << cast;
+            // The headset takes the cast and tries it, and the player gives up on it.
+            EXPECT_TRUE(app.Until([&, &path = path] {
+                return path.empty() || lure.Output().find("asked " + path, asked) != std::string::npos;
+            })) << cast;
+            EXPECT_TRUE(app.Until([&, &cast = cast] {
+                const MediaPtr& current = Player().CurrentMediaFileInfo();
+                return !current || current->PathOrUrl != cast ||
+                       (Player().CurrentState() != VideoplayerState::Loading &&
+                        Player().CurrentState() != VideoplayerState::PLAYING);
+            })) << cast;
+            EXPECT_EQ(trap.Output(), "listening\n") << cast;
+        }
+        // The phone's own film, cast right after, plays from the phone.
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film}),
+                  nlohmann::json::object());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        app.Step(30);
+        EXPECT_EQ(trap.Output(), "listening\n");
     });
 }
 

@@ -78,6 +78,23 @@ TEST(LegacyCommands, RecordsKeepTheirKeysInOrderAndBadItemsAreLeftOut) {
     EXPECT_FALSE(LegacyCommands::CmdSearchResult("{\"ip\":\"1.2.3.4\"}", error));
     EXPECT_FALSE(LegacyCommands::CmdSearchResult("not json", error));
     EXPECT_EQ(LegacyCommands::CmdSearchResult(R"({"computerId":"c","ip":"1.2.3.4","port":"9"})", error)->Ip, "1.2.3.4");
+
+    // Anyone may answer the search: what an answer leaves in the list is as long as a PC's needs to be.
+    const std::string huge(60'000, 'x');
+    const Json answer{{"computerId", "c"},
+                      {"ip", "1.2.3.4"},
+                      {"port", "9"},
+                      {"computerName", huge},
+                      {"ips", std::vector<std::string>(500, "1.2.3.4")}};
+    const auto pc = LegacyCommands::CmdSearchResult(answer.dump(), error);
+    ASSERT_TRUE(pc);
+    EXPECT_LE(pc->ServerComputerName.size(), 256U);
+    EXPECT_LE(pc->Ips.size(), 16U);
+    for (const char* key : {"computerId", "ip", "port"}) {
+        Json refused = answer;
+        refused[key] = huge;
+        EXPECT_FALSE(LegacyCommands::CmdSearchResult(refused.dump(), error)) << key;
+    }
 }
 
 /// A server's records are read by their declared keys in any letter case; what is missing or of the wrong kind reads

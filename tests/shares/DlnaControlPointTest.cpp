@@ -3,13 +3,16 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <unistd.h>
 
 #include "peers/dlna/MediaServers.h"
 #include "platform/native/dlna/ControlPoint.h"
@@ -56,6 +59,12 @@ void OnReply(const char* message, int32_t length) {
     std::lock_guard hold(Seen().lock);
     Seen().replies.push_back(Json::parse(std::string_view(message, length)));
     Seen().changed.notify_all();
+}
+
+/// What an earlier test saw is not this one's.
+void Forget() {
+    const std::lock_guard hold(Seen().lock);
+    Seen().events.clear();
 }
 
 /// Sends one browse and waits for its reply.
@@ -249,6 +258,116 @@ TEST(DlnaDiscovery, AHostThatFakesServersGetsFewAndNoneElsewhere) {
     EXPECT_EQ(trap.Output(), "listening\n");
     // The real server is still browsed.
     EXPECT_FALSE(FolderHolding(server.ControlUrl(), "Photo").empty());
+    ZORVIXShutdownDLNA();
+}
+
+/// Adds `count` addresses to the server's side, after its own, and returns them.
+std::vector<std::string> MoreServerAddresses(const test::PrivateNetwork& network, int first, int count) {
+    const std::string prefix = network.ServerAddress().substr(0, network.ServerAddress().rfind('.'));
+    std::vector<std::string> added;
+    for (int n = first; n < first + count; ++n) {
+        added.push_back(fmt::format("{}.{}", prefix, n));
+        EXPECT_EQ(test::Shell(fmt::format("ip -n {} addr add {}/24 dev {} && echo added", network.Server(),
+                                          added.back(), network.ServerInterface())),
+                  "added\n");
+    }
+    return added;
+}
+
+long Announced(Calls& calls, std::string_view namePrefix) {
+    return std::ranges::count_if(calls.events, [&](const Json& event) {
+        return event["Action"] == "AddDLNADevice" &&
+               event["Device"]["FriendlyName"].get<std::string>().starts_with(namePrefix);
+    });
+}
+
+/// Eight hosts fake eight media servers each, as many as the control point keeps, and a ninth announces servers
+/// whose descriptions never come. A real server that starts after them is still listed within 5 s, and browsed.
+TEST(DlnaDiscovery, FakesOfManyHostsAndDescriptionsThatNeverComeLeaveRoomForARealServer) {
+    if (!MediaServer::IsInstalled(MediaServer::Kind::Minidlna)) GTEST_SKIP() << "minidlna is not installed";
+    const test::PrivateNetwork network("dlnm");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const test::TempFolder media, log;
+    test::Ffmpeg("-f lavfi -i testsrc=size=64x48 -frames:v 1", media / "Photo.jpg");
+    std::vector<std::string> fakers = MoreServerAddresses(network, 20, 9);
+    const std::string silent = fakers.back();
+    fakers.pop_back();
+    std::vector<std::unique_ptr<test::Process>> floods;
+    for (const std::string& faker : fakers) {
+        floods.push_back(std::make_unique<test::Process>(fmt::format(
+            "ip netns exec {} python3 {}/dlna/ssdp_flood.py {} 8301 8", network.Server(), ZORVIX_PEERS, faker)));
+    }
+    const test::Process neverAnswers(fmt::format("ip netns exec {} python3 {}/dlna/ssdp_flood.py --silent {} 8301 8",
+                                                 network.Server(), ZORVIX_PEERS, silent));
+    ASSERT_TRUE(network.EnterClient());
+    platform::slog::SetOption("all=debug", log / "zorvix.log");
+    Forget();
+    SetDLNADeviceHandler(OnEvent);
+    ZORVIXStartupDLNA();
+    ASSERT_TRUE(Seen().WaitFor(
+        [](Calls& calls) {
+            return Announced(calls, "Flood ") >= static_cast<long>(platform::dlna::ControlPoint::MostServers) - 8;
+        },
+        60))
+        << test::ReadFile(log / "zorvix.log");
+    ASSERT_TRUE(Seen().WaitFor([&](Calls&) { return neverAnswers.Output().find("asked") != std::string::npos; }));
+
+    const auto starting = std::chrono::steady_clock::now();
+    const MediaServer server(MediaServer::Kind::Minidlna, network, media.Path(), "Real Films", ServerUuid, 1);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Seen().WaitFor([](Calls& calls) {
+        return std::ranges::any_of(calls.events, [](const Json& event) {
+            return event["Action"] == "AddDLNADevice" && event["Device"]["UUID"] == ServerUuid;
+        });
+    })) << test::ReadFile(log / "zorvix.log");
+    const auto listed = std::chrono::steady_clock::now();
+    EXPECT_LT(listed - started, std::chrono::seconds(5))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(listed - starting).count() << " ms from its start";
+    EXPECT_FALSE(FolderHolding(server.ControlUrl(), "Photo").empty());
+    ZORVIXShutdownDLNA();
+}
+
+/// The resident set of this process, in bytes.
+std::size_t Resident() {
+    std::istringstream fields(test::ReadFile("/proc/self/statm"));
+    std::size_t pages = 0, resident = 0;
+    fields >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+/// A description of 20 MB is refused, and what it costs is gone once it is; one with a name of 100 KB is taken with
+/// its name cut short.
+TEST(DlnaDiscovery, AHugeDescriptionIsRefusedAndALongNameCut) {
+    const test::PrivateNetwork network("dlnh");
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    const test::TempFolder log;
+    const std::vector<std::string> hosts = MoreServerAddresses(network, 20, 2);
+    ASSERT_TRUE(network.EnterClient());
+    platform::slog::SetOption("all=debug", log / "zorvix.log");
+    Forget();
+    SetDLNADeviceHandler(OnEvent);
+    ZORVIXStartupDLNA();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t before = Resident();
+    test::Process huge(fmt::format("ip netns exec {} python3 {}/dlna/ssdp_flood.py --name-bytes 20000000 {} 8301 1",
+                                   network.Server(), ZORVIX_PEERS, hosts[0]));
+    test::Process longName(fmt::format("ip netns exec {} python3 {}/dlna/ssdp_flood.py --name-bytes 100000 {} 8301 1",
+                                       network.Server(), ZORVIX_PEERS, hosts[1]));
+    ASSERT_TRUE(Seen().WaitFor([](Calls& calls) { return Announced(calls, "Flood 0xxx") > 0; }))
+        << test::ReadFile(log / "zorvix.log");
+    ASSERT_TRUE(Seen().WaitFor([&](Calls&) { return huge.Output().find("served") != std::string::npos; }));
+    // Through a few more rounds of its announcements.
+    ASSERT_TRUE(Seen().WaitFor([&](Calls&) { return huge.Output().find("round 4") != std::string::npos; }, 60));
+    {
+        const std::lock_guard hold(Seen().lock);
+        EXPECT_EQ(Announced(Seen(), "Flood 0xxx"), 1);
+        for (const Json& event : Seen().events) {
+            if (event["Action"] != "AddDLNADevice") continue;
+            EXPECT_LE(event["Device"]["FriendlyName"].get<std::string>().size(), 256U);
+        }
+    }
+    const std::size_t after = Resident();
+    EXPECT_LT(after, before + (std::size_t{8} << 20)) << before << " bytes before, " << after << " after";
     ZORVIXShutdownDLNA();
 }
 

@@ -9,6 +9,9 @@ namespace RidizuZO {
 class DlnaCastVideoFileInfo final : public RecordOf<DlnaCastVideoFileInfo, VideoFileInfo> {
 public:
     DlnaCastVideoFileInfo() { VideoType = VideoType::DlnaCast; }
+
+    /// The controller ran on the headset itself, and so may cast the headset's own servers.
+    bool IsFromThisMachine = false;
 };
 
 /// `PathOrUrl` is the description file of the mirror stream.

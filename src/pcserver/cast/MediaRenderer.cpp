@@ -67,6 +67,7 @@ void SetAVTransportURI(const Json& message) {
     LogHelper::Info("MediaRenderer Listener SetAVTransportURI");
     auto record = std::make_shared<DlnaCastVideoFileInfo>();
     record->PathOrUrl = TextOf(message, "CurrentURI");
+    record->IsFromThisMachine = message.value("IsFromThisMachine", false);
     if (const std::string metadata = TextOf(message, "CurrentURIMetaData"); !metadata.empty()) {
         try {
             if (const auto title = MediaRenderer::CastTitle(metadata)) record->SetFileName(*title);

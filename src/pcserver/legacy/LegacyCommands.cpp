@@ -7,6 +7,7 @@
 #include "pcserver/api/PcServerApi.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Utf8.h"
 
 namespace RidizuZO::LegacyCommands {
 namespace {
@@ -145,14 +146,28 @@ Json CmdItemList(const std::string& itemId, const std::string& deviceId) {
 std::shared_ptr<QuillcastServerInfo> CmdSearchResult(const std::string& datagram, std::string& error) {
     try {
         const Json reply = Json::parse(datagram);
+        // Anyone on the network may answer: what is kept of an answer is as long as a PC's needs to be.
+        constexpr std::size_t LongestId = 256;
+        constexpr std::size_t LongestAddress = 64;
+        constexpr std::size_t MostAddresses = 16;
+        constexpr std::size_t LongestName = 256;
         const std::string computerId = reply.at("computerId").get<std::string>();
-        if (computerId.empty()) throw std::invalid_argument("no computerId");
+        if (computerId.empty() || computerId.size() > LongestId) throw std::invalid_argument("no usable computerId");
         std::vector<std::string> ips;
         if (const auto found = reply.find("ips"); found != reply.end() && found->is_array()) {
-            for (const Json& ip : *found) ips.push_back(ip.get<std::string>());
+            for (const Json& ip : *found) {
+                if (ips.size() < MostAddresses && ip.get<std::string>().size() <= LongestAddress) {
+                    ips.push_back(ip.get<std::string>());
+                }
+            }
         }
-        return std::make_shared<QuillcastServerInfo>(computerId, reply.value("ip", ""), reply.value("port", ""),
-                                                     reply.value("computerName", ""), std::move(ips));
+        const std::string ip = reply.value("ip", "");
+        const std::string port = reply.value("port", "");
+        if (ip.size() > LongestAddress || port.size() > LongestAddress)
+            throw std::invalid_argument("no usable address");
+        const std::string name = reply.value("computerName", "");
+        return std::make_shared<QuillcastServerInfo>(
+            computerId, ip, port, std::string(platform::utf8::Substring(name, 0, LongestName)), std::move(ips));
     } catch (const std::exception& failure) {
         error = failure.what();
         return nullptr;

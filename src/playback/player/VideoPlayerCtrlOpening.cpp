@@ -153,6 +153,10 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
         }
     }
 
+    if (const auto cast = RecordCast<DlnaCastVideoFileInfo>(_currentMediaFileInfo); cast && !cast->IsFromThisMachine) {
+        flags = static_cast<ControlFlags>(static_cast<int>(flags) | int(ControlFlags::OUTSIDE_ONLY));
+    }
+
     SetCurrentState(VideoplayerState::Loading);
     SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));
     // The player plays through the engine whatever the headset names, so the id is for the log alone.

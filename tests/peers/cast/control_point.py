@@ -14,6 +14,9 @@
     control_point.py subscribe LOCATION SERVICE CALLBACK
                                                   asks for events at CALLBACK and prints the answer's status
     control_point.py trap PORT                    listens on PORT and prints a line for each connection
+    control_point.py lure PORT ADDRESS            serves what leads elsewhere, to the address in "?to=": /moved
+                                                  redirects there, /list.m3u8, /list.m3u and /list.pls name it;
+                                                  prints each path asked for
 
 SERVICE is AVTransport, RenderingControl or ConnectionManager. Exit status 0 on success.
 """
@@ -232,6 +235,43 @@ def trap(port):
         connection.close()
 
 
+def lure(port, address):
+    """Answers with a redirect or a list that names another address, as a neighbour does that wants the headset to
+    fetch it for them."""
+    lists = {
+        "/list.m3u8": ("application/vnd.apple.mpegurl",
+                       "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n{0}\n#EXT-X-ENDLIST\n"),
+        "/list.m3u": ("audio/x-mpegurl", "#EXTM3U\n#EXTINF:-1,Film\n{0}\n"),
+        "/list.pls": ("audio/x-scpls", "[playlist]\nFile1={0}\nTitle1=Film\nNumberOfEntries=1\nVersion=2\n"),
+    }
+
+    class Lure(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            path, _, query = self.path.partition("?")
+            print("asked", path, flush=True)
+            to = urllib.parse.parse_qs(query).get("to", [""])[0]
+            if path == "/moved":
+                self.send_response(302)
+                self.send_header("Location", to)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            elif path in lists:
+                kind, text = lists[path]
+                body = text.format(to).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+            else:
+                self.send_error(404)
+
+        def log_message(self, *args):
+            pass
+
+    HttpServer((address, port), Lure).serve_forever()
+
+
 def main(words):
     if words[:1] == ["find"]:
         return find(words[1], float(words[2]) if len(words) > 2 else 20)
@@ -246,6 +286,8 @@ def main(words):
         return subscribe(words[1], words[2], words[3])
     if words[:1] == ["trap"]:
         return trap(int(words[1]))
+    if words[:1] == ["lure"]:
+        return lure(int(words[1]), words[2])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -2,11 +2,12 @@
 """Many media servers at once, as one host on the network fakes them: valid descriptions over HTTP, announced by
 SSDP NOTIFY, and announcements that point somewhere else.
 
-    ssdp_flood.py ADDRESS PORT COUNT [LOCATION...]
+    ssdp_flood.py [--silent | --name-bytes N] ADDRESS PORT COUNT [LOCATION...]
 
 serves /N.xml for N below COUNT (a media server named "Flood N"), announces each from ADDRESS, then announces each
 LOCATION as a server of its own, and then announces them all again every 2 s until killed. It prints "round N" as
-each round begins, and "served PATH" for each request that it serves.
+each round begins, and "served PATH" for each request that it serves. With --silent it takes each request and never
+answers ("asked PATH"); with --name-bytes each server's name is N bytes long.
 """
 
 import http.server
@@ -18,15 +19,27 @@ import time
 GROUP = ("239.255.255.250", 1900)
 DESCRIPTION = """<?xml version="1.0"?>
 <root xmlns="urn:schemas-upnp-org:device-1-0"><specVersion><major>1</major><minor>0</minor></specVersion>
-<device><deviceType>urn:schemas-upnp-org:device:MediaServer:1</deviceType><friendlyName>Flood {n}</friendlyName>
+<device><deviceType>urn:schemas-upnp-org:device:MediaServer:1</deviceType><friendlyName>Flood {name}</friendlyName>
 <manufacturer>Flood</manufacturer><UDN>uuid:{udn}</UDN><serviceList><service>
 <serviceType>urn:schemas-upnp-org:service:ContentDirectory:1</serviceType>
 <serviceId>urn:upnp-org:serviceId:ContentDirectory</serviceId><controlURL>/cds/{n}</controlURL></service>
 </serviceList></device></root>"""
 
 
+HOST = [0]  # The last part of the announcing address, so that fakes of several hosts differ.
+
+
 def udn(n):
-    return f"f100d000-0000-4000-8000-{n:012d}"
+    return f"f100d000-0000-4000-{0x8000 + HOST[0]:04x}-{n:012d}"
+
+
+PRINTING = threading.Lock()
+
+
+def say(*words):
+    """One whole line, though requests are served side by side."""
+    with PRINTING:
+        print(*words, flush=True)
 
 
 def notify(sender, location, n):
@@ -38,13 +51,22 @@ def notify(sender, location, n):
 
 
 def main(words):
+    silent = words[:1] == ["--silent"]
+    name_bytes = int(words[1]) if words[:1] == ["--name-bytes"] else 0
+    words = words[1:] if silent else words[2:] if name_bytes else words
     address, port, count, elsewhere = words[0], int(words[1]), int(words[2]), words[3:]
+    HOST[0] = int(address.rsplit(".", 1)[-1])
 
     class Description(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
-            print("served", self.path, flush=True)
+            if silent:
+                say("asked", self.path)
+                time.sleep(3600)
+                return
+            say("served", self.path)
             n = int(self.path.strip("/").split(".")[0]) if self.path.strip("/").split(".")[0].isdigit() else 0
-            body = DESCRIPTION.format(n=n, udn=udn(n)).encode()
+            name = f"{n}" + "x" * max(0, name_bytes - len(str(n)))
+            body = DESCRIPTION.format(n=n, name=name, udn=udn(n)).encode()
             self.send_response(200)
             self.send_header("Content-Type", "text/xml")
             self.send_header("Content-Length", str(len(body)))
@@ -62,7 +84,7 @@ def main(words):
     rounds = 0
     while True:
         rounds += 1
-        print("round", rounds, flush=True)
+        say("round", rounds)
         for n in range(count):
             notify(sender, f"http://{address}:{port}/{n}.xml", n)
         for at, location in enumerate(elsewhere):

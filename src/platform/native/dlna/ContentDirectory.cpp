@@ -125,6 +125,15 @@ std::string_view Origin(std::string_view url) {
     return path == std::string_view::npos ? url : url.substr(0, path);
 }
 
+/// At most `most` bytes of the text, cut where a character begins.
+std::string Clipped(std::string text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
 }  // namespace
 
 std::string ResolveUrl(std::string_view base, std::string_view relative) {
@@ -160,9 +169,9 @@ std::optional<ServerDescription> ReadDescription(std::string_view xml, std::stri
     ServerDescription server;
     server.udn = Trim(TextOf(device, "UDN"));
     if (server.udn.starts_with("uuid:")) server.udn.erase(0, 5);
-    server.friendlyName = Trim(TextOf(device, "friendlyName"));
-    server.manufacturer = Trim(TextOf(device, "manufacturer"));
-    if (server.udn.empty()) return std::nullopt;
+    server.friendlyName = Clipped(Trim(TextOf(device, "friendlyName")), LongestName);
+    server.manufacturer = Clipped(Trim(TextOf(device, "manufacturer")), LongestName);
+    if (server.udn.empty() || server.udn.size() > LongestName) return std::nullopt;
 
     // The content directory may sit on an embedded device.
     const pugi::xml_node service = device.find_node([](const pugi::xml_node& node) {
@@ -172,12 +181,13 @@ std::optional<ServerDescription> ReadDescription(std::string_view xml, std::stri
     const std::string control = Trim(TextOf(service, "controlURL"));
     if (!service || control.empty()) return std::nullopt;
     server.controlUrl = ResolveUrl(base, control);
+    if (server.controlUrl.size() > LongestUrl) return std::nullopt;
 
     int best = -1;
     for (pugi::xml_node icon = Child(Child(device, "iconList"), "icon"); icon; icon = icon.next_sibling()) {
         const std::string mime = Trim(TextOf(icon, "mimetype"));
         const std::string url = Trim(TextOf(icon, "url"));
-        if (url.empty() || (mime != "image/png" && mime != "image/jpeg")) continue;
+        if (url.empty() || url.size() > LongestUrl || (mime != "image/png" && mime != "image/jpeg")) continue;
         const int width = Number(Trim(TextOf(icon, "width")));
         if (width > best) {
             best = width;

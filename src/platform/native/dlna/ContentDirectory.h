@@ -20,6 +20,10 @@ struct ServerDescription {
     std::string controlUrl;  ///< Of the content directory.
 };
 
+/// A name longer than this is cut, an identifier refused; an address longer than any server needs is refused.
+constexpr std::size_t LongestName = 256;
+constexpr std::size_t LongestUrl = 2048;
+
 /// None when the text is not a device description, or the device offers no content directory.
 std::optional<ServerDescription> ReadDescription(std::string_view xml, std::string_view location);
 

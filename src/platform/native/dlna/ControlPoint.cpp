@@ -22,6 +22,8 @@ constexpr int SearchSeconds = 3;
 /// A server that announced itself for this long, and has not since, is taken as gone.
 constexpr int DefaultLifeSeconds = 1800;
 constexpr auto ExpiryCheck = std::chrono::seconds(5);
+/// A page of a listing, far above what any server sends for a page of entries.
+constexpr std::size_t LongestPage = std::size_t{64} << 20;
 
 /// Reply statuses of a browse that failed. 0 is success.
 enum BrowseStatus : std::uint32_t { Unreachable = 1, Unreadable = 2, Stopped = 3 };
@@ -120,16 +122,51 @@ void ControlPoint::Restarted() {
 }
 
 bool ControlPoint::MayTakeNewServer(const std::string& host) {
-    if (_servers.size() >= MostServers) return false;
-    const auto fromHost = std::ranges::count_if(_servers, [&](const auto& entry) { return entry.second.host == host; });
-    if (static_cast<std::size_t>(fromHost) >= MostServersPerHost) return false;
+    const auto held = static_cast<std::size_t>(
+        std::ranges::count_if(_servers, [&](const auto& entry) { return entry.second.host == host; }));
+    if (held >= MostServersPerHost) return false;
     const auto now = Clock::now();
-    if (now - _second >= std::chrono::seconds(1)) {
-        _second = now;
-        _takenThisSecond = 0;
+    if (_takenThisSecond.size() > MostServers) {
+        std::erase_if(_takenThisSecond,
+                      [&](const auto& entry) { return now - entry.second.first >= std::chrono::seconds(1); });
     }
-    if (_takenThisSecond >= NewServersPerSecond) return false;
-    ++_takenThisSecond;
+    auto& [second, taken] = _takenThisSecond[host];
+    if (now - second >= std::chrono::seconds(1)) {
+        second = now;
+        taken = 0;
+    }
+    if (taken >= NewServersPerSecond) return false;
+    if (_servers.size() >= MostServers && !MakeRoomFor(host, held)) return false;
+    ++taken;
+    return true;
+}
+
+bool ControlPoint::MakeRoomFor(const std::string& host, std::size_t heldByHost) {
+    std::map<std::string, std::size_t> held;
+    for (const auto& [udn, server] : _servers) ++held[server.host];
+    // The host that holds the most gives way first; of its servers, one that failed, then one still being read,
+    // then the oldest.
+    const auto rank = [&](const Server& server) {
+        return std::tuple(held[server.host], server.hasFailed, !server.isAnnounced,
+                          Clock::time_point::max() - server.taken);
+    };
+    auto victim = _servers.end();
+    for (auto entry = _servers.begin(); entry != _servers.end(); ++entry) {
+        const Server& server = entry->second;
+        if (server.isOpened || server.host == host) continue;
+        if (held[server.host] <= heldByHost + 1) continue;
+        if (victim == _servers.end() || rank(server) > rank(victim->second)) victim = entry;
+    }
+    if (victim == _servers.end()) return false;
+    const std::string udn = victim->first;
+    const bool wasAnnounced = victim->second.isAnnounced;
+    _servers.erase(victim);
+    if (wasAnnounced) {
+        _events.Post([this, udn] {
+            Log.Write(3, "Media server " + udn + " makes room for another host's");
+            SendDeviceEvent(Json{{"Action", "RemoveDLNADevice"}, {"Device", {{"UUID", udn}}}}.dump());
+        });
+    }
     return true;
 }
 
@@ -204,6 +241,7 @@ void ControlPoint::OnDiscovery(int eventType, const void* event) {
     const int life = UpnpDiscovery_get_Expires(found);
     const auto expires = Clock::now() + std::chrono::seconds(life > 0 ? life : DefaultLifeSeconds);
     if (known != _servers.end()) {
+        if (known->second.hasFailed) return;  // Until its pause is over.
         known->second.expires = std::max(known->second.expires, expires);
         // A server that came back at another address is read again.
         if (known->second.location == location || location.empty()) return;
@@ -214,13 +252,14 @@ void ControlPoint::OnDiscovery(int eventType, const void* event) {
         if (deviceType != MediaServerType && !deviceType.starts_with("urn:schemas-upnp-org:device:MediaServer:"))
             return;
         if (!IsHttpUrl(location) || !MayTakeNewServer(sender)) return;
-        _servers.emplace(udn, Server{.location = location, .host = sender, .expires = expires});
+        _servers.emplace(udn, Server{.location = location, .host = sender, .expires = expires, .taken = Clock::now()});
     }
-    _events.Post([this, udn, location, generation] { ReadServer(udn, location, generation); });
+    _reads.Post([this, udn, location, generation] { ReadServer(udn, location, generation); });
 }
 
 void ControlPoint::ReadServer(std::string udn, std::string location, std::uint64_t generation) {
-    const HttpResponse answer = _http.Send({.url = location, .useProxy = false});
+    const HttpResponse answer = _http.Send(
+        {.url = location, .useProxy = false, .timeout = DescriptionPatience, .maxBodySize = LongestDescription});
     std::optional<ServerDescription> server;
     if (answer.IsSuccess()) server = ReadDescription(answer.body, location);
     // Browses go to the control address, and so it must be the server's own host too.
@@ -238,21 +277,33 @@ void ControlPoint::ReadServer(std::string udn, std::string location, std::uint64
         Log.Write(2, "No media server is described at " + location + ": " +
                          (answer.IsSuccess() ? "unreadable description" : answer.error));
         const std::scoped_lock guard(_lock);
-        if (generation == _generation) _servers.erase(udn);
+        const auto known = _servers.find(udn);
+        if (generation == _generation && known != _servers.end() && known->second.location == location) {
+            known->second.hasFailed = true;
+            known->second.expires = Clock::now() + FailedServerPause;
+        }
         return;
     }
+    // Events go out from one thread, in order; a server dropped or forgotten meanwhile is not announced.
+    _events.Post([this, udn, location, server = std::move(*server), generation] {
+        Announce(udn, location, server, generation);
+    });
+}
+
+void ControlPoint::Announce(const std::string& udn, const std::string& location, const ServerDescription& server,
+                            std::uint64_t generation) {
     {
         const std::scoped_lock guard(_lock);
         const auto known = _servers.find(udn);
-        if (generation != _generation || known == _servers.end()) return;
+        if (generation != _generation || known == _servers.end() || known->second.location != location) return;
         known->second.isAnnounced = true;
     }
-    Log.Write(3, "Media server \"" + server->friendlyName + "\" at " + location);
+    Log.Write(3, "Media server \"" + server.friendlyName + "\" at " + location);
     const Json device{{"UUID", udn},
-                      {"FriendlyName", server->friendlyName},
-                      {"Description", {{"ControlURL", server->controlUrl}, {"Location", location}}},
-                      {"Manufacturer", server->manufacturer},
-                      {"IconURL", server->iconUrl}};
+                      {"FriendlyName", server.friendlyName},
+                      {"Description", {{"ControlURL", server.controlUrl}, {"Location", location}}},
+                      {"Manufacturer", server.manufacturer},
+                      {"IconURL", server.iconUrl}};
     SendDeviceEvent(
         Json{{"Action", "AddDLNADevice"}, {"Device", device}}.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
@@ -304,6 +355,12 @@ bool ControlPoint::Browse(const char* requestJson, DorvaneJsonCallback callback)
         if (value == arguments->end() || !value->is_string() || value->get<std::string>().empty()) return false;
     }
     if (!IsHttpUrl((*arguments)["controlURL"].get<std::string>())) return false;
+    {
+        const std::scoped_lock guard(_lock);
+        if (const auto known = _servers.find(Udn((*arguments)["uuid"].get<std::string>())); known != _servers.end()) {
+            known->second.isOpened = true;
+        }
+    }
     _browses.Post([this, request = std::move(request), callback] {
         const std::string reply = BrowseReply(request);
         callback(reply.data(), static_cast<std::int32_t>(reply.size()));
@@ -330,7 +387,8 @@ std::string ControlPoint::BrowseReply(const Json& request) {
              .method = "POST",
              .headers = {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPACTION", std::string(BrowseAction)}},
              .body = BrowseRequestBody(objectId, start, pageSize),
-             .useProxy = false});
+             .useProxy = false,
+             .maxBodySize = LongestPage});
         {
             const std::scoped_lock guard(_lock);
             if (generation != _generation) return Reply(request, Stopped, "The search was stopped", Json::array());

@@ -39,20 +39,31 @@ public:
     /// A discovery report of the UPnP stack. Called on its threads.
     void OnDiscovery(int eventType, const void* event);
 
-    /// At most this many servers are known, announced or still being read, and at most so many of one host; a
-    /// flood of announcements beyond them is not taken until some go, and a flood from one host leaves room for
-    /// the others.
+    /// At most this many servers are known, announced, still being read or failed of late, and at most so many of
+    /// one host. Once they are all taken, a server of a host that holds fewer than another takes the place of one of
+    /// that host's that the user never opened; so a flood from a few hosts, however many servers it names, leaves
+    /// room for a host that holds few.
     static constexpr std::size_t MostServers = 64;
     static constexpr std::size_t MostServersPerHost = 8;
-    /// At most this many new servers are taken each second, and so at most this many descriptions read.
+    /// At most this many new servers of one host are taken each second, and so at most this many of its
+    /// descriptions read.
     static constexpr int NewServersPerSecond = 4;
+    /// Descriptions are read side by side, each within this time, and one longer than this is refused.
+    static constexpr int DescriptionReaders = 8;
+    static constexpr std::chrono::seconds DescriptionPatience{3};
+    static constexpr std::size_t LongestDescription = 256 * 1024;
+    /// A server whose description could not be read is not asked again for this long.
+    static constexpr std::chrono::seconds FailedServerPause{60};
 
 private:
     struct Server {
         std::string location;
         std::string host;  ///< The numeric address that it announced itself from.
         std::chrono::steady_clock::time_point expires;
+        std::chrono::steady_clock::time_point taken;
         bool isAnnounced = false;  ///< Its description was read and its event sent.
+        bool hasFailed = false;    ///< Its description could not be read; it stays until `expires`, unread.
+        bool isOpened = false;     ///< The user browsed it.
     };
 
     ControlPoint() = default;
@@ -61,14 +72,18 @@ private:
     void Restarted();
     /// Starts the stack if need be and registers with it, unless a shutdown came first; then searches.
     void Register();
-    /// Whether one more new server may be taken now; counts it. Under _lock.
+    /// Whether one more new server may be taken now, making room for it if need be; counts it. Under _lock.
     bool MayTakeNewServer(const std::string& host);
+    /// Drops a server that the user never opened, of a host that holds more than `host` would with one more.
+    bool MakeRoomFor(const std::string& host, std::size_t heldByHost);
 
     /// Sends the search from a thread of its own: the stack sends each request several times, with pauses between,
     /// before it returns. A search asked for while one waits to be sent is that one.
     void SearchSoon();
     void Search();
     void ReadServer(std::string udn, std::string location, std::uint64_t generation);
+    void Announce(const std::string& udn, const std::string& location, const ServerDescription& server,
+                  std::uint64_t generation);
     void Forget(const std::string& udn, std::uint64_t generation);
     void ExpireServers();
     void SendDeviceEvent(const std::string& json);
@@ -79,8 +94,7 @@ private:
     int _client = -1;        ///< The libupnp client handle while searching.
     bool _isWanted = false;  ///< Between Startup and Shutdown, also while the stack cannot run.
     bool _isHooked = false;
-    Clock::time_point _second{};
-    int _takenThisSecond = 0;
+    std::map<std::string, std::pair<Clock::time_point, int>> _takenThisSecond;  ///< By host.
     std::uint64_t _generation =
         0;  ///< Grows at each start and shutdown, so that late work of an earlier search is dropped.
     std::map<std::string, Server> _servers;  ///< By UDN without "uuid:".
@@ -88,6 +102,7 @@ private:
 
     HttpClient _http{std::chrono::seconds(20)};
     ThreadPool _events{1};
+    ThreadPool _reads{DescriptionReaders};
     ThreadPool _searches{1};
     std::atomic<bool> _isSearchQueued = false;
     ThreadPool _browses{4};

@@ -285,16 +285,19 @@ int Renderer::OnAction(UpnpActionRequest* request) {
         Fail(request, InvalidAction, "Invalid Action");
         return 0;
     }
-    const nlohmann::ordered_json message = Arguments(UpnpActionRequest_get_ActionRequest(request), action);
+    nlohmann::ordered_json message = Arguments(UpnpActionRequest_get_ActionRequest(request), action);
     if (action == "SetAVTransportURI") {
         const std::string address = message.value("CurrentURI", "");
         const std::string sender =
             peer::Numeric(reinterpret_cast<const sockaddr*>(UpnpActionRequest_get_CtrlPtIPAddr(request)));
-        if (!address.empty() && !wire::IsCastable(address, !sender.empty() && peer::IsThisMachine(sender))) {
+        const bool isFromThisMachine = !sender.empty() && peer::IsThisMachine(sender);
+        if (!address.empty() && !wire::IsCastable(address, isFromThisMachine)) {
             Log.Write(2, "renderer refuses the cast address " + address + " from " + sender);
             Fail(request, ResourceNotFound, "Resource not found");
             return 0;
         }
+        // The player keeps what it fetches for anyone else off this machine, through every redirect and list.
+        message["IsFromThisMachine"] = isFromThisMachine;
     }
     wire::Track track = Snapshot();
     if (!wire::IsQuery(action)) {

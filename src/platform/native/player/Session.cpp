@@ -4,6 +4,7 @@
 #include <regex>
 
 #include <fmt/format.h>
+#include <netdb.h>
 
 #include "platform/core/Console.h"
 #include "platform/native/player/sound/Ambisonics.h"
@@ -12,6 +13,8 @@
 #include "platform/native/player/subtitles/Utf16Files.h"
 #include "platform/native/player/video/VideoOutput.h"
 #include "platform/native/smb/SmbStream.h"
+#include "platform/net/OutsideRelay.h"
+#include "platform/net/PeerAddress.h"
 
 namespace platform {
 namespace {
@@ -38,12 +41,49 @@ void Log(const mpv_event_log_message& message) {
     console::Info(fmt::format("mpv {}: {}", message.prefix, text));
 }
 
+/// A scheme that nothing claims: opening it fails.
+constexpr char RefusedAddress[] = "refused://";
+
+/// The RTSP address with its host resolved to an address of another machine; none when it resolves to this one.
+std::optional<std::string> NumericRtspAddress(const std::string& address) {
+    const auto host = peer::HostOf(address);
+    if (!host) return std::nullopt;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host->c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
+    std::optional<std::string> numeric = peer::Numeric(found->ai_addr);
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        if (peer::IsThisMachine(peer::Numeric(entry->ai_addr))) numeric.reset();
+    }
+    freeaddrinfo(found);
+    if (!numeric || numeric->empty()) return std::nullopt;
+    // The host as the address spells it, between "://" and the port or path, after any login.
+    const std::size_t authority = address.find("://") + 3;
+    const std::size_t end = address.find_first_of("/?#", authority);
+    std::string hostPart = address.substr(authority, end == std::string::npos ? std::string::npos : end - authority);
+    std::string login;
+    if (const auto at = hostPart.rfind('@'); at != std::string::npos) {
+        login = hostPart.substr(0, at + 1);
+        hostPart.erase(0, at + 1);
+    }
+    std::string port;
+    const auto close = hostPart.find(']');
+    if (const auto colon = hostPart.find(':', close == std::string::npos ? 0 : close); colon != std::string::npos) {
+        port = hostPart.substr(colon);
+    }
+    const std::string rest = end == std::string::npos ? "" : address.substr(end);
+    return address.substr(0, authority) + login +
+           (numeric->find(':') != std::string::npos ? "[" + *numeric + "]" : *numeric) + port + rest;
+}
+
 }  // namespace
 
 Session::Session(Mpv& mpv, const PlayerCallbacks& callbacks, VideoOutput& video, SubtitleOutput& subtitles)
     : _mpv(mpv), _callbacks(callbacks), _video(video), _subtitles(subtitles) {
     for (const auto& [name, format] : Observed) mpv_observe_property(_mpv.Handle(), 0, name, format);
     mpv_hook_add(_mpv.Handle(), 0, "on_preloaded", 0);
+    mpv_hook_add(_mpv.Handle(), 0, "on_load", 0);
     mpv_request_log_messages(_mpv.Handle(), "error");
     _thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
 }
@@ -111,7 +151,7 @@ void Session::Run(const std::stop_token& stop) {
 void Session::Begin(const std::string& url, double start, ControlFlags flags) {
     // A file that repeats keeps its last frame until its first is there.
     if (std::exchange(_lastUrl, url) != url) _video.Blank();
-    _file = File{.url = url};
+    _file = File{.url = url, .isOutsideOnly = Has(flags, ControlFlags::OUTSIDE_ONLY)};
     PcmDevice::Declare();
 
     const bool usesHardware = !Has(flags, ControlFlags::DISABLE_HWDEC) && !_video.IsSoftware();
@@ -137,6 +177,10 @@ void Session::End(FileEnd how) {
 void Session::OnEvent(const mpv_event& event) {
     if (event.event_id == MPV_EVENT_LOG_MESSAGE) return Log(*static_cast<const mpv_event_log_message*>(event.data));
     if (event.event_id == MPV_EVENT_PROPERTY_CHANGE) return OnProperty(*static_cast<mpv_event_property*>(event.data));
+    if (event.event_id == MPV_EVENT_HOOK &&
+        std::string_view(static_cast<const mpv_event_hook*>(event.data)->name) == "on_load") {
+        return KeepToOtherMachines();
+    }
     if (event.event_id == MPV_EVENT_START_FILE && _file) {
         // The entries of a file that turns out to be a list get later ids.
         const std::int64_t entryId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
@@ -195,6 +239,29 @@ void Session::OnProperty(const mpv_event_property& property) {
         FollowSubtitleTrack();
         if (HasReached(File::Stage::Showing)) ReportLostDecoders();
     }
+}
+
+/// Each entry that mpv is about to open, the file itself and those of a list that it turns out to be, goes to
+/// another machine. HTTP goes through the relay, which resolves and checks each request and redirect; RTSP, which
+/// no proxy carries, goes to the numeric address that its host resolves to here, checked; anything else fails.
+void Session::KeepToOtherMachines() {
+    if (!_file || !_file->isOutsideOnly) return;
+    const std::string address = _mpv.GetString("stream-open-filename").value_or("");
+    std::string scheme = address.substr(0, address.find("://"));
+    std::ranges::transform(scheme, scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string& relay = OutsideRelay::Instance().Address();
+    if ((scheme == "http" || scheme == "https") && address.find("://") != std::string::npos && !relay.empty()) {
+        _mpv.Set("file-local-options/http-proxy", relay);
+        return;
+    }
+    if (scheme == "rtsp") {
+        if (auto numeric = NumericRtspAddress(address)) {
+            _mpv.Set("stream-open-filename", *numeric);
+            return;
+        }
+    }
+    console::Warning("The player refuses to open an address that could lead to this machine");
+    _mpv.Set("stream-open-filename", RefusedAddress);
 }
 
 /// The tracks are known, and mpv waits for us before it opens their decoders.

@@ -40,6 +40,7 @@ private:
         enum class Stage { Requested, Opening, Loaded, Showing };
 
         std::string url;
+        bool isOutsideOnly = false;
         std::int64_t entryId = 0;
         Stage stage = Stage::Requested;
         std::vector<std::vector<std::string>> heldCommands;
@@ -60,6 +61,7 @@ private:
     void OnEvent(const mpv_event& event);
     void OnEndFile(const mpv_event_end_file& end);
     void OnProperty(const mpv_event_property& property);
+    void KeepToOtherMachines();
     void PrepareDecoders();
     void OnLoaded();
 
