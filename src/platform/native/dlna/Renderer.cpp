@@ -19,6 +19,7 @@
 #include "platform/native/dlna/Dorvane.h"
 #include "platform/native/dlna/RendererStatus.h"
 #include "platform/native/dlna/RendererWire.h"
+#include "platform/native/dlna/UpnpFront.h"
 #include "platform/native/dlna/UpnpStack.h"
 #include "platform/native/log/Slog.h"
 #include "platform/net/PeerAddress.h"
@@ -187,12 +188,14 @@ int Renderer::Register(const std::filesystem::path& description) {
         Log.Write(1, "renderer description has no UDN: " + description.string());
         return UPNP_E_INVALID_DESC;
     }
-    // The services' own descriptions lie beside the device's and are served from there.
+    // The services' own descriptions lie beside the device's and are served from there, behind the front, whose
+    // address the network is told of.
     int result = UpnpSetWebServerRootDir(description.parent_path().c_str());
     UpnpDevice_Handle handle = -1;
+    const std::string location = "http://" + UpnpStack::Instance().Address() + ":" +
+                                 std::to_string(UpnpStack::Instance().Port()) + "/" + description.filename().string();
     if (result == UPNP_E_SUCCESS) {
-        result =
-            UpnpRegisterRootDevice2(UPNPREG_FILENAME_DESC, description.c_str(), 0, 1, OnUpnpEvent, nullptr, &handle);
+        result = UpnpRegisterRootDevice2(UPNPREG_URL_DESC, location.c_str(), 0, 0, OnUpnpEvent, nullptr, &handle);
     }
     if (result == UPNP_E_SUCCESS) {
         {
@@ -288,8 +291,9 @@ int Renderer::OnAction(UpnpActionRequest* request) {
     nlohmann::ordered_json message = Arguments(UpnpActionRequest_get_ActionRequest(request), action);
     if (action == "SetAVTransportURI") {
         const std::string address = message.value("CurrentURI", "");
-        const std::string sender =
-            peer::Numeric(reinterpret_cast<const sockaddr*>(UpnpActionRequest_get_CtrlPtIPAddr(request)));
+        // The library took the request from the front: the front says which host sent it.
+        const std::string sender = UpnpFront::Instance().SenderOf(
+            reinterpret_cast<const sockaddr*>(UpnpActionRequest_get_CtrlPtIPAddr(request)));
         const bool isFromThisMachine = !sender.empty() && peer::IsThisMachine(sender);
         if (!address.empty() && !wire::IsCastable(address, isFromThisMachine)) {
             Log.Write(2, "renderer refuses the cast address " + address + " from " + sender);
@@ -348,46 +352,7 @@ int Renderer::OnSubscription(const UpnpSubscriptionRequest* request) {
     return 0;
 }
 
-/// Whether the socket is a connection to the stack's HTTP server.
-bool IsServerConnection(int socket) {
-    sockaddr_storage local{};
-    socklen_t size = sizeof(local);
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return false;
-    std::uint16_t port = 0;
-    if (local.ss_family == AF_INET) port = ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
-    if (local.ss_family == AF_INET6) port = ntohs(reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port);
-    return port != 0 && port == UpnpGetServerPort();
-}
-
-bool SaysConnection(std::string_view head) {
-    std::string lower(head.substr(0, head.find("\r\n\r\n")));
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("\r\nconnection:") != std::string::npos;
-}
-
 }  // namespace
-
-/// The stack's server answers each request and then closes the connection, but its answers to actions and
-/// subscriptions do not say so: a control point that keeps its connections, as HTTP/1.1 allows, sends its next
-/// action into a connection that is closing and loses it. The stack writes the head of each answer in a call of its
-/// own, and so it is told there.
-ssize_t SendTold(int socket, const void* buffer, std::size_t length, int flags) {
-    const std::string_view bytes(static_cast<const char*>(buffer), length);
-    const auto line = bytes.find("\r\n");
-    if (!bytes.starts_with("HTTP/1.1 ") || line == std::string_view::npos || SaysConnection(bytes) ||
-        !IsServerConnection(socket)) {
-        return sendto(socket, buffer, length, flags, nullptr, 0);
-    }
-    std::string told;
-    told.reserve(length + 20);
-    told.append(bytes.substr(0, line + 2)).append("CONNECTION: close\r\n").append(bytes.substr(line + 2));
-    for (std::size_t sent = 0; sent < told.size();) {
-        const ssize_t now = sendto(socket, told.data() + sent, told.size() - sent, flags, nullptr, 0);
-        if (now < 0) return now;
-        sent += static_cast<std::size_t>(now);
-    }
-    return static_cast<ssize_t>(length);
-}
 
 }  // namespace platform::dlna
 
@@ -395,11 +360,6 @@ using platform::dlna::Guarded;
 using platform::dlna::Renderer;
 
 extern "C" {
-
-// The process's send, which the stack calls too.
-ssize_t send(int socket, const void* buffer, std::size_t length, int flags) {
-    return platform::dlna::SendTold(socket, buffer, length, flags);
-}
 
 std::int32_t set_output_handler(DorvaneJsonCallbackReturnInt listener) {
     Renderer::Instance().listener = listener;

@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/socket.h>
-
 namespace platform::dlna {
 
 /// The process's one UPnP stack, which the control point and the renderer share: libupnp may be initialised only
@@ -36,8 +34,8 @@ public:
     /// restart; never while a lock of the stack is held. For the life of the process.
     void OnStarted(std::function<void()> started);
 
-    /// The address and port of the stack's HTTP server, where the renderer's descriptions are served. Empty and 0
-    /// while not running.
+    /// The address and port of the stack's HTTP server, where the renderer's descriptions are served: the front's
+    /// port, which stays the same while the library behind it starts again. Empty and 0 while not running.
     std::string Address() const;
     std::uint16_t Port() const;
 
@@ -61,17 +59,6 @@ private:
     std::vector<std::function<void()>> _onStarted;
     std::jthread _watch;
 };
-
-/// At most this many connections of one host are open to the stack's server at once; more are closed as they come.
-inline constexpr int MostConnectionsPerHost = 8;
-
-/// `accept` for every listening socket of the process: one of the stack's server that would give a host more than
-/// its share is closed at once, and the call fails with ECONNABORTED, which the server passes over.
-int AcceptBounded(int socket, struct sockaddr* address, socklen_t* length);
-
-/// What `recv` read from a connection: a subscription to the stack's server whose callback names another host than
-/// the subscriber loses its CALLBACK header, and so the stack refuses it, with 412.
-void RefuseForeignCallbacks(int socket, char* bytes, std::size_t length);
 
 /// Runs `body` inside a C callback of libupnp: whatever it throws is logged and turned into `fallback`, since no
 /// exception may unwind through the library.

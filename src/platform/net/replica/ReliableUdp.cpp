@@ -1,5 +1,6 @@
 #include "platform/net/replica/ReliableUdp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -17,6 +18,12 @@ namespace platform::net {
 namespace {
 
 constexpr std::size_t ChannelCount = 2;
+/// A server's last few peers are kept for an address that holds none.
+constexpr std::size_t ReservedPeers = 4;
+
+bool IsShakingHands(const ENetPeer& peer) {
+    return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
+}
 
 void InitialiseOnce() {
     static std::once_flag once;
@@ -54,6 +61,8 @@ struct ReliableUdp::Host {
     ENetHost* host = nullptr;
     std::map<int, ENetPeer*> peers;
     std::map<int, enet_uint32> connectedAt;  // The library's time at which each peer of `peers` connected.
+    /// Since when each peer that shakes hands was seen to, by the id of the connection that it shakes hands for.
+    std::map<const ENetPeer*, std::pair<enet_uint32, enet_uint32>> shakingSince;
     int nextId = 1;
     std::uint32_t timeoutMinimum = 3000;
     std::uint32_t timeoutMaximum = 5000;
@@ -119,6 +128,39 @@ struct ReliableUdp::Host {
                     }
                 }
             }
+        }
+    }
+
+    /// Handshakes that are never finished hold a peer each until they time out, and a neighbour with many
+    /// addresses could hold them all, each address within its bound. So the last few peers stay free: the oldest
+    /// handshake of the address that holds the most peers gives way, and a member who comes shakes hands at once.
+    void MakeRoom() {
+        if (host->peerCount <= ReservedPeers) return;
+        const enet_uint32 now = enet_time_get();
+        std::size_t free = 0;
+        std::map<enet_uint32, std::size_t> held;
+        for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+            if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+                ++free;
+                continue;
+            }
+            ++held[peer->address.host];
+            if (!IsShakingHands(*peer)) continue;
+            const auto [place, isNew] = shakingSince.try_emplace(peer, peer->connectID, now);
+            if (!isNew && place->second.first != peer->connectID) place->second = {peer->connectID, now};
+        }
+        std::erase_if(shakingSince, [](const auto& entry) { return !IsShakingHands(*entry.first); });
+        while (free < ReservedPeers && !shakingSince.empty()) {
+            const auto oldest = std::ranges::max_element(shakingSince, [&](const auto& a, const auto& b) {
+                const std::size_t heldA = held[a.first->address.host];
+                const std::size_t heldB = held[b.first->address.host];
+                return heldA != heldB ? heldA < heldB : ENET_TIME_LESS(b.second.second, a.second.second);
+            });
+            auto* peer = const_cast<ENetPeer*>(oldest->first);
+            --held[peer->address.host];
+            shakingSince.erase(oldest);
+            enet_peer_reset(peer);
+            ++free;
         }
     }
 };
@@ -294,6 +336,7 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
             case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    if (_host && _host->host->peerCount > 1) _host->MakeRoom();
     // The library looks at a silent peer only when a retry of what it has not acknowledged falls due, and the retries
     // come ever further apart: a link that answered slowly would be held for half as long again as the longest
     // time-out. One silent for that long is lost now.
