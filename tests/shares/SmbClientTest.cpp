@@ -272,6 +272,27 @@ TEST_F(SmbClient, TheFilmsOfAListedFolderAreReadThroughTheListingsSession) {
     EXPECT_LE(sessions(), listed + 3);
 }
 
+/// The player tells what arrives while a block is still coming in: the bytes that its streams' connections receive are
+/// counted as they read, and those of a stream that only looks into a film are not.
+TEST_F(SmbClient, WhatThePlayersStreamsReceiveIsCounted) {
+    test::WriteFile(server->Share("Films") / "Big Film.mkv", std::string(12 << 20, 'b'));
+    platform::smb::RememberLogin(server->Host(), "alice", test::SambaServer::Password);
+    const std::string address = "smb://" + server->Host() + "/Films/Big Film.mkv";
+    std::string bytes(1 << 20, '\0');
+    const std::uint64_t before = platform::smb::PlayerBytesReceived();
+    {
+        const auto looked = platform::smb::SmbStream::Open(address);
+        ASSERT_TRUE(looked);
+        ASSERT_GT(looked->Read(bytes.data(), 1 << 20), 0);
+        EXPECT_EQ(platform::smb::PlayerBytesReceived(), before);
+    }
+    const auto played = platform::smb::SmbStream::Open(address, true);
+    ASSERT_TRUE(played);
+    ASSERT_GT(played->Read(bytes.data(), 1 << 20), 0);
+    // The first block is 4 MB.
+    EXPECT_GE(platform::smb::PlayerBytesReceived(), before + (4 << 20));
+}
+
 TEST_F(SmbClient, TheProberReadsAFilmOnAShareAtItsOwnRate) {
     test::Shell("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -pix_fmt yuv420p " +
                 test::Quote((server->Share("Films") / "Clip 25.mp4").string()));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/native/player/Mpv.h"
+#include "platform/native/smb/SmbStream.h"
 
 namespace platform {
 
@@ -17,6 +18,8 @@ std::int64_t ArrivalRate::Now(const Mpv& mpv) {
             if (const auto value = state.find(key); value != state.end()) held += value->dump() + " ";
         }
     }
+    // An SMB film comes in blocks, whose bytes arrive long before the player has the block.
+    held += std::to_string(smb::PlayerBytesReceived());
     const auto now = Clock::now();
     const std::scoped_lock guard(_lock);
     if (held != _held) {

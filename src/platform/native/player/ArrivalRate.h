@@ -12,7 +12,8 @@ class Mpv;
 /// The rate at which the source brings bytes now, as the player's "cache-speed" tells it. The player's own estimate
 /// is renewed by its demuxer thread between two reads, so while a read waits for a server that stopped answering it
 /// keeps the rate of the last second that brought anything, for as long as the read waits. Here it counts only while
-/// what the player holds of the source grows; after a second in which nothing came, it is 0. Any thread.
+/// what the player holds of the source grows, or the connections of its SMB streams receive; after a second in which
+/// nothing came, it is 0. Any thread.
 class ArrivalRate {
 public:
     std::int64_t Now(const Mpv& mpv);

@@ -1,5 +1,6 @@
 #include "platform/native/smb/HelperProcess.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -28,7 +29,7 @@ std::string HelperPath() {
 
 namespace {
 
-constexpr size_t SharedBytes = BlockSlots * BlockSlotBytes;
+constexpr size_t SharedBytes = ReceivedCountOffset + 4096;
 
 /// The memory that a helper reads blocks into, and its mapping here; empty when it cannot be made.
 struct BlockMemory {
@@ -108,6 +109,11 @@ bool HelperProcess::IsAlive() const {
     pollfd fd{_output, POLLIN, 0};
     // An idle helper has nothing to say: whatever comes now is its end.
     return _usable && _buffer.empty() && poll(&fd, 1, 0) == 0;
+}
+
+std::uint64_t HelperProcess::ReceivedBytes() const {
+    return std::atomic_ref(*reinterpret_cast<std::uint64_t*>(_slots + ReceivedCountOffset))
+        .load(std::memory_order_relaxed);
 }
 
 void HelperProcess::ClearSlots() {

@@ -43,6 +43,8 @@ public:
     char* Slots() const { return _slots; }
     /// Gives back the pages that blocks took, once no stream uses them.
     void ClearSlots();
+    /// What the helper's connections have received, as it last counted it while reading a block. Any thread.
+    std::uint64_t ReceivedBytes() const;
     /// Ends the exchange that another thread is waiting in; it then fails at once.
     void Kill();
     pid_t Pid() const { return _pid; }
@@ -70,6 +72,9 @@ private:
 inline constexpr int BlocksDescriptor = 3;
 inline constexpr int BlockSlots = 2;
 inline constexpr std::int64_t BlockSlotBytes = 16 << 20;
+/// After the slots: a count that the helper keeps, while it reads a block, of the bytes that its connections have
+/// received, so that what arrives shows before the block is whole.
+inline constexpr std::int64_t ReceivedCountOffset = BlockSlots * BlockSlotBytes;
 
 /// Where the helper program is: beside ours in the build tree, in libexec once installed.
 std::string HelperPath();

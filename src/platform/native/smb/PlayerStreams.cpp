@@ -33,7 +33,7 @@ void CancelStream(void* cookie) {
 }
 
 int OpenStream(void*, char* uri, mpv_stream_cb_info* info) {
-    std::unique_ptr<SmbStream> stream = SmbStream::Open(uri);
+    std::unique_ptr<SmbStream> stream = SmbStream::Open(uri, true);
     if (!stream) return MPV_ERROR_LOADING_FAILED;
     info->cookie = stream.release();
     info->read_fn = ReadStream;

@@ -19,7 +19,10 @@
 // A helper keeps its session with a server from one request to the next, while the host and the login stay the same.
 //
 // Credentials come only through the pipe: never through the command line, the environment or the log.
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -40,6 +44,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+std::uint64_t TcpBytesReceived(int socket);  // TcpReceived.cpp
 
 namespace {
 
@@ -468,14 +474,15 @@ void Delete(const Json& request) {
 constexpr int BlocksDescriptor = 3;
 constexpr int BlockSlots = 2;
 constexpr size_t BlockSlotBytes = 16 << 20;
+constexpr size_t ReceivedCountOffset = BlockSlots * BlockSlotBytes;
 char* Slots() {
     static char* const slots = []() -> char* {
         struct stat info{};
         if (fstat(BlocksDescriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_size < static_cast<off_t>(BlockSlots * BlockSlotBytes))
+            info.st_size < static_cast<off_t>(ReceivedCountOffset + sizeof(uint64_t)))
             return nullptr;
-        void* mapped =
-            mmap(nullptr, BlockSlots * BlockSlotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, BlocksDescriptor, 0);
+        void* mapped = mmap(nullptr, ReceivedCountOffset + sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED,
+                            BlocksDescriptor, 0);
         return mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
     }();
     return slots;
@@ -543,6 +550,48 @@ void CloseFile() {
     WriteLine(Json{{"status", 0}});
 }
 
+/// While a block is read, counts what the helper's connections receive, ten times a second, into the memory after
+/// the slots: a block of 16 MB from a slow server takes long to be whole, and the player tells its user what arrives
+/// meanwhile. Only sockets are looked at, never the library.
+class ReceivedCounter {
+public:
+    ReceivedCounter() {
+        for (int descriptor = STDERR_FILENO + 1; descriptor < 256; ++descriptor) {
+            struct stat info{};
+            if (fstat(descriptor, &info) == 0 && S_ISSOCK(info.st_mode)) _sockets.push_back(descriptor);
+        }
+        if (!_sockets.empty()) _counting = std::jthread([this](std::stop_token stop) { Count(stop); });
+    }
+    ~ReceivedCounter() {
+        if (_counting.joinable()) {
+            _counting.request_stop();
+            _counting.join();
+        }
+        Store();
+    }
+
+private:
+    void Count(std::stop_token stop) {
+        std::mutex lock;
+        std::condition_variable_any wake;
+        std::unique_lock held(lock);
+        while (!stop.stop_requested()) {
+            wake.wait_for(held, stop, std::chrono::milliseconds(100), [] { return false; });
+            Store();
+        }
+    }
+
+    void Store() const {
+        uint64_t received = 0;
+        for (const int socket : _sockets) received += TcpBytesReceived(socket);
+        std::atomic_ref(*reinterpret_cast<uint64_t*>(Slots() + ReceivedCountOffset))
+            .store(received, std::memory_order_relaxed);
+    }
+
+    std::vector<int> _sockets;
+    std::jthread _counting;
+};
+
 void Read(const Json& command) {
     const off_t offset = command.at("offset").get<int64_t>();
     // A read of 16 MB goes to the server as two of its largest, both in flight at once.
@@ -550,8 +599,14 @@ void Read(const Json& command) {
     const int slot = command.at("slot").get<int>();
     if (!stream.file || !Slots() || slot < 0 || slot >= BlockSlots || offset < 0)
         return WriteLine(Json{{"status", StatusUnknown}, {"length", 0}});
-    const auto got = ReadAt(offset, length, Slots() + slot * BlockSlotBytes);
-    if (!got) return WriteLine(Json{{"status", StatusOf(errno)}, {"length", 0}});
+    std::optional<size_t> got;
+    int error = 0;
+    {
+        const ReceivedCounter counter;
+        got = ReadAt(offset, length, Slots() + slot * BlockSlotBytes);
+        error = errno;
+    }
+    if (!got) return WriteLine(Json{{"status", StatusOf(error)}, {"length", 0}});
     WriteLine(Json{{"status", 0}, {"length", *got}});
 }
 

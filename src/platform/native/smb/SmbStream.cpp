@@ -46,6 +46,12 @@ std::set<std::string, std::less<>>& Failures() {
     return *failures;
 }
 
+std::mutex playersLock;
+std::set<SmbStream*>& Players() {
+    static auto* players = new std::set<SmbStream*>;  // Guarded by playersLock, taken before a stream's own lock.
+    return *players;
+}
+
 /// "smb://v311/10.0.0.5:4450/Films/a.mkv" without its dialect folder: "smb://10.0.0.5:4450/Films/a.mkv".
 std::string WithoutDialect(std::string_view address) {
     std::string rest(address.substr(address.find("://") + 3));
@@ -78,7 +84,19 @@ std::string PlayerAddress(std::string_view address) {
     return std::string(StreamScheme) + std::string(address.substr(3));
 }
 
-std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address) {
+std::uint64_t PlayerBytesReceived() {
+    std::uint64_t received = 0;
+    std::lock_guard players(playersLock);
+    for (SmbStream* stream : Players()) received += stream->Received();
+    return received;
+}
+
+std::uint64_t SmbStream::Received() {
+    std::lock_guard lock(_helperLock);
+    return _helper ? _helper->ReceivedBytes() : 0;
+}
+
+std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address, bool isPlayers) {
     const auto scheme = address.find("://");
     if (scheme == std::string_view::npos) return nullptr;
     const std::string url = WithoutDialect(address);
@@ -117,18 +135,28 @@ std::unique_ptr<SmbStream> SmbStream::Open(std::string_view address) {
         Failures().erase(PlayerAddress(address));
     }
     return std::unique_ptr<SmbStream>(new SmbStream(std::move(helper), reply.value("size", std::int64_t{0}),
-                                                    PlayerAddress(address), command.dump(), std::move(session)));
+                                                    PlayerAddress(address), command.dump(), std::move(session),
+                                                    isPlayers));
 }
 
 SmbStream::SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open,
-                     std::string session)
+                     std::string session, bool isPlayers)
     : _helper(std::move(helper)),
+      _isPlayers(isPlayers),
       _address(std::move(address)),
       _open(std::move(open)),
       _session(std::move(session)),
-      _size(size) {}
+      _size(size) {
+    if (!_isPlayers) return;
+    std::lock_guard players(playersLock);
+    Players().insert(this);
+}
 
 SmbStream::~SmbStream() {
+    if (_isPlayers) {
+        std::lock_guard players(playersLock);
+        Players().erase(this);
+    }
     // A helper that answers is handed back with the file closed, so that the next stream or request of the same
     // server goes on in its session; the block read ahead is let in first, as a seek does. One that is slower than
     // that is ended.

@@ -23,7 +23,8 @@ class SmbStream {
 public:
     /// `address` is "smb://[vDIALECT/]HOST[:PORT]/SHARE/PATH", without a login: the one given to `RememberLogin` for
     /// its host is used. None when the file cannot be opened.
-    static std::unique_ptr<SmbStream> Open(std::string_view address);
+    /// A stream that the player reads `isPlayers`, whose arrivals `PlayerBytesReceived` counts.
+    static std::unique_ptr<SmbStream> Open(std::string_view address, bool isPlayers = false);
     ~SmbStream();
 
     /// How long a read waits for a server that stopped answering.
@@ -39,15 +40,20 @@ public:
 
 private:
     SmbStream(std::unique_ptr<HelperProcess> helper, std::int64_t size, std::string address, std::string open,
-              std::string session);
+              std::string session, bool isPlayers);
 
     /// One try of `Read`.
     std::int64_t ReadOnce(char* buffer, std::int64_t count);
     /// A new helper with the file open, in place of one whose server stopped answering.
     bool Reopen();
 
-    std::mutex _helperLock;  // Guards the replacement of _helper against `Cancel`.
+    /// What its helper's connections have received.
+    std::uint64_t Received();
+    friend std::uint64_t PlayerBytesReceived();
+
+    std::mutex _helperLock;  // Guards the replacement of _helper against `Cancel` and `PlayerBytesReceived`.
     std::unique_ptr<HelperProcess> _helper;
+    const bool _isPlayers;
     std::atomic<bool> _isCancelled = false;
     const std::string _address;  // As it was opened.
     const std::string _open;     // The open command, login included; kept in memory only.
@@ -77,6 +83,10 @@ void SetLoginLookup(LoginLookup lookup);
 /// Whether a stream of this address, smb:// or the player's own, failed since it was last asked: a player that then
 /// reaches the end of the file was cut short. Any thread.
 bool TakeStreamFailure(std::string_view address);
+
+/// What the connections of the player's streams have received, counted while they read: it moves as bytes arrive,
+/// before a block is whole. Any thread.
+std::uint64_t PlayerBytesReceived();
 
 /// The scheme under which the player reads SMB files through these streams.
 inline constexpr std::string_view StreamScheme = "zorvixsmb";
