@@ -1,5 +1,6 @@
 // The real program with a real input method of the desktop: ibus and its Korean engine compose what the computer's
-// keyboard types into a text field of the program, and the field keeps what they commit.
+// keyboard types into a text field of the program, and the field keeps what they commit. The computer's Return
+// submits the field, also what the VR keyboard's own input method still composes.
 
 #include <filesystem>
 #include <sstream>
@@ -25,7 +26,19 @@ protected:
             GTEST_SKIP() << "ibus or its Korean engine is not installed";
         }
         server.emplace();
-        WriteSettings({{"SmbDiscoveryPort", 0}});
+        // YouTube answers from canned replies: every search finds the same three videos.
+        Json videos = Json::array();
+        for (const char* id : {"v0", "v1", "v2"}) {
+            videos.push_back({{"id", id}, {"title", fmt::format("Video {}", id)}, {"duration", "90"}});
+        }
+        WriteFile(folder / "fixture/replies.json",
+                  Json{{"login", {{"signedInAfter", 1'000'000}}},
+                       {"lists", {{"searchYouTube", Json::array({videos, videos, videos})}}}}
+                      .dump());
+        WriteSettings({{"SmbDiscoveryPort", 0},
+                       {"YoutubeServerPort", FreePort()},
+                       {"YoutubeServerFixtures", (folder / "fixture").string()},
+                       {"UserLogLevelFlag", 3}});
         std::filesystem::create_directories(folder / "storage");
         std::filesystem::create_directories(folder / "config");
 
@@ -64,6 +77,16 @@ protected:
 
     void Type(const std::string& text) const { display.Do(fmt::format("type --delay 60 {}", Quote(text))); }
     void Press(const std::string& keys) const { display.Do("key --delay 100 " + keys); }
+
+    /// Clicks at a point of the window, as the mouse does, and gives the program a moment to see it.
+    void ClickAt(Pixel pixel) const {
+        display.Do(fmt::format("mousemove {} {} sleep 0.3 click 1 sleep 0.3", pixel.x, pixel.y));
+    }
+
+    /// Whether the program asked its YouTube server to search for this, encoded.
+    bool Searched(const std::string& query) const {
+        return Eventually([&] { return Log().find("searchYouTube?query=" + query + "&") != std::string::npos; });
+    }
 
     bool LoginPanelShows() const {
         return Answers("checkUI button SMBLoginSure", R"("result":"True")") &&
@@ -121,6 +144,24 @@ TEST_F(DesktopInputMethod, KoreanComposedByTheDesktopsInputMethodNamesAServer) {
         Shell(fmt::format("sqlite3 {} {}", Quote((folder / "data/DBTest").string()),
                           Quote("SELECT DeviceName FROM DeviceTable WHERE DeviceID = '" + server->Host() + "'"))),
         HasSubstr("한글"));
+}
+
+TEST_F(DesktopInputMethod, TheComputersReturnSearchesWhatEitherKeyboardTypedInTheYoutubeSearch) {
+    ASSERT_TRUE(Answers("clickButton button ChannelYoutube", R"("result":"True")"));
+    ASSERT_TRUE(Answers("clickButton button StartSearch", R"("result":"True")", std::chrono::seconds(60)));
+    // The VR keyboard opens in English, whose input method composes "film" over the keys, clicked with the mouse.
+    for (const Pixel key : {Pixel{571, 588}, Pixel{695, 557}, Pixel{727, 588}, Pixel{734, 620}}) ClickAt(key);
+    Press("Return");
+    EXPECT_TRUE(Searched("film")) << program->Errors();
+    EXPECT_TRUE(Answers("getVideoList", "Video v0"));
+
+    // The desktop's input method composes Hangul in the emptied field, and the Return after it searches.
+    ASSERT_TRUE(Answers("clickButton button SearchClear", R"("result":"True")"));
+    Press("shift+space");
+    Type("gksrmf");
+    Press("shift+space");
+    Press("Return");
+    EXPECT_TRUE(Searched("%ED%95%9C%EA%B8%80")) << program->Errors();
 }
 
 }  // namespace

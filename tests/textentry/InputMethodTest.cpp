@@ -199,6 +199,7 @@ TEST(InputMethod, WhatIsComposedIsTypedWhenTheKeyboardHidesOrTheComputersReturnS
                 Press(app, typed);
                 ASSERT_TRUE(panel.TheField().text().empty());
                 submits.clear();
+                panel.submitted.clear();
                 if (hides) {
                     app.Click(KeyLabeled(app, ""));
                 } else {
@@ -206,6 +207,8 @@ TEST(InputMethod, WhatIsComposedIsTypedWhenTheKeyboardHidesOrTheComputersReturnS
                     app.Step(2);
                     ASSERT_EQ(submits.size(), 1u);
                     EXPECT_EQ(submits.front(), panel.TheField().text());
+                    // The panel takes it as the keyboard's Enter.
+                    EXPECT_EQ(panel.submitted, std::vector<std::string>{panel.TheField().text()});
                 }
                 EXPECT_FALSE(panel.TheField().text().empty());
                 if (language == Language::English) EXPECT_EQ(panel.TheField().text(), "film");

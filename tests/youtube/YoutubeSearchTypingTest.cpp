@@ -121,6 +121,16 @@ TEST(YoutubeSearchTyping, OneReturnFromEitherKeyboardSearchesWhatWasTypedInEvery
                 EXPECT_EQ(SearchField(app).text(), word);
             }
         }
+        // A Return with nothing typed searches nothing, and the field goes on taking the computer's keys.
+        StartTyping(app, Language::German);
+        const int before = searches;
+        PressReturnOnTheComputer(app);
+        EXPECT_EQ(searches, before);
+        EXPECT_TRUE(SearchContentManager::IsSelected);
+        platform::Headset::Current().PushKeyPress({.character = u'x'});
+        app.Step(2);
+        EXPECT_EQ(SearchField(app).text(), "x");
+
         // Keys of the computer type into the field whatever the keyboard's language, and its Return searches them.
         StartTyping(app, Language::Japanese);
         for (const char16_t unit : std::u16string_view(u"sea"))

@@ -36,6 +36,7 @@ void InputPanelUIScript::Awake() {
     if (!_parts.inputField) return;
     Field().onValueChanged.Subscribe(this, &InputPanelUIScript::OnFieldChanged);
     Field().OnInputFiledEnabled.Subscribe(this, [this] { OnInputFiledEnabled(); });
+    Field().onSubmit.Subscribe(this, [this] { OnFieldSubmit(); });
     if (InputFieldSpriteButton) {
         InputFieldSpriteButton->OnButtonClicked.Subscribe(this, [this] {
             if (_parts.border) _parts.border->SetActive(true);
@@ -125,7 +126,13 @@ void FieldKeyboard::Awake() {
 void FieldKeyboard::OnEnterKeyClick() {
     const std::string text = Field().text();
     OnSubmit();
+    _isRaisingSubmit = true;
     Field().onSubmit.Raise(text);
+    _isRaisingSubmit = false;
+}
+
+void FieldKeyboard::OnFieldSubmit() {
+    if (!_isRaisingSubmit) OnSubmit();
 }
 
 }  // namespace RidizuZO

@@ -45,6 +45,9 @@ protected:
     void OnDisable() override;
 
     ZorVixInputField& Field() const;
+    /// The field submitted itself on the computer's Return, having typed what the input method still composed: the
+    /// panel takes it as the keyboard's Enter.
+    virtual void OnFieldSubmit() { OnEnterKeyClick(); }
 
     Parts _parts;
     Ref<SpriteButton> InputFieldSpriteButton;
@@ -66,6 +69,10 @@ public:
 
 private:
     void Awake() override;
+    /// The field's own submit reaches its listeners as it is; the keyboard only goes away.
+    void OnFieldSubmit() override;
+
+    bool _isRaisingSubmit = false;
 };
 
 }  // namespace RidizuZO
