@@ -13,20 +13,41 @@ namespace {
 
 constexpr ImageSize PictureSize{1280, 720};
 /// Changes with the drawing.
-constexpr std::string_view PictureVersion = "a hall waiting for its film";
+constexpr std::string_view PictureVersion = "a hall whose owner picks its film";
 
 float RoundedBox(Vector2 point, Vector2 half, float radius) {
     const Vector2 q = glm::abs(point) - half + Vector2(radius);
     return glm::length(glm::max(q, Vector2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
-/// A hall that waits for its film, in a pool of light: a blank screen with the three dots of a wait on it, and below
-/// it a row of seats, the middle one, the owner's, lit. It says the same in every language. `point` is in pixels
-/// from the centre.
+float Segment(Vector2 point, Vector2 from, Vector2 to) {
+    const Vector2 along = to - from;
+    const float share = Clamp01(glm::dot(point - from, along) / glm::dot(along, along));
+    return glm::length(point - from - along * share);
+}
+
+/// A play sign, its width `size`, pointing right from its centre: how far the point lies outside it.
+float PlaySign(Vector2 point, float size) {
+    const Vector2 corners[] = {{-0.45f * size, -0.55f * size}, {0.55f * size, 0}, {-0.45f * size, 0.55f * size}};
+    const Vector2 centre = (corners[0] + corners[1] + corners[2]) / 3.0f;
+    float outside = -1e9f;
+    for (int edge = 0; edge < 3; ++edge) {
+        const Vector2 a = corners[edge], along = glm::normalize(corners[(edge + 1) % 3] - a);
+        const auto side = [&](Vector2 at) { return along.x * (at.y - a.y) - along.y * (at.x - a.x); };
+        outside = std::max(outside, side(centre) < 0 ? side(point) : -side(point));
+    }
+    return outside;
+}
+
+/// A hall whose owner is picking its film, in a pool of light: on the blank screen a row of films to choose from, and
+/// below it a row of seats whose middle one, the owner's, is lit and points at a film, none chosen yet. It says the
+/// same in every language. `point` is in pixels from the centre.
 Color Shade(Vector2 point) {
     constexpr float GlowRadius = 520;
     constexpr Vector2 ScreenCentre{0, -70}, ScreenHalf{330, 170};
-    constexpr float DotRadius = 17, DotSpacing = 74;
+    constexpr Vector2 FilmHalf{82, 56};
+    constexpr float FilmSpacing = 206;
+    constexpr int PointedFilm = 1;
     constexpr float SeatY = 225, SeatSpacing = 150;
     constexpr Vector2 SeatHalf{48, 40};
     const auto coverage = [](float distanceOutside) { return Clamp01(0.5f - distanceOutside); };
@@ -37,10 +58,21 @@ Color Shade(Vector2 point) {
     const float screen = RoundedBox(point - ScreenCentre, ScreenHalf, 18);
     color = Lerp(color, theme::Track, coverage(screen));
     color = Lerp(color, theme::Surface, coverage(screen + 7));
-    for (int dot = -1; dot <= 1; ++dot) {
-        const float distance = glm::length(point - ScreenCentre - Vector2(dot * DotSpacing, 0)) - DotRadius;
-        color = Lerp(color, dot == 1 ? theme::AccentLight : theme::TextMuted, coverage(distance));
+    // The films to choose from; the one pointed at is lit as a tile is under the pointer, without being chosen.
+    for (int film = -1; film <= 1; ++film) {
+        const Vector2 at = point - ScreenCentre - Vector2(film * FilmSpacing, 0);
+        const bool pointed = film == PointedFilm;
+        const float card = RoundedBox(at, FilmHalf, 12);
+        if (pointed) color = Lerp(color, theme::AccentLight, coverage(card - 4));
+        color = Lerp(color, pointed ? theme::Hover : theme::Control, coverage(card));
+        color = Lerp(color, pointed ? theme::TextBright : theme::TextMuted, coverage(PlaySign(at, 38)));
     }
+    // The owner's pointer, from the lit seat to the film, ending in its dot.
+    const Vector2 from{0, SeatY - SeatHalf.y - 6};
+    const Vector2 to = ScreenCentre + Vector2(PointedFilm * FilmSpacing - 20, FilmHalf.y - 18);
+    const float share = Clamp01(glm::dot(point - from, to - from) / glm::dot(to - from, to - from));
+    color = Lerp(color, theme::AccentLight, (0.45f + 0.5f * share) * coverage(Segment(point, from, to) - 2.5f));
+    color = Lerp(color, theme::TextBright, coverage(glm::length(point - to) - 9));
     // The seats: backs with a rounded top, each on its own small shadow.
     for (int seat = -2; seat <= 2; ++seat) {
         const Vector2 at = point - Vector2(seat * SeatSpacing, SeatY);
