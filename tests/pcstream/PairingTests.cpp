@@ -375,6 +375,22 @@ TEST(StreamPanel, ItsTipsNeitherGrowItNorCoverThePicture) {
             if (name == "SwitchScene") app.SavePicture(testing::TempDir() + "pcstream-tips-scene.png");
         }
 
+        // Gone, the panel comes back at a click on the picture where Home was, with its first-use hint: below it, so
+        // that it neither grows the panel nor covers the picture.
+        const Vector3 home = App::PointOf(app.Find("InterfacePlayerAPI/Buttons/BackToHome"));
+        InterfaceAnimation::Singleton()->SetIsPlayerAPIUIShow(false);
+        app.PointAt(home);
+        app.Click();
+        ASSERT_TRUE(app.Until([] { return App::Shows("InterfacePlayerAPI/ControlTutorial"); }));
+        app.Step(3);
+        keepsItsPlace("with the hint");
+        pictureBottomInSight("with the hint");
+        EXPECT_LT(App::PointOf(app.Find("InterfacePlayerAPI/ControlTutorial"), {0.5f, 1}).y,
+                  App::PointOf(bar, {0.5f, 0}).y);
+        app.SavePicture(testing::TempDir() + "pcstream-control-hint.png");
+        app.Click("InterfacePlayerAPI/ControlTutorial/ControlTutorialOk");
+        EXPECT_FALSE(App::Shows("InterfacePlayerAPI/ControlTutorial"));
+
         // One click, with the pointer left on Home, as the tip's delay runs out while the screen fades.
         app.PointAt(app.Find("InterfacePlayerAPI/Buttons/SwitchScreen"));
         app.PointAt(app.Find("InterfacePlayerAPI/Buttons/BackToHome"));

@@ -167,6 +167,9 @@ void PlayerAPIInterfacePanelScript::JudgeNeedShowControlTutorial() {
     if (++enableTime == 1 || !_slots.controlTutorialPanel) return;
     if (!hasShowControlTutorial) {
         _slots.controlTutorialPanel->SetActive(true);
+        // Its top just under the bar's bottom, to which it is anchored.
+        RectTransform& place = RectOf(*_slots.controlTutorialPanel);
+        place.SetAnchoredY(-(place.Height() + theme::Gap));
         PlayerPrefsSetting::SetControlTutorialHasShow();
         hasShowControlTutorial = true;
     } else if (_slots.controlTutorialPanel->IsActiveSelf()) {

@@ -85,7 +85,11 @@ void BuildPlayerAPIInterface(SceneObject& root) {
     Spacer(bar);
     BuildDelay(bar, slots);
 
-    SceneObject& hint = Row(root, "ControlTutorial", {.size = {Fill}}, {.gap = theme::Gap, .align = Anchor::Center});
+    // The first-use hint floats below the bar, outside its layout: grown by it, the bar would reach up over the
+    // picture's bottom. The panel puts it in its place as it shows it.
+    SceneObject& hint = Row(root, "ControlTutorial", {.size = {Fill}, .anchor = Anchor::Bottom, .floats = true},
+                            {.gap = theme::Gap, .padding = theme::PanelPadding, .align = Anchor::Center});
+    AsPanel(hint, PanelKind::Floating);
     Label(hint, "Text", "Streaming Panel Control Hint"_term, {.size = {Fill}}, {.lines = AnyLines});
     slots.controlTutorialPanelOkButton = TextButton(hint, "ControlTutorialOk", "Streaming Panel Got It"_term);
     hint.SetActive(false);
