@@ -284,5 +284,36 @@ void ClickToRcloneListing(benchmark::State& state) {
 }
 BENCHMARK(ClickToRcloneListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// The CPU seconds of the app's process over 2 s of frames.
+double TwoSecondsOfCpu(App& app) {
+    const double cpu = ProcessClock();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    (void)app.Until([&] { return std::chrono::steady_clock::now() > until; });
+    return ProcessClock() - cpu;
+}
+
+/// Once a list of 10,000 films has shown, nothing on the screen changes: the app is back at a still home's cost.
+void CpuAfterALighttpdListing(benchmark::State& state) {
+    const Lighttpd server;
+    if (!server.IsUp()) return state.SkipWithError("lighttpd does not answer");
+    BrowserRig rig;
+    const auto result = rig.Data() / "result";
+    for (auto _ : state) {
+        rig.Run([&](App& app) {
+            AddWebDav(app, server.Address());
+            Settle(app);
+            const double still = TwoSecondsOfCpu(app);
+            ClickToListShown(app, "Films");
+            WriteFile(result, fmt::format("{} {}", still, TwoSecondsOfCpu(app)));
+        });
+        double still = 0, after = 0;
+        std::sscanf(ReadFile(result).c_str(), "%lf %lf", &still, &after);
+        state.counters["still cpu s"] = still;
+        state.counters["after listing cpu s"] = after;
+        bench::Verdict(state, "CPU in the 2 s after 10,000 WebDAV entries show / at a still home", after / still, 1.2);
+    }
+}
+BENCHMARK(CpuAfterALighttpdListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace test

@@ -3,14 +3,17 @@
 
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "Storage.h"
 #include "Verdict.h"
+#include "browser/FileScrollViewManager.h"
 #include "foundation/settings/PlayerPrefsSetting.h"
 #include "media/VideoFileManager.h"
 #include "media/records/LocalRecords.h"
+#include "media/scan/LocalScan.h"
 #include "platform/core/FileIo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/OpenHeadset.h"
@@ -129,6 +132,59 @@ void StartWithAFullLibrary(benchmark::State& state) {
     }
 }
 BENCHMARK(StartWithAFullLibrary)->Iterations(1);
+
+// What a first start with 20,000 new files costs beyond one with none, up to a screen that has settled.
+
+/// CPU seconds of this process, or of the children that it has waited for.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// The CPU seconds of the app's whole process, from its start to 2 s after the scan has ended and the lists have
+/// taken every change that it made: a list that has come to show what it holds draws nothing more.
+std::string CpuToSettledHome(const LaunchOptions& options) {
+    Engine& engine = StartEngine(options);
+    BuildFirstScene();
+    while (!MainProcedure::Singleton()->IsStartedUp()) engine.RunFrame();
+    const auto isSettled = [] {
+        return !LocalScan::IsWalking() && !FileScrollViewManager::Singleton()->HasPendingChanges();
+    };
+    for (const auto until = Clock::now() + std::chrono::seconds(300); !isSettled();) {
+        if (Clock::now() > until) throw std::runtime_error("The home never settled");
+        engine.RunFrame();
+    }
+    for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) engine.RunFrame();
+    return std::to_string(CpuSeconds(RUSAGE_SELF));
+}
+
+void FirstScanToASettledHome(benchmark::State& state) {
+    for (auto _ : state) {
+        const test::VirtualDisplay display;
+        const test::TempFolder empty;
+        std::filesystem::create_directories(empty / "storage");
+        const test::TempFolder full;
+        bench::Populate(full / "storage", LibraryFiles);
+        const test::TempFolder reference;
+        const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);
+        test::Shell(
+            fmt::format("find {} -printf '%p|%s|%A@\\n' | sqlite3 {} 'CREATE TABLE f (path TEXT PRIMARY KEY, "
+                        "size, time)' '.import /dev/stdin f'",
+                        test::Quote((full / "storage").string()), test::Quote((reference / "db").string())));
+        const double findIntoSqlite = CpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
+
+        const double withNone = std::stod(InChild(empty, CpuToSettledHome));
+        const double withFull = std::stod(InChild(full, CpuToSettledHome));
+        state.counters["none cpu s"] = withNone;
+        state.counters["20,000 cpu s"] = withFull;
+        state.counters["find into sqlite3 cpu s"] = findIntoSqlite;
+        bench::Verdict(state, "CPU from start to a settled home, 20,000 new files less none / find into sqlite3",
+                       (withFull - withNone) / findIntoSqlite, 10);
+    }
+}
+BENCHMARK(FirstScanToASettledHome)->Iterations(1);
 
 // From a click to the first frame.
 

@@ -3,6 +3,8 @@
 
 #include "platform/native/image/layout/Layout.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "Hardening.h"
@@ -11,6 +13,7 @@
 #include "peers/dlna/MediaServers.h"
 #include "peers/samba/SambaServer.h"
 #include "peers/webdav/RcloneServer.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "playback/screen/VideoTextureManager.h"
@@ -145,6 +148,39 @@ TEST(LayoutBeforePlay, AFilmThatTurnsUpWhenItsSmbFolderIsEnteredAgainGetsItsLayo
         ASSERT_TRUE(app.Until([&] { return NamesOn().size() == 2; }));
         EXPECT_TRUE(app.Until([&] { return IsReady(app, "Second"); }));
         EXPECT_TRUE(IsReady(app, "First"));
+    });
+}
+
+// Most 360° films say nothing of their layout, and their names need not either: their picture tells it, and is read
+// before the screen is chosen. The film then plays on its sphere from its first frame on, and stays there.
+TEST(LayoutBeforePlay, AFilmThatOnlyItsPictureTellsOfOpensOnItsSphere) {
+    BrowserRig rig;
+    TempFolder made;
+    // The kind of picture that the classifier takes for an equirectangular sphere.
+    const auto scene = Ffmpeg(
+        "-f lavfi -i mandelbrot=s=720x480:start_scale=0.004:start_x=-0.7453:start_y=0.1127:maxiter=400,format=gbrp,"
+        "gblur=sigma=2 -frames:v 1",
+        made / "scene.png");
+    Ffmpeg("-loop 1 -i " + Quote(scene.string()) +
+               " -vf 'format=gbrp,v360=c3x2:e:yaw=20,scale=720:360,format=yuv420p' -r 25 -t 20 -c:v libx264 -crf 12",
+           rig.Storage() / "Films/Holiday.mp4");
+
+    rig.Run([&](App& app) {
+        app.Click("HomeDirectoryTab");
+        ClickTile(app, "Films");
+        ClickTile(app, "Holiday");
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        const int sphereClass = platform::Layout{platform::Projection::Sphere, platform::Packing::Mono}.Class();
+        ASSERT_TRUE(app.Until([&] { return player.CurrentState() == VideoplayerState::PLAYING; }));
+        const VideoTextureManager& screen = *VideoTextureManager::Singleton();
+        EXPECT_EQ(screen.GetIndexByCurTextureType(), sphereClass) << "at its first frame";
+        std::set<int> shown;
+        const double until = Clock::Now() + 3;
+        ASSERT_TRUE(app.Until([&] {
+            shown.insert(screen.GetIndexByCurTextureType());
+            return Clock::Now() > until;
+        }));
+        EXPECT_THAT(shown, testing::ElementsAre(sphereClass));
     });
 }
 

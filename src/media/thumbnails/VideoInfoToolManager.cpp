@@ -131,18 +131,25 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool end ");
 }
 
+/// What a probe before playing found, handed from the worker to the main thread.
+struct VideoInfoToolManager::PlayProbe {
+    std::optional<MediaInfo> info;
+    int pictureLayout = -1;  // What a frame showed, as RcgTypeDefault.
+};
+
 bool VideoInfoToolManager::IsLayoutUnknown(const VideoFileInfo& video) {
-    return video.Width == 0 && video.UserSetType == -1 && video.RcgTypeMetaInfo == -1 && video.RcgTypeFileName == -1 &&
-           !video.IsYoutube();
+    return video.UserSetType == -1 && video.RcgTypeMetaInfo == -1 && video.RcgTypeMultiplePic == -1 &&
+           video.RcgTypeFileName == -1 && video.RcgTypeDefault == -1 && !video.IsYoutube();
 }
 
 void VideoInfoToolManager::ProbeBeforePlaying(const VideoPtr& video, Action then) {
     const std::string playUrl = video->GetPlayUrl();
     if (!IsAllowGetTumbnail || playUrl.empty()) return then();
-    auto found = std::make_shared<std::optional<MediaInfo>>();
+    auto found = std::make_shared<PlayProbe>();
     const auto finish = [video, then, found] {
         UIThread::Singleton()->Enqueue([video, then, found] {
-            if (*found) SetInfoByMediaTool(*video, **found);
+            if (found->info) SetInfoByMediaTool(*video, *found->info);
+            if (found->pictureLayout != -1) video->RcgTypeDefault = found->pictureLayout;
             then();
         });
     };
@@ -157,14 +164,23 @@ void VideoInfoToolManager::ProbeBeforePlaying(const VideoPtr& video, Action then
                                       .priority = CoroutinePriority::GetVideoMeta});
 }
 
-Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl,
-                                             std::shared_ptr<std::optional<MediaInfo>> found) {
+Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found) {
     const MediaTool::Answer answer = co_await AwaitAnswer(
         _mediaTool->GetMediaDataAsync(playUrl), PlayPatienceSeconds,
         "VideoInfoCallback Failed, File is not a Video url:", "The probe took too long: " + playUrl);
-    *found = answer.info;
+    found->info = answer.info;
     SetInfoByMediaTool(*video, answer.info);
     StoreProbed(*video);
+
+    // Most 360° films say nothing of their layout; their picture shows it, as the thumbnail's frame will. Left to the
+    // frame on the screen, the film would play flat until that was recognised.
+    const ImageSize size{video->Width, video->Height};
+    if (!IsLayoutUnknown(*video) || size.IsEmpty()) co_return;
+    const MediaTool::Answer frame = co_await AwaitAnswer(
+        _mediaTool->GetFrameNowAsync(playUrl, FramePosition, ImageTool::getThumbnailWH(size)), PlayPatienceSeconds,
+        "SetInfoTypeAndThumbnail Failed, Video has no Thumbnail, url:", "The frame took too long: " + playUrl);
+    found->pictureLayout = ImageTool::ImageToolPredict(frame.frame);
+    LogHelper::Info("MNNPredict before playing url : {}, type : {}", video->PathOrUrl, found->pictureLayout);
 }
 
 Handle VideoInfoToolManager::StartGetTumbnailTask(const std::string& url, const OptionalText& realUrl) {

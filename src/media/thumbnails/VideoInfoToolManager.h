@@ -33,11 +33,11 @@ public:
     /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
     void StartGetVideoInfoMeta(const VideoFileInfo& video);
 
-    /// Whether nothing tells the video's layout yet: it was never probed, and neither the user nor its name chose one.
+    /// Whether nothing tells the video's layout yet: neither the user, its name, the file nor its picture.
     static bool IsLayoutUnknown(const VideoFileInfo& video);
-    /// Probes a video that is about to play, so that its screen is chosen by its layout: the record learns what the
-    /// probe found, as the library does, and `then` runs on the main thread, also when the probe fails or takes more
-    /// than a few seconds. Main thread.
+    /// Probes a video that is about to play, so that its screen is chosen by its layout, and where the file does not
+    /// tell it, recognises it in a frame as its thumbnail's job would: the record learns what was found, and `then`
+    /// runs on the main thread, also when that fails or takes more than a few seconds. Main thread.
     void ProbeBeforePlaying(const VideoPtr& video, Action then);
 
     /// Queues the job that grabs a frame of a probed video, recognises its layout and stores it as the thumbnail.
@@ -52,7 +52,8 @@ private:
     void Start() override;
 
     Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl);
-    Job<> ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<std::optional<MediaInfo>> found);
+    struct PlayProbe;
+    Job<> ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found);
     Job<> GetVideoThumbnailTask(std::string url, std::string realUrl);
 
     const std::unique_ptr<MediaTool> _mediaTool;

@@ -41,6 +41,10 @@ MediaTool::Ticket MediaTool::GetThumbnailAsync(std::string url, double position,
     return Push(_frames, {.url = std::move(url), .position = position, .frameSize = size});
 }
 
+MediaTool::Ticket MediaTool::GetFrameNowAsync(std::string url, double position, ImageSize size) {
+    return Push(_probes, {.url = std::move(url), .position = position, .frameSize = size});
+}
+
 void MediaTool::SetFramesPaused(bool isPaused) {
     const std::scoped_lock guard(_lock);
     _areFramesPaused = isPaused;

@@ -51,6 +51,10 @@ public:
     /// As MediaFile::Frame.
     [[nodiscard]] Ticket GetThumbnailAsync(std::string url, double position, ImageSize size);
 
+    /// As `GetThumbnailAsync`, for a frame that someone waits for: it goes with the probes, ahead of the frames, and
+    /// is not held back by a pause.
+    [[nodiscard]] Ticket GetFrameNowAsync(std::string url, double position, ImageSize size);
+
     /// While paused, no frame request is begun. Probes, which cost little, go on.
     void SetFramesPaused(bool isPaused);
 
