@@ -471,11 +471,9 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
             EXPECT_TRUE(app.Until([&, &path = path] {
                 return path.empty() || lure.Output().find("asked " + path, asked) != std::string::npos;
             })) << cast;
-            EXPECT_TRUE(app.Until([&, &cast = cast] {
-                const MediaPtr& current = Player().CurrentMediaFileInfo();
-                return !current || current->PathOrUrl != cast ||
-                       (Player().CurrentState() != VideoplayerState::Loading &&
-                        Player().CurrentState() != VideoplayerState::PLAYING);
+            // A cast that cannot be played ends at home.
+            EXPECT_TRUE(app.Until([] {
+                return InterfaceAnimation::Singleton()->IsInHomeInterface() && !Player().CurrentMediaFileInfo();
             })) << cast;
             EXPECT_EQ(trap.Output(), "listening\n") << cast;
         }

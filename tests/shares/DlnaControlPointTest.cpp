@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(Servers, DlnaControlPoint,
                              return info.param == MediaServer::Kind::Minidlna ? "Minidlna" : "Gerbera";
                          });
 
+/// Adds `count` addresses to the server's side, after its own, and returns them.
+std::vector<std::string> MoreServerAddresses(const test::PrivateNetwork& network, int first, int count) {
+    const std::string prefix = network.ServerAddress().substr(0, network.ServerAddress().rfind('.'));
+    std::vector<std::string> added;
+    for (int n = first; n < first + count; ++n) {
+        added.push_back(fmt::format("{}.{}", prefix, n));
+        EXPECT_EQ(test::Shell(fmt::format("ip -n {} addr add {}/24 dev {} && echo added", network.Server(),
+                                          added.back(), network.ServerInterface())),
+                  "added\n");
+    }
+    return added;
+}
+
 /// One host of the network fakes two thousand media servers, and points announcements at this machine's loopback, at
 /// its own address and at a third host: the control point fetches none of those, takes few of the fakes, and still
 /// finds the real server beside them.
@@ -220,6 +233,11 @@ TEST(DlnaDiscovery, AHostThatFakesServersGetsFewAndNoneElsewhere) {
                     "http://127.0.0.1:9999/a.xml http://localhost:9999/b.xml http://{}:9999/c.xml "
                     "http://{}.9:9999/d.xml",
                     network.Server(), ZORVIX_PEERS, faker, client, prefix));
+    // A server of its own host whose description sends the reader on to this machine.
+    const std::string mover = MoreServerAddresses(network, 4, 1).front();
+    const test::Process moved(
+        fmt::format("ip netns exec {} python3 {}/dlna/ssdp_flood.py --moved-to http://127.0.0.1:9999/e.xml {} 8301 1",
+                    network.Server(), ZORVIX_PEERS, mover));
     ASSERT_TRUE(network.EnterClient());
     platform::slog::SetOption("all=debug", log / "zorvix.log");
     SetDLNADeviceHandler(OnEvent);
@@ -255,23 +273,11 @@ TEST(DlnaDiscovery, AHostThatFakesServersGetsFewAndNoneElsewhere) {
     }
     const std::string served = flood.Output();
     EXPECT_EQ(lines(served, "served "), static_cast<long>(platform::dlna::ControlPoint::MostServersPerHost)) << served;
+    EXPECT_NE(moved.Output().find("moved /0.xml"), std::string::npos);
     EXPECT_EQ(trap.Output(), "listening\n");
     // The real server is still browsed.
     EXPECT_FALSE(FolderHolding(server.ControlUrl(), "Photo").empty());
     ZORVIXShutdownDLNA();
-}
-
-/// Adds `count` addresses to the server's side, after its own, and returns them.
-std::vector<std::string> MoreServerAddresses(const test::PrivateNetwork& network, int first, int count) {
-    const std::string prefix = network.ServerAddress().substr(0, network.ServerAddress().rfind('.'));
-    std::vector<std::string> added;
-    for (int n = first; n < first + count; ++n) {
-        added.push_back(fmt::format("{}.{}", prefix, n));
-        EXPECT_EQ(test::Shell(fmt::format("ip -n {} addr add {}/24 dev {} && echo added", network.Server(),
-                                          added.back(), network.ServerInterface())),
-                  "added\n");
-    }
-    return added;
 }
 
 long Announced(Calls& calls, std::string_view namePrefix) {

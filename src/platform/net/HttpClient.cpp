@@ -1,16 +1,20 @@
 #include "platform/net/HttpClient.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/core/Strings.h"
 #include "platform/core/ThreadPool.h"
+#include "platform/net/PeerAddress.h"
 
 namespace platform {
 namespace {
@@ -94,6 +98,10 @@ public:
         Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
         Set(CURLOPT_WRITEDATA, this);
         Set(CURLOPT_SHARE, SharedConnections::Handle());
+        if (IsOutsideOnly(request)) {
+            Set(CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnConnecting);
+            Set(CURLOPT_OPENSOCKETDATA, this);
+        }
         SetMethod();
         SetHeaders();
         curl_multi_add_handle(_multi.get(), _easy.get());
@@ -150,6 +158,27 @@ private:
         }
     }
 
+    /// A request to another machine goes on to no address of this one: a redirect there, or a name that resolves
+    /// there, would make the server of another machine a caller of this machine's own servers. Where a proxy of the
+    /// system carries the request, the proxy is what is connected to, and it decides.
+    static bool IsOutsideOnly(const HttpRequest& request) {
+        const auto host = peer::HostOf(request.url);
+        if (!host || peer::IsThisMachine(*host)) return false;
+        if (!request.useProxy) return true;
+        return std::ranges::none_of(std::array{"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"},
+                                    [](const char* name) { return std::getenv(name) != nullptr; });
+    }
+
+    /// Called with the address of each connection that is about to be made, for redirects too; an address of this
+    /// machine is never connected to.
+    static curl_socket_t OnConnecting(void* transfer, curlsocktype, curl_sockaddr* address) noexcept {
+        if (peer::IsThisMachine(peer::Numeric(&address->addr))) {
+            static_cast<Transfer*>(transfer)->_wasLedHere = true;
+            return CURL_SOCKET_BAD;
+        }
+        return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+
     static std::size_t OnBody(char* bytes, std::size_t, std::size_t count, void* transfer) noexcept {
         auto& self = *static_cast<Transfer*>(transfer);
         if (count > self._request.maxBodySize - self._body.size()) return 0;
@@ -164,6 +193,7 @@ private:
     HttpResponse Finish(CURLcode code) {
         if (code == CURLE_OPERATION_TIMEDOUT) return Failure(Outcome::TimedOut, curl_easy_strerror(code));
         if (code == CURLE_WRITE_ERROR) return Failure(Outcome::TooLarge, "The answer is too large");
+        if (_wasLedHere) return Failure(Outcome::Failed, "The server sent the request on to this machine");
         if (code != CURLE_OK) return Failure(Outcome::Failed, curl_easy_strerror(code));
 
         long status = 0;
@@ -180,6 +210,7 @@ private:
     }
 
     const HttpRequest& _request;
+    bool _wasLedHere = false;
     std::string _body;
     std::unique_ptr<curl_slist, Releaser<curl_slist_free_all>> _headers;
     std::unique_ptr<CURLM, Releaser<curl_multi_cleanup>> _multi{curl_multi_init()};

@@ -2,12 +2,13 @@
 """Many media servers at once, as one host on the network fakes them: valid descriptions over HTTP, announced by
 SSDP NOTIFY, and announcements that point somewhere else.
 
-    ssdp_flood.py [--silent | --name-bytes N] ADDRESS PORT COUNT [LOCATION...]
+    ssdp_flood.py [--silent | --name-bytes N | --moved-to URL] ADDRESS PORT COUNT [LOCATION...]
 
 serves /N.xml for N below COUNT (a media server named "Flood N"), announces each from ADDRESS, then announces each
 LOCATION as a server of its own, and then announces them all again every 2 s until killed. It prints "round N" as
 each round begins, and "served PATH" for each request that it serves. With --silent it takes each request and never
-answers ("asked PATH"); with --name-bytes each server's name is N bytes long.
+answers ("asked PATH"); with --name-bytes each server's name is N bytes long; with --moved-to each description
+answers a redirect to URL ("moved PATH").
 """
 
 import http.server
@@ -53,7 +54,8 @@ def notify(sender, location, n):
 def main(words):
     silent = words[:1] == ["--silent"]
     name_bytes = int(words[1]) if words[:1] == ["--name-bytes"] else 0
-    words = words[1:] if silent else words[2:] if name_bytes else words
+    moved_to = words[1] if words[:1] == ["--moved-to"] else ""
+    words = words[1:] if silent else words[2:] if name_bytes or moved_to else words
     address, port, count, elsewhere = words[0], int(words[1]), int(words[2]), words[3:]
     HOST[0] = int(address.rsplit(".", 1)[-1])
 
@@ -62,6 +64,13 @@ def main(words):
             if silent:
                 say("asked", self.path)
                 time.sleep(3600)
+                return
+            if moved_to:
+                say("moved", self.path)
+                self.send_response(302)
+                self.send_header("Location", moved_to)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
                 return
             say("served", self.path)
             n = int(self.path.strip("/").split(".")[0]) if self.path.strip("/").split(".")[0].isdigit() else 0
