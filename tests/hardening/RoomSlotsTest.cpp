@@ -1,6 +1,8 @@
 // A host on the network that fills a room server's connections without ever presenting a token, by handshakes that it
 // never finishes and by connections that say nothing, keeps no member out, and holds what it took only for a while.
 
+#include <thread>
+
 #include <enet/enet.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -45,6 +47,16 @@ struct StrangersNetwork {
         ASSERT_EQ(setns(own, CLONE_NEWNET), 0);
         close(theirs);
         close(own);
+    }
+
+    /// More addresses of the stranger's, `count` of them.
+    std::vector<std::string> MoreAddresses(int count) const {
+        std::vector<std::string> addresses;
+        for (int number = 10; number < 10 + count; ++number) {
+            addresses.push_back(fmt::format("{}.{}", subnet, number));
+            if (!Run(fmt::format("ip -n {} addr add {}/24 dev zrb{}", name, addresses.back(), tag))) return {};
+        }
+        return addresses;
     }
 
     std::string tag = std::to_string(getpid() % 60000);
@@ -114,6 +126,73 @@ TEST(RoomSlots, AStrangerWhoFillsTheSlotsWithoutATokenKeepsNoMemberOut) {
     ASSERT_TRUE(RunUntil(all, [&] { return guest->auth.has_value(); }, 10s));
     EXPECT_EQ(guest->auth->code, 200);
     EXPECT_EQ(owner.disconnects, 0);
+}
+
+/// A neighbour with many addresses begins handshakes from each, within what one address may hold, and finishes
+/// none, asking again and again: together they would hold every connection of the server. A member who comes is let
+/// in within a second all the same.
+TEST(RoomSlots, HandshakesFromManyAddressesKeepNoMemberOut) {
+    StrangersNetwork network;
+    if (!network.isMade) GTEST_SKIP() << "No network namespaces here";
+    const std::vector<std::string> addresses = network.MoreAddresses(25);
+    ASSERT_EQ(addresses.size(), 25u);
+    platform::Clock::Drive();
+    platform::Scene scene;
+    TempFolder data;
+    const std::uint16_t port = FreePort();
+    const std::string host = network.subnet + ".1";
+    Process server(
+        fmt::format("env owner_token=owner-secret room_token=guest-secret server_token=server-secret {} "
+                    "--room-server {}:{} --data {} --storage {}",
+                    ZORVIX_PROGRAM, host, port, data.Path().string(), data.Path().string()));
+    const std::string address = fmt::format("kcp:\\\\{}:{}", host, port);
+    {
+        // The server is up once a guest gets in.
+        RoomMember first("200");
+        first.Connect(address, "guest-secret");
+        ASSERT_TRUE(RunUntil({&first}, [&] { return first.auth.has_value(); }, 60s)) << server.Errors();
+    }
+
+    enet_initialize();
+    std::vector<ENetHost*> strangers;
+    ENetAddress target{};
+    enet_address_set_host_ip(&target, host.c_str());
+    target.port = port;
+    const auto shake = [&] {
+        network.AsStranger([&] {
+            for (const std::string& from : addresses) {
+                ENetAddress own{};
+                enet_address_set_host_ip(&own, from.c_str());
+                ENetHost* stranger = strangers.emplace_back(enet_host_create(&own, 4, 2, 0, 0));
+                ASSERT_NE(stranger, nullptr);
+                for (int index = 0; index < 4; ++index) enet_host_connect(stranger, &target, 2, 0);
+                enet_host_flush(stranger);
+            }
+        });
+    };
+    for (int round = 0; round < 2; ++round) {
+        shake();
+        std::this_thread::sleep_for(500ms);  // The server takes them in.
+    }
+
+    RoomMember guest("200");
+    guest.Connect(address, "guest-secret");
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    const bool isIn = RunUntil(
+        {&guest},
+        [&] {
+            if (std::chrono::steady_clock::now() >= next && strangers.size() < 200) {
+                shake();
+                next += 200ms;
+            }
+            return guest.auth.has_value();
+        },
+        20s);
+    ASSERT_TRUE(isIn) << server.Errors();
+    EXPECT_EQ(guest.auth->code, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    for (ENetHost* stranger : strangers) enet_host_destroy(stranger);
 }
 
 }  // namespace

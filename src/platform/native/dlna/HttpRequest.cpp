@@ -12,7 +12,7 @@ namespace {
 constexpr int BadRequest = 400;
 constexpr int PreconditionFailed = 412;
 constexpr int TooLarge = 413;
-constexpr int NotImplemented = 501;
+constexpr int UnknownCoding = 501;
 constexpr std::size_t MostHeaders = 64;
 
 bool IsTokenChar(unsigned char c) {
@@ -149,7 +149,7 @@ RequestReader::State RequestReader::ReadHead() {
     const auto codings = _request.Values("transfer-encoding");
     if (!codings.empty()) {
         if (!lengths.empty() || codings.size() != 1 || !SameWord(codings.front(), "chunked")) {
-            return Fail(lengths.empty() ? NotImplemented : BadRequest);
+            return Fail(lengths.empty() ? UnknownCoding : BadRequest);
         }
         _chunked = true;
     } else if (!lengths.empty()) {

@@ -131,7 +131,7 @@ std::string Answer(int status) {
     const char* reason = status == 400   ? "Bad Request"
                          : status == 412 ? "Precondition Failed"
                          : status == 413 ? "Request Entity Too Large"
-                         : status == 501 ? "Not Implemented"
+                         : status == 501 ? "Unknown Transfer-Coding"
                                          : "Service Unavailable";
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
