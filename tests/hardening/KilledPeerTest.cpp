@@ -284,7 +284,7 @@ TEST_F(KilledRoom, AGuestWhoseRoomServerIsKilledIsToldAndGoesHome) {
     rig.Run([&](App& app) {
         Join(app);
         server.Program().Signal(SIGKILL);
-        ExpectToldAndHome(app, "掉线了，请检查网络设置"_term);
+        ExpectToldAndHome(app, "Tips Room Ended"_term);
     });
 }
 
