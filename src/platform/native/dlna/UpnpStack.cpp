@@ -116,9 +116,9 @@ bool UpnpStack::IsRunning() const {
     return _running;
 }
 
-bool UpnpStack::IsSound() const {
+bool UpnpStack::IsSound(bool withAddress) const {
     const std::string address = Address();
-    return !address.empty() && HasAddress(address) && UpnpFront::Instance().IsLibraryListening();
+    return !address.empty() && UpnpFront::Instance().IsLibraryListening() && (!withAddress || HasAddress(address));
 }
 
 void UpnpStack::Watch(std::stop_token stop) {
@@ -126,6 +126,7 @@ void UpnpStack::Watch(std::stop_token stop) {
     std::condition_variable_any wake;
     std::unique_lock hold(idle);
     auto tried = std::chrono::steady_clock::now();
+    auto addressSeen = tried;
     while (!wake.wait_for(hold, stop, WatchEvery, [] { return false; })) {
         bool started = false;
         bool running = false;
@@ -133,8 +134,11 @@ void UpnpStack::Watch(std::stop_token stop) {
             const std::scoped_lock guard(_lock);
             running = _running;
         }
-        // Looked at outside the lock: reading the interfaces may wait on the kernel, and a start must not.
-        const bool sound = !running || IsSound();
+        // Looked at outside the lock: reading the interfaces may wait on the kernel, and a start must not. Whether the
+        // library still listens costs a system call and is looked at each time; the interfaces once a second.
+        const bool withAddress = std::chrono::steady_clock::now() - addressSeen >= StartEvery;
+        if (withAddress) addressSeen = std::chrono::steady_clock::now();
+        const bool sound = !running || IsSound(withAddress);
         {
             const std::scoped_lock guard(_lock);
             if (_finished) return;

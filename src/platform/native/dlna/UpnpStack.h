@@ -47,8 +47,9 @@ private:
 
     int StartLocked();
     void Watch(std::stop_token stop);
-    /// Whether the running stack still has its interface address and its HTTP server still listens.
-    bool IsSound() const;
+    /// Whether the running stack's HTTP server still listens behind the front, and, `withAddress`, whether it still
+    /// has its interface address.
+    bool IsSound(bool withAddress) const;
     void TellStarted();
 
     mutable std::mutex _lock;
