@@ -231,7 +231,8 @@ public:
     bool DeleteOriginDlnaQuillcast();
     /// The user has entered this media server or share, so that it is kept when it goes and after the run.
     bool MarkDeviceOpened(std::string_view deviceId);
-    /// Forgets a media server or share that a search found and the user never entered. True when it went.
+    /// Forgets a media server or share that a search found, that the user never entered and that keeps no login.
+    /// True when it went.
     bool DeleteUnopenedDevice(std::string_view deviceId);
 
     DevicePtr GetDeviceWithDeviceID(std::string_view deviceId);

@@ -44,6 +44,10 @@ std::optional<size_t> CoveredLength(const ShareAddress& server, const ShareAddre
     return endsAtBoundary ? std::optional(root.size()) : std::nullopt;
 }
 
+/// A media server or share that a search found, that the user never entered and that keeps no login.
+constexpr std::string_view Unopened =
+    "DeviceType IN ('DLNA', 'SMB') AND Last_Sign_In_Time IS NULL AND Username IS NULL";
+
 }  // namespace
 
 void DataBaseManager::ManageDeviceTable() {
@@ -54,10 +58,9 @@ void DataBaseManager::ManageDeviceTable() {
     _sqLiteWrapper->ExecuteNoResultQuery(
         "UPDATE DeviceTable SET Dialect = NULL, Username = NULL, Password = NULL, Credential_Expired_Time = NULL "
         "WHERE Credential_Expired_Time <= unixepoch()");
-    // Media servers and shares that the searches found in the last run and the user never entered go with it:
-    // anyone on the network can announce them, and they are found again when they are still there.
-    _sqLiteWrapper->ExecuteNoResultQuery(
-        "DELETE FROM DeviceTable WHERE DeviceType IN ('DLNA', 'SMB') AND Last_Sign_In_Time IS NULL");
+    // Media servers and shares that the searches found in the last run and the user never entered, nor saved a login
+    // for, go with it: anyone on the network can announce them, and they are found again when they are still there.
+    _sqLiteWrapper->ExecuteNoResultQuery("DELETE FROM DeviceTable WHERE " + std::string(Unopened));
 }
 
 bool DataBaseManager::AddOrUpdateDevice(std::string_view deviceId, const OptionalText& name, std::string_view type,
@@ -120,8 +123,7 @@ bool DataBaseManager::MarkDeviceOpened(std::string_view deviceId) {
 
 bool DataBaseManager::DeleteUnopenedDevice(std::string_view deviceId) {
     return _sqLiteWrapper->Write([&](Transaction& transaction) {
-        transaction.Delete(DeviceTableName, "DeviceID",
-                           "DeviceID = ? AND DeviceType IN ('DLNA', 'SMB') AND Last_Sign_In_Time IS NULL", {deviceId});
+        transaction.Delete(DeviceTableName, "DeviceID", "DeviceID = ? AND " + std::string(Unopened), {deviceId});
     });
 }
 
