@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/enums/PlaybackEnums.h"
@@ -142,9 +143,10 @@ private:
     double _lastReportAt = -100;
     double _lateUntil = -100;  // After a silent link, reports that came that much late are still to be met, until then.
     double _lateBy = 0;
-    double _changedAt = -100;                      // When the room last paused, played on, jumped or changed its video.
-    std::int64_t _reportFrame = -1;                // The frame in which the last report came.
-    double _reopenedAt = -100;                     // When a player that ran out was last opened again.
+    double _changedAt = -100;        // When the room last paused, played on, jumped or changed its video.
+    std::int64_t _reportFrame = -1;  // The frame in which the last report came.
+    double _reopenedAt = -100;       // When a player that ran out was last opened again.
+    std::string _videoBefore;        // The room's video before the present one, which a guest's player no longer plays.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {
