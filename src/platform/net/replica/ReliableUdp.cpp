@@ -275,7 +275,10 @@ std::string ReliableUdp::AddressOf(int connection) const {
 
 std::uint32_t ReliableUdp::RoundTripOf(int connection) const {
     const ENetPeer* peer = _host ? _host->Find(connection) : nullptr;
-    return peer ? peer->roundTripTime : 0;
+    if (!peer) return 0;
+    // The mean takes in every answer, and an answer held back by a peer that stood still, or by a loss, is one of
+    // seconds that the mean keeps for a long while: the lowest mean of the last few seconds is the link's own.
+    return peer->lastRoundTripTime > 0 ? std::min(peer->roundTripTime, peer->lastRoundTripTime) : peer->roundTripTime;
 }
 
 void ReliableUdp::SetTimeout(std::uint32_t minimum, std::uint32_t maximum) {

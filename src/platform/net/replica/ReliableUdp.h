@@ -69,7 +69,7 @@ public:
     void Disconnect(int connection);
     /// The peer's address as "host:port".
     std::string AddressOf(int connection) const;
-    /// The mean round trip, in milliseconds.
+    /// The round trip, in milliseconds: the lower of its mean now and the lowest mean of the last few seconds.
     std::uint32_t RoundTripOf(int connection) const;
 
     /// Everything that arrived since the last call, in order, after sending what was queued.
