@@ -191,6 +191,22 @@ TEST_P(RoomEnds, ARoomWhoseServerHasGoneSaysWithinFiveSecondsThatItCannotBeEnter
     });
 }
 
+/// A user who goes home while a join is still under way, its server standing still, has given up on that room: no tip
+/// says that it cannot be entered.
+TEST_P(RoomEnds, AJoinThatTheUserGivesUpOnSaysNothingOfTheRoom) {
+    rig.Run([this](App& app) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        server.Program().Signal(SIGSTOP);
+        ClickRoom(app, "Film night");
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::OutRoom);
+        EXPECT_NE(TipsManager::Singleton()->ShownText(), platform::Translate("Tips Room Cannot Be Entered"_term));
+        server.Program().Signal(SIGCONT);
+    });
+}
+
 /// The room's server is killed while a guest watches: within 5 s the guest is home and told that the room has ended,
 /// not that its own network failed.
 TEST_P(RoomEnds, AGuestLearnsWithinFiveSecondsThatTheRoomHasEndedWhenItsServerIsKilled) {
