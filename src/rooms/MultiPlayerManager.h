@@ -303,6 +303,7 @@ private:
     std::string _nonce;
     bool _chainStarted = false;  // The sign-in chain runs once a process, unless the platform fails.
     bool _renewing = false;      // A re-sign-in is in flight; the heartbeat asks for no other.
+    bool _leavingRoom = false;   // The room client is being stopped because the user leaves: no failed join.
     platform::HttpClient _client{std::chrono::seconds(5)};
 };
 

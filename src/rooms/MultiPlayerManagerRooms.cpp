@@ -137,7 +137,9 @@ void MultiPlayerManager::ExitRoom() {
             [](const std::string&) { platform::console::Error("Yes"); },
             [](int) { platform::console::Error("Noooooo"); });
     }
+    _leavingRoom = true;
     StopRoomClient();
+    _leavingRoom = false;
     ResetStatus();
 }
 
@@ -168,7 +170,7 @@ void MultiPlayerManager::DisconnectRoom(bool reasonShown, bool serverGone) {
         SetEnterRoomStatus(PlayerEnterRoomStatus::Exiting);
         GoHome();
         if (!reasonShown) rooms::ShowTip(serverGone ? "Tips Room Ended"_term : "掉线了，请检查网络设置"_term);
-    } else if (_enterRoomStatus == PlayerEnterRoomStatus::Entering && !reasonShown) {
+    } else if (_enterRoomStatus == PlayerEnterRoomStatus::Entering && !reasonShown && !_leavingRoom) {
         // The state itself is reset by the client check; the user hears at once that this room is no way in.
         LogHelper::Info("The room {} cannot be entered", RoomID);
         rooms::ShowTip("Tips Room Cannot Be Entered"_term);

@@ -127,8 +127,8 @@ TEST_F(FriendsJourney, AFriendIsRemarkedReportedInvitedToARoomAndRemovedThroughT
     ASSERT_TRUE(bob.Shows("InviteMeAccept", 10s));
     bob.SavePicture(testing::TempDir() + "friends-journey-invited.png");
     ASSERT_TRUE(bob.Press("InviteMeAccept"));
-    ASSERT_TRUE(bob.Shows("LocalSpeakingButton"));
-    EXPECT_TRUE(Eventually([&] {
+    // A guest comes in to the room's film, so the room's report tells that he is in.
+    ASSERT_TRUE(Eventually([&] {
         const DeviceApiPeer::Json report = LastBody("POST", "/api/v1/room/sync");
         return report.contains("uids") && report["uids"].size() == 2;
     }));

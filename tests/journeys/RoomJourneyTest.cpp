@@ -333,14 +333,17 @@ protected:
     }
 
     /// A guest goes into the room from its tile among the public rooms, which is titled with the room's name or, once
-    /// it plays, with its film's.
+    /// it plays, with its film's. A guest comes in to the film, with no browser over it, so the room's report is what
+    /// tells that the guest is in.
     void Enter(const Member& guest, const std::string& title = {}) const {
         ASSERT_TRUE(guest.Shows("ChannelPubRooms", 90s));
         ASSERT_TRUE(guest.Press("ChannelPubRooms"));
+        const std::size_t members = std::max<std::size_t>(LastReport().value("uids", Json::array()).size(), 1);
         const std::string tile = title.empty() ? roomName : title;
         ASSERT_TRUE(Eventually(
             [&] { return guest.Ask("enterFolder", {"folder", tile}).dump().find("True") != std::string::npos; }, 60s));
-        ASSERT_TRUE(guest.Shows("LocalSpeakingButton"));
+        ASSERT_TRUE(Eventually([&] { return LastReport().value("uids", Json::array()).size() > members; }, 60s));
+        ASSERT_FALSE(guest.Shows("LocalSpeakingButton", 1s)) << "the browser covers the film";
     }
 
     /// The owner opens YouTube and waits until its first tile, top left, shows the first video, as the automation

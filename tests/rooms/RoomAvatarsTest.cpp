@@ -23,6 +23,7 @@
 #include "rooms/player/PlayerScript.h"
 #include "rooms/room/RoomMessages.h"
 #include "rooms/voice/VoiceComms.h"
+#include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
 #include "shell/widgets/SpriteButton.h"
 #include "support/AppRig.h"
@@ -202,6 +203,11 @@ TEST_F(RoomAvatars, AGuestSeesTheOwnerWhereTheySitAndHearsThemUntilMutingThem) {
         // keeps to real time: half a second for what was on its way, then a second and a half in which fifty packets
         // a second would have come.
         app.Input().head.rotation = Quaternion(1, 0, 0, 0);
+        // A guest comes in to the film: the panel is in the browser, which the play panel's browse button opens.
+        const InterfaceAnimation& interface = *InterfaceAnimation::Singleton();
+        if (!interface.IsPlayUIShow()) app.ClickBeside();
+        if (!interface.IsInterfaceDirShow()) app.Click("DirButton");
+        ASSERT_TRUE(app.Until([] { return App::Shows("LocalSpeakingButton"); }));
         app.Click("LocalSpeakingButton");
         ASSERT_TRUE(app.Until([] { return VoiceComms::Singleton()->IsMicMuted(); }));
         const auto realSeconds = [&app](double seconds) {

@@ -191,6 +191,22 @@ TEST_P(RoomEnds, ARoomWhoseServerHasGoneSaysWithinFiveSecondsThatItCannotBeEnter
     });
 }
 
+/// A user who goes home while a join is still under way, its server standing still, has given up on that room: no tip
+/// says that it cannot be entered.
+TEST_P(RoomEnds, AJoinThatTheUserGivesUpOnSaysNothingOfTheRoom) {
+    rig.Run([this](App& app) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        server.Program().Signal(SIGSTOP);
+        ClickRoom(app, "Film night");
+        const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::Entering);
+        InterfaceAnimation::Singleton()->BackToHome(false);
+        EXPECT_EQ(rooms.EnterRoomStatus(), PlayerEnterRoomStatus::OutRoom);
+        EXPECT_NE(TipsManager::Singleton()->ShownText(), platform::Translate("Tips Room Cannot Be Entered"_term));
+        server.Program().Signal(SIGCONT);
+    });
+}
+
 /// The room's server is killed while a guest watches: within 5 s the guest is home and told that the room has ended,
 /// not that its own network failed.
 TEST_P(RoomEnds, AGuestLearnsWithinFiveSecondsThatTheRoomHasEndedWhenItsServerIsKilled) {
@@ -214,6 +230,47 @@ TEST_P(RoomEnds, AGuestLearnsWithinFiveSecondsThatTheRoomHasEndedWhenItsServerIs
         EXPECT_LT(std::chrono::duration<double>(Clock::now() - killed).count(), 5);
         ASSERT_TRUE(app.Until([] { return ScreenFadeScript::Singleton()->Alpha() == 0; }));
         app.SavePicture(Shot("ended"));
+    });
+}
+
+/// Waits until the room's film plays here, as a guest who has just come in sees it.
+void UntilTheFilmPlays(App& app) {
+    const MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+    ASSERT_TRUE(app.Until([&] { return rooms.IsInRoom(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(app.Until(
+        [] {
+            const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+            return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == "v0" &&
+                   player.CurrentState() == VideoplayerState::PLAYING && player.Width() > 0;
+        },
+        std::chrono::seconds(60)));
+    ASSERT_TRUE(app.Until([] { return ScreenFadeScript::Singleton()->Alpha() == 0; }));
+}
+
+/// A guest who comes into a room that plays a film sees the film, with the play panel and no list over it. Opened by
+/// hand, YouTube's list is there to look at, and a click on one of its films says why it does not play.
+TEST_P(RoomEnds, AGuestSeesTheFilmAndATileOfAnotherSaysWhyItDoesNotPlay) {
+    StartOwner(SyncVideoInfo{"v0", "Video v0"});
+    rig.Run([this](App& app) {
+        ASSERT_TRUE(app.Until([&] { return marks.IsSet("owner in"); }, std::chrono::seconds(60)));
+        ASSERT_TRUE(app.Until([] { return JSPlugin::CurrentYouTubeLoginState() != YouTubeLoginState::NotInit; },
+                              std::chrono::seconds(40)));
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        ClickRoom(app, "Film night");
+        ASSERT_NO_FATAL_FAILURE(UntilTheFilmPlays(app));
+        const InterfaceAnimation& interface = *InterfaceAnimation::Singleton();
+        EXPECT_FALSE(interface.IsInterfaceDirShow());
+        app.SavePicture(Shot("guest-joined"));
+
+        // A click on the film brings its panel, whose browse button opens the list.
+        if (!interface.IsPlayUIShow()) app.ClickBeside();
+        app.Click("DirButton");
+        ASSERT_TRUE(app.Until([&] { return interface.IsInterfaceDirShow(); }));
+        ClickTile(app, "Video v1");
+        const auto told = UntilTip(app, "没有权限更换视频"_term, Clock::now());
+        EXPECT_TRUE(told) << TipsManager::Singleton()->ShownText();
+        app.SavePicture(Shot("guest-picks"));
+        EXPECT_EQ(VideoPlayerCtrl::Singleton()->CurrentMediaFileInfo()->PathOrUrl, "v0");
     });
 }
 

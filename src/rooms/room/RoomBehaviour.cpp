@@ -309,9 +309,12 @@ void RoomBehaviour::OpenRoomVideo(bool asEntering) {
 
 void RoomBehaviour::ShowPanelUI() {
     auto* interface = InterfaceAnimation::Singleton();
-    if (!interface) return;
+    auto* rooms = MultiPlayerManager::Singleton();
+    if (!interface || !rooms) return;
     interface->SetIsPlayUIShow(true);
-    if (!interface->IsInterfaceDirShow()) interface->ShowOrHideDirInPlay();
+    // The browser is for whoever picks the room's films; a guest who may not is shown the film, not a list over it.
+    const bool picksFilms = rooms->IsOwner || rooms->AnyoneMayChangeVideo;
+    if (picksFilms && !interface->IsInterfaceDirShow()) interface->ShowOrHideDirInPlay();
 }
 
 void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVideoInfo& now) {

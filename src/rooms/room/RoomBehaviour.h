@@ -72,7 +72,7 @@ public:
     void CmdSetVideoPlayPause(platform::net::NetworkConnection& sender, std::int32_t state);
     void CmdSetVideoPlaybackSpeed(platform::net::NetworkConnection& sender, std::int32_t speedIndex);
 
-    /// Shows the play panel, and the browser over it.
+    /// Shows the play panel, and the browser over it to a member who may pick the room's films.
     static void ShowPanelUI();
 
 private:
