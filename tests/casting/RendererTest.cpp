@@ -440,6 +440,12 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
     Process trap(network.InHeadset(Quoted({"python3", CAST_PEERS "/control_point.py", "trap", "9999"})));
     Process lure(network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "lure", "8634", ""})));
     const std::string neighbour = "http://" + network.SenderAddress() + ":8634";
+    const TempFolder hls;
+    Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -t 30 -pix_fmt yuv420p -f hls -hls_time 4 -hls_list_size 0",
+           hls / "list.m3u8");
+    Process phone(network.InSender(Quoted(
+        {"python3", CAST_PEERS "/control_point.py", "serve", hls.Path().string(), "8635", network.SenderAddress()})));
+    const std::string list = "http://" + network.SenderAddress() + ":8635/list.m3u8";
     std::vector<std::pair<std::string, std::string>> casts{
         {neighbour + "/moved?to=http://127.0.0.1:9999/film.mp4", "/moved"},
         {neighbour + "/moved?to=http://[::1]:9999/film.mp4", "/moved"},
@@ -477,13 +483,15 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
             })) << cast;
             EXPECT_EQ(trap.Output(), "listening\n") << cast;
         }
-        // The phone's own film, cast right after, plays from the phone.
-        EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + fixture.film}),
-                  nlohmann::json::object());
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        app.Step(30);
+        // The phone's own film, cast right after, plays from the phone, and so does its HLS list.
+        for (const std::string& film : {fixture.film, list}) {
+            EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + film}),
+                      nlohmann::json::object());
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(app.Until([&] { return IsCastPlaying(film); })) << film;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << film;
+            app.Step(30);
+        }
         EXPECT_EQ(trap.Output(), "listening\n");
     });
 }

@@ -237,8 +237,8 @@ void Serve(int descriptor) {
 }  // namespace
 
 OutsideRelay& OutsideRelay::Instance() {
-    static OutsideRelay relay;
-    return relay;
+    static auto* relay = new OutsideRelay;  // Its threads may still relay while the process ends.
+    return *relay;
 }
 
 OutsideRelay::OutsideRelay() {

@@ -10,7 +10,8 @@
     control_point.py serve FILE PORT [ADDRESS [RATE [noranges]]]
                                                   serves one file over HTTP, on every address or on one, as a
                                                   phone does, at most RATE bytes a second if given (0: no limit),
-                                                  and whole to every request with noranges
+                                                  and whole to every request with noranges; a folder is served
+                                                  file by file
     control_point.py subscribe LOCATION SERVICE CALLBACK
                                                   asks for events at CALLBACK and prints the answer's status
     control_point.py trap PORT                    listens on PORT and prints a line for each connection
@@ -23,6 +24,7 @@ SERVICE is AVTransport, RenderingControl or ConnectionManager. Exit status 0 on 
 
 import http.server
 import json
+import os
 import socket
 import socketserver
 import sys
@@ -187,7 +189,12 @@ def serve(path, port, address="", rate=0, ranges=True):
             self.answer(with_body=True)
 
         def answer(self, with_body):
-            with open(path, "rb") as file:
+            # A folder is served file by file, as a phone serves an HLS list and its segments.
+            name = os.path.join(path, os.path.basename(self.path.partition("?")[0])) if os.path.isdir(path) else path
+            if not os.path.isfile(name):
+                self.send_error(404)
+                return
+            with open(name, "rb") as file:
                 data = file.read()
             start, end = 0, len(data) - 1
             asked = self.headers.get("Range", "")
@@ -199,7 +206,8 @@ def serve(path, port, address="", rate=0, ranges=True):
                 self.send_header("Content-Range", f"bytes {start}-{end}/{len(data)}")
             else:
                 self.send_response(200)
-            self.send_header("Content-Type", "video/mp4")
+            kinds = {".m3u8": "application/vnd.apple.mpegurl", ".ts": "video/MP2T"}
+            self.send_header("Content-Type", kinds.get(os.path.splitext(name)[1], "video/mp4"))
             if ranges:
                 self.send_header("Accept-Ranges", "bytes")
             self.send_header("Content-Length", str(end - start + 1))
