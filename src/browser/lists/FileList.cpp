@@ -101,8 +101,8 @@ void FileList::ShowInOrder(const BaseFileInfo& record, const ListOrder& order) {
         const BaseFileInfo& shown = *_records[slot];
         if (const int other = GroupOf(shown); other != group) return other < group;
         if (!compare) return true;
-        const int order = compare(shown, record);
-        return isDescending ? order >= 0 : order <= 0;
+        const int sign = compare(shown, record);
+        return isDescending ? sign >= 0 : sign <= 0;
     };
     const std::deque<Slot>& shown = ShownSlots();
     const auto at = std::ranges::partition_point(shown, comesBefore);

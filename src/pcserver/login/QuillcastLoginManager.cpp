@@ -96,6 +96,7 @@ void QuillcastLoginManager::ShowQuillcastLoginUI() {
     SetSureButtonStatus();
     SetInputField(InputFieldType::Host);
     _slots.host->SetText("");
+    if (std::exchange(_isNameTaken, false)) _slots.serverName->SetText("");
     // Typed again key by key, so that the field's own rules apply.
     for (const char c : PlayerPrefsSetting::GetQuilcastHostAddress()) OnVRKeyboardButtonDown(std::u16string(1, c));
     ShowLoadingImage(false);
@@ -203,8 +204,8 @@ void QuillcastLoginManager::LoginQuillcast(const std::string& typedHost, const s
         login,
         [self] {
             if (!self) return;
-            // The name was that PC's; the next PC added is named anew. A failed login keeps it for another try.
-            self->_slots.serverName->SetText("");
+            // The name was that PC's: the next PC added is named anew. A failed login keeps it for another try.
+            self->_isNameTaken = true;
             if (ChannelScrollViewManager::Singleton()->CurChannelType() == ChannelType::Quillcast) self->Cancel();
         },
         [self] {

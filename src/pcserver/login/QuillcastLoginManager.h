@@ -42,7 +42,8 @@ public:
 
     explicit QuillcastLoginManager(Slots slots) : _slots(std::move(slots)) {}
 
-    /// Opens the panel, with the host that was last confirmed typed in again.
+    /// Opens the panel, with the host that was last confirmed typed in again, and the name of the last try unless
+    /// that PC was saved.
     static void ShowQuilcastLoginUI();
     /// Closes the panel, if it is open. A login that runs goes on, and still enters the PC.
     static void HideIfShown();
@@ -89,6 +90,7 @@ private:
     Slots _slots;
     InputFieldType _curInputFieldType = InputFieldType::Host;
     bool _isLoading = false;
+    bool _isNameTaken = false;  // The name typed went to a PC that was saved.
     Handle _loginCoroutine2;
 };
 
