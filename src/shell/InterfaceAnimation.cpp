@@ -35,6 +35,7 @@ namespace RidizuZO {
 namespace {
 
 constexpr double AutoHideSeconds = 5;
+constexpr double FadeOutSeconds = 0.4;
 constexpr float HomeEyeScale = 1.8f;
 constexpr float KeyboardHideSeconds = 0.2f;
 
@@ -50,10 +51,20 @@ Vector3 HeadAngles() {
     return MainProcedure::Singleton()->centerEyeAnchor->EulerAngles();
 }
 
-/// A look at any canvas counts as asking for the panel again.
-bool HasBeenIgnored(double& wantedAt) {
+/// Whether a panel that has been ignored for long has faded out, and is to go. A look at any canvas counts as asking
+/// for the panel again. It fades before it goes, so that a press that comes as it hides itself, aimed while it showed,
+/// still reaches what it is on; and the pointer on it brings it back whole.
+bool HasFadedOut(SceneObject& panel, double& wantedAt) {
     if (Input().IsGazeOnCanvas()) wantedAt = Clock::Now();
-    return Clock::Now() - wantedAt > AutoHideSeconds;
+    const double fading = Clock::Now() - wantedAt - AutoHideSeconds;
+    CanvasGroup& group = GroupOf(panel);
+    if (fading > FadeOutSeconds) return true;
+    if (fading > 0) {
+        group.SetAlpha(static_cast<float>(1 - fading / FadeOutSeconds));
+    } else if (group.Alpha() != 1) {
+        group.SetAlpha(1);
+    }
+    return false;
 }
 
 void MoveBar(SceneObject& bar, SceneObject& parent, layout::BarPlace place) {
@@ -82,9 +93,9 @@ void InterfaceAnimation::Start() {
 }
 
 void InterfaceAnimation::Update() {
-    if (!_isInHomeInterface && _isPlayUIShow && !CannotHideUI && HasBeenIgnored(_playUIWantedAt))
+    if (!_isInHomeInterface && _isPlayUIShow && !CannotHideUI && HasFadedOut(*_playRoot, _playUIWantedAt))
         SetIsPlayUIShow(false);
-    if (PlayerAPIManager::IsPlaying() && _isPlayerAPIUIShow && HasBeenIgnored(_playerAPIUIWantedAt)) {
+    if (PlayerAPIManager::IsPlaying() && _isPlayerAPIUIShow && HasFadedOut(*_playerAPIRoot, _playerAPIUIWantedAt)) {
         SetIsPlayerAPIUIShow(false);
     }
 }
@@ -200,6 +211,7 @@ void InterfaceAnimation::SetIsPlayUIShow(bool show) {
     }
     _isPlayUIShow = show;
     ResetInterface();
+    GroupOf(*_playRoot).SetAlpha(1);
     _playRoot->SetActive(show);
     SetManipulatorRootBlocksRaycasts(show);
     ActionManager::OnSettingPanelShow.Raise(SettingPanelType::None);
@@ -211,6 +223,7 @@ void InterfaceAnimation::SetIsPlayerAPIUIShow(bool show) {
         _playerAPIUIWantedAt = Clock::Now();
         SetManipulatorRootBlocksRaycasts(true);
     }
+    GroupOf(*_playerAPIRoot).SetAlpha(1);
     _playerAPIRoot->SetActive(show);
     ZorvixEventTrackManager::UploadEventWithoutValue(show ? "show_control_panel" : "hide_control_panel");
 }

@@ -102,6 +102,19 @@ TEST_F(InterfaceSwitch, ThePlayPanelHidesWhenIgnoredUnlessItIsHeld) {
     });
 }
 
+/// A press belongs to what the user aimed at while the panel showed: Home, clicked just as the panel hides itself
+/// after five seconds unwatched, goes home, and does not bring the panel back over the film.
+TEST_F(InterfaceSwitch, HomeClickedAsThePanelHidesItselfGoesHome) {
+    WhilePlaying([](App& app) {
+        const Vector3 home = App::PointOf(app.Find("HomeButton"));
+        app.PointAt({0, 10, 1});
+        app.Advance(5.02);
+        app.PointAt(home);
+        app.Click();
+        EXPECT_TRUE(app.Until([] { return Interface().IsInHomeInterface(); }));
+    });
+}
+
 TEST_F(InterfaceSwitch, HomeIsWholeWhateverWasUnderWay) {
     WhilePlaying([this](App& app) {
         Interface().ShowOrHideDirInPlay();
