@@ -56,6 +56,9 @@ public:
     static constexpr double LateReport = 1.5;
     /// Reports further apart than this mean a link that stood still; those sent meanwhile come late by as long.
     static constexpr double SilentLink = 2.5;
+    /// A server silent this long is not answering, and the member is told so until it answers again: the room's voices
+    /// and changes wait for it meanwhile.
+    static constexpr double SilentServer = 2;
 
     RoomBehaviour();
 
@@ -88,6 +91,8 @@ private:
     bool MayChangePlayback(const platform::net::NetworkConnection& sender) const;
     bool MayChangeSource(const platform::net::NetworkConnection& sender) const;
     void ReportPosition();
+    /// Tells the member while the room's server says nothing.
+    void ShowIfServerSilent();
     void FollowRoom();
     void OpenRoomVideo(bool asEntering);
     /// The guest is to be put where the room is, from the next position on: after a change of the room's, or, within a
