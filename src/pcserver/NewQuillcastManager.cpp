@@ -4,6 +4,7 @@
 #include "foundation/UIThread.h"
 #include "foundation/helpers/Paths.h"
 #include "library/DataBaseManager.h"
+#include "library/TableNames.h"
 #include "pcserver/PcBrowse.h"
 #include "pcserver/PcServerRecords.h"
 #include "pcserver/api/PcServerApi.h"
@@ -54,6 +55,22 @@ void NewQuillcastManager::DoDetectDevice(const std::string& ip, std::function<vo
         const auto& then = PcServerApi::IsPcServer(ip) ? onSuccess : onFailure;
         if (then) then();
     });
+}
+
+void NewQuillcastManager::DetectSavedDevices() {
+    DataBaseManager& library = *DataBaseManager::Singleton();
+    for (const std::string_view type :
+         {DeviceTable::DeviceType_Quillcast, DeviceTable::DeviceType_Quillcast_User_Customized}) {
+        for (const RecordPtr& record : library.GetDevicesByType(type)) {
+            const auto device = RecordCast<QuillcastDeviceInfo>(record);
+            if (!device) continue;
+            const std::string id = device->PathOrUrl;
+            DoDetectDevice(
+                device->ip.value_or(""),
+                [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, DeviceTable::Status_Online); },
+                [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, DeviceTable::Status_Offline); });
+        }
+    }
 }
 
 Job<PcListing> NewQuillcastManager::Browse(RecordPtr info, std::optional<std::string> pageToken) {

@@ -32,6 +32,9 @@ public:
     /// Calls one of the two, either of which may be empty, on a thread of the pool; at once on this thread for an
     /// address that cannot be asked.
     static void DoDetectDevice(const std::string& ip, std::function<void()> onSuccess, std::function<void()> onFailure);
+    /// Asks every saved PC whether it answers, and writes the answer into its row, which comes back to the lists as
+    /// a change. Any thread.
+    static void DetectSavedDevices();
 
     /// Lists a `QuillcastDeviceInfo` or a `QuillcastNewDirectoryInfo`, from the page that `pageToken` names. The
     /// job fails when the PC does not answer, or takes more than 30 s, so that the view may ask again; a task that

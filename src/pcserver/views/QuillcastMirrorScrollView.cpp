@@ -23,23 +23,6 @@ using namespace DeviceTable;
 /// The maker that the PC program announces over DLNA.
 constexpr std::string_view PcProgramMaker = "ZORVIX STUDIO";
 
-/// Writes whether the PC answers into its row, which comes back to the list as a change. Any thread.
-void Detect(const RecordPtr& record) {
-    const auto device = RecordCast<QuillcastDeviceInfo>(record);
-    if (!device) return;
-    const std::string id = device->PathOrUrl;
-    NewQuillcastManager::DoDetectDevice(
-        device->ip.value_or(""), [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, Status_Online); },
-        [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, Status_Offline); });
-}
-
-void DetectSaved() {
-    DataBaseManager& library = *DataBaseManager::Singleton();
-    for (const std::string_view type : {DeviceType_Quillcast, DeviceType_Quillcast_User_Customized}) {
-        for (const RecordPtr& device : library.GetDevicesByType(type)) Detect(device);
-    }
-}
-
 Job<> Refresh() {
     DataBaseManager& library = *DataBaseManager::Singleton();
     // A PC added by hand shows only once it has answered this time.
@@ -49,12 +32,12 @@ Job<> Refresh() {
     for (const RecordPtr& record : library.GetDevicesByType(DeviceType_DLNA)) {
         if (const auto server = RecordCast<DLNADeviceInfo>(record)) DLNAManager::DoDetectDevice(*server);
     }
-    DetectSaved();
+    NewQuillcastManager::DetectSavedDevices();
     co_await CM::NextStep();
 }
 
 Job<RecordList> GetDevicesWithStatusBackground(std::string status) {
-    DetectSaved();
+    NewQuillcastManager::DetectSavedDevices();
     co_await CM::NextStep();
     co_return DataBaseManager::Singleton()->GetDevicesWithStatus(status);
 }

@@ -75,24 +75,10 @@ void ReportVisit(const BaseFileInfo& device, const std::string& folder) {
     ZorvixEventTrackManager::UploadAccessServerEvent(type, device.PathOrUrl, category, folder);
 }
 
-/// A refresh takes every server off line: each saved PC is asked too, and comes back once it answers.
-void ProbeSavedPcs() {
-    DataBaseManager& library = *DataBaseManager::Singleton();
-    for (const std::string_view type : {DeviceType_Quillcast, DeviceType_Quillcast_User_Customized}) {
-        for (const RecordPtr& record : library.GetDevicesByType(type)) {
-            const auto pc = RecordCast<QuillcastDeviceInfo>(record);
-            if (!pc) continue;
-            const std::string id = pc->PathOrUrl;
-            NewQuillcastManager::DoDetectDevice(
-                pc->ip.value_or(""), [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, Status_Online); },
-                [id] { DataBaseManager::Singleton()->UpdateDeviceStatus(id, Status_Offline); });
-        }
-    }
-}
-
 Job<> ProbeSavedServersJob() {
     ProbeSavedServers();
-    ProbeSavedPcs();
+    // A refresh takes every server off line: each saved PC is asked too, and comes back once it answers.
+    NewQuillcastManager::DetectSavedDevices();
     co_return;
 }
 
