@@ -82,6 +82,12 @@ void Transaction::Delete(std::string_view table, std::string_view keyColumn, std
     }
 }
 
+void Transaction::Unreported(const std::function<void()>& statements) {
+    const size_t earlier = _changes.size();
+    statements();
+    _changes.resize(earlier);
+}
+
 SQLiteWrapper::SQLiteWrapper(std::filesystem::path file, std::chrono::milliseconds patience)
     : _file(std::move(file)), _patience(patience) {
     try {
