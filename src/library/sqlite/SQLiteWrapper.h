@@ -34,8 +34,10 @@ private:
     friend class SQLiteWrapper;
 
     Transaction(Connection& connection, bool notesChanges);
+    void NoteChanges();
 
     Connection& _connection;
+    bool _notesChanges = false;
     std::vector<UpdateInfo> _changes;
 };
 
