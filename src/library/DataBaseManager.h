@@ -158,6 +158,11 @@ public:
     void InsertListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
                        std::span<const PicturePtr> pictures, const RecordList& listing,
                        ListingCommit commit = ListingCommit::Now);
+    /// The same, for a listing that its folder view takes whole: the changes of its new rows and of its membership
+    /// rows are not reported, since the view already holds those records and no other list takes them. A row that was
+    /// stored before and is written again, as it changed, is reported, for the lists that show it.
+    void InsertShownListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
+                            std::span<const PicturePtr> pictures, const RecordList& listing);
     /// Stores at once the listings whose commit waits.
     void CommitListings();
     bool InsertVideoLocation(const VideoFileInfo& video);

@@ -2,6 +2,8 @@
 
 #include "library/DataBaseManager.h"
 
+#include <unordered_set>
+
 #include <fmt/ranges.h>
 
 #include "library/tables/RecordQueries.h"
@@ -33,6 +35,21 @@ void InsertLocation(Transaction& transaction, const BaseFileInfo& record) {
     const rows::RecordTable* table = ListedIn(record);
     if (!table) return;
     transaction.Run(InsertLocationsQuery(*table, 1), {record.PathOrUrl, record.Location});
+}
+
+/// The records whose rows are stored already, and those that are new.
+template <class Record>
+std::pair<std::vector<std::shared_ptr<Record>>, std::vector<std::shared_ptr<Record>>> SplitStored(
+    SQLiteWrapper& library, const rows::RecordTable& table, std::span<const std::shared_ptr<Record>> records) {
+    std::pair<std::vector<std::shared_ptr<Record>>, std::vector<std::shared_ptr<Record>>> split;
+    if (records.empty()) return split;
+    std::vector<std::string> urls;
+    for (const auto& record : records) urls.push_back(record->PathOrUrl);
+    std::unordered_set<std::string> stored;
+    for (const RecordPtr& record : rows::SelectByUrls(library, table, urls)) stored.insert(record->PathOrUrl);
+    for (const auto& record : records)
+        (stored.contains(record->PathOrUrl) ? split.first : split.second).push_back(record);
+    return split;
 }
 
 /// The listings of many records, table by table and several to a statement.
@@ -231,6 +248,23 @@ void DataBaseManager::InsertListing(std::span<const DirectoryPtr> folders, std::
     } else {
         _sqLiteWrapper->Write(statements);
     }
+    NoteVideoSizes(videos);
+}
+
+void DataBaseManager::InsertShownListing(std::span<const DirectoryPtr> folders, std::span<const VideoPtr> videos,
+                                         std::span<const PicturePtr> pictures, const RecordList& listing) {
+    const auto [storedVideos, newVideos] = SplitStored(*_sqLiteWrapper, Videos(), videos);
+    const auto [storedPictures, newPictures] = SplitStored(*_sqLiteWrapper, Pictures(), pictures);
+    _sqLiteWrapper->Write([&](Transaction& transaction) {
+        rows::InsertRows<VideoFileInfo>(transaction, Videos(), storedVideos);
+        rows::InsertRows<PictureFileInfo>(transaction, Pictures(), storedPictures);
+        transaction.Unreported([&] {
+            rows::InsertRows(transaction, Directories(), folders);
+            rows::InsertRows<VideoFileInfo>(transaction, Videos(), newVideos);
+            rows::InsertRows<PictureFileInfo>(transaction, Pictures(), newPictures);
+            InsertLocations(transaction, listing);
+        });
+    });
     NoteVideoSizes(videos);
 }
 

@@ -517,7 +517,7 @@ void NetworkManager::DealNetworkFileToDB2(const RecordList& all, const std::vect
         if (changed) library.UpdateDirectory(*stored);
     }
     if (!fresh.empty() || !newVideos.empty() || !newPictures.empty() || !all.empty()) {
-        library.InsertListing(fresh, newVideos, newPictures, all);
+        library.InsertShownListing(fresh, newVideos, newPictures, all);
     }
 }
 

@@ -93,7 +93,8 @@ public:
     static void LoginErrorUIShow();
 
     /// Makes the library's rows at `folderPath` what the server listed there. The media rows that the browse found new
-    /// are written with the folder's listing, in one transaction. Any thread; runs its statements on the caller's.
+    /// are written with the folder's listing, in one transaction; the caller shows the listing whole, so the rows that
+    /// only echo it are not reported to the lists. Any thread; runs its statements on the caller's.
     static void DealNetworkFileToDB2(const RecordList& all, const std::vector<std::string>& videoUrls,
                                      const std::vector<std::string>& pictureUrls,
                                      const std::vector<DirectoryPtr>& folders, const std::string& folderPath,

@@ -74,7 +74,7 @@ void TakeShareListing(const ShareListing& listing, const std::string& location, 
                                              listing.folders, location, videoType, folderType, listing.newVideos,
                                              listing.newPictures);
     } else if (!listing.newVideos.empty() || !listing.newPictures.empty()) {
-        library.InsertListing({}, listing.newVideos, listing.newPictures, {});
+        library.InsertShownListing({}, listing.newVideos, listing.newPictures, {});
     }
     // A subtitle's row refers to its video's, so it follows.
     for (const auto& [subtitle, name] : listing.subtitles) {

@@ -1,6 +1,7 @@
 // The WebDAV listing: its multi-status reader and addresses, and whole listings against real servers, rclone with
 // Basic and lighttpd with Digest, both on loopback, into a real library.
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -273,6 +274,50 @@ TEST_P(WebDavListing, ASecondListingOfTheSameSizesWritesNoRowsAndAGoneFileLosesI
     List("dav/My Films");
     EXPECT_EQ(library->GetVideoMeta(Url("dav/My Films/a film.mp4"))->RcgTypeFileName, 42);
     EXPECT_FALSE(library->GetVideoMeta(Url("dav/My Films/long.mp4")));
+}
+
+// The folder view takes the listing whole, so the rows that only echo it would have it read all of them back.
+TEST_P(WebDavListing, ReportsOnlyTheRowsThatChangeWhatTheFolderViewWasHanded) {
+    std::mutex lock;
+    std::vector<std::string> reports;
+    library->RegisterUpdateHookCallback([&](const RidizuZO::UpdateInfo& change) {
+        namespace Names = RidizuZO::ConstValue;
+        if (!std::ranges::count(
+                std::array{Names::VideoTableName, Names::PictureTableName, Names::DirectoryTableName,
+                           Names::VideoLocationTable, Names::PictureLocationTable, Names::DirectoryLocationTable},
+                change.Table)) {
+            return;
+        }
+        const auto record =
+            change.Info ? change.Info : library->SelectInfoByRowID(change.DataBase, change.Table, change.rowID);
+        const std::lock_guard turn(lock);
+        reports.push_back(fmt::format("{} {} {}", change.Event, change.Table, record ? record->PathOrUrl : ""));
+    });
+    const auto take = [&] {
+        const std::lock_guard turn(lock);
+        return std::exchange(reports, {});
+    };
+    const std::string film = Url("dav/My Films/a film.mp4");
+
+    List("dav/My Films");
+    EXPECT_THAT(take(), testing::IsEmpty()) << "a first listing";
+    ASSERT_TRUE(library->GetVideoMeta(film));
+
+    // Another writer's change of a listed row reaches the lists.
+    library->UpdateMediaMeta(*library->GetVideoMeta(film), RidizuZO::DBMediaTableColumn::FavoriteTime, int64_t{7});
+    EXPECT_THAT(take(), ElementsAre("Update VideosDataTable " + film));
+
+    // A row that the server changed is written again, for the lists that show it as it was; a gone one is deleted.
+    const auto served =
+        peer->folder.Path() / (GetParam() == std::string("lighttpd") ? "root" : "") / "dav" / "My Films";
+    test::WriteFile(served / "a film.mp4", std::string(6000, 'v'));
+    std::filesystem::remove(served / "long.mp4");
+    List("dav/My Films");
+    const auto again = take();
+    EXPECT_THAT(again, testing::Contains("Insert VideosDataTable " + film));
+    EXPECT_THAT(again, testing::Contains("Delete VideosDataTable " + Url("dav/My Films/long.mp4")));
+    EXPECT_EQ(library->GetVideoMeta(film)->FileSize, 6000);
+    library->RegisterUpdateHookCallback({});
 }
 
 TEST_P(WebDavListing, AFolderWithOnlyItsOwnEntryListsNothing) {

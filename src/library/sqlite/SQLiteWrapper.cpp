@@ -48,8 +48,13 @@ RecordPtr MakeKeyHolder() {
 
 }  // namespace
 
-Transaction::Transaction(Connection& connection, bool notesChanges) : _connection(connection) {
-    if (!notesChanges) return;
+Transaction::Transaction(Connection& connection, bool notesChanges)
+    : _connection(connection), _notesChanges(notesChanges) {
+    NoteChanges();
+}
+
+void Transaction::NoteChanges() {
+    if (!_notesChanges) return;
     _connection.SetChangeHook([this](int action, const char* database, const char* table, int64_t rowId) {
         const auto event = static_cast<UpdateEventType>(action);
         _changes.push_back({.Info = event == UpdateEventType::Delete ? MakeKeyHolder() : nullptr,
@@ -80,6 +85,13 @@ void Transaction::Delete(std::string_view table, std::string_view keyColumn, std
     for (UpdateInfo& change : std::span(_changes).subspan(earlier)) {
         if (change.Table == table) change.Info->PathOrUrl = std::move(keys[change.rowID]);
     }
+}
+
+void Transaction::Unreported(const std::function<void()>& statements) {
+    // Without the hook, rather than noted and dropped: a listing of 10,000 films changes twice as many rows.
+    _connection.SetChangeHook({});
+    statements();
+    NoteChanges();
 }
 
 SQLiteWrapper::SQLiteWrapper(std::filesystem::path file, std::chrono::milliseconds patience)

@@ -26,12 +26,18 @@ public:
     void Delete(std::string_view table, std::string_view keyColumn, std::string_view condition,
                 const SqlValues& values);
 
+    /// Runs statements whose row changes are not reported: those of rows that the writer's own list already shows as
+    /// they are written. A change that another write makes to the same rows is reported as ever.
+    void Unreported(const std::function<void()>& statements);
+
 private:
     friend class SQLiteWrapper;
 
     Transaction(Connection& connection, bool notesChanges);
+    void NoteChanges();
 
     Connection& _connection;
+    bool _notesChanges = false;
     std::vector<UpdateInfo> _changes;
 };
 
