@@ -102,6 +102,8 @@ void InterfaceAnimation::Update() {
 
 void InterfaceAnimation::Load(RecordPtr info, bool needFade, bool isSpecifyScene, SceneModelNames scene,
                               Action onComplete) {
+    ++_loads;
+    _lastLoadFades = needFade;
     SetIsPlayUIShow(false);
     if (auto& player = *VideoPlayerCtrl::Singleton(); player.CurrentMediaFileInfo()) player.Stop();
 
@@ -148,7 +150,14 @@ void InterfaceAnimation::BackToHome(bool needFade) {
 Routine InterfaceAnimation::GoHome(bool needFade) {
     auto& scenes = *SceneManager::Singleton();
     if (scenes.ActiveScene() == SceneModelNames::Lobby) LogHelper::Warning("It seems scene already in Lobby");
+    const std::uint64_t loadsBefore = _loads;
     if (needFade) co_await ScreenFadeScript::Singleton()->FadeOut();
+    // A film opened meanwhile, as a cast that came just after one that failed, has the screen now.
+    if (_loads != loadsBefore) {
+        LogHelper::Info("InterfaceAnimation BackToHome gives way to a load");
+        if (!_lastLoadFades) StartRoutine(ScreenFadeScript::Singleton()->FadeIn());
+        co_return;
+    }
 
     if (scenes.CanChangeResolutionScale()) Headset::Current().Settings().eyeScale = HomeEyeScale;
     HelperScript::SetMaxFrameRate();

@@ -24,7 +24,7 @@ public:
     void Load(RecordPtr info, bool needFade = true, bool isSpecifyScene = false,
               SceneModelNames scene = SceneModelNames::CinemaSceneModel_3Cam, Action onComplete = {});
 
-    /// In a room this only asks whether to leave it.
+    /// In a room this only asks whether to leave it. A `Load` that comes while the way home fades out stops it there.
     void BackToHome(bool needFade = true);
 
     bool IsInHomeInterface() const { return _isInHomeInterface; }
@@ -123,6 +123,9 @@ private:
     bool _isPlayerAPIUIShow = false;
     double _playUIWantedAt = 0;
     double _playerAPIUIWantedAt = 0;
+    /// Counts the calls of `Load`, so that the way home can tell whether one came while it faded.
+    std::uint64_t _loads = 0;
+    bool _lastLoadFades = false;
 };
 
 }  // namespace RidizuZO

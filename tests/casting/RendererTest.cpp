@@ -11,6 +11,7 @@
 #include "pcserver/cast/MediaRenderer.h"
 #include "platform/native/dlna/UpnpStack.h"
 #include "platform/net/PeerAddress.h"
+#include "playback/environment/ScreenFadeScript.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shares/dlna/DLNAManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -424,6 +425,45 @@ TEST(Casting, ACastThatCannotPlayIsReportedToTheControlPoint) {
         const nlohmann::json playing = status();
         EXPECT_EQ(playing["CurrentTransportState"], "PLAYING");
         EXPECT_EQ(playing["CurrentTransportStatus"], "OK");
+    });
+}
+
+/// A phone that casts again while the headset is on its way home from a cast that it could not play: the second
+/// film, accepted, plays and stays in the play interface.
+TEST(Casting, AFilmCastWhileTheHeadsetGoesHomeFromAFailedCastPlays) {
+    Fixture fixture;
+    const CastNetwork& network = fixture.network;
+    if (!network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(network.EnterHeadset());
+    const std::string nowhere = "http://" + network.SenderAddress() + ":8639/film.mp4";  // Nothing listens there.
+
+    AppRig rig;
+    rig.beforeStart = [] {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
+        PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
+        PlayerPrefsSetting::SetDlnaCastDeviceName("Den");
+    };
+    rig.Run([&](App& app) {
+        const auto& shell = *InterfaceAnimation::Singleton();
+        const std::string location = Trim(ControlPoint(app, network, {"find", "Den"}));
+        ASSERT_FALSE(location.empty());
+        Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + nowhere});
+        ASSERT_TRUE(app.Until([&] { return !shell.IsInHomeInterface() && ScreenFadeScript::Singleton()->Alpha() > 0; }))
+            << "The failed cast did not start for home";
+
+        // The renderer answers from its own thread, so the headset runs no frame while the phone casts again.
+        Process again(network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "call", location,
+                                               "AVTransport", "SetAVTransportURI", "CurrentURI=" + fixture.film})));
+        ASSERT_EQ(again.Wait(), 0) << again.Errors();
+        EXPECT_EQ(nlohmann::json::parse(again.Output(), nullptr, false), nlohmann::json::object());
+        app.Advance(1);
+        ASSERT_FALSE(shell.IsInHomeInterface());
+        ASSERT_TRUE(app.Until([&] { return IsCastPlaying(fixture.film); }));
+        ASSERT_TRUE(app.Until([] { return Player().CurrentPosition() > 2; }));
+        EXPECT_TRUE(IsCastPlaying(fixture.film));
+        EXPECT_FALSE(shell.IsInHomeInterface());
+        EXPECT_EQ(ScreenFadeScript::Singleton()->Alpha(), 0);
+        EXPECT_EQ(Call(app, network, location, "AVTransport", "GetTransportInfo")["CurrentTransportState"], "PLAYING");
     });
 }
 

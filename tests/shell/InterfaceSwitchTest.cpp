@@ -6,6 +6,7 @@
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/layout/RectTransform.h"
 #include "playback/environment/SceneManager.h"
+#include "playback/environment/ScreenFadeScript.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "rooms/MultiPlayerManager.h"
 #include "shell/InterfaceAnimation.h"
@@ -40,13 +41,17 @@ protected:
     }
 
     void Open(App& app) const {
+        BeginToOpen();
+        ASSERT_TRUE(app.Until(IsPlaying));
+        Interface().SetIsPlayUIShow(true);
+    }
+
+    void BeginToOpen(bool needFade = false) const {
         auto video = std::make_shared<LocalVideoFileInfo>();
         video->PathOrUrl = _clip;
         video->SetFileName(_clip.filename());
         video->UserSetType = 2;
-        Interface().Load(video, false);
-        ASSERT_TRUE(app.Until(IsPlaying));
-        Interface().SetIsPlayUIShow(true);
+        Interface().Load(video, needFade);
     }
 
     AppRig rig;
@@ -131,6 +136,35 @@ TEST_F(InterfaceSwitch, HomeIsWholeWhateverWasUnderWay) {
         EXPECT_EQ(browser.Require<CanvasGroup>().Alpha(), 1);
         Open(app);
         EXPECT_TRUE(App::Shows("PlayRoot"));
+    });
+}
+
+/// A cast, or a tile clicked, while the screen darkens on the way home: the way home gives way to it.
+TEST_F(InterfaceSwitch, AFilmOpenedWhileTheWayHomeFadesPlaysOnInThePlayInterface) {
+    WhilePlaying([this](App& app) {
+        for (const bool needFade : {false, true}) {
+            Interface().BackToHome(true);
+            app.Advance(0.2);
+            ASSERT_GT(ScreenFadeScript::Singleton()->Alpha(), 0) << needFade;
+            BeginToOpen(needFade);
+            app.Advance(1);
+            ASSERT_FALSE(Interface().IsInHomeInterface()) << needFade;
+            EXPECT_TRUE(app.Until(IsPlaying)) << needFade;
+            app.Advance(2);
+            EXPECT_TRUE(IsPlaying()) << needFade;
+            EXPECT_FALSE(Interface().IsInHomeInterface()) << needFade;
+            EXPECT_TRUE(App::Shows("TextureMesh")) << needFade;
+            EXPECT_FALSE(App::Shows("HomeModel")) << needFade;
+            EXPECT_TRUE(App::Shows("CinemaScene")) << needFade;
+            EXPECT_EQ(ScreenFadeScript::Singleton()->Alpha(), 0) << needFade;
+        }
+        // A film opened before the way home began is still left behind.
+        BeginToOpen();
+        Interface().BackToHome(true);
+        app.Advance(1);
+        EXPECT_TRUE(Interface().IsInHomeInterface());
+        EXPECT_FALSE(VideoPlayerCtrl::Singleton()->CurrentMediaFileInfo());
+        EXPECT_EQ(SceneManager::Singleton()->ActiveScene(), SceneModelNames::Lobby);
     });
 }
 
