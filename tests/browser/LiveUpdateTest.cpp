@@ -138,15 +138,15 @@ TEST(LiveUpdates, ATileClickedWhileItsListChangesOpensWhatWasPressed) {
         app.Advance(1);
         EXPECT_FALSE(player.CurrentMediaFileInfo()) << "the click has gone with its record";
 
-        // While the trigger is down, a burst of rows comes and the tile before goes, so that the pressed tile moves
-        // away from under the pointer and another takes its place.
+        // While the trigger is down, a burst of rows comes, which sort before it by name, and the tile before goes, so
+        // that the pressed tile moves away from under the pointer and another takes its place.
         app.PointAt(Tile(app, "m").Object());
         app.Hold();
         auto writer = std::async(std::launch::async, WriteBurst, 2000);
         Library().DeleteVideo((rig.Storage() / "a.mp4").string());
         ASSERT_TRUE(app.Until([&] {
             return writer.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
-                   !Lists().HasPendingChanges() && NamesOn().size() > 2 && NamesOn().front() == "m";
+                   !Lists().HasPendingChanges() && NamesOn().size() > 2 && NamesOn().front() != "m";
         })) << testing::PrintToString(NamesOn());
         writer.get();
         app.Release();
