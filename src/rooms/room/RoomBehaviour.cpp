@@ -17,7 +17,6 @@
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/room/ZorvixNetworkManager.h"
 #include "shell/InterfaceAnimation.h"
-#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 
@@ -113,9 +112,6 @@ void RoomBehaviour::OnStartClient() {
     _positionKnown = true;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
-    _lastReportAt = _positionReceivedAt;
-    _reports = {{_currentPos - _positionReceivedAt * RoomSpeed(), _positionReceivedAt}};
-    _reportsOfPlay = CurrentState() == VideoplayerState::PLAYING;
     if (auto* player = VideoPlayerCtrl::Singleton(); player && !rooms->CanChangeVideoPlay()) {
         player->StartingPoint = [self = Ref<RoomBehaviour>(*this)](const MediaFileInfo& media) {
             return self ? self->StartOf(media) : std::nullopt;
@@ -181,105 +177,24 @@ bool RoomBehaviour::PlayFromCue(VideoPlayerCtrl& player, VideoplayerState state)
     return false;
 }
 
-void RoomBehaviour::Settle(bool changed) {
+void RoomBehaviour::Settle() {
     _settling = true;
     _alignSeeks = 0;
     _lastSeek.reset();
-    if (changed) _changedAt = platform::Clock::Now();
-}
-
-void RoomBehaviour::ForgetReports() {
-    const double now = platform::Clock::Now();
-    _lastReportAt = now;
-    // A paused room rests where it last said, whenever that came.
-    if (CurrentState() != VideoplayerState::PLAYING) {
-        _reports = {{_currentPos - now * RoomSpeed(), now}};
-        _reportsOfPlay = false;
-        _positionPending = _positionKnown;
-        return;
-    }
-    // A report that came with the change, in the same frame, is of the room as it is now.
-    if (_reportFrame == platform::Clock::FrameCount()) {
-        _reports = {{_currentPos - _positionReceivedAt * RoomSpeed(), _positionReceivedAt}};
-        _reportsOfPlay = true;
-        return;
-    }
-    _reports.clear();
-    _reportsOfPlay = true;
-    _positionPending = false;
-}
-
-double RoomBehaviour::RoomSpeed() const {
-    return ConstValue::VideoPlaybackSpeedDic.at(
-        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, CurrentPlaybackSpeedIndex())), 0,
-                                ConstValue::VideoPlaybackSpeedDic.size() - 1));
-}
-
-double RoomBehaviour::LinkDelay() const {
-    // The report took the owner's way to the server and then ours; the owner's is taken to be like ours.
-    const auto* identity = Identity();
-    if (auto* client = identity ? identity->Client() : nullptr; client && client->Connection()) {
-        return std::min(MaxLinkDelay, client->Transport().RoundTripOf(client->Connection()->connectionId()) / 1000.0);
-    }
-    return 0;
 }
 
 double RoomBehaviour::RoomPositionNow() const {
     if (CurrentState() != VideoplayerState::PLAYING) return _currentPos;
-    const double speed = RoomSpeed();
-    const double now = platform::Clock::Now();
-    if (_reports.empty()) return _currentPos + (now - _positionReceivedAt + LinkDelay()) * speed;
-    double origin = _reports.front().origin;
-    for (const Report& report : _reports) origin = std::max(origin, report.origin);
-    return origin + (now + LinkDelay()) * speed;
-}
-
-bool RoomBehaviour::TakeReport(double position) {
-    const double now = platform::Clock::Now();
-    const double speed = RoomSpeed();
-    const bool playing = CurrentState() == VideoplayerState::PLAYING;
-    const double since = now - _lastReportAt;
-    _lastReportAt = now;
-    if (!playing) {
-        _reports = {{position - now * speed, now}};
-        _reportsOfPlay = false;
-        return true;
+    const double speed = ConstValue::VideoPlaybackSpeedDic.at(
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, CurrentPlaybackSpeedIndex())), 0,
+                                ConstValue::VideoPlaybackSpeedDic.size() - 1));
+    // The report took the owner's way to the server and then ours; the owner's is taken to be like ours.
+    double delay = 0;
+    const auto* identity = Identity();
+    if (auto* client = identity ? identity->Client() : nullptr; client && client->Connection()) {
+        delay = std::min(MaxLinkDelay, client->Transport().RoundTripOf(client->Connection()->connectionId()) / 1000.0);
     }
-    // Those of a pause tell nothing of the play that follows it.
-    if (!_reportsOfPlay) _reports.clear();
-    _reportsOfPlay = true;
-    // Reports a second apart that stopped for a while: those sent meanwhile are on their way, as late as the silence.
-    if (since > SilentLink && !_reports.empty()) {
-        _lateBy = since;
-        _lateUntil = now + since;
-    }
-    const double origin = position - now * speed;
-    const bool lateOnes = now < _lateUntil;
-    // While those sent in a silence come, what came before it holds.
-    if (!lateOnes) std::erase_if(_reports, [&](const Report& report) { return report.at < now - ReportLifetime; });
-    if (!_reports.empty()) {
-        double best = _reports.front().origin;
-        for (const Report& report : _reports) best = std::max(best, report.origin);
-        const double late = (best - origin) / speed;
-        if (late > 0 && late <= LateReport + (lateOnes ? _lateBy : 0)) {
-            LogHelper::Debug("MultiPlayer takes the report of {0:.3f} for one {1:.3f} s late", position, late);
-            // Once the best has gone by, a late one says best where the room is: an owner's player that fell behind.
-            if (!lateOnes) _reports.push_back({origin, now});
-            return false;
-        }
-        if (late > 0) _reports.clear();  // The owner went back.
-    }
-    double before = -1e300;
-    for (const Report& report : _reports) before = std::max(before, report.origin);
-    _reports.push_back({origin, now});
-    // A guest put where a late report said goes where this one says, while the change is fresh.
-    if (before > -1e300 && origin - before > AlignThreshold * speed && !_settling &&
-        now - _changedAt < 2 * ReportLifetime) {
-        LogHelper::Info("MultiPlayer hears that the room is {0:.3f} s further on than it was put",
-                        (origin - before) / speed);
-        Settle(false);
-    }
-    return true;
+    return _currentPos + (platform::Clock::Now() - _positionReceivedAt + delay) * speed;
 }
 
 void RoomBehaviour::OpenRoomVideo(bool asEntering) {
@@ -326,8 +241,6 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
     // at its beginning, as the owner's does.
     _positionKnown = false;
     _positionPending = false;
-    _reports.clear();
-    _videoBefore = before.videoUrl == now.videoUrl ? std::string() : before.videoUrl;
     OpenRoomVideo(false);
     Settle();
 }
@@ -335,11 +248,9 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
 void RoomBehaviour::OnCurrentPosChanged(double, double now) {
     // The server's own start of a new video, before its owner has played any of it.
     if (!_positionKnown && now == 0) return;
-    if (!TakeReport(now)) return;
     _positionKnown = true;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
-    _reportFrame = platform::Clock::FrameCount();
 }
 
 void RoomBehaviour::OnCurrentVideoStateChanged(std::int32_t before, std::int32_t now) {
@@ -348,7 +259,6 @@ void RoomBehaviour::OnCurrentVideoStateChanged(std::int32_t before, std::int32_t
     console::Error(fmt::format("oldState:{}", static_cast<VideoplayerState>(before)));
     console::Error(fmt::format("newState:{}", static_cast<VideoplayerState>(now)));
     // Paused or playing on, the owner's player stands somewhere that the next report tells.
-    ForgetReports();
     Settle();
 }
 
@@ -357,7 +267,6 @@ void RoomBehaviour::OnPlaySpeedChanged(std::int32_t before, std::int32_t now) {
     if (!_entered || !rooms || rooms->IsOwner) return;
     console::Error(fmt::format("oldSpeed:{}", before));
     console::Error(fmt::format("newSpeed:{}", now));
-    ForgetReports();
     rooms->SetCurrentVideoPlaybackSpeed(now);
 }
 
@@ -366,21 +275,8 @@ void RoomBehaviour::Update() {
     const auto* rooms = MultiPlayerManager::Singleton();
     auto* player = VideoPlayerCtrl::Singleton();
     if (!rooms || !player) return;
-    ShowIfServerSilent();
     if (rooms->CanChangeVideoPlay()) return ReportPosition();
     if (_entered && !rooms->IsOwner) FollowRoom();
-}
-
-void RoomBehaviour::ShowIfServerSilent() {
-    const auto* identity = Identity();
-    auto* client = identity ? identity->Client() : nullptr;
-    if (!client || !client->Connection() || !_entered) return;
-    const double silence = client->Transport().SilenceOf(client->Connection()->connectionId()) / 1000.0;
-    auto* tips = TipsManager::Singleton();
-    // One toast after the other while it lasts; the one that shows when the server answers again fades as usual.
-    if (silence > SilentServer && tips) {
-        tips->ShowTipsWithNoKillSeq("Rooms Server Not Answering"_term, TipsManager::TipLevel::Warning);
-    }
 }
 
 void RoomBehaviour::ReportPosition() {
@@ -405,9 +301,6 @@ void RoomBehaviour::ReportPosition() {
             _reportedPos + (_reportedState == VideoplayerState::PLAYING ? (now - _reportedAt) * speed : 0);
         changed = state != _reportedState || std::abs(position - expected) > 0.5;
     }
-    // So is the first position of a video that has begun to play, which the guests wait for to be put where it is
-    // (0 is the server's own start of a video, and is taken for none).
-    if (reportable && _reportedPos < 0 && position > 0) changed = true;
     if (_timer < Interval && !changed) return;
     if (reportable) {
         SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
@@ -424,22 +317,11 @@ void RoomBehaviour::FollowRoom() {
     auto& player = *VideoPlayerCtrl::Singleton();
     const SyncVideoInfo& video = _videoInfo;
     const MediaPtr& media = player.CurrentMediaFileInfo();
-    const double now = platform::Clock::Now();
-    // The room went on to its next video while the one before was still opening, as when a guest comes in during a
-    // video's last seconds and the fade into the room outlasts them: the one before, opened last, is not played.
-    if (media && !video.videoUrl.empty() && media->PathOrUrl == _videoBefore && now - _reopenedAt > 3) {
-        LogHelper::Info("MultiPlayer opens {0}, which the room went on to while {1} opened", video.videoUrl,
-                        _videoBefore);
-        _reopenedAt = now;
-        _videoBefore.clear();
-        OpenRoomVideo(false);
-        Settle();
-        return;
-    }
     // Until the room's video is open and has loaded, what the room wants waits.
     if (!media || video.videoUrl.empty() || media->PathOrUrl != video.videoUrl) return;
     const VideoplayerState state = player.CurrentState();
     const VideoplayerState wanted = CurrentState();
+    const double now = platform::Clock::Now();
 
     // A player that ran out before the owner's, or whose owner started the video again, opens it again and follows.
     if ((state == VideoplayerState::READY || state == VideoplayerState::CLOSED) && _positionKnown &&
@@ -476,7 +358,8 @@ void RoomBehaviour::FollowRoom() {
     if (!_positionKnown || !_positionPending) return;
     _positionPending = false;
     const bool playing = wanted == VideoplayerState::PLAYING;
-    const double speed = RoomSpeed();
+    const double speed = ConstValue::VideoPlaybackSpeedDic.at(std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(0, speedIndex)), 0, ConstValue::VideoPlaybackSpeedDic.size() - 1));
     const double target = RoomPositionNow();
     const double position = player.CurrentPosition();
 

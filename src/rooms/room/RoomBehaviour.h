@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "foundation/enums/PlaybackEnums.h"
@@ -24,12 +23,6 @@ namespace RidizuZO {
 /// From then on the position is taken again only when it has drifted 5 s or more away. The owner reports its position
 /// once a second, and at once when its player pauses, plays on or jumps; only a position of the room's video is
 /// reported. Main thread only.
-///
-/// A report tells where the owner was when it sent it, and one that a link held back, to send it again after a loss or
-/// while the server stood still, tells of a moment further back than its arrival: where the room is now is taken from
-/// the report of the last few seconds that puts it furthest on. One that puts it further back only by as much as a
-/// report can be late is one of those; further back than that, the owner went back. A report that puts the room
-/// further on than the one that the guest was put by puts the guest there again.
 class RoomBehaviour final : public platform::net::NetworkBehaviour {
 public:
     static constexpr float Interval = 1;
@@ -45,20 +38,11 @@ public:
     static constexpr double SeekPatience = 10;
     /// The most by which a seek while playing aims ahead, and the most that the link's delay is taken to be.
     static constexpr double MaxSeekLead = 1.5;
-    static constexpr double MaxLinkDelay = 1;
+    static constexpr double MaxLinkDelay = 0.5;
     /// How far ahead of the room a guest's video opens, to be there before the room is; and how long a player that
     /// opened there is waited for to come to rest.
     static constexpr double CueLead = 1.5;
     static constexpr double CuePatience = 10;
-    /// How long a report speaks for the room's position, and how much later than the others a report may come and
-    /// still be taken for a late one: beyond that, the owner went back.
-    static constexpr double ReportLifetime = 5;
-    static constexpr double LateReport = 1.5;
-    /// Reports further apart than this mean a link that stood still; those sent meanwhile come late by as long.
-    static constexpr double SilentLink = 2.5;
-    /// A server silent this long is not answering, and the member is told so until it answers again: the room's voices
-    /// and changes wait for it meanwhile.
-    static constexpr double SilentServer = 2;
 
     RoomBehaviour();
 
@@ -91,22 +75,12 @@ private:
     bool MayChangePlayback(const platform::net::NetworkConnection& sender) const;
     bool MayChangeSource(const platform::net::NetworkConnection& sender) const;
     void ReportPosition();
-    /// Tells the member while the room's server says nothing.
-    void ShowIfServerSilent();
     void FollowRoom();
     void OpenRoomVideo(bool asEntering);
-    /// The guest is to be put where the room is, from the next position on: after a change of the room's, or, within a
-    /// while of one, once a report shows the room further on than the guest was put.
-    void Settle(bool changed = true);
-    /// The reports so far tell of what the room did before: its next ones tell where it is.
-    void ForgetReports();
-    /// Where the owner's player is now, as far as the reports and the link tell.
+    /// The guest is to be put where the room is, from the next position on.
+    void Settle();
+    /// Where the owner's player is now, as far as the last report and the link tell.
     double RoomPositionNow() const;
-    /// The room's speed, and the time that a report takes from the owner's player to this one.
-    double RoomSpeed() const;
-    double LinkDelay() const;
-    /// Takes a report in, unless it only came late; true when it says where the room is now.
-    bool TakeReport(double position);
     /// A guest's start of the room's video, as it opens: where the room is by the time the player is there.
     std::optional<VideoPlayerCtrl::StartPoint> StartOf(const MediaFileInfo& media);
     /// A player that opened paused at its cue plays on once the room is there. False while that is still to come.
@@ -139,19 +113,7 @@ private:
     bool _leadMeasured = false;
     std::optional<SeekMade> _lastSeek;  // A seek while playing whose landing is still to be measured.
     double _positionReceivedAt = 0;
-    struct Report {
-        double origin;  // The report's position less its arrival on the clock, at the room's speed: the larger, the
-        double at;      // sooner it came. And when it came.
-    };
-    std::vector<Report> _reports;  // Those of the present run of the room, the last few seconds of it.
-    bool _reportsOfPlay = false;   // They were taken while the room played.
-    double _lastReportAt = -100;
-    double _lateUntil = -100;  // After a silent link, reports that came that much late are still to be met, until then.
-    double _lateBy = 0;
-    double _changedAt = -100;        // When the room last paused, played on, jumped or changed its video.
-    std::int64_t _reportFrame = -1;  // The frame in which the last report came.
-    double _reopenedAt = -100;       // When a player that ran out was last opened again.
-    std::string _videoBefore;        // The room's video before the present one, which a guest's player no longer plays.
+    double _reopenedAt = -100;                     // When a player that ran out was last opened again.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {

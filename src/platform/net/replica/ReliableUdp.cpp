@@ -275,16 +275,7 @@ std::string ReliableUdp::AddressOf(int connection) const {
 
 std::uint32_t ReliableUdp::RoundTripOf(int connection) const {
     const ENetPeer* peer = _host ? _host->Find(connection) : nullptr;
-    if (!peer) return 0;
-    // The mean takes in every answer, and an answer held back by a peer that stood still, or by a loss, is one of
-    // seconds that the mean keeps for a long while: the lowest mean of the last few seconds is the link's own.
-    return peer->lastRoundTripTime > 0 ? std::min(peer->roundTripTime, peer->lastRoundTripTime) : peer->roundTripTime;
-}
-
-std::uint32_t ReliableUdp::SilenceOf(int connection) const {
-    const ENetPeer* peer = _host ? _host->Find(connection) : nullptr;
-    if (!peer || peer->lastReceiveTime == 0) return 0;
-    return ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime);
+    return peer ? peer->roundTripTime : 0;
 }
 
 void ReliableUdp::SetTimeout(std::uint32_t minimum, std::uint32_t maximum) {
