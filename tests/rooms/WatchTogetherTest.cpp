@@ -1,6 +1,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -759,6 +760,88 @@ TEST_F(WatchTogether, AGuestWhoseSeekIsSlowJudgesWhereItIsOnlyOnceItPlaysOnAfter
                                  median, worst);
         EXPECT_LT(median, 0.3);
         EXPECT_LT(worst, 0.5);
+    });
+}
+
+/// An owner whose film rolls on to its next video at the moment that the guest is let in, while the guest's way into
+/// the room still fades: as a guest who comes in during a video's last seconds meets it. The starts go to "start 0"
+/// and "start 1".
+[[noreturn]] void RunOwnerWhoRollsOnAsTheGuestComes(const std::string& address, const Steps& steps) {
+    OwnerSession session(address);
+    RoomBehaviour& room = session.Room();
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{3});
+    room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v0", "Video v0"});
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PLAYING));
+    double start = SteadyNow() + 0.4;
+    WriteStart(steps, 0, start);
+    double last = start;
+    bool rolled = false;
+    session.Frames(
+        [&] {
+            const double now = SteadyNow();
+            if (!rolled && steps.Reached("guest in")) {
+                rolled = true;
+                room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{"v1", "Video v1"});
+                start = now + 0.4;
+                WriteStart(steps, 1, start);
+                last = now;
+            }
+            if (now >= start && now - last >= 1) {
+                last = now;
+                room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, now - start);
+            }
+            return steps.Reached("guest done");
+        },
+        std::chrono::seconds(180));
+    _exit(0);
+}
+
+TEST_F(WatchTogether, AGuestLetInAsTheRoomRollsOnPlaysTheRoomsNextVideoAndNotTheOneBeforeFromItsStart) {
+    const auto clips = fixture.Folder() / "clips";
+    for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
+        Ffmpeg(fmt::format("-f lavfi -i testsrc2=s={}:r=25:d=60 -an -pix_fmt yuv420p -c:v libx264 -g 25 -preset "
+                           "ultrafast",
+                           size),
+               clips / file);
+    }
+    Ffmpeg("-f lavfi -i sine=f=440:d=60 -vn -c:a aac", clips / "audio.m4a");
+    owner = fork();
+    if (owner == 0) RunOwnerWhoRollsOnAsTheGuestComes(server.Address(), steps);
+
+    rig.Run([&](App& app) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("start 0"); }));
+        const double first = std::stod(ReadFile(shared / "start 0"));
+        ASSERT_TRUE(app.Until([&] { return SteadyNow() > first + 2; }));
+        ClickTile(app, "Video v0");
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
+        steps.Mark("guest in");
+        // The guest's frames come as slowly as on a busy machine while it fades into the room, so that the room's next
+        // video comes before the fade is over.
+        ASSERT_TRUE(app.Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return steps.Reached("start 1") && SteadyNow() > std::stod(ReadFile(shared / "start 1")) + 1;
+            },
+            std::chrono::seconds(30)));
+        const double start = std::stod(ReadFile(shared / "start 1"));
+
+        // The guest plays what the room plays, where the room is.
+        const auto playsTheRoomsVideo = [&] {
+            const MediaPtr& media = Player().CurrentMediaFileInfo();
+            return media && media->PathOrUrl == "v1" && Player().CurrentState() == VideoplayerState::PLAYING &&
+                   Player().Width() > 0 && std::abs(Player().CurrentPosition() - (SteadyNow() - start)) < 0.3;
+        };
+        EXPECT_TRUE(app.Until(playsTheRoomsVideo, std::chrono::seconds(30)))
+            << "the guest plays " << (Player().CurrentMediaFileInfo() ? Player().CurrentMediaFileInfo()->PathOrUrl : "")
+            << " at " << Player().CurrentPosition() << ", the room v1 at " << SteadyNow() - start;
+        // And goes on with it.
+        (void)app.Until([&] { return SteadyNow() > start + 8; }, std::chrono::seconds(20));
+        EXPECT_TRUE(playsTheRoomsVideo())
+            << "the guest plays " << (Player().CurrentMediaFileInfo() ? Player().CurrentMediaFileInfo()->PathOrUrl : "")
+            << " at " << Player().CurrentPosition() << ", " << fmt::format("{}", Player().CurrentState())
+            << ", the room v1 at " << SteadyNow() - start;
+        steps.Mark("guest done");
     });
 }
 

@@ -241,6 +241,7 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
     // at its beginning, as the owner's does.
     _positionKnown = false;
     _positionPending = false;
+    _videoBefore = before.videoUrl == now.videoUrl ? std::string() : before.videoUrl;
     OpenRoomVideo(false);
     Settle();
 }
@@ -317,11 +318,22 @@ void RoomBehaviour::FollowRoom() {
     auto& player = *VideoPlayerCtrl::Singleton();
     const SyncVideoInfo& video = _videoInfo;
     const MediaPtr& media = player.CurrentMediaFileInfo();
+    const double now = platform::Clock::Now();
+    // The room went on to its next video while the one before was still opening, as when a guest comes in during a
+    // video's last seconds and the fade into the room outlasts them: the one before, opened last, is not played.
+    if (media && !video.videoUrl.empty() && media->PathOrUrl == _videoBefore && now - _reopenedAt > 3) {
+        LogHelper::Info("MultiPlayer opens {0}, which the room went on to while {1} opened", video.videoUrl,
+                        _videoBefore);
+        _reopenedAt = now;
+        _videoBefore.clear();
+        OpenRoomVideo(false);
+        Settle();
+        return;
+    }
     // Until the room's video is open and has loaded, what the room wants waits.
     if (!media || video.videoUrl.empty() || media->PathOrUrl != video.videoUrl) return;
     const VideoplayerState state = player.CurrentState();
     const VideoplayerState wanted = CurrentState();
-    const double now = platform::Clock::Now();
 
     // A player that ran out before the owner's, or whose owner started the video again, opens it again and follows.
     if ((state == VideoplayerState::READY || state == VideoplayerState::CLOSED) && _positionKnown &&

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/enums/PlaybackEnums.h"
@@ -113,7 +114,8 @@ private:
     bool _leadMeasured = false;
     std::optional<SeekMade> _lastSeek;  // A seek while playing whose landing is still to be measured.
     double _positionReceivedAt = 0;
-    double _reopenedAt = -100;                     // When a player that ran out was last opened again.
+    double _reopenedAt = -100;  // When a player that ran out was last opened again.
+    std::string _videoBefore;   // The room's video before the present one, which a guest's player no longer plays.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {
