@@ -5,6 +5,7 @@
 #include "controls/picture/ScreenSwitches.h"
 #include "controls/projection/TextureMenu.h"
 #include "controls/resolution/ResolutionSelectButton.h"
+#include "controls/transport/GuestRefusal.h"
 #include "controls/transport/ProgressBarEvent.h"
 #include "controls/transport/TransportButtons.h"
 #include "controls/volume/VolumeBarScript.h"
@@ -39,13 +40,19 @@ void AddTransport(SceneObject& controls) {
     auto& row = ButtonRow(controls, "Transport", Anchor::Bottom, theme::TargetLarge);
     IconButton(row, "PreviousMedia", "skip_previous"_icon, {.size = {72}}, {.tip = "Control Panel Previous"_term})
         .Object()
-        .Add<NextMediaButtonScript>(false);
+        .Add<NextMediaButtonScript>(false)
+        .Object()
+        .Add<GuestRefusal>();
     IconButton(row, "PlayPause", "pause"_icon, {.size = {theme::TargetLarge}}, {.style = ButtonStyle::Primary})
         .Object()
-        .Add<ButtonPlayPauseScript>();
+        .Add<ButtonPlayPauseScript>()
+        .Object()
+        .Add<GuestRefusal>();
     IconButton(row, "NextMedia", "skip_next"_icon, {.size = {72}}, {.tip = "Control Panel Next"_term})
         .Object()
-        .Add<NextMediaButtonScript>(true);
+        .Add<NextMediaButtonScript>(true)
+        .Object()
+        .Add<GuestRefusal>();
 }
 
 SceneObject& ToolButton(SceneObject& tools, std::string name, IconName icon, Term tip) {

@@ -10,6 +10,7 @@
 #include "platform/headset/CameraRig.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/text/Localization.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "rooms/room/RoomBehaviour.h"
 #include "rooms/room/ZorvixNetworkAuthenticator.h"
@@ -138,6 +139,8 @@ RecordPtr MultiPlayerManager::PictureFileInfo() const {
     auto picture = std::make_shared<LocalPictureFileInfo>();
     picture->PathOrUrl = address.string();
     picture->SetFileName("Multiplayer Default Video");
+    // The play panel shows the formatted name, which is the user's to read.
+    picture->FormatedName = platform::localization::Lookup("Multiplayer Default Video"_term);
     LogHelper::Info("testInfo.PathOrUrl: {}", picture->PathOrUrl);
     return picture;
 }

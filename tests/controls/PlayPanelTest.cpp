@@ -180,6 +180,50 @@ TEST_F(PlayPanel, AGuestOfARoomCannotChangePlayback) {
     });
 }
 
+TEST_F(PlayPanel, AGuestWhoPressesAControlOfPlaybackIsToldWhyAndTheOwnerUsesIt) {
+    rig.Run([&](App& app) {
+        Play(app, "first");
+        MultiPlayerManager& rooms = *MultiPlayerManager::Singleton();
+        rooms.SetEnterRoomStatus(PlayerEnterRoomStatus::InRoom);
+        const int speed = Player().CurrentVideoPlaybackSpeedIndex();
+        const std::string why = Caption("Tips Room Owner Controls Playback"_term).Resolve();
+        const auto pressShowsWhy = [&](SceneObject& control) {
+            // Another toast first, so that each press is seen to bring its own.
+            TipsManager::Singleton()->ShowTips("Tips Max Volume"_term, TipLevel::Normal);
+            app.Click(control);
+            app.Step();
+            return TipsManager::Singleton()->IsShowing() && TipsManager::Singleton()->ShownText() == why;
+        };
+        // A guest may pick the room's video where anyone may, but playback stays the owner's.
+        for (const bool anyoneMayChangeTheVideo : {false, true}) {
+            SCOPED_TRACE(anyoneMayChangeTheVideo);
+            rooms.AnyoneMayChangeVideo = anyoneMayChangeTheVideo;
+            ShowPanel(app);
+            for (const char* control : {"PlayPause", "PreviousMedia", "NextMedia", "SeekBar/Background"}) {
+                EXPECT_TRUE(pressShowsWhy(app.Find(control))) << control;
+            }
+            for (const char* control :
+                 {"LoopA", "LoopB", "LoopClear", "LoopType", "NextType", "Speed/Sub", "Speed/Add"}) {
+                EXPECT_TRUE(pressShowsWhy(Setting(app, control))) << control;
+            }
+            app.ClickBeside();
+            app.Advance(1);
+        }
+        EXPECT_EQ(Player().CurrentState(), PLAYING);
+        EXPECT_EQ(Player().CurrentMediaFileInfo()->FormatedName, "first");
+        EXPECT_EQ(Player().CurrentVideoPlaybackSpeedIndex(), speed);
+
+        rooms.IsOwner = true;
+        ShowPanel(app);
+        TipsManager::Singleton()->ShowTips("Tips Max Volume"_term, TipLevel::Normal);
+        app.Click("PlayPause");
+        EXPECT_TRUE(Becomes(app, PAUSED));
+        app.Click(app.Find("SeekBar/Background"), {0.6f, 0.5f});
+        EXPECT_TRUE(Reaches(app, 60, 0.6));
+        EXPECT_NE(TipsManager::Singleton()->ShownText(), why);
+    });
+}
+
 TEST_F(PlayPanel, NoControlFailsWithoutAMedium) {
     rig.Run([&](App& app) {
         Play(app, "first", FlatSideBySide);

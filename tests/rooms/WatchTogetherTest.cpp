@@ -432,6 +432,37 @@ TEST_F(WatchTogether, AGuestWhoJoinsAPausedRoomEndsPausedAtItsPositionAndSpeed) 
     });
 }
 
+TEST_F(WatchTogether, AGuestInARoomThatWaitsForAVideoReadsItsTitleInTheirLanguage) {
+    owner = fork();
+    if (owner == 0) {
+        OwnerSession session(server.Address());
+        steps.Mark("owner in room");
+        session.Frames([&] { return steps.Reached("guest done"); }, std::chrono::seconds(120));
+        _exit(0);
+    }
+    rig.Run([this](App& app) {
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("owner in room"); }));
+        platform::localization::SetLanguage("de");
+        JoinFromTheList(app);
+        ASSERT_TRUE(app.Until([] { return MultiPlayerManager::Singleton()->IsInRoom(); }, std::chrono::seconds(30)));
+        const std::string title = platform::Translate("Multiplayer Default Video"_term);
+        ASSERT_NE(title, "Multiplayer Default Video");
+        // The play panel comes and goes, and shows the name only while it is up.
+        const auto shown = [&] {
+            return App::Shows("VideoName") ? app.Find("VideoName").GetInChildren<Text>()->GetText() : std::string();
+        };
+        std::string last;
+        EXPECT_TRUE(app.Until(
+            [&] {
+                if (const std::string now = shown(); !now.empty()) last = now;
+                return last == title;
+            },
+            std::chrono::seconds(30)))
+            << last;
+        steps.Mark("guest done");
+    });
+}
+
 TEST_F(WatchTogether, AGuestWhomTheOwnerRemovesIsToldSoAndLeaves) {
     owner = fork();
     if (owner == 0) {

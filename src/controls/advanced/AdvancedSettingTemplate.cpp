@@ -7,6 +7,7 @@
 #include "controls/picture/ScreenSwitches.h"
 #include "controls/picture/ToneSliders.h"
 #include "controls/transport/ABLoopScript.h"
+#include "controls/transport/GuestRefusal.h"
 #include "controls/volume/VolumeGainSwitcher.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/layout/LayoutElement.h"
@@ -80,15 +81,18 @@ void AddLoopRow(SceneObject& group) {
     auto& clear = IconButton(row, "LoopClear", theme::icons::Close, {.size = {theme::TargetSmall}},
                              {.style = ButtonStyle::Filled});
     row.Add<ABLoopScript>(a, b, clear);
+    for (SpriteButton* button : {&a, &b, &clear}) button->Object().Add<GuestRefusal>();
 }
 
 void AddPlaybackGroup(SceneObject& content) {
     auto& group = AddGroup(content, AdvancedSettingType::PlayAdjust, "PlayAdjust", "AdvancedSettings Play"_term);
-    AddSlider<PlaySpeedSliderScript>(group, "Speed", "speed"_icon, "AdvancedSettings Play Speed"_term);
+    const SliderRowParts speed = SliderRow(group, "Speed", "speed"_icon, "AdvancedSettings Play Speed"_term);
+    speed.slider.Object().Add<PlaySpeedSliderScript>();
+    for (SpriteButton* button : {&speed.sub, &speed.add}) button->Object().Add<GuestRefusal>();
     auto& loop = SettingRow(group, "LoopTypeRow", "repeat"_icon, "AdvancedSettings Play Loop"_term);
-    TextButton(loop, "LoopType", {}, WideButton).Object().Add<VideoLoopTypeButton>();
+    TextButton(loop, "LoopType", {}, WideButton).Object().Add<VideoLoopTypeButton>().Object().Add<GuestRefusal>();
     auto& order = SettingRow(group, "NextTypeRow", "shuffle"_icon, "AdvancedSettings Play Next"_term);
-    TextButton(order, "NextType", {}, WideButton).Object().Add<VideoNextTypeButton>();
+    TextButton(order, "NextType", {}, WideButton).Object().Add<VideoNextTypeButton>().Object().Add<GuestRefusal>();
     AddLoopRow(group);
     AddStepper<FastFowardOffsetButton>(
         SettingRow(group, "SeekStepRow", "fast_forward"_icon, "AdvancedSettings Play Seek Step"_term), "SeekStep");

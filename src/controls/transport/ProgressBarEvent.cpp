@@ -1,6 +1,7 @@
 #include "controls/transport/ProgressBarEvent.h"
 
 #include "controls/CurrentMedia.h"
+#include "controls/transport/GuestRefusal.h"
 #include "controls/transport/TransportButtons.h"
 #include "foundation/ActionManager.h"
 #include "foundation/helpers/Formatting.h"
@@ -262,6 +263,7 @@ void AddSeekBar(SceneObject& row) {
                                                       .bufferStrip = RectOf(bufferStrip),
                                                       .abLoopHandleA = AddLoopMarker(track, "LoopMarkerA"),
                                                       .abLoopHandleB = AddLoopMarker(track, "LoopMarkerB")});
+    bar.Add<GuestRefusal>();
 
     auto& length = Label(row, "VideoLength", {}, timePlace, timeLook);
     length.Object().Add<SpriteButton>(theme::QuietInkColors);
