@@ -876,6 +876,90 @@ TEST_F(WatchTogether, AGuestLetInAsTheRoomRollsOnPlaysTheRoomsNextVideoAndNotThe
     });
 }
 
+TEST_F(WatchTogether, AGuestWhoseServerStandsStillIsToldSoUntilItAnswersAndThenGoesOnWhereTheRoomIs) {
+    constexpr double Length = 90;
+    const auto clips = fixture.Folder() / "clips";
+    for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
+        Ffmpeg(fmt::format("-f lavfi -i testsrc2=s={}:r=25:d={} -an -pix_fmt yuv420p -c:v libx264 -g 25 -preset "
+                           "ultrafast",
+                           size, Length),
+               clips / file);
+    }
+    Ffmpeg(fmt::format("-f lavfi -i sine=f=440:d={} -vn -c:a aac", Length), clips / "audio.m4a");
+    owner = fork();
+    if (owner == 0) RunRollingOwner(server.Address(), steps, Length, 0);
+
+    rig.Run([&](App& app) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        steps.Mark("guest ready");
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("start 0"); }));
+        const double start = std::stod(ReadFile(shared / "start 0"));
+        ASSERT_TRUE(app.Until([&] { return SteadyNow() > start + 2; }));
+        ClickTile(app, "Video v0");
+        const auto inStep = [&] {
+            const MediaPtr& media = Player().CurrentMediaFileInfo();
+            return media && media->PathOrUrl == "v0" && Player().CurrentState() == VideoplayerState::PLAYING &&
+                   Player().Width() > 0 && std::abs(Player().CurrentPosition() - (SteadyNow() - start)) < 0.3;
+        };
+        ASSERT_TRUE(app.Until(inStep, std::chrono::seconds(60))) << Player().CurrentPosition();
+
+        // The server stands still for ten seconds, while the owner's film plays on and it goes on reporting: the guest
+        // hears no voice meanwhile, and is told why within a few seconds, for as long as it lasts.
+        const std::string notAnswering = platform::Translate("Rooms Server Not Answering"_term);
+        const auto told = [&] {
+            return TipsManager::Singleton()->IsShowing() && TipsManager::Singleton()->ShownText() == notAnswering;
+        };
+        EXPECT_FALSE(told());
+        server.Program().Signal(SIGSTOP);
+        const double stalled = SteadyNow();
+        EXPECT_TRUE(app.Until(told, std::chrono::seconds(4)));
+        const double toldAt = SteadyNow();
+        app.Advance(0.5);
+        app.SavePicture(testing::TempDir() + "rooms-server-silent.png");
+        double lastTold = toldAt, longestGap = 0;
+        (void)app.Until(
+            [&] {
+                // Between two toasts it may fade for a moment.
+                if (told()) lastTold = SteadyNow();
+                longestGap = std::max(longestGap, SteadyNow() - lastTold);
+                return SteadyNow() > stalled + 10;
+            },
+            std::chrono::seconds(20));
+        EXPECT_LT(longestGap, 1) << "untold for a while";
+        std::cerr << fmt::format("told {:.1f} s into the stall\n", toldAt - stalled);
+        server.Program().Signal(SIGCONT);
+
+        // From then on the guest's film only plays on: it never goes back, and it is where the room is.
+        double last = Player().CurrentPosition(), back = 0;
+        const double resumed = SteadyNow();
+        (void)app.Until(
+            [&] {
+                const double position = Player().CurrentPosition();
+                back = std::max(back, last - position);
+                last = position;
+                return SteadyNow() > resumed + 8;
+            },
+            std::chrono::seconds(20));
+        std::vector<double> distances;
+        double next = SteadyNow();
+        ASSERT_TRUE(app.Until(
+            [&] {
+                if (SteadyNow() < next) return false;
+                distances.push_back(std::abs(Player().CurrentPosition() - (SteadyNow() - start)));
+                next += 0.2;
+                return distances.size() == 10;
+            },
+            std::chrono::seconds(10)));
+        EXPECT_FALSE(told()) << "the server answers again";
+        steps.Mark("guest done");
+        const auto [median, worst] = MedianAndWorst(distances);
+        std::cerr << fmt::format("after the stall: back by {:.3f} s at most, then median {:.3f} s, worst {:.3f} s\n",
+                                 back, median, worst);
+        EXPECT_LT(back, 0.5);
+        EXPECT_LT(median, 0.3);
+    });
+}
+
 TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
     peer.AddRoom({{"room_id", "locked"},
                   {"name", "Locked room"},

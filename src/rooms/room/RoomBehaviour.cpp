@@ -17,6 +17,7 @@
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/room/ZorvixNetworkManager.h"
 #include "shell/InterfaceAnimation.h"
+#include "shell/widgets/TipsManager.h"
 
 namespace RidizuZO {
 
@@ -276,8 +277,21 @@ void RoomBehaviour::Update() {
     const auto* rooms = MultiPlayerManager::Singleton();
     auto* player = VideoPlayerCtrl::Singleton();
     if (!rooms || !player) return;
+    ShowIfServerSilent();
     if (rooms->CanChangeVideoPlay()) return ReportPosition();
     if (_entered && !rooms->IsOwner) FollowRoom();
+}
+
+void RoomBehaviour::ShowIfServerSilent() {
+    const auto* identity = Identity();
+    auto* client = identity ? identity->Client() : nullptr;
+    if (!client || !client->Connection() || !_entered) return;
+    const double silence = client->Transport().SilenceOf(client->Connection()->connectionId()) / 1000.0;
+    auto* tips = TipsManager::Singleton();
+    // One toast after the other while it lasts; the one that shows when the server answers again fades as usual.
+    if (silence > SilentServer && tips) {
+        tips->ShowTipsWithNoKillSeq("Rooms Server Not Answering"_term, TipsManager::TipLevel::Warning);
+    }
 }
 
 void RoomBehaviour::ReportPosition() {

@@ -44,6 +44,9 @@ public:
     /// opened there is waited for to come to rest.
     static constexpr double CueLead = 1.5;
     static constexpr double CuePatience = 10;
+    /// A server silent this long is not answering, and the member is told so until it answers again: the room's voices
+    /// and changes wait for it meanwhile.
+    static constexpr double SilentServer = 2;
 
     RoomBehaviour();
 
@@ -76,6 +79,8 @@ private:
     bool MayChangePlayback(const platform::net::NetworkConnection& sender) const;
     bool MayChangeSource(const platform::net::NetworkConnection& sender) const;
     void ReportPosition();
+    /// Tells the member while the room's server says nothing.
+    void ShowIfServerSilent();
     void FollowRoom();
     void OpenRoomVideo(bool asEntering);
     /// The guest is to be put where the room is, from the next position on.

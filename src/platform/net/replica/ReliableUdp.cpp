@@ -278,6 +278,12 @@ std::uint32_t ReliableUdp::RoundTripOf(int connection) const {
     return peer ? peer->roundTripTime : 0;
 }
 
+std::uint32_t ReliableUdp::SilenceOf(int connection) const {
+    const ENetPeer* peer = _host ? _host->Find(connection) : nullptr;
+    if (!peer || peer->lastReceiveTime == 0) return 0;
+    return ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime);
+}
+
 void ReliableUdp::SetTimeout(std::uint32_t minimum, std::uint32_t maximum) {
     _timeoutMinimum = minimum;
     _timeoutMaximum = maximum;

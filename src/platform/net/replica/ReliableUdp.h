@@ -71,6 +71,8 @@ public:
     std::string AddressOf(int connection) const;
     /// The mean round trip, in milliseconds.
     std::uint32_t RoundTripOf(int connection) const;
+    /// How long the peer has sent nothing, in milliseconds; a live peer sends at least twice a second.
+    std::uint32_t SilenceOf(int connection) const;
 
     /// Everything that arrived since the last call, in order, after sending what was queued.
     std::vector<Event> Poll();
