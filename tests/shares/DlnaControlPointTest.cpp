@@ -333,6 +333,21 @@ TEST(DlnaDiscovery, FakesOfManyHostsAndDescriptionsThatNeverComeLeaveRoomForARea
     ZORVIXShutdownDLNA();
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIX_UNDER_ASAN 1
+#endif
+#endif
+/// What a refused description may leave in the resident set. The address sanitizer keeps freed memory in quarantine
+/// and maps shadow memory for what is touched, so its builds are allowed more; either is far below the 264 MB that a
+/// 20 MB description took when it was read whole.
+#ifdef ZORVIX_UNDER_ASAN
+constexpr std::size_t MostLeftOfARefusal = std::size_t{32} << 20;
+#else
+constexpr std::size_t MostLeftOfARefusal = std::size_t{8} << 20;
+#endif
+#undef ZORVIX_UNDER_ASAN
+
 /// The resident set of this process, in bytes.
 std::size_t Resident() {
     std::istringstream fields(test::ReadFile("/proc/self/statm"));
@@ -373,7 +388,7 @@ TEST(DlnaDiscovery, AHugeDescriptionIsRefusedAndALongNameCut) {
         }
     }
     const std::size_t after = Resident();
-    EXPECT_LT(after, before + (std::size_t{8} << 20)) << before << " bytes before, " << after << " after";
+    EXPECT_LT(after, before + MostLeftOfARefusal) << before << " bytes before, " << after << " after";
     ZORVIXShutdownDLNA();
 }
 
