@@ -131,7 +131,8 @@ TEST(ReliableUdp, AServerWhosePortClosedIsLostWithinThePatienceAndOneThatStallsI
     ASSERT_TRUE(joining->Connect({.host = "127.0.0.1", .port = ClosedPort()}));
     const auto refused = UntilLost(*joining, 10);
     ASSERT_TRUE(refused);
-    EXPECT_GE(refused->count(), Connecting);
+    // The library's clock counts whole milliseconds and started before this one did, so it may be a few ahead.
+    EXPECT_GE(refused->count(), Connecting - 5);
     EXPECT_LE(refused->count(), Connecting + 1000);
     EXPECT_TRUE(joining->WasRefused());
 
