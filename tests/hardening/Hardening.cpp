@@ -1,8 +1,12 @@
 #include "hardening/Hardening.h"
 
 #include <fstream>
+#include <map>
 #include <random>
 
+#include <fmt/format.h>
+
+#include "platform/core/ThreadPool.h"
 #include "shell/widgets/SpriteButton.h"
 #include "textentry/ZorVixKeyboardManager.h"
 
@@ -11,10 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// What the program holds. The threads of its pools are counted apart: a pool makes them as its work overlaps and
+/// keeps them, so on a busy machine it may reach more of them late in a run, up to its limit.
 struct Use {
     long memoryKb = 0;
-    int threads = 0, descriptors = 0;
+    int threads = 0, poolThreads = 0, descriptors = 0;
+    /// How many threads go by each name, so that a failure says whose threads stayed.
+    std::map<std::string, int> threadNames;
 };
+
+/// The limits of the program's pools together: the shared one and the one that sends to SMB servers.
+constexpr int PoolThreadLimit = 2 * 32;
 
 int Entries(const fs::path& folder) {
     return int(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -26,7 +37,12 @@ Use Measure() {
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) use.memoryKb = std::stol(line.substr(6));
     }
-    use.threads = Entries("/proc/self/task");
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        ++use.threadNames[name];
+        ++(name == platform::ThreadPool::PoolThreadName ? use.poolThreads : use.threads);
+    }
     use.descriptors = Entries("/proc/self/fd");
     return use;
 }
@@ -68,8 +84,13 @@ void ExpectNothingGrows(App& app, const std::function<void()>& cycle, int cycles
         cycle();
         if (round < 10) continue;
         const Use now = Measure();
-        before = {std::max(before.memoryKb, now.memoryKb), std::max(before.threads, now.threads),
-                  std::max(before.descriptors, now.descriptors)};
+        before.memoryKb = std::max(before.memoryKb, now.memoryKb);
+        before.descriptors = std::max(before.descriptors, now.descriptors);
+        before.poolThreads = std::max(before.poolThreads, now.poolThreads);
+        if (now.threads > before.threads) {
+            before.threads = now.threads;
+            before.threadNames = now.threadNames;
+        }
     }
     for (int round = 0; round < cycles; ++round) cycle();
     Use after;
@@ -77,17 +98,27 @@ void ExpectNothingGrows(App& app, const std::function<void()>& cycle, int cycles
         [&] {
             app.Advance(0.2);
             after = Measure();
-            // The pool of workers may reach its last threads only this late, and each worker that first reads the
-            // library then opens a connection of its own, the database and its journal: up to three of them come
-            // late, and 600 cycles end at the same counts as 200; under AddressSanitizer on a busy machine the pool
-            // was seen to start one more. Anything that one cycle in thirty leaves behind still shows.
-            return after.threads <= before.threads + 4 && after.descriptors <= before.descriptors + 6;
+            // Each pool thread that first reads the library opens a connection of its own, with the database, its
+            // log and its shared memory; a thread or two outside the pools may still be ending. Anything that one cycle
+            // in thirty leaves behind still shows.
+            const int poolGrowth = std::max(0, after.poolThreads - before.poolThreads);
+            return after.threads <= before.threads + 2 && after.poolThreads <= PoolThreadLimit &&
+                   after.descriptors <= before.descriptors + 6 + 3 * poolGrowth;
         },
         std::chrono::seconds(30));
-    std::printf("Memory %ld → %ld kB, threads %d → %d, descriptors %d → %d\n", before.memoryKb, after.memoryKb,
-                before.threads, after.threads, before.descriptors, after.descriptors);
-    EXPECT_TRUE(isBack) << "threads " << before.threads << " → " << after.threads << ", descriptors "
-                        << before.descriptors << " → " << after.descriptors;
+    std::printf("Memory %ld → %ld kB, threads %d → %d and %d → %d in pools, descriptors %d → %d\n", before.memoryKb,
+                after.memoryKb, before.threads, after.threads, before.poolThreads, after.poolThreads,
+                before.descriptors, after.descriptors);
+    std::string grown;
+    for (const auto& [name, count] : after.threadNames) {
+        const auto was = before.threadNames.find(name);
+        const int wasCount = was == before.threadNames.end() ? 0 : was->second;
+        if (count > wasCount && name != platform::ThreadPool::PoolThreadName)
+            grown += fmt::format(" {} {} → {},", name, wasCount, count);
+    }
+    EXPECT_TRUE(isBack) << "threads " << before.threads << " → " << after.threads << " (" << grown << " ), in pools "
+                        << before.poolThreads << " → " << after.poolThreads << ", descriptors " << before.descriptors
+                        << " → " << after.descriptors;
     // AddressSanitizer holds freed memory back in its quarantine, so there only the counts say anything.
     if (!IsUnderAddressSanitizer) EXPECT_LE(after.memoryKb, before.memoryKb + 30 * 1024);
 }

@@ -1,5 +1,7 @@
 #include "platform/core/ThreadPool.h"
 
+#include <pthread.h>
+
 #include "platform/core/Console.h"
 
 namespace platform {
@@ -29,6 +31,8 @@ void ThreadPool::Post(std::function<void()> task) {
 }
 
 void ThreadPool::Work() {
+    // A pool's threads stay once made, up to its limit: the name tells them apart from threads that may not.
+    pthread_setname_np(pthread_self(), PoolThreadName);
     std::unique_lock lock(_lock);
     while (true) {
         ++_idleThreads;

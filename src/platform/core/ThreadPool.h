@@ -17,6 +17,9 @@ namespace platform {
 /// Threads for work that blocks. Tasks start in the order given, and threads are made as they are needed. Any thread.
 class ThreadPool {
 public:
+    /// What each of a pool's threads is called, as a profile or the process's list of threads shows it.
+    static constexpr const char* PoolThreadName = "pool worker";
+
     explicit ThreadPool(std::size_t maxThreads) : _maxThreads(maxThreads) {}
 
     /// Waits for the tasks that are running and drops the rest.
