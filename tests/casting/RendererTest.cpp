@@ -469,7 +469,8 @@ TEST(Casting, AFilmCastWhileTheHeadsetGoesHomeFromAFailedCastPlays) {
 
 /// A cast that passes the address check but leads back to the headset: a redirect to its loopback or its own
 /// address, over HTTP or from an RTSP server, a list whose entries name its loopback, a name that resolves to it.
-/// None of them reaches the headset's servers, and the phone's own films, over HTTP, HLS and RTSP, and through an
+/// None of them reaches the headset's servers, whatever proxies the environment lets the player go round, and the
+/// phone's own films, over HTTP, HLS and RTSP, and through an
 /// RTSP redirect to another machine, play at once after them.
 TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
     Fixture fixture;
@@ -515,10 +516,12 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
     if (const auto name = NameOfThisMachine()) casts.push_back({"http://" + *name + ":9999/film.mp4", nullptr, ""});
 
     AppRig rig;
-    rig.beforeStart = [] {
+    rig.beforeStart = [&own] {
         setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
         PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
         PlayerPrefsSetting::SetDlnaCastDeviceName("Hall");
+        // As many a desktop sets it, for a proxy that the player must not be let round.
+        for (const char* name : {"no_proxy", "NO_PROXY"}) setenv(name, ("localhost,127.0.0.1,::1," + own).c_str(), 1);
     };
     rig.Run([&](App& app) {
         ASSERT_TRUE(app.Until([&] { return trap.Output().find("listening") != std::string::npos; }));
