@@ -121,12 +121,15 @@ void Session::Begin(const std::string& url, double start, ControlFlags flags) {
     PcmDevice::Declare();
 
     const bool usesHardware = !Has(flags, ControlFlags::DISABLE_HWDEC) && !_video.IsSoftware();
-    const auto entryId = _mpv.LoadFile(url, {{"start", start > 0 ? fmt::format("{:.3f}", start) : "none"},
-                                             {"pause", Has(flags, ControlFlags::PAUSE) ? "yes" : "no"},
-                                             {"hwdec", usesHardware ? "auto-safe" : "no"},
-                                             {"vid", "auto"},
-                                             {"aid", "auto"},
-                                             {"sid", "no"}});
+    std::map<std::string, std::string> options{{"start", start > 0 ? fmt::format("{:.3f}", start) : "none"},
+                                               {"pause", Has(flags, ControlFlags::PAUSE) ? "yes" : "no"},
+                                               {"hwdec", usesHardware ? "auto-safe" : "no"},
+                                               {"vid", "auto"},
+                                               {"aid", "auto"},
+                                               {"sid", "no"}};
+    // A stream described for this machine is otherwise listened for on every address.
+    if (Has(flags, ControlFlags::LOOPBACK_ONLY)) options.emplace("demuxer-lavf-o", "localaddr=127.0.0.1");
+    const auto entryId = _mpv.LoadFile(url, options);
     if (!entryId) return End(FileEnd::Failed);
     _file->entryId = *entryId;
 }
