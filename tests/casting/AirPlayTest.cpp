@@ -80,6 +80,13 @@ TEST(AirPlay, AMirroringShowsItsPictureAndSoundsItsToneAndItsEndGoesHome) {
         ASSERT_TRUE(app.Until(IsMirrorPlaying));
         EXPECT_FALSE(InterfaceAnimation::Singleton()->IsInHomeInterface());
         ASSERT_TRUE(app.Until(ShowsRed));
+        // The player listens for the picture on loopback alone, where the receiver sends it.
+        const std::string video = *(std::ranges::find(words, "-vs") + 1);
+        const std::string port = video.substr(video.find("port=") + 5);
+        const std::string sockets = Shell("ss -H -uln sport = :" + port);
+        EXPECT_NE(sockets.find("127.0.0.1:" + port), std::string::npos) << sockets;
+        EXPECT_EQ(sockets.find("0.0.0.0:" + port), std::string::npos) << sockets;
+        EXPECT_EQ(sockets.find("*:" + port), std::string::npos) << sockets;
 
         // A second "Connected" while the mirror plays leaves the player as it is.
         const MediaPtr shown = Player().CurrentMediaFileInfo();

@@ -139,6 +139,21 @@ TEST(CastingFront, ACallbackToAnotherHostIsRefusedHoweverTheRequestIsSent) {
     });
 }
 
+/// A control point that waits for "100 Continue" before it sends its action is told to go on, and one whose body
+/// would be too large is refused before it sends it.
+TEST(CastingFront, AControlPointThatWaitsToSendItsBodyIsToldToGoOn) {
+    Front front;
+    if (!front.network.IsMade()) GTEST_SKIP() << "No permission to make network namespaces";
+    ASSERT_TRUE(front.network.EnterHeadset());
+    front.rig.Run([&](App& app) {
+        const std::string location = Trim(ControlPoint(app, front.network, {"find", "Front"}));
+        ASSERT_FALSE(location.empty());
+        EXPECT_EQ(front.Neighbour(app, {"expect", location, "0"}), "100 200");
+        EXPECT_EQ(front.Neighbour(app, {"expect", location, "100000"}), "413");
+        front.ExpectServedWithinASecond(app, location);
+    });
+}
+
 /// Many addresses of one neighbour hold connections open, idle or sending a byte now and then: the renderer's
 /// server is all the same a second away for a host that holds none.
 TEST(CastingFront, ConnectionsHeldFromManyAddressesLeaveOthersServedWithinASecond) {

@@ -468,8 +468,10 @@ TEST(Casting, AFilmCastWhileTheHeadsetGoesHomeFromAFailedCastPlays) {
 }
 
 /// A cast that passes the address check but leads back to the headset: a redirect to its loopback or its own
-/// address, a list whose entries name its loopback, a name that resolves to it. None of them reaches the headset's
-/// servers, and the phone's own film plays at once after them.
+/// address, over HTTP or from an RTSP server, a list whose entries name its loopback, a name that resolves to it.
+/// None of them reaches the headset's servers, whatever proxies the environment lets the player go round, and the
+/// phone's own films, over HTTP, HLS and RTSP, and through an
+/// RTSP redirect to another machine, play at once after them.
 TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
     Fixture fixture;
     const CastNetwork& network = fixture.network;
@@ -480,51 +482,70 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
     Process trap(network.InHeadset(Quoted({"python3", CAST_PEERS "/control_point.py", "trap", "9999"})));
     Process lure(network.InSender(Quoted({"python3", CAST_PEERS "/control_point.py", "lure", "8634", ""})));
     const std::string neighbour = "http://" + network.SenderAddress() + ":8634";
+    Process rtspLure(
+        network.InSender(Quoted({"python3", CAST_PEERS "/rtsp.py", "moved", "8636", network.SenderAddress()})));
+    const std::string rtspNeighbour = "rtsp://" + network.SenderAddress() + ":8636";
+    Process camera(network.InSender(
+        Quoted({"/usr/bin/python3", CAST_PEERS "/rtsp.py", "serve", "8637", network.SenderAddress()})));
+    const std::string cameraFilm = "rtsp://" + network.SenderAddress() + ":8637/film";
     const TempFolder hls;
     Ffmpeg("-f lavfi -i testsrc=size=320x180:rate=25 -t 30 -pix_fmt yuv420p -f hls -hls_time 4 -hls_list_size 0",
            hls / "list.m3u8");
     Process phone(network.InSender(Quoted(
         {"python3", CAST_PEERS "/control_point.py", "serve", hls.Path().string(), "8635", network.SenderAddress()})));
     const std::string list = "http://" + network.SenderAddress() + ":8635/list.m3u8";
-    std::vector<std::pair<std::string, std::string>> casts{
-        {neighbour + "/moved?to=http://127.0.0.1:9999/film.mp4", "/moved"},
-        {neighbour + "/moved?to=http://[::1]:9999/film.mp4", "/moved"},
-        {neighbour + "/moved?to=http://" + own + ":9999/film.mp4", "/moved"},
-        {neighbour + "/moved?to=https://127.0.0.1:9999/film.mp4", "/moved"},
-        {neighbour + "/list.m3u8?to=http://127.0.0.1:9999/segment.ts", "/list.m3u8"},
-        {neighbour + "/list.m3u?to=http://127.0.0.1:9999/film.mp4", "/list.m3u"},
-        {neighbour + "/list.m3u?to=ftp://127.0.0.1:9999/film.mp4", "/list.m3u"},
-        {neighbour + "/list.pls?to=http://127.0.0.1:9999/film.mp4", "/list.pls"},
+    struct Cast {
+        std::string address;
+        const Process* server;  ///< Which of the neighbour's servers is asked, and what it prints then.
+        std::string asked;
     };
-    if (const auto name = NameOfThisMachine()) casts.emplace_back("http://" + *name + ":9999/film.mp4", "");
+    std::vector<Cast> casts{
+        {neighbour + "/moved?to=http://127.0.0.1:9999/film.mp4", &lure, "asked /moved"},
+        {neighbour + "/moved?to=http://[::1]:9999/film.mp4", &lure, "asked /moved"},
+        {neighbour + "/moved?to=http://" + own + ":9999/film.mp4", &lure, "asked /moved"},
+        {neighbour + "/moved?to=https://127.0.0.1:9999/film.mp4", &lure, "asked /moved"},
+        {neighbour + "/list.m3u8?to=http://127.0.0.1:9999/segment.ts", &lure, "asked /list.m3u8"},
+        {neighbour + "/list.m3u?to=http://127.0.0.1:9999/film.mp4", &lure, "asked /list.m3u"},
+        {neighbour + "/list.m3u?to=ftp://127.0.0.1:9999/film.mp4", &lure, "asked /list.m3u"},
+        {neighbour + "/list.pls?to=http://127.0.0.1:9999/film.mp4", &lure, "asked /list.pls"},
+        {rtspNeighbour + "/film?to=rtsp://127.0.0.1:9999/film", &rtspLure, "asked OPTIONS"},
+        {rtspNeighbour + "/film?to=rtsp://[::1]:9999/film", &rtspLure, "asked OPTIONS"},
+        {rtspNeighbour + "/film?to=rtsp://" + own + ":9999/film", &rtspLure, "asked OPTIONS"},
+        {rtspNeighbour + "/film?to=http://127.0.0.1:9999/film", &rtspLure, "asked OPTIONS"},
+    };
+    if (const auto name = NameOfThisMachine()) casts.push_back({"http://" + *name + ":9999/film.mp4", nullptr, ""});
 
     AppRig rig;
-    rig.beforeStart = [] {
+    rig.beforeStart = [&own] {
         setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
         PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
         PlayerPrefsSetting::SetDlnaCastDeviceName("Hall");
+        // As many a desktop sets it, for a proxy that the player must not be let round.
+        for (const char* name : {"no_proxy", "NO_PROXY"}) setenv(name, ("localhost,127.0.0.1,::1," + own).c_str(), 1);
     };
     rig.Run([&](App& app) {
         ASSERT_TRUE(app.Until([&] { return trap.Output().find("listening") != std::string::npos; }));
+        ASSERT_TRUE(app.Until([&] { return camera.Output().find("serving") != std::string::npos; })) << camera.Errors();
         const std::string location = Trim(ControlPoint(app, network, {"find", "Hall"}));
         ASSERT_FALSE(location.empty());
-        for (const auto& [cast, path] : casts) {
-            const std::size_t asked = lure.Output().size();
-            EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + cast}),
+        for (const auto& cast : casts) {
+            const std::size_t asked = cast.server != nullptr ? cast.server->Output().size() : 0;
+            EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + cast.address}),
                       nlohmann::json::object())
-                << cast;
+                << cast.address;
             // The headset takes the cast and tries it, and the player gives up on it.
-            EXPECT_TRUE(app.Until([&, &path = path] {
-                return path.empty() || lure.Output().find("asked " + path, asked) != std::string::npos;
-            })) << cast;
+            EXPECT_TRUE(app.Until([&] {
+                return cast.server == nullptr || cast.server->Output().find(cast.asked, asked) != std::string::npos;
+            })) << cast.address;
             // A cast that cannot be played ends at home.
             EXPECT_TRUE(app.Until([] {
                 return InterfaceAnimation::Singleton()->IsInHomeInterface() && !Player().CurrentMediaFileInfo();
-            })) << cast;
-            EXPECT_EQ(trap.Output(), "listening\n") << cast;
+            })) << cast.address;
+            EXPECT_EQ(trap.Output(), "listening\n") << cast.address;
         }
-        // The phone's own film, cast right after, plays from the phone, and so does its HLS list.
-        for (const std::string& film : {fixture.film, list}) {
+        // The phone's own film, cast right after, plays from the phone, and so do its HLS list, its camera's RTSP
+        // and a redirect to that.
+        for (const std::string& film : {fixture.film, list, cameraFilm, rtspNeighbour + "/film?to=" + cameraFilm}) {
             EXPECT_EQ(Call(app, network, location, "AVTransport", "SetAVTransportURI", {"CurrentURI=" + film}),
                       nlohmann::json::object());
             const auto start = std::chrono::steady_clock::now();

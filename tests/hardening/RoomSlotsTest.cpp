@@ -195,5 +195,78 @@ TEST(RoomSlots, HandshakesFromManyAddressesKeepNoMemberOut) {
     for (ENetHost* stranger : strangers) enet_host_destroy(stranger);
 }
 
+/// The same neighbour finishes each handshake and then says nothing, connecting again as soon as the server lets a
+/// connection go: a member who comes is let in within a second all the same.
+TEST(RoomSlots, SilentConnectionsFromManyAddressesKeepNoMemberOut) {
+    StrangersNetwork network;
+    if (!network.isMade) GTEST_SKIP() << "No network namespaces here";
+    const std::vector<std::string> addresses = network.MoreAddresses(25);
+    ASSERT_EQ(addresses.size(), 25u);
+    platform::Clock::Drive();
+    platform::Scene scene;
+    TempFolder data;
+    const std::uint16_t port = FreePort();
+    const std::string host = network.subnet + ".1";
+    Process server(
+        fmt::format("env owner_token=owner-secret room_token=guest-secret server_token=server-secret {} "
+                    "--room-server {}:{} --data {} --storage {}",
+                    ZORVIX_PROGRAM, host, port, data.Path().string(), data.Path().string()));
+    const std::string address = fmt::format("kcp:\\\\{}:{}", host, port);
+    {
+        RoomMember first("200");
+        first.Connect(address, "guest-secret");
+        ASSERT_TRUE(RunUntil({&first}, [&] { return first.auth.has_value(); }, 60s)) << server.Errors();
+    }
+
+    enet_initialize();
+    ENetAddress target{};
+    enet_address_set_host_ip(&target, host.c_str());
+    target.port = port;
+    std::vector<ENetHost*> strangers;
+    network.AsStranger([&] {
+        for (const std::string& from : addresses) {
+            ENetAddress own{};
+            enet_address_set_host_ip(&own, from.c_str());
+            ENetHost* stranger = strangers.emplace_back(enet_host_create(&own, 4, 2, 0, 0));
+            ASSERT_NE(stranger, nullptr);
+            for (int index = 0; index < 4; ++index) enet_host_connect(stranger, &target, 2, 0);
+        }
+    });
+    int connected = 0;
+    // Each stranger finishes its handshakes, answers the server's pings, and comes back when it is let go.
+    const auto keepUp = [&] {
+        for (ENetHost* stranger : strangers) {
+            ENetEvent event;
+            while (enet_host_service(stranger, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) ++connected;
+                if (event.type == ENET_EVENT_TYPE_DISCONNECT) enet_host_connect(stranger, &target, 2, 0);
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            }
+        }
+    };
+    ASSERT_TRUE(RunUntil(
+        {},
+        [&] {
+            keepUp();
+            return connected >= 32;
+        },
+        20s));
+
+    RoomMember guest("200");
+    guest.Connect(address, "guest-secret");
+    const auto start = std::chrono::steady_clock::now();
+    const bool isIn = RunUntil(
+        {&guest},
+        [&] {
+            keepUp();
+            return guest.auth.has_value();
+        },
+        20s);
+    ASSERT_TRUE(isIn) << server.Errors();
+    EXPECT_EQ(guest.auth->code, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    for (ENetHost* stranger : strangers) enet_host_destroy(stranger);
+}
+
 }  // namespace
 }  // namespace test

@@ -156,6 +156,10 @@ Routine VideoPlayerCtrl::OpenInternal(std::string url, double fromPosition, Acti
     if (const auto cast = RecordCast<DlnaCastVideoFileInfo>(_currentMediaFileInfo); cast && !cast->IsFromThisMachine) {
         flags = static_cast<ControlFlags>(static_cast<int>(flags) | int(ControlFlags::OUTSIDE_ONLY));
     }
+    // The mirror's picture comes from the AirPlay receiver on loopback, and from nowhere else.
+    if (RecordCast<AirPlayVideoFileInfo>(_currentMediaFileInfo)) {
+        flags = static_cast<ControlFlags>(static_cast<int>(flags) | int(ControlFlags::LOOPBACK_ONLY));
+    }
 
     SetCurrentState(VideoplayerState::Loading);
     SetOptionString("max-http-connection", fmt::to_string(HttpConnections(url)));

@@ -10,6 +10,9 @@
     neighbour.py hold HOST PORT COUNT SLOW ADDRESS...
                         holds COUNT connections to HOST:PORT, spread over the ADDRESSES; with SLOW 1 each sends a
                         byte of a request now and then and never ends it; prints "holding N" once they are open
+    neighbour.py expect LOCATION SIZE
+                        a GetTransportInfo whose head asks for "100 Continue" before its body, padded to SIZE bytes;
+                        prints the status that comes within 5 s ("none" if none), then, the body sent, the final one
     neighbour.py timed LOCATION
                         the renderer's description and one GetTransportInfo, as a control point asks; prints the
                         seconds that they took, or "failed"
@@ -113,6 +116,40 @@ def hold(host, port, count, slow, addresses):
             sent += 1
 
 
+def expect(location, size):
+    service_type, control, _ = control_point.service(location, "AVTransport")
+    url = urllib.parse.urlparse(control)
+    envelope = ('<?xml version="1.0"?><s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>'
+                f'<u:GetTransportInfo xmlns:u="{service_type}"><InstanceID>0</InstanceID></u:GetTransportInfo>'
+                '</s:Body></s:Envelope>').encode()
+    envelope += b" " * max(0, size - len(envelope))
+    connection = socket.create_connection((url.hostname, url.port), timeout=10)
+    connection.sendall((f"POST {url.path} HTTP/1.1\r\nHOST: {url.netloc}\r\nContent-Type: text/xml; charset=\"utf-8\"\r\n"
+                        f"SOAPACTION: \"{service_type}#GetTransportInfo\"\r\nContent-Length: {len(envelope)}\r\n"
+                        "Expect: 100-continue\r\n\r\n").encode())
+    connection.settimeout(5)
+    answer = b""
+    try:
+        while b"\r\n\r\n" not in answer:
+            got = connection.recv(4096)
+            if not got:
+                break
+            answer += got
+    except OSError:
+        pass
+    first = answer.split(b"\r\n", 1)[0].split()
+    interim = first[1].decode() if len(first) > 1 else "none"
+    if interim not in ("none", "100"):
+        print(interim, flush=True)
+        return 0
+    try:
+        connection.sendall(envelope)
+    except OSError:
+        pass
+    print(interim, status_of(connection), flush=True)
+    return 0
+
+
 def timed(location):
     started = time.monotonic()
     try:
@@ -140,6 +177,8 @@ def main(words):
         return big(words[1], words[2], int(words[3]), int(words[4]))
     if words[:1] == ["hold"] and len(words) >= 6:
         return hold(words[1], int(words[2]), int(words[3]), words[4] == "1", words[5:])
+    if words[:1] == ["expect"] and len(words) == 3:
+        return expect(words[1], int(words[2]))
     if words[:1] == ["timed"] and len(words) == 2:
         return timed(words[1])
     print(__doc__, file=sys.stderr)

@@ -70,7 +70,9 @@ std::string Request::Serialized() const {
     for (const auto& [name, value] : headers) {
         const bool framing = SameWord(name, "content-length") || SameWord(name, "transfer-encoding");
         hadLength = hadLength || framing;
-        if (framing || SameWord(name, "connection") || SameWord(name, "keep-alive")) continue;
+        if (framing || SameWord(name, "connection") || SameWord(name, "keep-alive") || SameWord(name, "expect")) {
+            continue;
+        }
         text.append(name).append(": ").append(value).append("\r\n");
     }
     if (hadLength || !body.empty()) text.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
@@ -83,6 +85,13 @@ RequestReader::State RequestReader::Fail(int status) {
     _bytes.clear();
     _bytes.shrink_to_fit();
     return _state = State::Bad;
+}
+
+bool RequestReader::AwaitsContinue() const {
+    const auto expectations = _request.Values("expect");
+    return _state == State::More && _headEnd != 0 && _bytes.size() == _headEnd && (_chunked || _length > 0) &&
+           _request.version == "HTTP/1.1" &&
+           std::ranges::any_of(expectations, [](std::string_view value) { return SameWord(value, "100-continue"); });
 }
 
 RequestReader::State RequestReader::Feed(std::string_view bytes) {

@@ -28,7 +28,7 @@ struct Request {
     /// The values of every header of this name, compared without case.
     std::vector<std::string_view> Values(std::string_view name) const;
     /// The request in one form, as the library is to read it: one line for each header, the body by its length,
-    /// and the connection closed after the answer.
+    /// the connection closed after the answer, and no expectation, which the front has met.
     std::string Serialized() const;
 };
 
@@ -39,10 +39,12 @@ public:
     /// Takes the next bytes of the connection. Once `Done` or `Bad`, later bytes are not read.
     State Feed(std::string_view bytes);
     State Current() const { return _state; }
-    /// The request, once `Done`.
+    /// The request, once `Done`; its head already once the head is read.
     const Request& Taken() const { return _request; }
     /// Why it is `Bad`: the status to answer with.
     int Refusal() const { return _refusal; }
+    /// Whether the head is read and asks for "100 Continue" before it sends the body that it announces.
+    bool AwaitsContinue() const;
 
 private:
     State Fail(int status);

@@ -160,6 +160,7 @@ struct Connection {
     int library = -1;
     std::uint16_t libraryPort = 0;  ///< The local port of the connection to the library.
     bool connecting = false;
+    bool continued = false;  ///< "100 Continue" was sent.
     std::string answer;
     std::size_t answerSent = 0;
 };
@@ -320,6 +321,20 @@ void UpnpFront::State::Read(Connection& connection) {
         return;
     }
     const auto state = connection.reader.Feed(std::string_view(bytes, static_cast<std::size_t>(got)));
+    if (state == http::RequestReader::State::More && connection.reader.AwaitsContinue() && !connection.continued) {
+        // A head that would be refused is refused before its body comes; the body's size is bounded already.
+        if (const auto refusal = http::Judge(connection.reader.Taken(), connection.sender)) {
+            Refuse(connection, *refusal);
+            return;
+        }
+        constexpr std::string_view Continue = "HTTP/1.1 100 Continue\r\n\r\n";
+        connection.continued = true;
+        if (send(connection.client, Continue.data(), Continue.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(Continue.size())) {
+            End(connection);  // A fresh connection takes a few bytes at once; one that does not is not waited for.
+        }
+        return;
+    }
     if (state == http::RequestReader::State::Bad) {
         Refuse(connection, connection.reader.Refusal());
     } else if (state == http::RequestReader::State::Done) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -116,9 +117,20 @@ std::vector<std::string> WithStreamAddresses(std::vector<std::string> words) {
     return words;
 }
 
+/// FFmpeg, which fetches what the player opens, goes round the proxy that it is given for each host that "no_proxy"
+/// names, and so round the relay that keeps a cast to other machines, for this machine's own names too. The list
+/// moves to "NO_PROXY", which FFmpeg does not read and where libcurl and child processes still find it.
+void KeepFfmpegToItsProxy() {
+    const char* list = std::getenv("no_proxy");
+    if (list == nullptr) return;
+    const std::string kept = list;
+    setenv("NO_PROXY", kept.c_str(), 1);
+    unsetenv("no_proxy");
+}
+
 }  // namespace
 
-Mpv::Mpv() : _handle(mpv_create(), mpv_terminate_destroy) {
+Mpv::Mpv() : _handle((KeepFfmpegToItsProxy(), mpv_create()), mpv_terminate_destroy) {
     if (!_handle) throw std::runtime_error("libmpv could not be created");
     // A build of mpv without scripting lacks some of these, and needs none of them.
     for (const auto& [name, value] : Options) mpv_set_option_string(Handle(), name, value);

@@ -10,7 +10,9 @@ namespace platform {
 /// How a file is to be loaded. Bits.
 /// OUTSIDE_ONLY: the address came from another machine, and neither it nor anything it leads to (a redirect, an
 /// entry of a list) may reach this one.
-enum class ControlFlags { NONE = 0, DISABLE_HWDEC = 1, PAUSE = 2, OUTSIDE_ONLY = 4 };
+/// LOOPBACK_ONLY: the stream is sent from this machine, on loopback, and what the player listens on for it is bound
+/// there, out of the network's reach.
+enum class ControlFlags { NONE = 0, DISABLE_HWDEC = 1, PAUSE = 2, OUTSIDE_ONLY = 4, LOOPBACK_ONLY = 8 };
 
 enum class TextureFormatBitDepth { Texture2D_RGBA_8_Bit, Texture2D_RGBA_10_Bit, Texture2D_RGBA_16_Bit };
 

@@ -4,7 +4,6 @@
 #include <regex>
 
 #include <fmt/format.h>
-#include <netdb.h>
 
 #include "platform/core/Console.h"
 #include "platform/native/player/sound/Ambisonics.h"
@@ -14,7 +13,7 @@
 #include "platform/native/player/video/VideoOutput.h"
 #include "platform/native/smb/SmbStream.h"
 #include "platform/net/OutsideRelay.h"
-#include "platform/net/PeerAddress.h"
+#include "platform/net/RtspRelay.h"
 
 namespace platform {
 namespace {
@@ -43,39 +42,6 @@ void Log(const mpv_event_log_message& message) {
 
 /// A scheme that nothing claims: opening it fails.
 constexpr char RefusedAddress[] = "refused://";
-
-/// The RTSP address with its host resolved to an address of another machine; none when it resolves to this one.
-std::optional<std::string> NumericRtspAddress(const std::string& address) {
-    const auto host = peer::HostOf(address);
-    if (!host) return std::nullopt;
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host->c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
-    std::optional<std::string> numeric = peer::Numeric(found->ai_addr);
-    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
-        if (peer::IsThisMachine(peer::Numeric(entry->ai_addr))) numeric.reset();
-    }
-    freeaddrinfo(found);
-    if (!numeric || numeric->empty()) return std::nullopt;
-    // The host as the address spells it, between "://" and the port or path, after any login.
-    const std::size_t authority = address.find("://") + 3;
-    const std::size_t end = address.find_first_of("/?#", authority);
-    std::string hostPart = address.substr(authority, end == std::string::npos ? std::string::npos : end - authority);
-    std::string login;
-    if (const auto at = hostPart.rfind('@'); at != std::string::npos) {
-        login = hostPart.substr(0, at + 1);
-        hostPart.erase(0, at + 1);
-    }
-    std::string port;
-    const auto close = hostPart.find(']');
-    if (const auto colon = hostPart.find(':', close == std::string::npos ? 0 : close); colon != std::string::npos) {
-        port = hostPart.substr(colon);
-    }
-    const std::string rest = end == std::string::npos ? "" : address.substr(end);
-    return address.substr(0, authority) + login +
-           (numeric->find(':') != std::string::npos ? "[" + *numeric + "]" : *numeric) + port + rest;
-}
 
 }  // namespace
 
@@ -155,12 +121,15 @@ void Session::Begin(const std::string& url, double start, ControlFlags flags) {
     PcmDevice::Declare();
 
     const bool usesHardware = !Has(flags, ControlFlags::DISABLE_HWDEC) && !_video.IsSoftware();
-    const auto entryId = _mpv.LoadFile(url, {{"start", start > 0 ? fmt::format("{:.3f}", start) : "none"},
-                                             {"pause", Has(flags, ControlFlags::PAUSE) ? "yes" : "no"},
-                                             {"hwdec", usesHardware ? "auto-safe" : "no"},
-                                             {"vid", "auto"},
-                                             {"aid", "auto"},
-                                             {"sid", "no"}});
+    std::map<std::string, std::string> options{{"start", start > 0 ? fmt::format("{:.3f}", start) : "none"},
+                                               {"pause", Has(flags, ControlFlags::PAUSE) ? "yes" : "no"},
+                                               {"hwdec", usesHardware ? "auto-safe" : "no"},
+                                               {"vid", "auto"},
+                                               {"aid", "auto"},
+                                               {"sid", "no"}};
+    // A stream described for this machine is otherwise listened for on every address.
+    if (Has(flags, ControlFlags::LOOPBACK_ONLY)) options.emplace("demuxer-lavf-o", "localaddr=127.0.0.1");
+    const auto entryId = _mpv.LoadFile(url, options);
     if (!entryId) return End(FileEnd::Failed);
     _file->entryId = *entryId;
 }
@@ -243,7 +212,7 @@ void Session::OnProperty(const mpv_event_property& property) {
 
 /// Each entry that mpv is about to open, the file itself and those of a list that it turns out to be, goes to
 /// another machine. HTTP goes through the relay, which resolves and checks each request and redirect; RTSP, which
-/// no proxy carries, goes to the numeric address that its host resolves to here, checked; anything else fails.
+/// no HTTP proxy carries, through a relay of its own that does the same; anything else fails.
 void Session::KeepToOtherMachines() {
     if (!_file || !_file->isOutsideOnly) return;
     const std::string address = _mpv.GetString("stream-open-filename").value_or("");
@@ -255,8 +224,10 @@ void Session::KeepToOtherMachines() {
         return;
     }
     if (scheme == "rtsp") {
-        if (auto numeric = NumericRtspAddress(address)) {
-            _mpv.Set("stream-open-filename", *numeric);
+        if (auto relayed = RtspRelay::Instance().Address(address)) {
+            // Media interleaved on the one connection: over UDP, the server would name where it comes from.
+            _mpv.Set("file-local-options/rtsp-transport", "tcp");
+            _mpv.Set("stream-open-filename", *relayed);
             return;
         }
     }

@@ -53,6 +53,7 @@ NetworkConnection* NetworkServer::FindConnection(int id) const {
 void NetworkServer::Accept(NetworkConnection& connection) {
     if (connection.isAuthenticated) return;
     connection.isAuthenticated = true;
+    _transport.Admit(connection.connectionId());
     if (OnAuthenticated) console::Guard([&] { OnAuthenticated(connection); });
     // The handler may have let it go.
     if (!FindConnection(connection.connectionId()) || connection.IsGoing()) return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <enet/enet.h>
 #include <enet/time.h>
@@ -61,6 +62,7 @@ struct ReliableUdp::Host {
     ENetHost* host = nullptr;
     std::map<int, ENetPeer*> peers;
     std::map<int, enet_uint32> connectedAt;  // The library's time at which each peer of `peers` connected.
+    std::set<int> admitted;                  // Those of `peers` that the server let in.
     /// Since when each peer that shakes hands was seen to, by the id of the connection that it shakes hands for.
     std::map<const ENetPeer*, std::pair<enet_uint32, enet_uint32>> shakingSince;
     int nextId = 1;
@@ -95,6 +97,7 @@ struct ReliableUdp::Host {
         peers.erase(id);
         connectedAt.erase(id);
         refused.erase(id);
+        admitted.erase(id);
     }
 
     /// Takes the machine's reports of packets that found no one listening at their port from the socket's queue of
@@ -131,10 +134,12 @@ struct ReliableUdp::Host {
         }
     }
 
-    /// Handshakes that are never finished hold a peer each until they time out, and a neighbour with many
-    /// addresses could hold them all, each address within its bound. So the last few peers stay free: the oldest
-    /// handshake of the address that holds the most peers gives way, and a member who comes shakes hands at once.
-    void MakeRoom() {
+    /// Handshakes that are never finished hold a peer each until they time out, and so do connections that are
+    /// finished and say nothing until the server gives up on them; a neighbour with many addresses could hold them
+    /// all, each address within its bound, and take each one back as soon as it is let go. So the last few peers stay
+    /// free for an address that holds none: the oldest of those not let in, of the address that holds the most peers,
+    /// gives way, and a member who comes shakes hands at once and is let in before it would be the next to go.
+    void MakeRoom(std::vector<Event>& events, std::size_t wanted = ReservedPeers) {
         if (host->peerCount <= ReservedPeers) return;
         const enet_uint32 now = enet_time_get();
         std::size_t free = 0;
@@ -150,18 +155,68 @@ struct ReliableUdp::Host {
             if (!isNew && place->second.first != peer->connectID) place->second = {peer->connectID, now};
         }
         std::erase_if(shakingSince, [](const auto& entry) { return !IsShakingHands(*entry.first); });
-        while (free < ReservedPeers && !shakingSince.empty()) {
-            const auto oldest = std::ranges::max_element(shakingSince, [&](const auto& a, const auto& b) {
+        if (free >= wanted) return;
+        // Each peer that may give way, with the time since which it has held its place.
+        std::vector<std::pair<ENetPeer*, enet_uint32>> waiting;
+        for (const auto& [peer, since] : shakingSince) waiting.emplace_back(const_cast<ENetPeer*>(peer), since.second);
+        for (const auto& [id, peer] : peers) {
+            const auto connected = connectedAt.find(id);
+            if (peer->state == ENET_PEER_STATE_CONNECTED && connected != connectedAt.end() && !admitted.contains(id)) {
+                waiting.emplace_back(peer, connected->second);
+            }
+        }
+        while (free < wanted && !waiting.empty()) {
+            const auto oldest = std::ranges::max_element(waiting, [&](const auto& a, const auto& b) {
                 const std::size_t heldA = held[a.first->address.host];
                 const std::size_t heldB = held[b.first->address.host];
-                return heldA != heldB ? heldA < heldB : ENET_TIME_LESS(b.second.second, a.second.second);
+                return heldA != heldB ? heldA < heldB : ENET_TIME_LESS(b.second, a.second);
             });
-            auto* peer = const_cast<ENetPeer*>(oldest->first);
+            ENetPeer* peer = oldest->first;
+            waiting.erase(oldest);
             --held[peer->address.host];
-            shakingSince.erase(oldest);
-            enet_peer_reset(peer);
             ++free;
+            if (IsShakingHands(*peer)) {
+                shakingSince.erase(peer);
+                enet_peer_reset(peer);
+                continue;
+            }
+            const int id = IdOf(peer);
+            events.push_back({.kind = Event::Kind::Disconnected, .connection = id});
+            peer->data = nullptr;
+            enet_peer_disconnect_now(peer, 0);
+            Forget(id);
         }
+    }
+
+    /// The host that `Poll` serves on this thread, for `Intercept`.
+    static inline thread_local Host* serving = nullptr;
+    /// Events that `Intercept` made, for `Poll` to hand on.
+    std::vector<Event> madeWhileServing;
+
+    /// Each datagram as it arrives: a handshake's first, which names no peer, from an address that holds peers
+    /// already, does not take one of the last few; from one that holds none, it finds a peer free.
+    static int Intercept(ENetHost* host, ENetEvent*) {
+        Host* self = serving;
+        if (self == nullptr || self->host != host || host->receivedDataLength < 2 || host->peerCount <= ReservedPeers) {
+            return 0;
+        }
+        enet_uint16 header = 0;
+        std::memcpy(&header, host->receivedData, sizeof header);
+        const auto peerId = static_cast<enet_uint16>(
+            ENET_NET_TO_HOST_16(header) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
+        if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+        std::size_t free = 0;
+        std::size_t held = 0;
+        for (const ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+            if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+                ++free;
+            } else if (peer->address.host == host->receivedAddress.host) {
+                ++held;
+            }
+        }
+        if (held > 0 && free <= ReservedPeers) return 1;
+        if (free == 0) self->MakeRoom(self->madeWhileServing, 1);
+        return 0;
     }
 };
 
@@ -302,14 +357,24 @@ void ReliableUdp::LimitPeersPerAddress(std::size_t count) {
     if (_host) _host->host->duplicatePeers = count;
 }
 
+void ReliableUdp::Admit(int connection) {
+    if (_host && _host->Find(connection)) _host->admitted.insert(connection);
+}
+
 std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
     std::vector<Event> events;
     if (!_host) return events;
     const bool readsRefusals = _host->refusalWhileConnecting || _host->refusalOnceConnected;
     if (readsRefusals) _host->ReadRefusals();
     ENetEvent event{};
+    Host::serving = _host.get();
+    _host->host->intercept = &Host::Intercept;
     // A host that was closed by a handler in between is not touched again.
     while (_host && enet_host_service(_host->host, &event, 0) > 0) {
+        if (!_host->madeWhileServing.empty()) {
+            events.insert(events.end(), _host->madeWhileServing.begin(), _host->madeWhileServing.end());
+            _host->madeWhileServing.clear();
+        }
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 // A client's own peer was adopted when it connected; a server's are new here.
@@ -342,7 +407,12 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
             case ENET_EVENT_TYPE_NONE: break;
         }
     }
-    if (_host && _host->host->peerCount > 1) _host->MakeRoom();
+    Host::serving = nullptr;
+    if (_host && !_host->madeWhileServing.empty()) {
+        events.insert(events.end(), _host->madeWhileServing.begin(), _host->madeWhileServing.end());
+        _host->madeWhileServing.clear();
+    }
+    if (_host && _host->host->peerCount > 1) _host->MakeRoom(events);
     // The library looks at a silent peer only when a retry of what it has not acknowledged falls due, and the retries
     // come ever further apart: a link that answered slowly would be held for half as long again as the longest
     // time-out. One silent for that long is lost now.

@@ -92,6 +92,9 @@ public:
     /// Server: the connections that one address may hold, those still shaking hands included; a further one is not
     /// answered. Unlimited until set.
     void LimitPeersPerAddress(std::size_t count);
+    /// Server: the connection is let in, and no longer gives way to a newcomer as one that has not said who it is
+    /// does.
+    void Admit(int connection);
 
 private:
     struct Host;
