@@ -262,7 +262,8 @@ private:
     void StartPush();
 
     Routine PollRoomsList();
-    void UpdateRoomListUI(const std::string& reply);
+    /// Reads a room list on another thread, since a list of thousands takes longer than a frame, and then shows it.
+    Routine UpdateRoomListUI(std::string reply);
     Routine CheckRoomClientStatus();
     void StartRoomClient(const std::string& address, const std::string& token);
     std::shared_ptr<Texture> CachedImage(const std::string& key) const;

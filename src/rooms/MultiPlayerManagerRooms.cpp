@@ -6,6 +6,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Strings.h"
+#include "platform/core/ThreadPool.h"
 #include "platform/system/Desktop.h"
 #include "playback/environment/SceneManager.h"
 #include "rooms/Tips.h"
@@ -45,16 +46,23 @@ std::shared_ptr<RoomInfo> MultiPlayerManager::GetRoom(const std::string& roomId)
 
 Routine MultiPlayerManager::PollRoomsList() {
     while (true) {
+        std::optional<std::string> reply;
         co_await SendRequest(BaseUrl() + CreateOrDelRoomUrl, MyHttpMethod::Get, std::nullopt,
-                             [this](const std::string& reply) { UpdateRoomListUI(reply); }, {});
+                             [&reply](const std::string& text) { reply = text; }, {});
+        if (reply) co_await UpdateRoomListUI(std::move(*reply));
         co_await Delay(PollingInterval);
     }
 }
 
-void MultiPlayerManager::UpdateRoomListUI(const std::string& reply) {
-    const auto list = deviceapi::ReadRoomList(reply);
-    if (!list) return;
-    LogHelper::Info("Receive Room List Jobject: {}", deviceapi::WithoutSecrets(reply));
+Routine MultiPlayerManager::UpdateRoomListUI(std::string reply) {
+    auto reading = platform::ThreadPool::Shared().Run([reply = std::move(reply)] {
+        auto list = deviceapi::ReadRoomList(reply);
+        if (list) LogHelper::Info("Receive Room List Jobject: {}", deviceapi::WithoutSecrets(reply));
+        return list;
+    });
+    while (!platform::IsReady(reading)) co_await NextFrame();
+    const auto list = reading.get();
+    if (!list) co_return;
     if (list->error) LogHelper::Error("Parsing RoomList JSON Failed：{}", *list->error);
 
     std::map<std::string, std::shared_ptr<RoomInfo>> rooms;

@@ -45,6 +45,8 @@ public:
     /// Types what the input method still composes into the panel that listens, as the keyboard's Return would: a
     /// Return from the computer's keyboard calls it before its field submits.
     void CommitComposition();
+    /// Drops what the input method still composes, typing nothing: a field that is cleared takes it with its text.
+    void DiscardComposition();
     /// Puts the text keyboard back at the pose of its last show, undoing any drag.
     void SetAxisGeneratedPos();
 

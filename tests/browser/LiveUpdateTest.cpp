@@ -3,6 +3,7 @@
 #include "browser/Burst.h"
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "browser/history/FavOrRecentMananger.h"
+#include "media/records/ShareRecords.h"
 #include "media/thumbnails/VideoInfoToolManager.h"
 #include "playback/player/VideoPlayerCtrl.h"
 
@@ -61,6 +62,26 @@ TEST(LiveUpdates, BringNothingOutFromBehindThePin) {
         EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::LocalImage)),
                     ElementsAre("/nowhere/false.png"));
         EXPECT_THAT(AddressesOf(FavOrRecentMananger::Singleton()->GetFavInfoList()), ElementsAre("/nowhere/false.mp4"));
+    });
+}
+
+TEST(LiveUpdates, ARowOfAServersFileStaysOutOfTheLocalViews) {
+    AppRig rig;
+    rig.Run([](App& app) {
+        Settle(app);
+        // As a media server's listing stores them, in a write whose rows are reported.
+        const auto picture = MakeRecord<DLNAPictureFileInfo>("http://127.0.0.1:9/MediaItems/7.jpg");
+        const auto video = MakeRecord<DLNAVideoFileInfo>("http://127.0.0.1:9/MediaItems/8.mp4");
+        video->UserSetType = 0;
+        Library().InsertPictureMeta(*picture);
+        Library().InsertVideoMeta(*video);
+        Library().InsertPictureMeta(*MakeRecord<LocalPictureFileInfo>("/nowhere/own.png"));
+        Settle(app);
+
+        using testing::ElementsAre;
+        EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::LocalImage)), ElementsAre("/nowhere/own.png"));
+        EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::AllFiles)), testing::IsEmpty());
+        EXPECT_THAT(AddressesOf(Lists().GetNeedShowList(ScrollViewType::VrVideos)), testing::IsEmpty());
     });
 }
 

@@ -49,6 +49,30 @@ TEST(DeviceApiReplies, ARoomListKeepsWhatWasReadBeforeABadRoom) {
     EXPECT_TRUE(ReadRoomList(R"({"rooms": 3})")->rooms.empty());
 }
 
+TEST(DeviceApiReplies, TheListsThatTheUserSeesWholeAreReadWhole) {
+    // Each entry gets a tile, so none is left out however long the list: only the reply's size bounds it.
+    constexpr int Count = 25'000;
+    nlohmann::json friends = nlohmann::json::array();
+    nlohmann::json rooms = nlohmann::json::array();
+    for (int uid = 1; uid <= Count; ++uid) {
+        friends.push_back(uid);
+        rooms.push_back({{"room_id", fmt::format("r{}", uid)}, {"name", "Room"}, {"uids", {uid}}});
+    }
+    const auto friendList = ReadFriendList(nlohmann::json{{"friends", friends}}.dump());
+    ASSERT_TRUE(friendList);
+    EXPECT_EQ(friendList->size(), std::size_t{Count});
+    EXPECT_EQ(friendList->back(), "25000");
+    const auto platformFriends = ReadPlatformFriends(nlohmann::json{{"uids", friends}}.dump());
+    ASSERT_TRUE(platformFriends && *platformFriends);
+    EXPECT_EQ((*platformFriends)->size(), std::size_t{Count});
+    EXPECT_EQ((*platformFriends)->back(), Count);
+    const auto roomList = ReadRoomList(nlohmann::json{{"room_list", rooms}}.dump());
+    ASSERT_TRUE(roomList);
+    EXPECT_FALSE(roomList->error);
+    ASSERT_EQ(roomList->rooms.size(), std::size_t{Count});
+    EXPECT_EQ(roomList->rooms.back()->PathOrUrl, "r25000");
+}
+
 TEST(DeviceApiReplies, FriendRequestsAndProfiles) {
     const auto requests = ReadFriendRequests(R"({"reqs": [
         {"uid": "4", "name": "Bo", "ts": 1700000000000},

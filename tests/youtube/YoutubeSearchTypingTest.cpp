@@ -192,5 +192,30 @@ TEST(YoutubeSearchTyping, WhatIsTypedStaysWhenTheKeyboardHidesOrAClickGoesElsewh
     });
 }
 
+TEST(YoutubeSearchTyping, ClearTakesWhatIsStillComposedWithWhatIsTyped) {
+    YoutubeRig rig;
+    rig.Run([&](App& app) {
+        OpenSearch(app);
+        StartTyping(app, Language::German);
+        PressKeys(app, {"s", "e", "a"});
+        // A word still composed in the line over the keys, after the typed one.
+        TextKeyboard().SetCurrentKeyboardLanguage(Language::English);
+        TextKeyboard().RefreshKeyBoardPannel();
+        app.Step(2);
+        ASSERT_TRUE(TextKeyboard().IsRimeInput());
+        PressKeys(app, {"f", "i", "l", "m"});
+        ASSERT_EQ(PreEdit(app), "film");
+        app.Click("SearchClear");
+        EXPECT_TRUE(SearchContentManager::IsSelected);
+        EXPECT_EQ(SearchField(app).text(), "");
+        EXPECT_EQ(PreEdit(app), "");
+        // Nothing comes back with the next word, nor when the keyboard hides.
+        PressKeys(app, {"s", "k", "y"});
+        app.PressBack();
+        EXPECT_FALSE(SearchContentManager::IsSelected);
+        EXPECT_EQ(SearchField(app).text(), "sky");
+    });
+}
+
 }  // namespace
 }  // namespace test

@@ -44,9 +44,14 @@ bool HasVrLayout(const MediaFileInfo& media) {
                                isVr);
 }
 
+/// A row of the table that is a file of this device: the media tables hold the servers' files too.
+const MediaFileInfo* InsertedLocal(const UpdateInfo& change, std::string_view table) {
+    const auto* media = change.Table == table ? change.Info->As<MediaFileInfo>() : nullptr;
+    return media && media->VideoType == VideoType::Local ? media : nullptr;
+}
+
 const MediaFileInfo* InsertedLocalVideo(const UpdateInfo& change) {
-    const auto* video = change.Table == ConstValue::VideoTableName ? change.Info->As<MediaFileInfo>() : nullptr;
-    return video && video->VideoType == VideoType::Local ? video : nullptr;
+    return InsertedLocal(change, ConstValue::VideoTableName);
 }
 
 }  // namespace
@@ -73,7 +78,7 @@ void ImagesScrollView::SetFileListFromDB() {
 }
 
 bool ImagesScrollView::AcceptsInsert(const UpdateInfo& change) const {
-    return change.Table == ConstValue::PictureTableName;
+    return InsertedLocal(change, ConstValue::PictureTableName) != nullptr;
 }
 
 void HiddenVideoScrollView::SetFileListFromDB() {

@@ -21,6 +21,7 @@
 #include "shares/views/NetworkViews.h"
 #include "shell/back/BackEventMenus.h"
 #include "shell/widgets/BreadcrumbTrail.h"
+#include "textentry/ZorVixKeyboardManager.h"
 #include "textentry/field/InputFieldTemplate.h"
 #include "youtube/SearchContentManager.h"
 #include "youtube/views/SearchHistory.h"
@@ -241,6 +242,8 @@ void SearchBar(SceneObject& page) {
                                          {.placeholder = "YouTube Search Placeholder"_term, .characterLimit = 200});
     SpriteButton& clear = IconButton(bar, "SearchClear", icons::Close, {.size = {Target}});
     clear.OnButtonClicked.Subscribe(&field, [&field] {
+        // What the input method still composes goes too, so that no part of the search comes back.
+        if (ZorVixKeyboardManager* keyboards = ZorVixKeyboardManager::Singleton()) keyboards->DiscardComposition();
         field.SetText("", true);
         SearchContentManager::OnSelect();
     });

@@ -160,12 +160,10 @@ std::optional<std::vector<std::string>> ReadFriendList(std::string_view text) {
     if (!json) return uids;
     const auto friends = json->find("friends");
     if (friends == json->end() || !friends->is_array()) return uids;
+    std::unordered_set<std::int32_t> known(friends->size());
     for (const Json& item : *friends) {
-        if (uids.size() >= MaxListSize) break;
         const auto uid = UidOf(item);
-        if (!uid) continue;
-        std::string decimal = std::to_string(*uid);
-        if (std::ranges::find(uids, decimal) == uids.end()) uids.push_back(std::move(decimal));
+        if (uid && known.insert(*uid).second) uids.push_back(std::to_string(*uid));
     }
     return uids;
 }
@@ -178,7 +176,6 @@ std::optional<std::optional<std::vector<std::int64_t>>> ReadPlatformFriends(std:
     if (found == json->end() || !found->is_array()) return std::optional<std::vector<std::int64_t>>{};
     std::vector<std::int64_t> uids;
     for (const Json& item : *found) {
-        if (uids.size() >= MaxListSize) break;
         if (const auto uid = UidOf(item)) uids.push_back(*uid);
     }
     return uids;
@@ -274,10 +271,7 @@ std::optional<RoomList> ReadRoomList(std::string_view text) {
     const auto list = json->find("room_list");
     if (list == json->end() || !list->is_array()) return result;
     try {
-        for (const Json& item : *list) {
-            if (result.rooms.size() >= MaxListSize) break;
-            result.rooms.push_back(ReadRoom(item));
-        }
+        for (const Json& item : *list) result.rooms.push_back(ReadRoom(item));
     } catch (const std::exception& error) {
         result.error = error.what();
     }
@@ -312,25 +306,32 @@ PushMessage ReadPushMessage(std::string_view payload) {
 }
 
 std::string WithoutSecrets(std::string_view text) {
-    // The text may hold JSON inside a JSON text, where the quotes are escaped.
+    // The text may hold JSON inside a JSON text, where the quotes are escaped. Each pass copies the text once, so that
+    // a list of thousands of rooms, each with its tokens, costs no more than its length.
     std::string result(text);
     for (const std::string_view key : {"room_token", "owner_token", "server_token", "token"}) {
+        const std::string_view source = result;
+        std::string masked;
+        masked.reserve(source.size());
+        std::size_t copied = 0;
         std::size_t at = 0;
-        while ((at = result.find(key, at)) != std::string::npos) {
+        while ((at = source.find(key, at)) != std::string_view::npos) {
             const bool whole =
-                at > 0 && result[at - 1] == '"' &&
-                (result.compare(at + key.size(), 1, "\"") == 0 || result.compare(at + key.size(), 2, "\\\"") == 0);
+                at > 0 && source[at - 1] == '"' &&
+                (source.substr(at + key.size(), 1) == "\"" || source.substr(at + key.size(), 2) == "\\\"");
             at += key.size();
             if (!whole) continue;
-            const std::size_t colon = result.find(':', at);
-            const std::size_t open = colon == std::string::npos ? colon : result.find('"', colon);
-            if (open == std::string::npos) break;
-            const std::size_t close = result.find_first_of("\"\\", open + 1);
-            if (close == std::string::npos) break;
-            const std::string masked = "****";
-            result.replace(open + 1, close - open - 1, masked);
-            at = open + 1 + masked.size();
+            const std::size_t colon = source.find(':', at);
+            const std::size_t open = colon == std::string_view::npos ? colon : source.find('"', colon);
+            if (open == std::string_view::npos) break;
+            const std::size_t close = source.find_first_of("\"\\", open + 1);
+            if (close == std::string_view::npos) break;
+            masked.append(source.substr(copied, open + 1 - copied)).append("****");
+            copied = close;
+            at = close;
         }
+        masked.append(source.substr(copied));
+        result = std::move(masked);
     }
     return result;
 }

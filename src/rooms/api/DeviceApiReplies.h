@@ -13,13 +13,13 @@
 /// The device API's replies, read into records. A reader takes the reply's text as it came: an empty text is no
 /// reply (std::nullopt), and a reply that is not what it should be gives what could be read of it.
 ///
-/// The server is a peer: ids must be positive 32-bit numbers, lists are cut at `MaxListSize` (all but the friend
-/// requests, each of which the user answers, and which are bounded by the reply's size alone), and anything else is
-/// dropped.
+/// The server is a peer: ids must be positive 32-bit numbers, and anything else is dropped. The lists that the user
+/// sees whole, a tile for each entry (friends, platform friends, friend requests, rooms), are bounded by the reply's
+/// size alone; a room's members and a batch of profiles are cut at `MaxListSize`.
 namespace RidizuZO::deviceapi {
 
 inline constexpr std::size_t MaxListSize = 10'000;
-/// The longest reply that is read at all: some two hundred thousand friend requests.
+/// The longest reply that is read at all: some two hundred thousand friend requests or rooms.
 inline constexpr std::size_t MaxReplySize = std::size_t{64} << 20;
 
 /// A positive 32-bit uid, from a number or a decimal text.

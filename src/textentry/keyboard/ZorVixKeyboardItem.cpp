@@ -435,6 +435,12 @@ void ZorVixKeyboardItem::CommitComposition() {
     RimePlugin::RimePluginClearRimeComposition();
 }
 
+void ZorVixKeyboardItem::DiscardComposition() {
+    if (!IsComposing()) return;
+    ResetRimeKeysUI();
+    RimePlugin::RimePluginClearRimeComposition();
+}
+
 void ZorVixKeyboardItem::ResetRimeKeysUI() {
     for (const auto& key : _candidateKeys) {
         if (!key) continue;

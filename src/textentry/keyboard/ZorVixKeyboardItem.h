@@ -76,6 +76,8 @@ public:
     /// Types what the input method still composes into the panel that listens, as the keyboard's Return does, so
     /// that nothing shown in the pre-edit line is lost; nothing happens while nothing is composed.
     void CommitComposition();
+    /// Drops what the input method still composes, and empties the pre-edit line.
+    void DiscardComposition();
     /// The 42 labels on the keys now.
     const KeyboardPanels::Panel& CurrentPanel() const { return _currentDisPlayPannel; }
 

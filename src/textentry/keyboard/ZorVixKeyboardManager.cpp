@@ -73,6 +73,10 @@ void ZorVixKeyboardManager::CommitComposition() {
     if (zorvixKeyboard) zorvixKeyboard->CommitComposition();
 }
 
+void ZorVixKeyboardManager::DiscardComposition() {
+    if (zorvixKeyboard) zorvixKeyboard->DiscardComposition();
+}
+
 void ZorVixKeyboardManager::SetAxisGeneratedPos() {
     if (zorvixKeyboard) zorvixKeyboard->SetAxisGeneratedPos();
 }
