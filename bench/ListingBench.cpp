@@ -12,7 +12,9 @@
 #include "browser/BrowserRig.h"
 #include "peers/samba/SambaServer.h"
 #include "peers/webdav/RcloneServer.h"
+#include "platform/headset/CameraRig.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/RenderTarget.h"
 #include "support/Process.h"
 #include "textentry/ZorVixKeyboardManager.h"
 
@@ -66,16 +68,53 @@ struct Wait {
     double mainSeconds = 0;    ///< Of its main thread.
     double clickSeconds = 0;   ///< Until the frames of the click itself were done.
     double listedSeconds = 0;  ///< Until the list first held every entry.
-    double helperSeconds = 0;  ///< Of the app's helper processes.
+    double helperSeconds = 0;  ///< Of the app's helper processes, until the list held every entry.
     double serverSeconds = 0;  ///< Of the server's processes, where the benchmark can see them.
 };
 
+/// A rectangle of the left eye's pixels, from its bottom left corner.
+struct Pixels {
+    Vector2Int from;
+    Vector2Int size;
+
+    /// Where the box of an object is seen.
+    static Pixels Of(SceneObject& object, Vector2Int eye) {
+        const Camera& camera = CameraRig::Current()->EyeCamera(Eye::Left);
+        const auto pixel = [&](Vector2 at) {
+            return Vector2Int(
+                glm::floor(Vector2(camera.WorldToViewportPoint(App::PointOf(object, at))) * Vector2(eye)));
+        };
+        const Vector2Int from = glm::clamp(glm::min(pixel({0, 0}), pixel({1, 1})), Vector2Int(0), eye);
+        const Vector2Int to = glm::clamp(glm::max(pixel({0, 0}), pixel({1, 1})), Vector2Int(0), eye);
+        return {from, to - from};
+    }
+
+    std::vector<uint8_t> In(const platform::Snapshot& picture) const {
+        std::vector<uint8_t> bytes;
+        for (int y = from.y; y < from.y + size.y; ++y) {
+            const auto row = picture.rgba.begin() + 4 * (y * picture.size.x + from.x);
+            bytes.insert(bytes.end(), row, row + 4 * size.x);
+        }
+        return bytes;
+    }
+};
+
+bool AreAlike(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other) {
+    return one.size() == other.size() &&
+           std::ranges::equal(one, other, [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= 2; });
+}
+
 /// From a click on the tile of a folder to its whole list shown, with its tiles, while the library holds nothing of
-/// the folder yet, so that what is shown is what the server listed.
+/// the folder yet, so that what is shown is what the server listed. The screen is the clock: every frame of the wait
+/// that changes is drawn, as in a window, and the list has shown with the first frame from which the first tile's name
+/// looks as it does at the end. The pointer leaves the list after the click, as a mouse does, so that nothing hovered
+/// moves meanwhile.
 Wait ClickToListShown(App& app, const std::string& folderTile) {
     Settle(app);
     FileItemEvent& tile = Tile(app, folderTile);
     app.PointAt(tile.Object());
+    const platform::Snapshot before = app.Look();
+    const Pixels name = Pixels::Of(tile.Slots().NameText->Object(), before.size);
     const auto start = std::chrono::steady_clock::now();
     const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     const double cpu = ProcessClock();
@@ -84,25 +123,54 @@ Wait ClickToListShown(App& app, const std::string& folderTile) {
     app.Hold();
     app.Release();
     Wait wait{.clickSeconds = since()};
+    app.Input().controllers.right.pose = {
+        app.Input().head.position, LookRotation(app.Input().head * Vector3(0, 1, 0.2f) - app.Input().head.position)};
+
+    struct Frame {
+        double seconds, cpuSeconds, mainSeconds;
+        std::vector<uint8_t> name;
+    };
+    std::vector<Frame> frames;
+    app.Headset().SetDrawingUnchangedFrames(false);
+    const auto isListed = [&] {
+        const FileScrollView& list = CurrentList();
+        if (wait.listedSeconds == 0 && list.GetNeedShowListCount() == Films) wait.listedSeconds = since();
+        if (list.IsLoading() || list.GetNeedShowListCount() != Films) return false;
+        const Names names = NamesOn();
+        return !names.empty() && names.front().starts_with("Episode ");
+    };
+    // Frames go on for a while after the list holds the films, so that the screen may come to show them.
+    std::optional<std::chrono::steady_clock::time_point> listed;
+    app.Headset().SetDrawing(true);
     const bool isShown = app.Until(
         [&] {
-            const FileScrollView& list = CurrentList();
-            if (wait.listedSeconds == 0 && list.GetNeedShowListCount() == Films) wait.listedSeconds = since();
-            if (list.IsLoading() || list.GetNeedShowListCount() != Films) return false;
-            const Names names = NamesOn();
-            return !names.empty() && names.front().starts_with("Episode ");
+            frames.push_back(
+                {since(), ProcessClock(), bench::ThreadClock(), name.In(app.Headset().ReadEye(Eye::Left))});
+            if (!listed && isListed()) {
+                listed = std::chrono::steady_clock::now();
+                wait.helperSeconds = HelpersClock() - helpers;
+            }
+            return listed && std::chrono::steady_clock::now() > *listed + std::chrono::seconds(1);
         },
         std::chrono::seconds(120));
+    app.Headset().SetDrawing(false);
     if (!isShown) {
         const Names names = NamesOn();
         fmt::print(stderr, "The list shows {} entries, the first of its tiles {}\n",
                    CurrentList().GetNeedShowListCount(), names.empty() ? "none" : names.front());
         std::abort();
     }
-    wait.seconds = since();
-    wait.cpuSeconds = ProcessClock() - cpu;
-    wait.mainSeconds = bench::ThreadClock() - main;
-    wait.helperSeconds = HelpersClock() - helpers;
+    app.Headset().SetDrawingUnchangedFrames(true);
+    const std::vector<uint8_t>& shown = frames.back().name;
+    if (AreAlike(shown, name.In(before))) {
+        fmt::print(stderr, "The first tile's name looks as it did before the click\n");
+        std::abort();
+    }
+    auto first = frames.end();
+    while (first != frames.begin() && AreAlike(std::prev(first)->name, shown)) --first;
+    wait.seconds = first->seconds;
+    wait.cpuSeconds = first->cpuSeconds - cpu;
+    wait.mainSeconds = first->mainSeconds - main;
     return wait;
 }
 

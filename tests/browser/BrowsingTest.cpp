@@ -138,6 +138,34 @@ TEST(Browsing, ATileThatShowsTakesItsFirstClick) {
     });
 }
 
+// In a folder opened for the first time, the films' pictures fade in over their tiles: a tile clicked while its picture
+// is still faint opens its film.
+TEST(Browsing, ATileTakesAClickWhileItsThumbnailFadesIn) {
+    BrowserRig rig;
+    rig.AddFiles({"Films/a.mp4", "Films/b.mp4", "Films/c.mp4", "Films/d.mp4"});
+    rig.Run([](App& app) {
+        app.Click("HomeDirectoryTab");
+        Settle(app);
+        ClickTile(app, "Films");
+        FileItemEvent* fading = nullptr;
+        ASSERT_TRUE(app.Until([&] {
+            for (FileItemEvent* tile : TilesOf(CurrentList().Object())) {
+                const float alpha = tile->Slots().ThumbnailImage->Alpha();
+                if (tile->FileInfo()->Is<VideoFileInfo>() && alpha > 0 && alpha < 0.5f) fading = tile;
+            }
+            return fading != nullptr;
+        })) << "no picture faded in";
+        const std::string film = fading->FileInfo()->PathOrUrl;
+        app.PointAt(fading->Object());
+        app.Hold();
+        app.Release();
+        EXPECT_LT(fading->Slots().ThumbnailImage->Alpha(), 1) << "the click came after the fade";
+        const VideoPlayerCtrl& player = *VideoPlayerCtrl::Singleton();
+        EXPECT_TRUE(app.Until(
+            [&] { return player.CurrentMediaFileInfo() && player.CurrentMediaFileInfo()->PathOrUrl == film; }));
+    });
+}
+
 // Leaving YouTube folds its channels, which lie above the one clicked: that stays under the pointer, and the rows close
 // up once the pointer has left the column.
 TEST(Channels, AGroupThatFoldsAboveTheClickedChannelLeavesItUnderThePointer) {

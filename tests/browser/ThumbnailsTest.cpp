@@ -1,6 +1,11 @@
 #include <cstdlib>
+#include <set>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "browser/BrowserRig.h"
+#include "browser/lists/FileScrollView.h"
 #include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
 #include "shell/widgets/TipsManager.h"
@@ -66,6 +71,83 @@ TEST(UsbChannel, IsBrowsedPlayedAndPulled) {
         app.Find("ChannelHome");
         EXPECT_TRUE(
             app.Until([] { return ScrollViewManager::Singleton()->CurScrollViewType() != ScrollViewType::USB; }));
+    });
+}
+
+/// The names of the files of a folder that anything opened since this began to watch.
+class Opened {
+public:
+    explicit Opened(const fs::path& folder)
+        : _watcher(inotify_init1(IN_NONBLOCK)), _watch(inotify_add_watch(_watcher, folder.c_str(), IN_OPEN)) {}
+    ~Opened() { close(_watcher); }
+
+    const std::set<std::string>& Names() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t read = 0; (read = ::read(_watcher, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < read;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) _names.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return _names;
+    }
+    bool IsValid() const { return _watcher >= 0 && _watch >= 0; }
+
+private:
+    int _watcher;
+    int _watch;
+    std::set<std::string> _names;
+};
+
+// Films that a tile shows only while the list runs past them are not opened: those that no tile shows any more before
+// their probe begins are not probed. Each file here makes the probe read a whole megabyte in vain.
+TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
+    constexpr int Films = 300;
+    BrowserRig rig;
+    const fs::path folder = rig.Storage() / "Films";
+    fs::create_directories(folder);
+    for (int index = 0; index < Films; ++index) {
+        const fs::path file = folder / fmt::format("Episode {:03}.mp4", index);
+        WriteFile(file, "");
+        fs::resize_file(file, 1 << 20);
+    }
+    rig.Run([&](App& app) {
+        app.Click("HomeDirectoryTab");
+        Settle(app);
+        Opened opened(folder);
+        ASSERT_TRUE(opened.IsValid());
+        // The folder opens on its newest films, which are probed, and then goes by name.
+        ClickTile(app, "Films");
+        SortByName(app);
+        Settle(app);
+        app.PointAt(Tile(app, "Episode 000").Object());
+        // The newest films, at the end by name, were probed as the program started: the list stops short of them.
+        const std::string last = fmt::format("Episode {:03}", Films / 2);
+        for (int push = 0; push < 100 && NamesOn().back() < last; ++push) app.PushStick({0, -1}, 0.1);
+        app.Advance(1);
+        const Names shown = NamesOn();
+        ASSERT_GE(shown.front(), fmt::format("Episode {:03}", Films / 3));
+        ASSERT_LT(shown.back(), fmt::format("Episode {:03}", Films - 16));
+        // The films on the tiles where it stopped are probed; then nothing else is opened for a while.
+        const auto areShownOpened = [&] {
+            return std::ranges::all_of(shown,
+                                       [&](const std::string& name) { return opened.Names().contains(name + ".mp4"); });
+        };
+        EXPECT_TRUE(app.Until(areShownOpened, std::chrono::seconds(120)));
+        std::size_t count = opened.Names().size();
+        auto quietSince = std::chrono::steady_clock::now();
+        (void)app.Until(
+            [&] {
+                if (opened.Names().size() != count) {
+                    count = opened.Names().size();
+                    quietSince = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - quietSince > std::chrono::seconds(3);
+            },
+            std::chrono::seconds(300));
+        EXPECT_LT(opened.Names().size(), 2 * shown.size() + Films / 4)
+            << "of " << Films << " films, " << shown.size() << " shown";
     });
 }
 

@@ -24,6 +24,11 @@ bool NeedsProbe(const VideoFileInfo& video) {
     return !video.IsYoutube() && (video.Width == 0 || video.Height == 0 || video.Duration == 0);
 }
 
+/// What the probes of videos go by: a tile that has come to show a record, or shows it no longer.
+void NoteShown(const std::string& address, bool isShown) {
+    if (VideoInfoToolManager* probes = VideoInfoToolManager::Singleton()) probes->SetShownOnATile(address, isShown);
+}
+
 }  // namespace
 
 void TileScrollView::Awake() {
@@ -130,6 +135,7 @@ void TileScrollView::PlaceTiles(int start, int end) {
         const RecordPtr& record = _list.ShownAt(index);
         ViewData& data = _currentViewDataDic[record->PathOrUrl];
         if (!data.tile) {
+            NoteShown(record->PathOrUrl, true);
             data.tile = TakeTile();
             data.spriteinfo = SpriteManager::Singleton()->GetSpriteInfoFromPool(*record);
         }
@@ -156,6 +162,7 @@ void TileScrollView::ReleaseTilesOutOfView() {
     std::erase_if(_currentViewDataDic, [&](const auto& entry) {
         const ViewData& data = entry.second;
         if (data.isInView) return false;
+        NoteShown(entry.first, false);
         data.tile->SetShown(false);
         _tileObjectPool.push_back(data.tile);
         return true;
@@ -167,6 +174,7 @@ void TileScrollView::AllItemNotShow() {
 }
 
 void TileScrollView::DestroyTiles() {
+    for (const auto& [key, data] : _currentViewDataDic) NoteShown(key, false);
     _currentViewDataDic.clear();
     _tileObjectPool.clear();
     _scrollRect->Content().Object().DestroyChildren();

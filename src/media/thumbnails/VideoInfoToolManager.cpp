@@ -117,14 +117,34 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video) {
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
 
+bool VideoInfoToolManager::IsShownOnATile(const std::string& address) {
+    const std::scoped_lock guard(_shownLock);
+    return _shownOnTiles.contains(address);
+}
+
+void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isShown) {
+    const std::scoped_lock guard(_shownLock);
+    int& tiles = _shownOnTiles[address];
+    tiles += isShown ? 1 : -1;
+    if (tiles <= 0) _shownOnTiles.erase(address);
+}
+
 Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string playUrl) {
     // A video on a drive that has been pulled has no play address.
     if (!IsAllowGetTumbnail || playUrl.empty()) co_return;
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool start,url:{},playurl:{}", video->PathOrUrl,
                     playUrl);
 
+    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe: one
+    // that no tile shows any more before its answer comes is withdrawn, and asked for again if it comes back.
+    MediaTool::Ticket ticket = _mediaTool->GetMediaDataAsync(playUrl);
+    co_await CM::WaitUntil([&] { return ticket->Poll() || !IsShownOnATile(video->PathOrUrl); });
+    if (!ticket->Poll()) {
+        LogHelper::Info("No tile shows {} any more: its probe is withdrawn", video->PathOrUrl);
+        co_return;
+    }
     const MediaTool::Answer answer = co_await AwaitAnswer(
-        _mediaTool->GetMediaDataAsync(playUrl), ProbePatienceSeconds,
+        std::move(ticket), ProbePatienceSeconds,
         "VideoInfoCallback Failed, File is not a Video url:", "GetVideoInfoMetaTask timeOut url : " + video->PathOrUrl);
     SetInfoByMediaTool(*video, answer.info);
     StoreProbed(*video);

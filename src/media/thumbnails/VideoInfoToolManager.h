@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/SceneSingleton.h"
 #include "foundation/jobs/CoroutineManager.h"
@@ -31,7 +33,10 @@ public:
     std::atomic<bool> IsAllowGetTumbnail = true;
 
     /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
+    /// The probe is withdrawn when no tile shows the record any more before its answer comes.
     void StartGetVideoInfoMeta(const VideoFileInfo& video);
+    /// A tile has come to show, or no longer shows, the record of this library address. Main thread.
+    void SetShownOnATile(const std::string& address, bool isShown);
 
     /// Whether nothing tells the video's layout yet: neither the user, its name, the file nor its picture.
     static bool IsLayoutUnknown(const VideoFileInfo& video);
@@ -51,14 +56,17 @@ private:
     void SingletonAwake() override;
     void Start() override;
 
+    bool IsShownOnATile(const std::string& address);
     Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl);
     struct PlayProbe;
     Job<> ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found);
     Job<> GetVideoThumbnailTask(std::string url, std::string realUrl);
 
     const std::unique_ptr<MediaTool> _mediaTool;
-    AddressSet _probing;                     // Play addresses.
-    AddressSet _processingThumbnailTaskSet;  // Library addresses.
+    AddressSet _probing;  // Play addresses.
+    std::mutex _shownLock;
+    std::unordered_map<std::string, int> _shownOnTiles;  // Library addresses, with the count of tiles showing each.
+    AddressSet _processingThumbnailTaskSet;              // Library addresses.
 };
 
 }  // namespace RidizuZO

@@ -28,6 +28,8 @@ public:
 
     /// Drawing is what takes the time, so frames draw nothing until this asks for it.
     void SetDrawing(bool drawing) { _drawing = drawing; }
+    /// Whether a frame in which nothing changed is drawn all the same (by default), or left as a window leaves it.
+    void SetDrawingUnchangedFrames(bool isDrawn) { _drawsUnchangedFrames = isDrawn; }
     void SetEyeSize(Vector2Int size);
     /// What an eye saw in the last frame that was drawn.
     Snapshot ReadEye(Eye eye) const { return _targets[size_t(eye)].value().Read(); }
@@ -48,6 +50,7 @@ public:
     bool SupportsPassthrough() const override { return true; }
     std::span<const EyeView> Eyes() const override { return _views; }
     bool ShouldDraw() const override { return _drawing; }
+    bool DrawsUnchangedFrames() const override { return _drawsUnchangedFrames; }
     Viewport BeginEye(Eye eye) override;
 
 private:
@@ -64,6 +67,7 @@ private:
     float _refreshRate = 72;
     bool _textFieldFocused = false;
     bool _drawing = false;
+    bool _drawsUnchangedFrames = true;
 };
 
 }  // namespace platform
