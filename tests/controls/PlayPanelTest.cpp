@@ -202,8 +202,8 @@ TEST_F(PlayPanel, AGuestWhoPressesAControlOfPlaybackIsToldWhyAndTheOwnerUsesIt) 
             for (const char* control : {"PlayPause", "PreviousMedia", "NextMedia", "SeekBar/Background"}) {
                 EXPECT_TRUE(pressShowsWhy(app.Find(control))) << control;
             }
-            for (const char* control :
-                 {"LoopA", "LoopB", "LoopClear", "LoopType", "NextType", "Speed/Sub", "Speed/Add"}) {
+            for (const char* control : {"LoopA", "LoopB", "LoopClear", "LoopType", "NextType", "Speed/Sub", "Speed/Add",
+                                        "Speed/Slider/Background"}) {
                 EXPECT_TRUE(pressShowsWhy(Setting(app, control))) << control;
             }
             app.ClickBeside();

@@ -21,6 +21,8 @@
 #include "rooms/MultiPlayerManager.h"
 #include "rooms/RoomInfo.h"
 #include "rooms/RoomMember.h"
+#include "rooms/avatar/BodyStream.h"
+#include "rooms/player/PlayerScript.h"
 #include "rooms/room/RoomBehaviour.h"
 #include "shell/InterfaceAnimation.h"
 #include "shell/MainProcedure.h"
@@ -959,6 +961,194 @@ TEST_F(WatchTogether, AGuestWhoseServerStandsStillIsToldSoUntilItAnswersAndThenG
         EXPECT_LT(median, 0.3);
     });
 }
+
+/// The owner of a full room whose film rolls on from one video to the next, as `RunRollingOwner`'s does, with three
+/// more guests in its process besides the one under test. Everyone here talks and moves as a headset does: a packet of
+/// voice every 20 ms and a pose every 80 ms.
+[[noreturn]] void RunLivelyRoomOwner(const std::string& address, const Steps& steps, double length) {
+    platform::Scene scene;
+    std::vector<std::unique_ptr<RoomMember>> members;
+    std::vector<RoomMember*> all;
+    for (const char* id : {"100", "300", "400", "500"}) {
+        all.push_back(members.emplace_back(std::make_unique<RoomMember>(id)).get());
+        all.back()->sharesProcess = true;
+    }
+    RoomMember& owner = *all[0];
+    double spoken = 0, moved = 0;
+    const auto frames = [&](const std::function<bool()>& until, std::chrono::seconds patience) {
+        return RunUntil(
+            all,
+            [&] {
+                const double now = SteadyNow();
+                const bool speaks = now - spoken >= 0.02, moves = now - moved >= 0.08;
+                if (speaks) spoken = now;
+                if (moves) moved = now;
+                for (RoomMember* member : all) {
+                    member->AsHeadset([&] {
+                        const auto self = PlayerScript::AllPlayers.find(member->userId);
+                        if (self == PlayerScript::AllPlayers.end()) return;
+                        if (speaks)
+                            self->second->SendCommand(&PlayerScript::CmdSendVoice, platform::net::Bytes(120, 0x5a));
+                        if (moves) {
+                            self->second->SendCommand(&PlayerScript::CmdEnqueueStreamDataQueue,
+                                                      bodystream::Write(BodyPose{}));
+                        }
+                    });
+                }
+                return until();
+            },
+            patience);
+    };
+    owner.Connect(address, "owner-secret");
+    if (!frames([&] { return owner.auth.has_value(); }, std::chrono::seconds(20))) _exit(2);
+    owner.AddPlayer(ZorvixSetRoomContextMessage{.sceneIndex = 0, .room_id = "film-night", .roomStreamingType = 0});
+    if (!frames([&] { return owner.Room() != nullptr; }, std::chrono::seconds(20))) _exit(3);
+    const std::vector guests(all.begin() + 1, all.end());
+    for (RoomMember* guest : guests) guest->Connect(address, "guest-secret");
+    const auto admitted = [&] {
+        return std::ranges::all_of(guests, [](RoomMember* guest) { return guest->auth.has_value(); });
+    };
+    if (!frames(admitted, std::chrono::seconds(20))) _exit(4);
+    for (RoomMember* guest : guests) guest->AddPlayer();
+    RoomBehaviour& room = *owner.Room();
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlaybackSpeed, std::int32_t{3});
+    room.SendCommand(&RoomBehaviour::CmdSetVideoPlayPause, std::int32_t(VideoplayerState::PLAYING));
+    frames([&] { return steps.Reached("guest ready"); }, std::chrono::seconds(120));
+    for (int video = 0; !steps.Reached("guest done"); ++video) {
+        const std::string id = "v" + std::to_string(video % 2);
+        room.SendCommand(&RoomBehaviour::CmdSetCurrentVideoUrl, SyncVideoInfo{id, "Video " + id});
+        const double start = SteadyNow() + 0.4;
+        WriteStart(steps, video, start);
+        double last = start;
+        frames(
+            [&] {
+                const double now = SteadyNow();
+                if (now >= start && now - last >= 1) {
+                    last = now;
+                    room.SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, now - start);
+                }
+                return now - start >= length || steps.Reached("guest done");
+            },
+            std::chrono::seconds(300));
+    }
+    _exit(0);
+}
+
+/// A room server that stands still for ten seconds while its owner plays on, in a room whose members talk and move:
+/// what they send meanwhile is more than the stalled server's socket holds, and the rest is lost there. Within one
+/// video, and across the owner's roll-over to the next one.
+struct Stall {
+    const char* name;
+    double length;  // Of each video.
+    double after;   // How far into the first video the server stands still.
+};
+
+void PrintTo(const Stall& stall, std::ostream* out) {
+    *out << stall.name;
+}
+
+class WatchTogetherAfterAStall : public WatchTogether, public testing::WithParamInterface<Stall> {};
+
+TEST_P(WatchTogetherAfterAStall, TheGuestGoesStraightToWhereTheRoomIsOnceItsServerAnswers) {
+    const Stall stall = GetParam();
+    const auto clips = fixture.Folder() / "clips";
+    for (const auto& [file, size] : {std::pair{"video360.mp4", "640x360"}, {"video240.mp4", "426x240"}}) {
+        Ffmpeg(fmt::format("-f lavfi -i testsrc2=s={}:r=25:d={} -an -pix_fmt yuv420p -c:v libx264 -g 25 -preset "
+                           "ultrafast",
+                           size, stall.length),
+               clips / file);
+    }
+    Ffmpeg(fmt::format("-f lavfi -i sine=f=440:d={} -vn -c:a aac", stall.length), clips / "audio.m4a");
+    owner = fork();
+    if (owner == 0) RunLivelyRoomOwner(server.Address(), steps, stall.length);
+
+    rig.Run([&](App& app) {
+        ASSERT_NO_FATAL_FAILURE(ShowTheRooms(app));
+        steps.Mark("guest ready");
+        ASSERT_TRUE(app.Until([&] { return steps.Reached("start 0"); }));
+        const double start = std::stod(ReadFile(shared / "start 0"));
+        ASSERT_TRUE(app.Until([&] { return SteadyNow() > start + 2; }));
+        ClickTile(app, "Video v0");
+        ASSERT_TRUE(app.Until(
+            [&] {
+                const MediaPtr& media = Player().CurrentMediaFileInfo();
+                return media && media->PathOrUrl == "v0" && Player().CurrentState() == VideoplayerState::PLAYING &&
+                       Player().Width() > 0 && std::abs(Player().CurrentPosition() - (SteadyNow() - start)) < 0.3;
+            },
+            std::chrono::seconds(60)))
+            << Player().CurrentPosition();
+        ASSERT_LT(SteadyNow(), start + stall.after) << "the guest came in step too late";
+        ASSERT_TRUE(app.Until([&] { return SteadyNow() > start + stall.after; }, std::chrono::seconds(60)));
+
+        server.Program().Signal(SIGSTOP);
+        const double stalled = SteadyNow();
+        (void)app.Until([&] { return SteadyNow() > stalled + 10; }, std::chrono::seconds(20));
+        server.Program().Signal(SIGCONT);
+        const double resumed = SteadyNow();
+
+        // What the guest's player shows each tenth of a second from then on, and where the room is meanwhile.
+        struct Look {
+            double at;
+            std::string video;
+            double position;
+            bool plays;
+            std::string roomVideo;
+            double room;
+        };
+        std::vector<Look> looks;
+        double next = resumed;
+        (void)app.Until(
+            [&] {
+                const double now = SteadyNow();
+                if (now < next) return false;
+                next += 0.1;
+                const auto rolled = shared / "start 1";
+                const double second = steps.Reached("start 1") ? std::stod(ReadFile(rolled)) : now + 1;
+                const MediaPtr& media = Player().CurrentMediaFileInfo();
+                looks.push_back({.at = now - resumed,
+                                 .video = media ? media->PathOrUrl : "",
+                                 .position = Player().CurrentPosition(),
+                                 .plays = Player().CurrentState() == VideoplayerState::PLAYING && Player().Width() > 0,
+                                 .roomVideo = now >= second ? "v1" : "v0",
+                                 .room = now >= second ? now - second : now - start});
+                return now > resumed + 8;
+            },
+            std::chrono::seconds(20));
+        steps.Mark("guest done");
+
+        // It never goes back within a video; it is where the room is soon, and stays there.
+        double back = 0;
+        std::optional<double> reached;
+        std::vector<double> distances;
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            const Look& look = looks[i];
+            if (i > 0 && looks[i - 1].video == look.video) back = std::max(back, looks[i - 1].position - look.position);
+            const bool there = look.plays && look.video == look.roomVideo && std::abs(look.position - look.room) < 0.3;
+            if (there && !reached) reached = look.at;
+            if (reached && look.at > *reached + 1) {
+                distances.push_back(look.video == look.roomVideo ? std::abs(look.position - look.room) : 99);
+            }
+            if (i % 5 == 0) {
+                std::cerr << fmt::format("{:4.1f} s: {} at {:6.2f}{}, the room {} at {:6.2f}\n", look.at, look.video,
+                                         look.position, look.plays ? "" : " (still)", look.roomVideo, look.room);
+            }
+        }
+        ASSERT_TRUE(reached) << "never where the room is";
+        ASSERT_FALSE(distances.empty());
+        const auto [median, worst] = MedianAndWorst(distances);
+        std::cerr << fmt::format(
+            "{}: back by {:.2f} s at most, where the room is {:.1f} s after it answered, then "
+            "median {:.3f} s, worst {:.3f} s\n",
+            stall.name, back, *reached, median, worst);
+        EXPECT_LT(back, 0.5);
+        EXPECT_LT(*reached, 3);
+        EXPECT_LT(median, 0.3);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, WatchTogetherAfterAStall,
+                         testing::Values(Stall{"WithinAVideo", 90, 12}, Stall{"AcrossARollOver", 30, 22}),
+                         [](const testing::TestParamInfo<Stall>& info) { return info.param.name; });
 
 TEST_F(WatchTogether, ARoomThatRefusesTheTokenSaysSoAndTheHeadsetForgetsIt) {
     peer.AddRoom({{"room_id", "locked"},

@@ -87,6 +87,7 @@ void AddLoopRow(SceneObject& group) {
 void AddPlaybackGroup(SceneObject& content) {
     auto& group = AddGroup(content, AdvancedSettingType::PlayAdjust, "PlayAdjust", "AdvancedSettings Play"_term);
     const SliderRowParts speed = SliderRow(group, "Speed", "speed"_icon, "AdvancedSettings Play Speed"_term);
+    speed.slider.Object().Add<GuestRefusal>();
     speed.slider.Object().Add<PlaySpeedSliderScript>();
     for (SpriteButton* button : {&speed.sub, &speed.add}) button->Object().Add<GuestRefusal>();
     auto& loop = SettingRow(group, "LoopTypeRow", "repeat"_icon, "AdvancedSettings Play Loop"_term);

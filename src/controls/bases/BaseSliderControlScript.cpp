@@ -1,6 +1,8 @@
 #include "controls/bases/BaseSliderControlScript.h"
 
+#include "controls/CurrentMedia.h"
 #include "controls/bases/RowLook.h"
+#include "controls/transport/GuestRefusal.h"
 #include "shell/theme/Controls.h"
 
 namespace RidizuZO {
@@ -63,7 +65,9 @@ int BaseSliderControlScript::GetIndexByValue(float value) const {
 void BaseSliderControlScript::SetInteractable(bool isInteractable) {
     const SceneObject& row = SliderRowObject();
     _slider->SetInteractable(isInteractable);
-    Object().Find("Background")->Require<Image>().SetRaycastTarget(isInteractable);
+    // A track that tells a room guest why it does not move still takes the guest's press, to say so.
+    const bool tellsGuest = Object().Get<GuestRefusal>() && CurrentMedia::IsRoomGuest();
+    Object().Find("Background")->Require<Image>().SetRaycastTarget(isInteractable || tellsGuest);
     for (SpriteButton* button : {Object().Find("Handle Slide Area/Handle")->Get<SpriteButton>(),
                                  row.Find("Add")->Get<SpriteButton>(), row.Find("Sub")->Get<SpriteButton>()}) {
         button->SetDisabled(!isInteractable);

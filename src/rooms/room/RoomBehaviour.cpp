@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -287,6 +288,12 @@ void RoomBehaviour::ShowIfServerSilent() {
     auto* client = identity ? identity->Client() : nullptr;
     if (!client || !client->Connection() || !_entered) return;
     const double silence = client->Transport().SilenceOf(client->Connection()->connectionId()) / 1000.0;
+    if (silence > SilentServer) {
+        _serverSilent = true;
+    } else if (std::exchange(_serverSilent, false)) {
+        _answeredAt = platform::Clock::Now();
+        LogHelper::Info("MultiPlayer: the room's server answers again");
+    }
     auto* tips = TipsManager::Singleton();
     // One toast after the other while it lasts; the one that shows when the server answers again fades as usual.
     if (silence > SilentServer && tips) {
@@ -333,6 +340,10 @@ void RoomBehaviour::FollowRoom() {
     const SyncVideoInfo& video = _videoInfo;
     const MediaPtr& media = player.CurrentMediaFileInfo();
     const double now = platform::Clock::Now();
+    // What a server that answers again passes on first may be long out of date: only a video that waits at its cue
+    // plays on meanwhile, once the room is there.
+    const bool answering = now - _answeredAt < AnsweredGrace;
+    if (answering && !_cue) return;
     // The room went on to its next video while the one before was still opening, as when a guest comes in during a
     // video's last seconds and the fade into the room outlasts them: the one before, opened last, is not played.
     if (media && !video.videoUrl.empty() && media->PathOrUrl == _videoBefore && now - _reopenedAt > 3) {
@@ -372,6 +383,7 @@ void RoomBehaviour::FollowRoom() {
     }
 
     if (_cue && !PlayFromCue(player, state)) return;
+    if (answering) return;
 
     if (_toggledFrom && (state != *_toggledFrom || now - _toggledAt > 2)) _toggledFrom.reset();
     if (IsPlayingOrPaused(wanted) && state != wanted && !_toggledFrom) {

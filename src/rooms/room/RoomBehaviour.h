@@ -47,6 +47,10 @@ public:
     /// A server silent this long is not answering, and the member is told so until it answers again: the room's voices
     /// and changes wait for it meanwhile.
     static constexpr double SilentServer = 2;
+    /// A server that answers again after such a silence first passes on what it had taken in before it stood still,
+    /// which may be reports of long ago, and the rest follows within a round trip or two: for this long a guest plays
+    /// on as it did, and then goes by what it holds.
+    static constexpr double AnsweredGrace = 1;
 
     RoomBehaviour();
 
@@ -119,8 +123,10 @@ private:
     bool _leadMeasured = false;
     std::optional<SeekMade> _lastSeek;  // A seek while playing whose landing is still to be measured.
     double _positionReceivedAt = 0;
-    double _reopenedAt = -100;  // When a player that ran out was last opened again.
-    std::string _videoBefore;   // The room's video before the present one, which a guest's player no longer plays.
+    double _reopenedAt = -100;   // When a player that ran out was last opened again.
+    bool _serverSilent = false;  // The server has said nothing for longer than `SilentServer`.
+    double _answeredAt = -100;   // When it last answered again after that.
+    std::string _videoBefore;    // The room's video before the present one, which a guest's player no longer plays.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {

@@ -19,6 +19,8 @@ namespace platform::net {
 namespace {
 
 constexpr std::size_t ChannelCount = 2;
+/// A peer heard from less often than this is silent: a live one sends at least twice a second.
+constexpr enet_uint32 Quiet = 1500;
 /// A server's last few peers are kept for an address that holds none.
 constexpr std::size_t ReservedPeers = 4;
 
@@ -76,6 +78,15 @@ struct ReliableUdp::Host {
         enet_uint32 heard;
     };
     std::map<int, Refusal> refused;
+    /// Of each peer: the round trip as last measured while it was heard from, and whether it was silent before this
+    /// poll, and since when.
+    struct Link {
+        enet_uint32 roundTrip = 0;
+        enet_uint32 variance = 0;
+        bool silent = false;
+        enet_uint32 heard = 0;
+    };
+    std::map<int, Link> links;
 
     ~Host() {
         if (host) enet_host_destroy(host);
@@ -98,6 +109,47 @@ struct ReliableUdp::Host {
         connectedAt.erase(id);
         refused.erase(id);
         admitted.erase(id);
+        links.erase(id);
+    }
+
+    /// Notes, before a poll, which peers have been silent and how long their round trip was while they were not.
+    void NoteSilences() {
+        const enet_uint32 now = enet_time_get();
+        for (const auto& [id, peer] : peers) {
+            if (peer->state != ENET_PEER_STATE_CONNECTED || peer->lastReceiveTime == 0) continue;
+            Link& link = links[id];
+            link.heard = peer->lastReceiveTime;
+            link.silent = ENET_TIME_DIFFERENCE(now, peer->lastReceiveTime) >= Quiet;
+            if (!link.silent) {
+                link.roundTrip = peer->roundTripTime;
+                link.variance = peer->roundTripTimeVariance;
+            }
+        }
+    }
+
+    /// A peer heard from again after a silence, its own or this host's (a process that stood still), answers now for
+    /// what it was sent long before: the round trips measured so take in the silence, and the library makes its round
+    /// trip and its waits before a retry ever longer by them. So a packet lost meanwhile, as when the stalled side's
+    /// socket overflowed, would be sent again only seconds later, and everything after it on its channel would wait
+    /// for it. The round trip is the one from before the silence, and what is still unacknowledged goes again now.
+    void ResumeAfterSilences() {
+        const enet_uint32 now = enet_time_get();
+        for (auto& [id, link] : links) {
+            ENetPeer* peer = Find(id);
+            if (!peer || !link.silent || peer->lastReceiveTime == link.heard) continue;
+            link.silent = false;
+            if (link.roundTrip > 0) {
+                peer->roundTripTime = link.roundTrip;
+                peer->roundTripTimeVariance = link.variance;
+            }
+            const enet_uint32 retry = std::max<enet_uint32>(peer->roundTripTime + 4 * peer->roundTripTimeVariance, 1);
+            for (ENetListIterator command = enet_list_begin(&peer->sentReliableCommands);
+                 command != enet_list_end(&peer->sentReliableCommands); command = enet_list_next(command)) {
+                auto* sent = reinterpret_cast<ENetOutgoingCommand*>(command);
+                sent->roundTripTimeout = std::min(sent->roundTripTimeout, retry);
+            }
+            peer->nextTimeout = now;
+        }
     }
 
     /// Takes the machine's reports of packets that found no one listening at their port from the socket's queue of
@@ -366,6 +418,7 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
     if (!_host) return events;
     const bool readsRefusals = _host->refusalWhileConnecting || _host->refusalOnceConnected;
     if (readsRefusals) _host->ReadRefusals();
+    _host->NoteSilences();
     ENetEvent event{};
     Host::serving = _host.get();
     _host->host->intercept = &Host::Intercept;
@@ -412,6 +465,7 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
         events.insert(events.end(), _host->madeWhileServing.begin(), _host->madeWhileServing.end());
         _host->madeWhileServing.clear();
     }
+    if (_host) _host->ResumeAfterSilences();
     if (_host && _host->host->peerCount > 1) _host->MakeRoom(events);
     // The library looks at a silent peer only when a retry of what it has not acknowledged falls due, and the retries
     // come ever further apart: a link that answered slowly would be held for half as long again as the longest
@@ -432,12 +486,12 @@ std::vector<ReliableUdp::Event> ReliableUdp::Poll() {
             ++place;
             continue;
         }
-        events.push_back({.kind = Event::Kind::Disconnected, .connection = place->first});
+        const int id = place->first;
+        events.push_back({.kind = Event::Kind::Disconnected, .connection = id});
         peer->data = nullptr;
         enet_peer_disconnect_now(peer, 0);
-        _host->connectedAt.erase(connected);
-        _host->refused.erase(place->first);
-        place = _host->peers.erase(place);
+        ++place;
+        _host->Forget(id);
     }
     return events;
 }
@@ -463,9 +517,8 @@ void ReliableUdp::LoseRefused(std::vector<Event>& events) {
         events.push_back({.kind = Event::Kind::Disconnected, .connection = id});
         peer->data = nullptr;
         enet_peer_disconnect_now(peer, 0);
-        place = _host->refused.erase(place);
-        _host->peers.erase(id);
-        _host->connectedAt.erase(id);
+        ++place;
+        _host->Forget(id);
     }
 }
 
