@@ -205,7 +205,7 @@ void TileScrollView::RequestSprite(const ViewData& data) {
     };
     SpriteManager& sprites = *SpriteManager::Singleton();
     if (const auto* video = data.info->As<VideoFileInfo>()) {
-        if (NeedsProbe(*video)) VideoInfoToolManager::Singleton()->StartGetVideoInfoMeta(*video);
+        if (NeedsProbe(*video)) VideoInfoToolManager::Singleton()->StartGetVideoInfoMeta(*video, true);
         request(sprites.requesetSpriteData(*video, lacksImage(*video)), lacksImage(*video));
     } else if (const auto* picture = data.info->As<PictureFileInfo>()) {
         request(sprites.GetPictureSprite(*picture, lacksImage(*picture)), lacksImage(*picture));

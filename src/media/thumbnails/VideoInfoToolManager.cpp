@@ -98,7 +98,7 @@ void VideoInfoToolManager::SetPauseThumbnail(bool pause) {
     LogHelper::Log(pause ? "Pause capturing video thumbnails..." : "Start capturing video thumbnails...");
 }
 
-void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video) {
+void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile) {
     const std::string playUrl = video.GetPlayUrl();
     if (!_probing.TryAdd(playUrl)) return;
     const auto end = [this](const std::string& url) {
@@ -113,7 +113,7 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video) {
         LogHelper::Error("GetVideoInfoMetaFail! Info.PathOrUrl:{}", playUrl);
     };
     CoroutineManager::StartCoroutine(
-        GetVideoInfoMetaTask(Snapshot(video), playUrl),
+        GetVideoInfoMetaTask(Snapshot(video), playUrl, isForATile),
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
 
@@ -129,7 +129,7 @@ void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isSh
     if (tiles <= 0) _shownOnTiles.erase(address);
 }
 
-Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string playUrl) {
+Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string playUrl, bool isForATile) {
     // A video on a drive that has been pulled has no play address.
     if (!IsAllowGetTumbnail || playUrl.empty()) co_return;
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool start,url:{},playurl:{}", video->PathOrUrl,
@@ -138,7 +138,8 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe: one
     // that no tile shows any more before its answer comes is withdrawn, and asked for again if it comes back.
     MediaTool::Ticket ticket = _mediaTool->GetMediaDataAsync(playUrl);
-    co_await CM::WaitUntil([&] { return ticket->Poll() || !IsShownOnATile(video->PathOrUrl); });
+    const auto isWithdrawn = [&] { return isForATile && !IsShownOnATile(video->PathOrUrl); };
+    co_await CM::WaitUntil([&] { return ticket->Poll() || isWithdrawn(); });
     if (!ticket->Poll()) {
         LogHelper::Info("No tile shows {} any more: its probe is withdrawn", video->PathOrUrl);
         co_return;

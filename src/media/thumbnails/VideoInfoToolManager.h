@@ -33,8 +33,8 @@ public:
     std::atomic<bool> IsAllowGetTumbnail = true;
 
     /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
-    /// The probe is withdrawn when no tile shows the record any more before its answer comes.
-    void StartGetVideoInfoMeta(const VideoFileInfo& video);
+    /// One asked for by a tile is withdrawn when no tile shows the record any more before its answer comes.
+    void StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile = false);
     /// A tile has come to show, or no longer shows, the record of this library address. Main thread.
     void SetShownOnATile(const std::string& address, bool isShown);
 
@@ -57,7 +57,7 @@ private:
     void Start() override;
 
     bool IsShownOnATile(const std::string& address);
-    Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl);
+    Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl, bool isForATile);
     struct PlayProbe;
     Job<> ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found);
     Job<> GetVideoThumbnailTask(std::string url, std::string realUrl);
