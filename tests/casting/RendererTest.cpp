@@ -520,8 +520,10 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
         setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zorvix-bus", 1);
         PlayerPrefsSetting::SetIsAllowDlnaCasting(true);
         PlayerPrefsSetting::SetDlnaCastDeviceName("Hall");
-        // As many a desktop sets it, for a proxy that the player must not be let round.
-        for (const char* name : {"no_proxy", "NO_PROXY"}) setenv(name, ("localhost,127.0.0.1,::1," + own).c_str(), 1);
+        // As many a desktop sets it, for a proxy that the player must not be let round, with a server of the
+        // user's that is kept from the proxy and a pattern of digits that takes 127.0.0.1 too.
+        for (const char* name : {"no_proxy", "NO_PROXY"})
+            setenv(name, ("nas.example,localhost,127.0.0.1,0.1,::1,10.1.2.3," + own).c_str(), 1);
     };
     rig.Run([&](App& app) {
         ASSERT_TRUE(app.Until([&] { return trap.Output().find("listening") != std::string::npos; }));
@@ -554,6 +556,8 @@ TEST(Casting, NothingThatACastLeadsToReachesTheHeadsetItself) {
             app.Step(30);
         }
         EXPECT_EQ(trap.Output(), "listening\n");
+        // What names other machines still keeps their films from the proxy.
+        EXPECT_STREQ(std::getenv("no_proxy"), "nas.example,10.1.2.3");
     });
 }
 

@@ -4,13 +4,16 @@
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "platform/native/smb/PlayerStreams.h"
 #include "platform/native/smb/SmbStream.h"
+#include "platform/net/PeerAddress.h"
 
 namespace platform {
 namespace {
@@ -117,15 +120,48 @@ std::vector<std::string> WithStreamAddresses(std::vector<std::string> words) {
     return words;
 }
 
-/// FFmpeg, which fetches what the player opens, goes round the proxy that it is given for each host that "no_proxy"
-/// names, and so round the relay that keeps a cast to other machines, for this machine's own names too. The list
-/// moves to "NO_PROXY", which FFmpeg does not read and where libcurl and child processes still find it.
+/// Whether FFmpeg takes `host` to be among those that the no_proxy pattern names: the whole host or a domain of it.
+bool NamesHost(std::string_view pattern, std::string_view host) {
+    if (pattern.starts_with('*')) pattern.remove_prefix(1);
+    if (pattern.starts_with('.')) pattern.remove_prefix(1);
+    if (pattern.empty() || pattern.size() > host.size() || !host.ends_with(pattern)) return false;
+    return pattern.size() == host.size() || host[host.size() - pattern.size() - 1] == '.';
+}
+
+/// Whether a cast could name a host that no_proxy's `pattern` takes and that reaches this machine: a pattern of
+/// digits is a domain of loopback addresses too ("0.1" takes 127.0.0.1), so only a whole address of another machine
+/// is safe among them.
+bool CouldNameThisMachine(std::string_view pattern) {
+    std::string_view bare = pattern;
+    if (bare.starts_with('*')) bare.remove_prefix(1);
+    if (bare.starts_with('.')) bare.remove_prefix(1);
+    if (bare.empty() || bare.find(':') != std::string_view::npos) return true;
+    if (bare.find_first_not_of("0123456789.") == std::string_view::npos) {
+        return bare != pattern || std::ranges::count(bare, '.') != 3 || peer::IsThisMachine(bare);
+    }
+    std::array<char, 256> name{};
+    gethostname(name.data(), name.size() - 1);
+    return peer::IsThisMachine(bare) || NamesHost(pattern, name.data()) || NamesHost(pattern, "localhost");
+}
+
+/// FFmpeg, which fetches what the player opens, goes straight to each host that "no_proxy" names, round the proxy
+/// that it is given, and so round the relay that keeps a cast to other machines. The patterns that could take this
+/// machine leave the list; those of other machines stay, so that a film of a server that the user keeps from a proxy
+/// still comes straight. Only a variable that is there is replaced, which leaves the environment's table in place.
 void KeepFfmpegToItsProxy() {
     const char* list = std::getenv("no_proxy");
     if (list == nullptr) return;
-    const std::string kept = list;
-    setenv("NO_PROXY", kept.c_str(), 1);
-    unsetenv("no_proxy");
+    std::string kept;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find_first_of(" ,"), rest.size());
+        const std::string_view pattern = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (pattern.empty() || CouldNameThisMachine(pattern)) continue;
+        if (!kept.empty()) kept += ',';
+        kept += pattern;
+    }
+    if (kept != list) setenv("no_proxy", kept.c_str(), 1);
 }
 
 }  // namespace
