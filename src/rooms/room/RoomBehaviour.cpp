@@ -114,6 +114,7 @@ void RoomBehaviour::OnStartClient() {
     _positionKnown = true;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
+    _runBegan = _positionReceivedAt;
     if (auto* player = VideoPlayerCtrl::Singleton(); player && !rooms->CanChangeVideoPlay()) {
         player->StartingPoint = [self = Ref<RoomBehaviour>(*this)](const MediaFileInfo& media) {
             return self ? self->StartOf(media) : std::nullopt;
@@ -185,18 +186,76 @@ void RoomBehaviour::Settle() {
     _lastSeek.reset();
 }
 
-double RoomBehaviour::RoomPositionNow() const {
-    if (CurrentState() != VideoplayerState::PLAYING) return _currentPos;
-    const double speed = ConstValue::VideoPlaybackSpeedDic.at(
+double RoomBehaviour::RoomSpeed() const {
+    return ConstValue::VideoPlaybackSpeedDic.at(
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, CurrentPlaybackSpeedIndex())), 0,
                                 ConstValue::VideoPlaybackSpeedDic.size() - 1));
+}
+
+double RoomBehaviour::LinkDelay() const {
     // The report took the owner's way to the server and then ours; the owner's is taken to be like ours.
-    double delay = 0;
     const auto* identity = Identity();
     if (auto* client = identity ? identity->Client() : nullptr; client && client->Connection()) {
-        delay = std::min(MaxLinkDelay, client->Transport().RoundTripOf(client->Connection()->connectionId()) / 1000.0);
+        return std::min(MaxLinkDelay, client->Transport().RoundTripOf(client->Connection()->connectionId()) / 1000.0);
     }
-    return _currentPos + (platform::Clock::Now() - _positionReceivedAt + delay) * speed;
+    return 0;
+}
+
+double RoomBehaviour::SoonestOrigin() const {
+    double origin = _reports.front().origin;
+    for (const Report& report : _reports) origin = std::max(origin, report.origin);
+    return origin;
+}
+
+double RoomBehaviour::RoomPositionNow() const {
+    if (CurrentState() != VideoplayerState::PLAYING) return _currentPos;
+    const double now = platform::Clock::Now();
+    if (_reports.empty()) return _currentPos + (now - _positionReceivedAt + LinkDelay()) * RoomSpeed();
+    return SoonestOrigin() + (now + LinkDelay()) * RoomSpeed();
+}
+
+void RoomBehaviour::ForgetReports() {
+    const double now = platform::Clock::Now();
+    _reports.clear();
+    _runBegan = now;
+    if (CurrentState() != VideoplayerState::PLAYING) {
+        // A paused room rests where it says, once it says so.
+        _positionPending = _positionKnown && _reportFrame == platform::Clock::FrameCount();
+        return;
+    }
+    // A report that came with the change, in the same frame, is of the room as it plays on; else the next one is.
+    if (_reportFrame == platform::Clock::FrameCount()) {
+        _reports.push_back({_currentPos - _positionReceivedAt * RoomSpeed(), _positionReceivedAt});
+    } else {
+        _positionPending = false;
+    }
+}
+
+void RoomBehaviour::TakeReport(double position) {
+    const double now = platform::Clock::Now();
+    _reportFrame = platform::Clock::FrameCount();
+    if (CurrentState() != VideoplayerState::PLAYING) return _reports.clear();
+    const double speed = RoomSpeed();
+    const double origin = position - now * speed;
+    std::erase_if(_reports, [&](const Report& report) { return report.at < now - ReportLifetime; });
+    if (!_reports.empty()) {
+        const double late = (SoonestOrigin() - origin) / speed;
+        if (std::abs(late) > LateReport) {
+            // Further back than a report can be late, the owner went back; further on than one can have been, it
+            // jumped ahead or the reports before were held back longer than that.
+            _reports.clear();
+            _runBegan = now;
+        } else if (late > AlignThreshold) {
+            LogHelper::Debug("MultiPlayer takes the report of {0:.3f} for one {1:.3f} s late", position, late);
+        }
+    }
+    _reports.push_back({origin, now});
+    // A guest put where a late report said goes where this one says, while the change is fresh.
+    const double gain = (SoonestOrigin() - _putOrigin) / speed;
+    if (_entered && !_settling && gain > AlignThreshold && now - _runBegan < 2 * ReportLifetime) {
+        LogHelper::Info("MultiPlayer hears that the room is {0:.3f} s further on than it was put", gain);
+        Settle();
+    }
 }
 
 void RoomBehaviour::OpenRoomVideo(bool asEntering) {
@@ -243,6 +302,8 @@ void RoomBehaviour::OnVideoInfoChanged(const SyncVideoInfo& before, const SyncVi
     // at its beginning, as the owner's does.
     _positionKnown = false;
     _positionPending = false;
+    _reports.clear();
+    _runBegan = platform::Clock::Now();
     _videoBefore = before.videoUrl == now.videoUrl ? std::string() : before.videoUrl;
     OpenRoomVideo(false);
     Settle();
@@ -254,6 +315,7 @@ void RoomBehaviour::OnCurrentPosChanged(double, double now) {
     _positionKnown = true;
     _positionPending = true;
     _positionReceivedAt = platform::Clock::Now();
+    TakeReport(now);
 }
 
 void RoomBehaviour::OnCurrentVideoStateChanged(std::int32_t before, std::int32_t now) {
@@ -262,6 +324,7 @@ void RoomBehaviour::OnCurrentVideoStateChanged(std::int32_t before, std::int32_t
     console::Error(fmt::format("oldState:{}", static_cast<VideoplayerState>(before)));
     console::Error(fmt::format("newState:{}", static_cast<VideoplayerState>(now)));
     // Paused or playing on, the owner's player stands somewhere that the next report tells.
+    ForgetReports();
     Settle();
 }
 
@@ -323,7 +386,13 @@ void RoomBehaviour::ReportPosition() {
             _reportedPos + (_reportedState == VideoplayerState::PLAYING ? (now - _reportedAt) * speed : 0);
         changed = state != _reportedState || std::abs(position - expected) > 0.5;
     }
-    if (_timer < Interval && !changed) return;
+    // So is the first position of a video that has begun to play (0 is the server's own start of a video).
+    if (reportable && _reportedPos < 0 && position > 0) changed = true;
+    if (changed) _changedAt = now;
+    // For a while after a change the beat is quicker: a report that the link holds back, as it sends again what it
+    // lost, comes late, and a guest goes by the one that came soonest.
+    const bool quick = state == VideoplayerState::PLAYING && now - _changedAt < QuickWhile;
+    if (_timer < (quick ? QuickInterval : Interval) && !changed) return;
     if (reportable) {
         SendCommand(&RoomBehaviour::CmdSetVideoCurrentPos, position);
         _reportedPos = position;
@@ -396,9 +465,9 @@ void RoomBehaviour::FollowRoom() {
     if (!_positionKnown || !_positionPending) return;
     _positionPending = false;
     const bool playing = wanted == VideoplayerState::PLAYING;
-    const double speed = ConstValue::VideoPlaybackSpeedDic.at(std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::max(0, speedIndex)), 0, ConstValue::VideoPlaybackSpeedDic.size() - 1));
+    const double speed = RoomSpeed();
     const double target = RoomPositionNow();
+    _putOrigin = _reports.empty() ? _currentPos - _positionReceivedAt * speed : SoonestOrigin();
     const double position = player.CurrentPosition();
 
     // A seek still under way gives its aim as the position, and one not taken yet the place before it, going on from

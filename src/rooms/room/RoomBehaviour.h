@@ -24,9 +24,18 @@ namespace RidizuZO {
 /// From then on the position is taken again only when it has drifted 5 s or more away. The owner reports its position
 /// once a second, and at once when its player pauses, plays on or jumps; only a position of the room's video is
 /// reported. Main thread only.
+///
+/// A report tells where the owner was when it sent it. One that the link held back, as it sends again what it lost and
+/// what was queued behind that, tells of a moment further back than its arrival: where the room is now is taken from
+/// the report of the last few seconds that puts it furthest on. One that puts it further back only by as much as a
+/// report can be late is one of those; further back than that, the owner went back. Soon after a change of the room's,
+/// a report that puts the room further on than the guest was put by puts the guest there again.
 class RoomBehaviour final : public platform::net::NetworkBehaviour {
 public:
     static constexpr float Interval = 1;
+    /// For this long after its player pauses, plays on, jumps or begins a video, the owner reports more often.
+    static constexpr float QuickInterval = 0.25f;
+    static constexpr double QuickWhile = 3;
     /// A guest this far from the owner seeks; nearer, it plays on.
     static constexpr double SeekThreshold = 5;
     /// A guest that is being put where the room is stops once it is this near.
@@ -44,6 +53,10 @@ public:
     /// opened there is waited for to come to rest.
     static constexpr double CueLead = 1.5;
     static constexpr double CuePatience = 10;
+    /// How long a report speaks for the room's position, and how much later than the others a report may come and
+    /// still be taken for a late one: beyond that, the owner went back.
+    static constexpr double ReportLifetime = 5;
+    static constexpr double LateReport = 1.5;
     /// A server silent this long is not answering, and the member is told so until it answers again: the room's voices
     /// and changes wait for it meanwhile.
     static constexpr double SilentServer = 2;
@@ -89,8 +102,17 @@ private:
     void OpenRoomVideo(bool asEntering);
     /// The guest is to be put where the room is, from the next position on.
     void Settle();
-    /// Where the owner's player is now, as far as the last report and the link tell.
+    /// Where the owner's player is now, as far as the reports and the link tell.
     double RoomPositionNow() const;
+    /// The room's speed, and the least time that a report takes from the owner's player to this one.
+    double RoomSpeed() const;
+    double LinkDelay() const;
+    /// Takes in a position that the room reported, as it arrives.
+    void TakeReport(double position);
+    /// The reports so far tell of what the room did before a pause, a playing on or a new video.
+    void ForgetReports();
+    /// Of the reports of the room's present run, the position less the arrival of the one that came soonest.
+    double SoonestOrigin() const;
     /// A guest's start of the room's video, as it opens: where the room is by the time the player is there.
     std::optional<VideoPlayerCtrl::StartPoint> StartOf(const MediaFileInfo& media);
     /// A player that opened paused at its cue plays on once the room is there. False while that is still to come.
@@ -107,6 +129,7 @@ private:
     double _reportedPos = -1;
     double _reportedAt = 0;
     VideoplayerState _reportedState = VideoplayerState::CLOSED;
+    double _changedAt = -100;
 
     // A guest's headset.
     struct SeekMade {
@@ -123,10 +146,18 @@ private:
     bool _leadMeasured = false;
     std::optional<SeekMade> _lastSeek;  // A seek while playing whose landing is still to be measured.
     double _positionReceivedAt = 0;
-    double _reopenedAt = -100;   // When a player that ran out was last opened again.
-    bool _serverSilent = false;  // The server has said nothing for longer than `SilentServer`.
-    double _answeredAt = -100;   // When it last answered again after that.
-    std::string _videoBefore;    // The room's video before the present one, which a guest's player no longer plays.
+    struct Report {
+        double origin;  // The report's position less its arrival on the clock, at the room's speed: the larger, the
+        double at;      // sooner it came. And when it came.
+    };
+    std::vector<Report> _reports;    // Of the room's present run while it plays, the last few seconds of them.
+    std::int64_t _reportFrame = -1;  // The frame in which the last report came.
+    double _runBegan = -100;         // When the room last paused, played on, jumped or changed its video.
+    double _putOrigin = 0;           // The origin that the player was last measured against.
+    double _reopenedAt = -100;       // When a player that ran out was last opened again.
+    bool _serverSilent = false;      // The server has said nothing for longer than `SilentServer`.
+    double _answeredAt = -100;       // When it last answered again after that.
+    std::string _videoBefore;        // The room's video before the present one, which a guest's player no longer plays.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {
