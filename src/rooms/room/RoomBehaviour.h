@@ -123,10 +123,11 @@ private:
     bool _leadMeasured = false;
     std::optional<SeekMade> _lastSeek;  // A seek while playing whose landing is still to be measured.
     double _positionReceivedAt = 0;
-    double _reopenedAt = -100;   // When a player that ran out was last opened again.
-    bool _serverSilent = false;  // The server has said nothing for longer than `SilentServer`.
-    double _answeredAt = -100;   // When it last answered again after that.
-    std::string _videoBefore;    // The room's video before the present one, which a guest's player no longer plays.
+    double _reopenedAt = -100;        // When a player that ran out was last opened again.
+    bool _playedSinceOpened = false;  // The player has played or rested at the room's video since it was last opened.
+    bool _serverSilent = false;       // The server has said nothing for longer than `SilentServer`.
+    double _answeredAt = -100;        // When it last answered again after that.
+    std::string _videoBefore;  // The room's video before the present one, which a guest's player no longer plays.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {
