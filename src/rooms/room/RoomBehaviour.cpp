@@ -276,6 +276,7 @@ void RoomBehaviour::OpenRoomVideo(bool asEntering) {
     const auto record = RoomRecord(video);
     LogHelper::Info("LoadMultiPlayer YoutubeVideo url: {0},name: {1}", video.videoUrl, video.videoName);
     videos->AddVideoFile2PlayList(ScrollViewType::PubRooms, record);
+    if (asEntering || !isOpen) _playedSinceOpened = false;
     if (asEntering) {
         interface->Load(record, FadesIn(), true, rooms->scene, &RoomBehaviour::ShowPanelUI);
     } else if (!isOpen) {
@@ -430,12 +431,16 @@ void RoomBehaviour::FollowRoom() {
     const VideoplayerState wanted = CurrentState();
 
     // A player that ran out before the owner's, or whose owner started the video again, opens it again and follows.
-    if ((state == VideoplayerState::READY || state == VideoplayerState::CLOSED) && _positionKnown &&
-        IsPlayingOrPaused(wanted) && now - _reopenedAt > 3) {
+    // One that has not played since it was opened is still opening, as while a YouTube video's streams are looked up:
+    // opening it again would only start that over.
+    if (IsPlayingOrPaused(state)) _playedSinceOpened = true;
+    if ((state == VideoplayerState::READY || state == VideoplayerState::CLOSED) && _playedSinceOpened &&
+        _positionKnown && IsPlayingOrPaused(wanted) && now - _reopenedAt > 3) {
         const auto duration = static_cast<double>(player.Duration());
         if (duration <= 0 || RoomPositionNow() < duration - 1) {
             LogHelper::Info("MultiPlayer reopens {0} to follow the room", video.videoUrl);
             _reopenedAt = now;
+            _playedSinceOpened = false;
             player.Load(media);
             _positionPending = true;
             Settle();

@@ -150,14 +150,15 @@ private:
         double origin;  // The report's position less its arrival on the clock, at the room's speed: the larger, the
         double at;      // sooner it came. And when it came.
     };
-    std::vector<Report> _reports;    // Of the room's present run while it plays, the last few seconds of them.
-    std::int64_t _reportFrame = -1;  // The frame in which the last report came.
-    double _runBegan = -100;         // When the room last paused, played on, jumped or changed its video.
-    double _putOrigin = 0;           // The origin that the player was last measured against.
-    double _reopenedAt = -100;       // When a player that ran out was last opened again.
-    bool _serverSilent = false;      // The server has said nothing for longer than `SilentServer`.
-    double _answeredAt = -100;       // When it last answered again after that.
-    std::string _videoBefore;        // The room's video before the present one, which a guest's player no longer plays.
+    std::vector<Report> _reports;     // Of the room's present run while it plays, the last few seconds of them.
+    std::int64_t _reportFrame = -1;   // The frame in which the last report came.
+    double _runBegan = -100;          // When the room last paused, played on, jumped or changed its video.
+    double _putOrigin = 0;            // The origin that the player was last measured against.
+    double _reopenedAt = -100;        // When a player that ran out was last opened again.
+    bool _playedSinceOpened = false;  // The player has played or rested at the room's video since it was last opened.
+    bool _serverSilent = false;       // The server has said nothing for longer than `SilentServer`.
+    double _answeredAt = -100;        // When it last answered again after that.
+    std::string _videoBefore;  // The room's video before the present one, which a guest's player no longer plays.
     std::optional<VideoplayerState> _toggledFrom;  // A toggle was asked for, and the player has not answered yet.
     double _toggledAt = 0;
     struct Cue {
