@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "rooms/RoomMember.h"
 #include "rooms/room/ZorvixNetworkManager.h"
+#include "support/OwnTime.h"
 #include "support/Sound.h"
 
 namespace {
@@ -595,8 +596,10 @@ TEST_F(RoomInStep, OverALinkOf200MsEachWayThatLosesOnePacketInTwentyEveryGuestIs
     // Every member reaches the room server through a relay that holds each packet for 200 ms, either way, and loses
     // one in twenty.
     peer.Control("room-link", {{"delay_ms", 200}, {"loss", 5}});
-    // A guest may still be putting itself where a sooner report says while the looks are taken.
-    KeepsInStep(5, 2, std::nullopt);
+    // A guest may still be putting itself where a sooner report says while the looks are taken. Under the address
+    // sanitizer every program works some three times as slowly, and a guest that opens the next video over such a
+    // link is still on its way two seconds after the change: there the looks come at four.
+    KeepsInStep(5, BuildSlowdown > 1 ? 4 : 2, std::nullopt);
 }
 
 void RoomInStep::KeepsInStep(int rollOvers, double after, std::optional<double> worst) {
