@@ -17,6 +17,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/net/PeerAddress.h"
+#include "platform/net/StreamSockets.h"
 
 namespace platform {
 namespace {
@@ -41,16 +42,6 @@ public:
 private:
     int _descriptor;
 };
-
-bool SendAll(int socket, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
-}
 
 void Answer(int socket, std::string_view status) {
     SendAll(socket, fmt::format("HTTP/1.1 {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status));
@@ -121,21 +112,6 @@ std::optional<Target> PlainTarget(std::string_view url) {
     return target;
 }
 
-bool ConnectWithin(int socket, const sockaddr* address, socklen_t size) {
-    const int flags = fcntl(socket, F_GETFL);
-    fcntl(socket, F_SETFL, flags | O_NONBLOCK);
-    if (connect(socket, address, size) != 0) {
-        if (errno != EINPROGRESS) return false;
-        pollfd wait{.fd = socket, .events = POLLOUT, .revents = 0};
-        if (poll(&wait, 1, ConnectPatienceMs) <= 0) return false;
-        int error = 0;
-        socklen_t length = sizeof(error);
-        if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
-    }
-    fcntl(socket, F_SETFL, flags);
-    return true;
-}
-
 enum class Reached { Connected, ThisMachine, Failed };
 
 /// Resolves the host and connects to the first of its addresses that is another machine's. The check is made on the
@@ -155,7 +131,7 @@ std::pair<Reached, int> Connect(const Target& target) {
         }
         const int socket = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC, entry->ai_protocol);
         if (socket < 0) continue;
-        if (ConnectWithin(socket, entry->ai_addr, entry->ai_addrlen)) {
+        if (ConnectWithin(socket, entry->ai_addr, entry->ai_addrlen, ConnectPatienceMs)) {
             connected = socket;
         } else {
             close(socket);

@@ -21,6 +21,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/net/PeerAddress.h"
+#include "platform/net/StreamSockets.h"
 
 namespace platform {
 namespace {
@@ -35,31 +36,6 @@ constexpr int ConnectPatienceMs = 10'000;
 constexpr int IdlePatienceMs = 10 * 60'000;
 /// A port that nothing has come to for this long closes; the player connects to it at once.
 constexpr int PortPatienceMs = 30'000;
-
-bool SendAll(int socket, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
-}
-
-bool ConnectWithin(int socket, const sockaddr* address, socklen_t size) {
-    const int flags = fcntl(socket, F_GETFL);
-    fcntl(socket, F_SETFL, flags | O_NONBLOCK);
-    if (connect(socket, address, size) != 0) {
-        if (errno != EINPROGRESS) return false;
-        pollfd wait{.fd = socket, .events = POLLOUT, .revents = 0};
-        if (poll(&wait, 1, ConnectPatienceMs) <= 0) return false;
-        int error = 0;
-        socklen_t length = sizeof(error);
-        if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
-    }
-    fcntl(socket, F_SETFL, flags);
-    return true;
-}
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -207,7 +183,8 @@ std::optional<std::string> ToPlayer(std::vector<std::string_view> lines) {
 
 void Relay(int client, const std::shared_ptr<Route>& route) {
     const int server = socket(route->address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (server >= 0 && ConnectWithin(server, reinterpret_cast<const sockaddr*>(&route->address), route->size)) {
+    if (server >= 0 &&
+        ConnectWithin(server, reinterpret_cast<const sockaddr*>(&route->address), route->size, ConnectPatienceMs)) {
         std::thread up([&] {
             console::Guard(
                 [&] { Forward(client, server, [&](const auto& lines) { return ToServer(*route, lines); }); });
