@@ -19,8 +19,12 @@ using platform::net::Channel;
 using platform::net::CommandSenders;
 
 PlayerScript::PlayerScript() {
-    RegisterCommand("CmdEnqueueStreamDataQueue", &PlayerScript::CmdEnqueueStreamDataQueue, CommandSenders::Owner);
-    RegisterClientCall("RpcEnqueueStreamedAvatarData", &PlayerScript::RpcEnqueueStreamedAvatarData);
+    // Each packet of the body's stream is a whole pose, stale once the next is sent: one that is lost is not waited
+    // for, and above all holds up nothing on the reliable channel, where the room's state would queue behind it.
+    RegisterCommand("CmdEnqueueStreamDataQueue", &PlayerScript::CmdEnqueueStreamDataQueue, CommandSenders::Owner,
+                    Channel::Unreliable);
+    RegisterClientCall("RpcEnqueueStreamedAvatarData", &PlayerScript::RpcEnqueueStreamedAvatarData,
+                       Channel::Unreliable);
     RegisterCommand("CmdSetSkeletonLoaded", &PlayerScript::CmdSetSkeletonLoaded, CommandSenders::Owner);
     // A voice packet that is late is no use: one that is lost is not waited for, nor does it hold the next ones.
     RegisterCommand("CmdSendVoice", &PlayerScript::CmdSendVoice, CommandSenders::Owner, Channel::Unreliable);
