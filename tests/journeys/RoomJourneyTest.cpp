@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "rooms/RoomMember.h"
 #include "rooms/room/ZorvixNetworkManager.h"
+#include "support/OwnTime.h"
 #include "support/Sound.h"
 
 namespace {
@@ -579,11 +581,30 @@ void Print(const std::pair<std::string, std::vector<Distance>>& figures) {
 class RoomInStep : public RoomJourney {
 protected:
     RoomInStep() : RoomJourney(true) {}
+
+    /// The owner plays, the guests come in, the owner pauses and plays on, seeks, and lets its film roll on through
+    /// `rollOvers` short videos; `after` seconds of the owner's film after each of these, every guest is within a few
+    /// tenths of a second of the owner, by their sounds: the median of ten looks, and, when given, the worst of them.
+    void KeepsInStep(int rollOvers, double after, std::optional<double> worst);
 };
 
 TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASeekAndTenRollOvers) {
-    // A first video long enough for the guests to come in, a pause and a seek, then ten short ones that the owner's
-    // film rolls on through.
+    KeepsInStep(10, 3, 0.5);
+}
+
+TEST_F(RoomInStep, OverALinkOf200MsEachWayThatLosesOnePacketInTwentyEveryGuestIsInStepTwoSecondsAfterEachChange) {
+    // Every member reaches the room server through a relay that holds each packet for 200 ms, either way, and loses
+    // one in twenty.
+    peer.Control("room-link", {{"delay_ms", 200}, {"loss", 5}});
+    // A guest may still be putting itself where a sooner report says while the looks are taken. Under the address
+    // sanitizer every program works some three times as slowly, and a guest that opens the next video over such a
+    // link is still on its way two seconds after the change: there the looks come at four.
+    KeepsInStep(5, BuildSlowdown > 1 ? 4 : 2, std::nullopt);
+}
+
+void RoomInStep::KeepsInStep(int rollOvers, double after, std::optional<double> worst) {
+    // A first video long enough for the guests to come in, a pause and a seek, then short ones that the owner's film
+    // rolls on through.
     MakeCountingClips(fixture, "long", 90);
     MakeCountingClips(fixture, "short", 10);
     const auto owner = folder / "ada.wav";
@@ -597,11 +618,11 @@ TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASee
     // The guests come in while the film plays, from its tile among the public rooms.
     for (const Member* guest : {&bob, &cy}) ASSERT_NO_FATAL_FAILURE(Enter(*guest, "Video v0"));
 
-    // Each look is taken once the owner's film has played on for 3 s since what changed.
+    // Each look is taken once the owner's film has played on for `after` seconds since what changed.
     std::vector<std::pair<std::string, std::vector<Distance>>> figures;
     const auto look = [&](const std::string& when) {
         ASSERT_TRUE(Eventually(allPlay, 60s)) << when;
-        ASSERT_TRUE(FilmPlaysOn(owner, 3)) << when;
+        ASSERT_TRUE(FilmPlaysOn(owner, after)) << when;
         figures.emplace_back(when, Distances(owner, guests));
         Print(figures.back());
     };
@@ -628,7 +649,7 @@ TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASee
         for (auto at = errors.find("newURL:"); at != std::string::npos; at = errors.find("newURL:", at + 1)) ++count;
         return count;
     };
-    for (int rollOver = 1; rollOver <= 10; ++rollOver) {
+    for (int rollOver = 1; rollOver <= rollOvers; ++rollOver) {
         const std::size_t changes = videoChanges();
         ASSERT_TRUE(Eventually([&] { return videoChanges() > changes; }, 120s)) << "roll-over " << rollOver;
         ASSERT_NO_FATAL_FAILURE(look(fmt::format("after roll-over {}", rollOver)));
@@ -637,7 +658,7 @@ TEST_F(RoomInStep, EveryGuestKeepsWithinAFewTenthsOfTheOwnerAfterAJoinAPauseASee
     for (const auto& [when, distances] : figures) {
         for (std::size_t guest = 0; guest < distances.size(); ++guest) {
             EXPECT_LT(distances[guest].median, 0.3) << when << ", guest " << guest + 1;
-            EXPECT_LT(distances[guest].worst, 0.5) << when << ", guest " << guest + 1;
+            if (worst) EXPECT_LT(distances[guest].worst, *worst) << when << ", guest " << guest + 1;
         }
     }
 }

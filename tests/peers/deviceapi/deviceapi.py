@@ -6,7 +6,8 @@ It serves, on one loopback port:
   - the push channel: the real-time GraphQL protocol over WebSocket (sub-protocol "graphql-ws") on any path that
     asks to upgrade, one channel "user_" + uid for each signed-in user;
   - "control/" for the test that runs it: the requests it saw, a mode to fail in (down, slow, garbage, a 200 with
-    members of the wrong kinds or without them), expiring a sign-in, pushing, closing the push connections.
+    members of the wrong kinds or without them), expiring a sign-in, pushing, closing the push connections, and a
+    long and lossy link (a UDP relay) in front of each room server started from then on.
 
 Its state lives in an SQLite file, so that it outlives a restart when the test asks for one. It prints
 "PORT <number>" once it listens.
@@ -36,6 +37,8 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from relay import Relay
 
 
 class HttpServer(ThreadingHTTPServer):
@@ -180,6 +183,8 @@ class State:
         self.room_server = room_server
         self.servers = []  # (room id, process, data folder) of each room server started
         self.servers_keeper = None
+        self.room_link = None  # {"delay_ms", "loss"}: the link that the members of a new room reach it through
+        self.relays = []
         self.channels = {}  # channel name -> list of (socket writer, subscription id)
         self.closers = []  # of each open push connection, what closes it
 
@@ -339,6 +344,10 @@ class Handler(BaseHTTPRequestHandler):
             # For a test that reads what a room server wrote once it has ended; the test then removes them.
             state.keeps_folders = bool(body["keep"])
             return self.reply(200, {"keep": state.keeps_folders})
+        if what == "room-link":
+            # The members of each room made from now on reach its server through a relay that delays and loses.
+            state.room_link = body if body and body.get("delay_ms") is not None else None
+            return self.reply(200, {"room_link": state.room_link})
         if what == "mode":
             state.mode = body["mode"]
             return self.reply(200, {"mode": state.mode})
@@ -569,7 +578,13 @@ class Handler(BaseHTTPRequestHandler):
         state = self.state
         room_id = secrets.token_hex(6)
         tokens = {k: secrets.token_hex(16) for k in ("room_token", "owner_token", "server_token")}
-        pod_ip = "127.0.0.1:%d" % free_udp_port()
+        server_ip = pod_ip = "127.0.0.1:%d" % free_udp_port()
+        if state.room_link:
+            relay = Relay(("127.0.0.1", int(server_ip.split(":")[1])), float(state.room_link["delay_ms"]),
+                          float(state.room_link.get("loss", 0)))
+            with state.lock:
+                state.relays.append(relay)
+            pod_ip = "127.0.0.1:%d" % relay.port
         state.query("INSERT INTO rooms (room_id, type, name, region, scence, maxn, owner, room_token, owner_token, "
                     "server_token, pod_ip, create_time, uids) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     room_id, body["type"], body["name"], body["region"], body["scence"], int(body["maxn"]), uid,
@@ -580,7 +595,7 @@ class Handler(BaseHTTPRequestHandler):
             folder = tempfile.mkdtemp(prefix="room-server-", dir=state.folder)
             with open(os.path.join(folder, "settings.json"), "w") as settings:
                 json.dump({"DeviceApiBaseUrl": "http://127.0.0.1:%d/" % self.server.server_address[1]}, settings)
-            command = state.room_server.split() + ["--room-server", pod_ip, "--data", folder, "--storage", folder]
+            command = state.room_server.split() + ["--room-server", server_ip, "--data", folder, "--storage", folder]
             process = state.servers_keeper.start(command, dict(os.environ, **tokens))
             with state.lock:
                 state.servers.append((room_id, process, folder))
@@ -882,6 +897,8 @@ def main():
         server.serve_forever()
     finally:
         keeper.stop_all()
+        for relay in Handler.state.relays:
+            relay.stop()
 
 if __name__ == "__main__":
     sys.exit(main())
