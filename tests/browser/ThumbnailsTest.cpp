@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -100,18 +101,23 @@ private:
     std::set<std::string> _names;
 };
 
-// Films that a tile shows only while the list runs past them are not opened: those that no tile shows any more before
-// their probe begins are not probed. Each file here makes the probe read a whole megabyte in vain.
-TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
-    constexpr int Films = 300;
-    BrowserRig rig;
-    const fs::path folder = rig.Storage() / "Films";
+/// Films that the probe reads a whole megabyte of in vain, named "Episode 000" on, the last the newest.
+fs::path EmptyFilms(const fs::path& folder, int count) {
     fs::create_directories(folder);
-    for (int index = 0; index < Films; ++index) {
+    for (int index = 0; index < count; ++index) {
         const fs::path file = folder / fmt::format("Episode {:03}.mp4", index);
         WriteFile(file, "");
         fs::resize_file(file, 1 << 20);
     }
+    return folder;
+}
+
+// Films that a tile shows only while the list runs past them are not opened: those that no tile shows any more before
+// their probe begins are not probed.
+TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
+    constexpr int Films = 300;
+    BrowserRig rig;
+    const fs::path folder = EmptyFilms(rig.Storage() / "Films", Films);
     rig.Run([&](App& app) {
         app.Click("HomeDirectoryTab");
         Settle(app);
@@ -148,6 +154,51 @@ TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
             std::chrono::seconds(300));
         EXPECT_LT(opened.Names().size(), 2 * shown.size() + Films / 4)
             << "of " << Films << " films, " << shown.size() << " shown";
+    });
+}
+
+// A tile opens its film only once it has shown it for a moment, however long that moment takes the machine: a list that
+// is left before then, as the first page is left many times through a first scan, opens none of the films it showed.
+TEST(Thumbnails, AFilmIsOpenedOnlyOnceATileHasShownItForAMoment) {
+    BrowserRig rig;
+    const fs::path folder = EmptyFilms(rig.Storage() / "Films", 40);
+    EmptyFilms(rig.Storage() / "Newer", 20);  // For the home's first page.
+    rig.Run([&](App& app) {
+        app.Click("HomeDirectoryTab");
+        Settle(app);
+        Opened opened(folder);
+        ASSERT_TRUE(opened.IsValid());
+        const auto showsFilms = [] { return !NamesOn().empty() && NamesOn().front().starts_with("Episode"); };
+        app.PointAt(Tile(app, "Films").Object());
+        app.Hold();
+        app.Release();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!showsFilms() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app.Step();
+        }
+        ASSERT_TRUE(showsFilms());
+        const double shownAt = Clock::Now();
+        const Names passed = NamesOn();
+        // The frame after takes long: every film that its tiles asked for has the time to be opened.
+        const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (opened.Names().empty() && std::chrono::steady_clock::now() < waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        app.PressBack();
+        ASSERT_FALSE(showsFilms());
+        ASSERT_LT(Clock::Now() - shownAt, 0.1) << "the films showed for longer than a moment";
+        EXPECT_TRUE(opened.Names().empty())
+            << testing::PrintToString(opened.Names()) << " opened of " << testing::PrintToString(passed);
+
+        // Shown for longer, they are opened.
+        ClickTile(app, "Films");
+        const auto areShownOpened = [&] {
+            return showsFilms() && std::ranges::all_of(NamesOn(), [&](const std::string& name) {
+                       return opened.Names().contains(name + ".mp4");
+                   });
+        };
+        EXPECT_TRUE(app.Until(areShownOpened, std::chrono::seconds(120)));
     });
 }
 

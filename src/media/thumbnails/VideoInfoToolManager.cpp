@@ -22,6 +22,9 @@ constexpr int ProbePatienceSeconds = 100;
 constexpr int PlayPatienceSeconds = 8;
 constexpr int FramePatienceSeconds = 120;
 constexpr double FramePosition = 0.5;
+/// How long a tile shows a record before its probe is asked for. A list that fills, as in a first scan, or that the
+/// user runs through, passes each of its first tiles over many records, none of which stays this long.
+constexpr double TileDwellSeconds = 0.3;
 
 /// Waits for a good answer. A bad one is logged when it comes, and the job then sits out its time.
 Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
@@ -117,16 +120,18 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, boo
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
 
-bool VideoInfoToolManager::IsShownOnATile(const std::string& address) {
+std::optional<double> VideoInfoToolManager::ShownSince(const std::string& address) {
     const std::scoped_lock guard(_shownLock);
-    return _shownOnTiles.contains(address);
+    const auto shown = _shownOnTiles.find(address);
+    if (shown == _shownOnTiles.end()) return std::nullopt;
+    return shown->second.since;
 }
 
 void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isShown) {
     const std::scoped_lock guard(_shownLock);
-    int& tiles = _shownOnTiles[address];
-    tiles += isShown ? 1 : -1;
-    if (tiles <= 0) _shownOnTiles.erase(address);
+    const auto shown = _shownOnTiles.try_emplace(address, Shown{.since = Clock::FrameTime()}).first;
+    shown->second.tiles += isShown ? 1 : -1;
+    if (shown->second.tiles <= 0) _shownOnTiles.erase(shown);
 }
 
 Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string playUrl, bool isForATile) {
@@ -135,12 +140,18 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool start,url:{},playurl:{}", video->PathOrUrl,
                     playUrl);
 
-    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe: one
-    // that no tile shows any more before its answer comes is withdrawn, and asked for again if it comes back.
-    MediaTool::Ticket ticket = _mediaTool->GetMediaDataAsync(playUrl);
-    const auto isWithdrawn = [&] { return isForATile && !IsShownOnATile(video->PathOrUrl); };
-    co_await CM::WaitUntil([&] { return ticket->Poll() || isWithdrawn(); });
-    if (!ticket->Poll()) {
+    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe. The
+    // file is opened once a tile has shown its record for a moment; one that no tile shows any more before its answer
+    // comes is withdrawn, and asked for again if it comes back.
+    const auto isWithdrawn = [&] { return isForATile && !ShownSince(video->PathOrUrl); };
+    const auto hasDwelt = [&] {
+        const std::optional<double> since = ShownSince(video->PathOrUrl);
+        return !isForATile || (since && Clock::Now() - *since >= TileDwellSeconds);
+    };
+    co_await CM::WaitUntil([&] { return hasDwelt() || isWithdrawn(); });
+    MediaTool::Ticket ticket = isWithdrawn() ? nullptr : _mediaTool->GetMediaDataAsync(playUrl);
+    if (ticket) co_await CM::WaitUntil([&] { return ticket->Poll() || isWithdrawn(); });
+    if (!ticket || !ticket->Poll()) {
         LogHelper::Info("No tile shows {} any more: its probe is withdrawn", video->PathOrUrl);
         co_return;
     }
