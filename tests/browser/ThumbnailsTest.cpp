@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "browser/lists/FileScrollView.h"
 #include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
+#include "shell/MainProcedure.h"
 #include "shell/widgets/TipsManager.h"
 
 namespace test {
@@ -75,11 +77,14 @@ TEST(UsbChannel, IsBrowsedPlayedAndPulled) {
     });
 }
 
-/// The names of the files of a folder that anything opened since this began to watch.
+/// The names of the files of these folders that anything opened since this began to watch.
 class Opened {
 public:
-    explicit Opened(const fs::path& folder)
-        : _watcher(inotify_init1(IN_NONBLOCK)), _watch(inotify_add_watch(_watcher, folder.c_str(), IN_OPEN)) {}
+    explicit Opened(const fs::path& folder) : Opened(std::vector{folder}) {}
+    explicit Opened(const std::vector<fs::path>& folders) : _watcher(inotify_init1(IN_NONBLOCK)) {
+        for (const fs::path& folder : folders)
+            _watch = std::min(_watch, inotify_add_watch(_watcher, folder.c_str(), IN_OPEN));
+    }
     ~Opened() { close(_watcher); }
 
     const std::set<std::string>& Names() {
@@ -97,14 +102,15 @@ public:
 
 private:
     int _watcher;
-    int _watch;
+    int _watch = std::numeric_limits<int>::max();  // The least of them, negative when one failed.
     std::set<std::string> _names;
 };
 
-/// Films that the probe reads a whole megabyte of in vain, named "Episode 000" on, the last the newest.
-fs::path EmptyFilms(const fs::path& folder, int count) {
+/// Films that the probe reads a whole megabyte of in vain, named "Episode 000" on (or from `first`), the last the
+/// newest.
+fs::path EmptyFilms(const fs::path& folder, int count, int first = 0) {
     fs::create_directories(folder);
-    for (int index = 0; index < count; ++index) {
+    for (int index = first; index < first + count; ++index) {
         const fs::path file = folder / fmt::format("Episode {:03}.mp4", index);
         WriteFile(file, "");
         fs::resize_file(file, 1 << 20);
@@ -157,47 +163,44 @@ TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
     });
 }
 
-// A tile opens its film only once it has shown it for a moment, however long that moment takes the machine: a list that
-// is left before then, as the first page is left many times through a first scan, opens none of the films it showed.
-TEST(Thumbnails, AFilmIsOpenedOnlyOnceATileHasShownItForAMoment) {
+// Through a first scan the newest films keep taking the first tiles, most for less than a moment: a tile that came to
+// show its film while the storage is walked opens it only once it has shown it for a moment, however long that moment
+// takes the machine.
+TEST(Thumbnails, TheFirstScanOpensAFilmOnlyOnceATileHasShownItForAMoment) {
+    constexpr int Folders = 30;
     BrowserRig rig;
-    const fs::path folder = EmptyFilms(rig.Storage() / "Films", 40);
-    EmptyFilms(rig.Storage() / "Newer", 20);  // For the home's first page.
+    std::vector<fs::path> folders;
+    for (int folder = 0; folder < Folders; ++folder) {
+        folders.push_back(EmptyFilms(rig.Storage() / fmt::format("Season {:03}", folder), 10, 1000 + 10 * folder));
+    }
+    // Folders of nothing, which make the walk last.
+    for (int folder = 0; folder < 20000; ++folder)
+        fs::create_directories(rig.Storage() / "Extras" / fmt::format("{:05}", folder));
+    Opened opened(folders);
+    ASSERT_TRUE(opened.IsValid());
+    rig.waitsUntilStarted = false;  // The scan begins as the start does.
     rig.Run([&](App& app) {
-        app.Click("HomeDirectoryTab");
-        Settle(app);
-        Opened opened(folder);
-        ASSERT_TRUE(opened.IsValid());
-        const auto showsFilms = [] { return !NamesOn().empty() && NamesOn().front().starts_with("Episode"); };
-        app.PointAt(Tile(app, "Films").Object());
-        app.Hold();
-        app.Release();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto showsFilms = [] { return MainProcedure::Singleton()->IsStartedUp() && !NamesOn().empty(); };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!showsFilms() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             app.Step();
         }
         ASSERT_TRUE(showsFilms());
-        const double shownAt = Clock::Now();
+        ASSERT_TRUE(LocalScan::IsWalking()) << "the scan was over before the first tiles showed";
         const Names passed = NamesOn();
-        // The frame after takes long: every film that its tiles asked for has the time to be opened.
+        const auto isOpened = [&](const std::string& name) { return opened.Names().contains(name + ".mp4"); };
+        // The frame after takes long: every film that the tiles asked for has the time to be opened.
         const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (opened.Names().empty() && std::chrono::steady_clock::now() < waited) {
+        while (std::ranges::none_of(passed, isOpened) && std::chrono::steady_clock::now() < waited) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        app.PressBack();
-        ASSERT_FALSE(showsFilms());
-        ASSERT_LT(Clock::Now() - shownAt, 0.1) << "the films showed for longer than a moment";
-        EXPECT_TRUE(opened.Names().empty())
+        EXPECT_TRUE(std::ranges::none_of(passed, isOpened))
             << testing::PrintToString(opened.Names()) << " opened of " << testing::PrintToString(passed);
 
-        // Shown for longer, they are opened.
-        ClickTile(app, "Films");
-        const auto areShownOpened = [&] {
-            return showsFilms() && std::ranges::all_of(NamesOn(), [&](const std::string& name) {
-                       return opened.Names().contains(name + ".mp4");
-                   });
-        };
+        // Those that the first page comes to show are opened.
+        Settle(app);
+        const auto areShownOpened = [&] { return std::ranges::all_of(NamesOn(), isOpened); };
         EXPECT_TRUE(app.Until(areShownOpened, std::chrono::seconds(120)));
     });
 }

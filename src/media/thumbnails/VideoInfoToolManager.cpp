@@ -10,6 +10,7 @@
 #include "media/pictures/ImageTool.h"
 #include "media/pictures/MnnInterface.h"
 #include "media/records/MediaFileInfo.h"
+#include "media/scan/LocalScan.h"
 #include "platform/core/FileIo.h"
 #include "platform/native/image/layout/Layout.h"
 #include "platform/native/probe/MediaTool.h"
@@ -22,8 +23,8 @@ constexpr int ProbePatienceSeconds = 100;
 constexpr int PlayPatienceSeconds = 8;
 constexpr int FramePatienceSeconds = 120;
 constexpr double FramePosition = 0.5;
-/// How long a tile shows a record before its probe is asked for. A list that fills, as in a first scan, or that the
-/// user runs through, passes each of its first tiles over many records, none of which stays this long.
+/// How long a tile that came to show a record while the storage was walked shows it before its file is opened. Through
+/// a first scan the newest films keep taking the first tiles, most of them for less than this.
 constexpr double TileDwellSeconds = 0.3;
 
 /// Waits for a good answer. A bad one is logged when it comes, and the job then sits out its time.
@@ -120,16 +121,19 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, boo
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
 
-std::optional<double> VideoInfoToolManager::ShownSince(const std::string& address) {
+std::optional<double> VideoInfoToolManager::OpenableFrom(const std::string& address) {
     const std::scoped_lock guard(_shownLock);
     const auto shown = _shownOnTiles.find(address);
     if (shown == _shownOnTiles.end()) return std::nullopt;
-    return shown->second.since;
+    return shown->second.openableFrom;
 }
 
 void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isShown) {
     const std::scoped_lock guard(_shownLock);
-    const auto shown = _shownOnTiles.try_emplace(address, Shown{.since = Clock::FrameTime()}).first;
+    const double now = Clock::FrameTime();
+    const auto shown =
+        _shownOnTiles.try_emplace(address, Shown{.openableFrom = LocalScan::IsWalking() ? now + TileDwellSeconds : now})
+            .first;
     shown->second.tiles += isShown ? 1 : -1;
     if (shown->second.tiles <= 0) _shownOnTiles.erase(shown);
 }
@@ -140,15 +144,14 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool start,url:{},playurl:{}", video->PathOrUrl,
                     playUrl);
 
-    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe. The
-    // file is opened once a tile has shown its record for a moment; one that no tile shows any more before its answer
-    // comes is withdrawn, and asked for again if it comes back.
-    const auto isWithdrawn = [&] { return isForATile && !ShownSince(video->PathOrUrl); };
-    const auto hasDwelt = [&] {
-        const std::optional<double> since = ShownSince(video->PathOrUrl);
-        return !isForATile || (since && Clock::Now() - *since >= TileDwellSeconds);
+    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe. One
+    // that no tile shows any more before its answer comes is withdrawn, and asked for again if it comes back.
+    const auto isWithdrawn = [&] { return isForATile && !OpenableFrom(video->PathOrUrl); };
+    const auto isOpenable = [&] {
+        const std::optional<double> from = OpenableFrom(video->PathOrUrl);
+        return !isForATile || (from && Clock::Now() >= *from);
     };
-    co_await CM::WaitUntil([&] { return hasDwelt() || isWithdrawn(); });
+    co_await CM::WaitUntil([&] { return isOpenable() || isWithdrawn(); });
     MediaTool::Ticket ticket = isWithdrawn() ? nullptr : _mediaTool->GetMediaDataAsync(playUrl);
     if (ticket) co_await CM::WaitUntil([&] { return ticket->Poll() || isWithdrawn(); });
     if (!ticket || !ticket->Poll()) {
