@@ -1,5 +1,7 @@
 #include <cstdlib>
+#include <limits>
 #include <set>
+#include <thread>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include "browser/lists/FileScrollView.h"
 #include "platform/ui/graphics/Image.h"
 #include "playback/player/VideoPlayerCtrl.h"
+#include "shell/MainProcedure.h"
 #include "shell/widgets/TipsManager.h"
 
 namespace test {
@@ -74,11 +77,14 @@ TEST(UsbChannel, IsBrowsedPlayedAndPulled) {
     });
 }
 
-/// The names of the files of a folder that anything opened since this began to watch.
+/// The names of the files of these folders that anything opened since this began to watch.
 class Opened {
 public:
-    explicit Opened(const fs::path& folder)
-        : _watcher(inotify_init1(IN_NONBLOCK)), _watch(inotify_add_watch(_watcher, folder.c_str(), IN_OPEN)) {}
+    explicit Opened(const fs::path& folder) : Opened(std::vector{folder}) {}
+    explicit Opened(const std::vector<fs::path>& folders) : _watcher(inotify_init1(IN_NONBLOCK)) {
+        for (const fs::path& folder : folders)
+            _watch = std::min(_watch, inotify_add_watch(_watcher, folder.c_str(), IN_OPEN));
+    }
     ~Opened() { close(_watcher); }
 
     const std::set<std::string>& Names() {
@@ -96,22 +102,28 @@ public:
 
 private:
     int _watcher;
-    int _watch;
+    int _watch = std::numeric_limits<int>::max();  // The least of them, negative when one failed.
     std::set<std::string> _names;
 };
 
-// Films that a tile shows only while the list runs past them are not opened: those that no tile shows any more before
-// their probe begins are not probed. Each file here makes the probe read a whole megabyte in vain.
-TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
-    constexpr int Films = 300;
-    BrowserRig rig;
-    const fs::path folder = rig.Storage() / "Films";
+/// Films that the probe reads a whole megabyte of in vain, named "Episode 000" on (or from `first`), the last the
+/// newest.
+fs::path EmptyFilms(const fs::path& folder, int count, int first = 0) {
     fs::create_directories(folder);
-    for (int index = 0; index < Films; ++index) {
+    for (int index = first; index < first + count; ++index) {
         const fs::path file = folder / fmt::format("Episode {:03}.mp4", index);
         WriteFile(file, "");
         fs::resize_file(file, 1 << 20);
     }
+    return folder;
+}
+
+// Films that a tile shows only while the list runs past them are not opened: those that no tile shows any more before
+// their probe begins are not probed.
+TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
+    constexpr int Films = 300;
+    BrowserRig rig;
+    const fs::path folder = EmptyFilms(rig.Storage() / "Films", Films);
     rig.Run([&](App& app) {
         app.Click("HomeDirectoryTab");
         Settle(app);
@@ -148,6 +160,48 @@ TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
             std::chrono::seconds(300));
         EXPECT_LT(opened.Names().size(), 2 * shown.size() + Films / 4)
             << "of " << Films << " films, " << shown.size() << " shown";
+    });
+}
+
+// Through a first scan the newest films keep taking the first tiles, most for less than a moment: a tile that came to
+// show its film while the storage is walked opens it only once it has shown it for a moment, however long that moment
+// takes the machine.
+TEST(Thumbnails, TheFirstScanOpensAFilmOnlyOnceATileHasShownItForAMoment) {
+    constexpr int Folders = 30;
+    BrowserRig rig;
+    std::vector<fs::path> folders;
+    for (int folder = 0; folder < Folders; ++folder) {
+        folders.push_back(EmptyFilms(rig.Storage() / fmt::format("Season {:03}", folder), 10, 1000 + 10 * folder));
+    }
+    // Folders of nothing, which make the walk last.
+    for (int folder = 0; folder < 20000; ++folder)
+        fs::create_directories(rig.Storage() / "Extras" / fmt::format("{:05}", folder));
+    Opened opened(folders);
+    ASSERT_TRUE(opened.IsValid());
+    rig.waitsUntilStarted = false;  // The scan begins as the start does.
+    rig.Run([&](App& app) {
+        const auto showsFilms = [] { return MainProcedure::Singleton()->IsStartedUp() && !NamesOn().empty(); };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!showsFilms() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app.Step();
+        }
+        ASSERT_TRUE(showsFilms());
+        ASSERT_TRUE(LocalScan::IsWalking()) << "the scan was over before the first tiles showed";
+        const Names passed = NamesOn();
+        const auto isOpened = [&](const std::string& name) { return opened.Names().contains(name + ".mp4"); };
+        // The frame after takes long: every film that the tiles asked for has the time to be opened.
+        const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::ranges::none_of(passed, isOpened) && std::chrono::steady_clock::now() < waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(std::ranges::none_of(passed, isOpened))
+            << testing::PrintToString(opened.Names()) << " opened of " << testing::PrintToString(passed);
+
+        // Those that the first page comes to show are opened.
+        Settle(app);
+        const auto areShownOpened = [&] { return std::ranges::all_of(NamesOn(), isOpened); };
+        EXPECT_TRUE(app.Until(areShownOpened, std::chrono::seconds(120)));
     });
 }
 

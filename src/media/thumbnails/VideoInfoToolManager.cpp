@@ -10,6 +10,7 @@
 #include "media/pictures/ImageTool.h"
 #include "media/pictures/MnnInterface.h"
 #include "media/records/MediaFileInfo.h"
+#include "media/scan/LocalScan.h"
 #include "platform/core/FileIo.h"
 #include "platform/native/image/layout/Layout.h"
 #include "platform/native/probe/MediaTool.h"
@@ -22,6 +23,9 @@ constexpr int ProbePatienceSeconds = 100;
 constexpr int PlayPatienceSeconds = 8;
 constexpr int FramePatienceSeconds = 120;
 constexpr double FramePosition = 0.5;
+/// How long a tile that came to show a record while the storage was walked shows it before its file is opened. Through
+/// a first scan the newest films keep taking the first tiles, most of them for less than this.
+constexpr double TileDwellSeconds = 0.3;
 
 /// Waits for a good answer. A bad one is logged when it comes, and the job then sits out its time.
 Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
@@ -117,16 +121,21 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, boo
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
 
-bool VideoInfoToolManager::IsShownOnATile(const std::string& address) {
+std::optional<double> VideoInfoToolManager::OpenableFrom(const std::string& address) {
     const std::scoped_lock guard(_shownLock);
-    return _shownOnTiles.contains(address);
+    const auto shown = _shownOnTiles.find(address);
+    if (shown == _shownOnTiles.end()) return std::nullopt;
+    return shown->second.openableFrom;
 }
 
 void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isShown) {
     const std::scoped_lock guard(_shownLock);
-    int& tiles = _shownOnTiles[address];
-    tiles += isShown ? 1 : -1;
-    if (tiles <= 0) _shownOnTiles.erase(address);
+    const double now = Clock::FrameTime();
+    const auto shown =
+        _shownOnTiles.try_emplace(address, Shown{.openableFrom = LocalScan::IsWalking() ? now + TileDwellSeconds : now})
+            .first;
+    shown->second.tiles += isShown ? 1 : -1;
+    if (shown->second.tiles <= 0) _shownOnTiles.erase(shown);
 }
 
 Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string playUrl, bool isForATile) {
@@ -135,12 +144,17 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool start,url:{},playurl:{}", video->PathOrUrl,
                     playUrl);
 
-    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe: one
+    // While a list fills, as in a first scan, its tiles show one record after another, each asking for its probe. One
     // that no tile shows any more before its answer comes is withdrawn, and asked for again if it comes back.
-    MediaTool::Ticket ticket = _mediaTool->GetMediaDataAsync(playUrl);
-    const auto isWithdrawn = [&] { return isForATile && !IsShownOnATile(video->PathOrUrl); };
-    co_await CM::WaitUntil([&] { return ticket->Poll() || isWithdrawn(); });
-    if (!ticket->Poll()) {
+    const auto isWithdrawn = [&] { return isForATile && !OpenableFrom(video->PathOrUrl); };
+    const auto isOpenable = [&] {
+        const std::optional<double> from = OpenableFrom(video->PathOrUrl);
+        return !isForATile || (from && Clock::Now() >= *from);
+    };
+    co_await CM::WaitUntil([&] { return isOpenable() || isWithdrawn(); });
+    MediaTool::Ticket ticket = isWithdrawn() ? nullptr : _mediaTool->GetMediaDataAsync(playUrl);
+    if (ticket) co_await CM::WaitUntil([&] { return ticket->Poll() || isWithdrawn(); });
+    if (!ticket || !ticket->Poll()) {
         LogHelper::Info("No tile shows {} any more: its probe is withdrawn", video->PathOrUrl);
         co_return;
     }

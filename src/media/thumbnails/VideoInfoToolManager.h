@@ -33,7 +33,8 @@ public:
     std::atomic<bool> IsAllowGetTumbnail = true;
 
     /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
-    /// One asked for by a tile is withdrawn when no tile shows the record any more before its answer comes.
+    /// One asked for by a tile is withdrawn when no tile shows the record any more before its answer comes; while the
+    /// storage is walked, it waits until a tile has shown the record for a moment.
     void StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile = false);
     /// A tile has come to show, or no longer shows, the record of this library address. Main thread.
     void SetShownOnATile(const std::string& address, bool isShown);
@@ -56,7 +57,8 @@ private:
     void SingletonAwake() override;
     void Start() override;
 
-    bool IsShownOnATile(const std::string& address);
+    /// While a tile shows the record, the time from which its file may be opened for the tile.
+    std::optional<double> OpenableFrom(const std::string& address);
     Job<> GetVideoInfoMetaTask(VideoPtr video, std::string playUrl, bool isForATile);
     struct PlayProbe;
     Job<> ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found);
@@ -65,8 +67,12 @@ private:
     const std::unique_ptr<MediaTool> _mediaTool;
     AddressSet _probing;  // Play addresses.
     std::mutex _shownLock;
-    std::unordered_map<std::string, int> _shownOnTiles;  // Library addresses, with the count of tiles showing each.
-    AddressSet _processingThumbnailTaskSet;              // Library addresses.
+    struct Shown {
+        int tiles = 0;
+        double openableFrom = 0;
+    };
+    std::unordered_map<std::string, Shown> _shownOnTiles;  // By library address. Guarded by _shownLock.
+    AddressSet _processingThumbnailTaskSet;                // Library addresses.
 };
 
 }  // namespace RidizuZO
