@@ -1,6 +1,7 @@
 #include "browser/lists/FileList.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/helpers/RecordLists.h"
 #include "media/records/DirectoryFileInfo.h"
@@ -58,7 +59,15 @@ bool FileList::Add(RecordPtr record) {
     return true;
 }
 
+void FileList::Revise() {
+    // One count for every list, whichever thread it belongs to, so that a list handed over whole never takes the
+    // revision of another one that was shown.
+    static std::atomic<std::uint64_t> last = 0;
+    _revision = ++last;
+}
+
 FileList::Slot FileList::MarkShown(const BaseFileInfo& record) {
+    Revise();
     // Usually the record that was just added, which spares looking it up.
     const bool isLast = !_records.empty() && _records.back().get() == &record;
     const Slot slot = isLast ? static_cast<Slot>(_records.size() - 1) : _slots.at(record.PathOrUrl);
@@ -68,6 +77,7 @@ FileList::Slot FileList::MarkShown(const BaseFileInfo& record) {
 }
 
 void FileList::ShowNothing() {
+    Revise();
     _shown.clear();
     _isShown.assign(_records.size(), false);
     _shownCount = 0;
@@ -77,6 +87,7 @@ bool FileList::Remove(const std::string& address) {
     const auto entry = _slots.extract(address);
     if (!entry) return false;
     _records[entry.mapped()] = nullptr;
+    Revise();
     if (_isShown[entry.mapped()]) --_shownCount;
     return true;
 }

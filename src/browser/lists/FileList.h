@@ -50,6 +50,9 @@ public:
     int ShownCount() const { return _shownCount; }
     bool IsEmpty() const { return _slots.empty(); }
     const RecordPtr& ShownAt(int index) const { return _records[ShownSlots()[index]]; }
+    /// Changes with what is shown, or its order, and with no list's change but this one's: equal revisions of two
+    /// lists mean that they show the same records in the same order.
+    std::uint64_t Revision() const { return _revision; }
 
 private:
     using Slot = std::uint32_t;
@@ -57,6 +60,7 @@ private:
     const std::deque<Slot>& ShownSlots() const;
     Slot MarkShown(const BaseFileInfo& record);
     void ShowNothing();
+    void Revise();
 
     RecordList _records;         // A removed record leaves its slot null, so that no other has to move.
     std::vector<bool> _isShown;  // By slot.
@@ -65,6 +69,7 @@ private:
     // arrives goes first.
     mutable std::deque<Slot> _shown;
     int _shownCount = 0;
+    std::uint64_t _revision = 0;
 };
 
 }  // namespace RidizuZO

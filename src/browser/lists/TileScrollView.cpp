@@ -124,6 +124,11 @@ void TileScrollView::GoToWantedRow() {
 }
 
 void TileScrollView::PlaceTiles(int start, int end) {
+    const Placed placed{start, end, _list.Revision(), &Layout()};
+    if (_placed == placed) {
+        if (end > start) ShowImageBackGround(false);
+        return;
+    }
     for (auto& [key, data] : _currentViewDataDic) data.isInView = false;
     for (int index = start; index < end; ++index) {
         const auto entry = _currentViewDataDic.find(_list.ShownAt(index)->PathOrUrl);
@@ -145,6 +150,7 @@ void TileScrollView::PlaceTiles(int start, int end) {
         }
         Layout().Place(data.tile->Object(), index);
     }
+    _placed = placed;
     if (end > start) ShowImageBackGround(false);
 }
 
@@ -177,6 +183,7 @@ void TileScrollView::DestroyTiles() {
     for (const auto& [key, data] : _currentViewDataDic) NoteShown(key, false);
     _currentViewDataDic.clear();
     _tileObjectPool.clear();
+    _placed.reset();
     _scrollRect->Content().Object().DestroyChildren();
 }
 

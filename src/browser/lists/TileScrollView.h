@@ -101,6 +101,14 @@ private:
     std::unordered_map<std::string, ViewData> _currentViewDataDic;  // By address.
     std::vector<Ref<FileItemEvent>> _tileObjectPool;
     int _endOfView = 0;  // One past the last index that has a tile.
+    /// What the tiles were last placed for; while it holds, a frame has nothing to place.
+    struct Placed {
+        int start, end;
+        std::uint64_t revision;
+        const TileLayout* layout;
+        bool operator==(const Placed&) const = default;
+    };
+    std::optional<Placed> _placed;
     std::optional<int> _wantedRow;
 };
 
