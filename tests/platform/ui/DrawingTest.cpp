@@ -3,6 +3,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/drawing/CanvasRenderer.h"
+#include "platform/ui/graphics/CanvasContents.h"
 #include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Overlay.h"
@@ -140,6 +141,59 @@ TEST_F(Drawing, OnlyWhatIsWithinReachHidesACanvas) {
     EXPECT_THAT(ColorAt({}), IsNear(White));
     object.SetLocalPosition({0, 0, 0.5f});
     EXPECT_THAT(ColorAt({}), IsNear(Red));
+}
+
+// A fade walks only the faded group's objects again: what it gives must be what a walk of the whole canvas gives, in
+// the same order, with groups nested, under masks, beside an overlay and through the faintest alpha that is drawn.
+TEST_F(Drawing, AFadedGroupShowsWhatAWalkOfTheWholeCanvasShows) {
+    const auto group = [&](SceneObject& parent, std::string name) -> CanvasGroup& {
+        return AddRect(parent, std::move(name), {300, 300}).Add<CanvasGroup>();
+    };
+    AddBox(canvas, "First", {10, 10});
+    CanvasGroup& outer = group(canvas, "Outer");
+    AddBox(outer.Object(), "InOuter", {20, 20}, {5, 5}, Red);
+    CanvasGroup& inner = group(outer.Object(), "Inner");
+    AddBox(inner.Object(), "InInner", {30, 30});
+    SceneObject& masked = AddRect(inner.Object(), "Masked", {40, 40}, {10, 0});
+    masked.Add<Mask>(4.0f);
+    AddBox(masked, "UnderMask", {50, 50}, {}, Green);
+    CanvasGroup& empty = group(outer.Object(), "Empty");
+    AddBox(outer.Object(), "AfterInner", {60, 60});
+    CanvasGroup& beside = group(canvas, "Beside");
+    AddBox(beside.Object(), "InBeside", {70, 70});
+    CanvasGroup& holding = group(canvas, "Holding");
+    AddBox(holding.Object(), "InHolding", {80, 80});
+    AddBox(holding.Object(), "Over", {90, 90}).Object().Add<Overlay>();
+    AddBox(canvas, "Last", {100, 100});
+
+    Canvas& drawn = canvas.Require<Canvas>();
+    const auto seen = [](const CanvasContents& contents) {
+        std::vector<std::string> items;
+        for (const CanvasContents::Visible& item : contents.Visibles()) {
+            const CanvasContents::Clip* clip = contents.ClipAt(item.clip);
+            items.push_back(fmt::format(
+                "{} alpha {} at {} {} clip {}", item.graphic->Object().Name(), item.alpha, item.rect.x,
+                item.canvasFromLocal[3][0],
+                clip ? fmt::format("{} {} {}", clip->bounds.width, clip->radius, clip->maskFromCanvas[3][0]) : "none"));
+        }
+        return items;
+    };
+    const std::pair<CanvasGroup*, float> fades[] = {
+        {&inner, 0.5f}, {&outer, 0.3f},   {&inner, 0},  {&empty, 0.7f}, {&beside, 0.001f}, {&inner, 1},
+        {&outer, 1},    {&holding, 0.4f}, {&beside, 1}, {&outer, 0},    {&inner, 0.2f},    {&outer, 0.6f},
+    };
+    for (const auto& [faded, alpha] : fades) {
+        const std::size_t revision = drawn.Contents().Revision();
+        faded->SetAlpha(alpha);
+        if (faded == &inner) beside.SetAlpha(beside.Alpha() == 0.9f ? 0.8f : 0.9f);  // Two in one frame.
+        const auto shown = seen(drawn.Contents());
+        EXPECT_GT(drawn.Contents().Revision(), revision) << faded->Object().Name() << " at " << alpha;
+        CanvasContents whole;
+        whole.Collect(canvas);
+        EXPECT_EQ(shown, seen(whole)) << faded->Object().Name() << " at " << alpha;
+        EXPECT_EQ(drawn.Contents().Targets().size(), whole.Targets().size());
+    }
+    EXPECT_EQ(HitAt({}), "Over");
 }
 
 }  // namespace

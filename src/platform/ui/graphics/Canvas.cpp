@@ -1,7 +1,10 @@
 #include "platform/ui/graphics/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/ui/drawing/CanvasRenderer.h"
 #include "platform/ui/graphics/CanvasContents.h"
+#include "platform/ui/graphics/CanvasGroup.h"
 #include "platform/ui/layout/LayoutPass.h"
 #include "platform/ui/layout/RectTransform.h"
 
@@ -20,6 +23,8 @@ Canvas::~Canvas() = default;
 
 const CanvasContents& Canvas::Contents() {
     LayoutPass::Run();
+    if (!_faded.empty() && !_isStale && IsActiveAndEnabled() && !_contents->Refade(_faded)) _isStale = true;
+    _faded.clear();
     if (_isStale || !IsActiveAndEnabled()) {
         _contents->Collect(Object());
         _isStale = false;
@@ -37,6 +42,14 @@ void Canvas::Invalidate(const SceneObject& object) {
     for (Canvas* canvas : enabledCanvases) canvas->_isStale = canvas->_isStale || object.IsWithin(canvas->Object());
 }
 
+void Canvas::Refade(const CanvasGroup& group) {
+    if (!group.Object().IsActive()) return;
+    for (Canvas* canvas : enabledCanvases) {
+        if (canvas->_isStale || !group.Object().IsWithin(canvas->Object())) continue;
+        if (std::ranges::find(canvas->_faded, &group) == canvas->_faded.end()) canvas->_faded.push_back(&group);
+    }
+}
+
 void Canvas::OnAdded() {
     RectOf(*this);
     _renderer = Object().Add<CanvasRenderer>(*this, _options);
@@ -44,6 +57,7 @@ void Canvas::OnAdded() {
 
 void Canvas::OnEnable() {
     _isStale = true;
+    _faded.clear();
     enabledCanvases.push_back(this);
     _renderer->SetEnabled(true);
 }

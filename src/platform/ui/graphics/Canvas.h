@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
 
 class CanvasContents;
+class CanvasGroup;
 class CanvasRenderer;
 
 /// The root of an interface in the world: it draws the graphics on and below its object, in a few batches, facing
@@ -38,6 +40,8 @@ public:
 
     /// Tells the canvas that draws an object, if any does, that the object's look or place has changed.
     static void Invalidate(const SceneObject& object);
+    /// Tells it that only the alpha of a group has changed, which costs it only the walk of the group's objects.
+    static void Refade(const CanvasGroup& group);
 
 private:
     void OnAdded() override;
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<CanvasContents> _contents;
     Ref<CanvasRenderer> _renderer;
     bool _isStale = true;
+    std::vector<const CanvasGroup*> _faded;  // Since the contents were last brought up to date, while not stale.
 };
 
 }  // namespace platform

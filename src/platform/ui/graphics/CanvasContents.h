@@ -1,12 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
 
+class CanvasGroup;
 class CanvasRaycaster;
 class Graphic;
 
@@ -44,6 +47,10 @@ public:
 
     /// Starts afresh from the canvas's object.
     void Collect(SceneObject& root);
+    /// Takes the new alpha of these groups, while nothing else has changed since the last `Collect`, by walking their
+    /// own objects alone: a fade then costs what the faded part holds. False when it cannot, as for a group that holds
+    /// an overlay, and then `Collect` must follow.
+    bool Refade(std::span<const CanvasGroup* const> groups);
 
     /// Both in drawing order.
     const std::vector<Visible>& Visibles() const { return _visibles; }
@@ -63,6 +70,16 @@ private:
         const CanvasRaycaster* caster = nullptr;
     };
 
+    /// Where a group's graphics lie among the visibles, and what its object took over, for `Refade`.
+    struct Group {
+        SceneObject* object;
+        Inherited state;
+        std::size_t first, last;  ///< Its visibles, as a range of indices.
+        int enter, exit;          ///< In the order of the walk, which nests.
+        bool holdsOverlays;
+        std::size_t walk;  ///< The last walk that went through it.
+    };
+
     void Visit(SceneObject& object, Inherited state);
     void AddGraphic(const Graphic& graphic, const Rect& rect, const Inherited& state);
     int AddClip(const Rect& rect, float radius, const Inherited& state);
@@ -71,6 +88,11 @@ private:
     std::vector<Target> _targets;
     std::vector<Clip> _clips;
     std::vector<std::pair<SceneObject*, Inherited>> _overlays;
+    std::unordered_map<const CanvasGroup*, Group> _groups;
+    std::size_t _clipsCollected = 0;  // By the last `Collect`: each `Refade` adds its group's clips again.
+    int _steps = 0;                   // Of the last `Collect`, for `Group::enter` and `exit`.
+    std::size_t _walks = 0;           // For `Group::walk`.
+    bool _isRefading = false;
     std::size_t _revision = 0;
 };
 

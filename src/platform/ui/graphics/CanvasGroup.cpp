@@ -14,6 +14,13 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     return true;
 }
 
+void CanvasGroup::SetAlpha(float alpha) {
+    const float clamped = Clamp01(alpha);
+    if (std::exchange(_alpha, clamped) == clamped) return;
+    // An enabled group: a disabled one counts for nothing.
+    if (IsEnabled()) Canvas::Refade(*this);
+}
+
 void CanvasGroup::Repaint() const {
     Canvas::Invalidate(Object());
 }

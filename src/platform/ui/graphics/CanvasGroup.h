@@ -12,7 +12,7 @@ public:
 
     /// What is faded out is not drawn, but the pointer still hits it.
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { Change(_alpha, Clamp01(alpha)); }
+    void SetAlpha(float alpha);
 
     /// When off, the pointer passes through.
     bool BlocksRaycasts() const { return _blocksRaycasts; }
