@@ -17,8 +17,11 @@
 namespace RidizuZO {
 namespace {
 
-/// What a frame may spend on the library's changes. A burst is spread over as many frames as it takes.
-constexpr std::chrono::microseconds ChangeBudget{400};
+/// What a frame may spend on the library's changes. A burst is spread over as many frames as it takes; the longer it
+/// lasts, the longer the lists move under the user and the longer every frame's work on a changing list goes on (the
+/// 44,000 changes of a first scan of 20,000 films took 6.5 s at 0.4 ms a frame). A millisecond leaves a frame that is
+/// drawn meanwhile about as long as before.
+constexpr std::chrono::microseconds ChangeBudget{1000};
 
 struct SearchWord {
     SearchTag tag;
