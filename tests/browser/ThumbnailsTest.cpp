@@ -205,5 +205,41 @@ TEST(Thumbnails, TheFirstScanOpensAFilmOnlyOnceATileHasShownItForAMoment) {
     });
 }
 
+// The rows that a first scan wrote reach the lists for a while after the walk, and the newest films keep taking the
+// first tiles until the last of them is in: a tile that came to show a film then waits its moment as well.
+TEST(Thumbnails, AfterTheWalkATileWaitsAMomentWhileTheListsTakeInWhatItFound) {
+    constexpr int Folders = 40;
+    BrowserRig rig;
+    std::vector<fs::path> folders;
+    for (int folder = 0; folder < Folders; ++folder) {
+        folders.push_back(EmptyFilms(rig.Storage() / fmt::format("Season {:03}", folder), 100, 100 * folder));
+    }
+    Opened opened(folders);
+    ASSERT_TRUE(opened.IsValid());
+    rig.waitsUntilStarted = false;
+    rig.Run([&](App& app) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!LocalScan::IsWalking() && std::chrono::steady_clock::now() < until) app.Step();
+        ASSERT_TRUE(LocalScan::IsWalking());
+        // No frame takes anything in while the storage is walked.
+        ASSERT_TRUE(Eventually([] { return !LocalScan::IsWalking(); }, std::chrono::seconds(120)));
+        while (NamesOn().empty() && std::chrono::steady_clock::now() < until) app.Step();
+        ASSERT_FALSE(NamesOn().empty());
+        ASSERT_TRUE(Lists().HasPendingChanges()) << "the lists took in the whole walk at once";
+        const Names passed = NamesOn();
+        const auto isOpened = [&](const std::string& name) { return opened.Names().contains(name + ".mp4"); };
+        const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::ranges::none_of(passed, isOpened) && std::chrono::steady_clock::now() < waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(std::ranges::none_of(passed, isOpened))
+            << testing::PrintToString(opened.Names()) << " opened of " << testing::PrintToString(passed);
+
+        Settle(app);
+        const auto areShownOpened = [&] { return std::ranges::all_of(NamesOn(), isOpened); };
+        EXPECT_TRUE(app.Until(areShownOpened, std::chrono::seconds(120)));
+    });
+}
+
 }  // namespace
 }  // namespace test

@@ -39,6 +39,8 @@ private:
 };
 
 std::atomic<int> unfinishedWalkJobs = 0;
+/// The walk is over, and the lists may not have taken all that it wrote.
+std::atomic<bool> isDelivering = false;
 
 void QueueWalkJob(Job<> job, CoroutinePriority priority);
 
@@ -55,6 +57,7 @@ void EndWalkJob() {
     if (DataBaseManager* library = DataBaseManager::Singleton(); library && unfinishedWalkJobs == 1) {
         library->CommitListings();
     }
+    if (unfinishedWalkJobs == 1) isDelivering = true;
     --unfinishedWalkJobs;
 }
 
@@ -113,6 +116,15 @@ void StartAllVideoFileTask() {
 
 bool IsWalking() {
     return unfinishedWalkJobs > 0;
+}
+
+bool IsFillingLists() {
+    if (IsWalking()) return true;
+    if (!isDelivering) return false;
+    const FileScrollViewManager* lists = FileScrollViewManager::Singleton();
+    if (lists && lists->HasPendingChanges()) return true;
+    isDelivering = false;
+    return false;
 }
 
 Handle StartLocalDirectoryTask(const std::string& folder) {

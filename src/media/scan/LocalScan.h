@@ -20,6 +20,10 @@ void StartAllVideoFileTask();
 /// Whether that walk is still going on. Any thread.
 bool IsWalking();
 
+/// Whether the lists are still taking in what the walk found: while it walks, and until they hold every row that it
+/// wrote. Main thread.
+bool IsFillingLists();
+
 /// Rescans one folder that the user opened. When it has gone, a tip says so and the browser goes home.
 Handle StartLocalDirectoryTask(const std::string& folder);
 

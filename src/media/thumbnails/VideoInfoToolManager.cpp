@@ -23,9 +23,10 @@ constexpr int ProbePatienceSeconds = 100;
 constexpr int PlayPatienceSeconds = 8;
 constexpr int FramePatienceSeconds = 120;
 constexpr double FramePosition = 0.5;
-/// How long a tile that came to show a record while the storage was walked shows it before its file is opened. Through
-/// a first scan the newest films keep taking the first tiles, most of them for less than this.
-constexpr double TileDwellSeconds = 0.3;
+/// How long a tile that came to show a record while the lists take in a walk of the storage shows it before its file is
+/// opened. Through a first scan the newest films keep taking the first tiles, and the rows that the walk wrote reach
+/// the lists for a few seconds after it: most films stay on a tile for less than this.
+constexpr double TileDwellSeconds = 1;
 
 /// Waits for a good answer. A bad one is logged when it comes, and the job then sits out its time.
 Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
@@ -132,7 +133,8 @@ void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isSh
     const std::scoped_lock guard(_shownLock);
     const double now = Clock::FrameTime();
     const auto shown =
-        _shownOnTiles.try_emplace(address, Shown{.openableFrom = LocalScan::IsWalking() ? now + TileDwellSeconds : now})
+        _shownOnTiles
+            .try_emplace(address, Shown{.openableFrom = LocalScan::IsFillingLists() ? now + TileDwellSeconds : now})
             .first;
     shown->second.tiles += isShown ? 1 : -1;
     if (shown->second.tiles <= 0) _shownOnTiles.erase(shown);
