@@ -102,9 +102,17 @@ void VideoInfoToolManager::SetPauseThumbnail(bool pause) {
     LogHelper::Log(pause ? "Pause capturing video thumbnails..." : "Start capturing video thumbnails...");
 }
 
-void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile) {
+Handle VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile) {
     const std::string playUrl = video.GetPlayUrl();
-    if (!_probing.TryAdd(playUrl)) return;
+    {
+        const std::scoped_lock guard(_unreadableLock);
+        const auto unreadable = _unreadableUntil.find(playUrl);
+        if (unreadable != _unreadableUntil.end()) {
+            if (Clock::Now() < unreadable->second) return {};
+            _unreadableUntil.erase(unreadable);
+        }
+    }
+    if (!_probing.TryAdd(playUrl)) return {};
     const auto end = [this](const std::string& url) {
         if (!_probing.Remove(url)) LogHelper::Error("GetMediaInfoResult TryGetValue Error");
     };
@@ -116,7 +124,7 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, boo
         end(playUrl);
         LogHelper::Error("GetVideoInfoMetaFail! Info.PathOrUrl:{}", playUrl);
     };
-    CoroutineManager::StartCoroutine(
+    return CoroutineManager::StartCoroutine(
         GetVideoInfoMetaTask(Snapshot(video), playUrl, isForATile),
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
@@ -158,9 +166,13 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
         LogHelper::Info("No tile shows {} any more: its probe is withdrawn", video->PathOrUrl);
         co_return;
     }
-    const MediaTool::Answer answer = co_await AwaitAnswer(
-        std::move(ticket), ProbePatienceSeconds,
-        "VideoInfoCallback Failed, File is not a Video url:", "GetVideoInfoMetaTask timeOut url : " + video->PathOrUrl);
+    const MediaTool::Answer answer = *ticket->Poll();
+    if (!answer.error.empty()) {
+        LogHelper::Info("VideoInfoCallback Failed, File is not a Video url:{} ({})", answer.url, answer.error);
+        const std::scoped_lock guard(_unreadableLock);
+        _unreadableUntil[playUrl] = Clock::Now() + ProbePatienceSeconds;
+        throw std::runtime_error("Not a video: " + video->PathOrUrl);
+    }
     SetInfoByMediaTool(*video, answer.info);
     StoreProbed(*video);
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool end ");
