@@ -41,6 +41,15 @@ Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::s
     co_return *ticket->Poll();
 }
 
+/// Waits for the answer, and fails as soon as it is a bad one: for a user who waits on it, not for the lists.
+Job<MediaTool::Answer> AwaitFirstAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
+                                        std::string timeoutMessage) {
+    co_await WaitWithin(seconds, [&] { return ticket->Poll() != nullptr; }, std::move(timeoutMessage));
+    const MediaTool::Answer answer = *ticket->Poll();
+    if (!answer.error.empty()) throw std::runtime_error(fmt::format("{}{} ({})", failure, answer.url, answer.error));
+    co_return answer;
+}
+
 void SetInfoByMediaTool(VideoFileInfo& video, const MediaInfo& info) {
     video.Duration = info.durationMs / 1000;
     video.Width = info.size.width;
@@ -212,7 +221,7 @@ void VideoInfoToolManager::ProbeBeforePlaying(const VideoPtr& video, Action then
 }
 
 Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found) {
-    const MediaTool::Answer answer = co_await AwaitAnswer(
+    const MediaTool::Answer answer = co_await AwaitFirstAnswer(
         _mediaTool->GetMediaDataAsync(playUrl), PlayPatienceSeconds,
         "VideoInfoCallback Failed, File is not a Video url:", "The probe took too long: " + playUrl);
     found->info = answer.info;
@@ -223,7 +232,7 @@ Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl
     // frame on the screen, the film would play flat until that was recognised.
     const ImageSize size{video->Width, video->Height};
     if (!IsLayoutUnknown(*video) || size.IsEmpty()) co_return;
-    const MediaTool::Answer frame = co_await AwaitAnswer(
+    const MediaTool::Answer frame = co_await AwaitFirstAnswer(
         _mediaTool->GetFrameNowAsync(playUrl, FramePosition, ImageTool::getThumbnailWH(size)), PlayPatienceSeconds,
         "SetInfoTypeAndThumbnail Failed, Video has no Thumbnail, url:", "The frame took too long: " + playUrl);
     found->pictureLayout = ImageTool::ImageToolPredict(frame.frame);

@@ -120,6 +120,15 @@ TEST_F(VideoThumbnail, OfAFileThatIsNotAVideoEndsItsProbeAtOnceAndIsNotProbedAga
     Finish(again);
 }
 
+TEST_F(VideoThumbnail, AClickOnAFileThatIsNotAVideoGoesOnAsSoonAsTheProbeSaysSo) {
+    Clock::Drive();
+    test::WriteFile(root / "notes.mp4", "not a video");
+    const VideoPtr notes = Stored<LocalVideoFileInfo>((root / "notes.mp4").native());
+    bool isPlayed = false;
+    videos.ProbeBeforePlaying(notes, [&] { isPlayed = true; });
+    EXPECT_TRUE(Until([&] { return isPlayed; })) << "the click would wait out the probe's whole time";
+}
+
 TEST_F(VideoThumbnail, IsNotMadeWhileSwitchedOff) {
     const std::string path = Probed(RedAndBlue("a.mp4", "64x64", "-t 1"))->PathOrUrl;
     videos.IsAllowGetTumbnail = false;
