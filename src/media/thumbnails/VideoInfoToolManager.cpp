@@ -42,6 +42,15 @@ Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::s
     co_return *ticket->Poll();
 }
 
+/// Waits for the answer, and fails as soon as it is a bad one: for a user who waits on it, not for the lists.
+Job<MediaTool::Answer> AwaitFirstAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
+                                        std::string timeoutMessage) {
+    co_await WaitWithin(seconds, [&] { return ticket->Poll() != nullptr; }, std::move(timeoutMessage));
+    const MediaTool::Answer answer = *ticket->Poll();
+    if (!answer.error.empty()) throw std::runtime_error(fmt::format("{}{} ({})", failure, answer.url, answer.error));
+    co_return answer;
+}
+
 void SetInfoByMediaTool(VideoFileInfo& video, const MediaInfo& info) {
     video.Duration = info.durationMs / 1000;
     video.Width = info.size.width;
@@ -103,9 +112,17 @@ void VideoInfoToolManager::SetPauseThumbnail(bool pause) {
     LogHelper::Log(pause ? "Pause capturing video thumbnails..." : "Start capturing video thumbnails...");
 }
 
-void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile) {
+Handle VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile) {
     const std::string playUrl = video.GetPlayUrl();
-    if (!_probing.TryAdd(playUrl)) return;
+    {
+        const std::scoped_lock guard(_unreadableLock);
+        const auto unreadable = _unreadableUntil.find(playUrl);
+        if (unreadable != _unreadableUntil.end()) {
+            if (Clock::Now() < unreadable->second) return {};
+            _unreadableUntil.erase(unreadable);
+        }
+    }
+    if (!_probing.TryAdd(playUrl)) return {};
     const auto end = [this](const std::string& url) {
         if (!_probing.Remove(url)) LogHelper::Error("GetMediaInfoResult TryGetValue Error");
     };
@@ -117,7 +134,7 @@ void VideoInfoToolManager::StartGetVideoInfoMeta(const VideoFileInfo& video, boo
         end(playUrl);
         LogHelper::Error("GetVideoInfoMetaFail! Info.PathOrUrl:{}", playUrl);
     };
-    CoroutineManager::StartCoroutine(
+    return CoroutineManager::StartCoroutine(
         GetVideoInfoMetaTask(Snapshot(video), playUrl, isForATile),
         {.onSucceed = succeeded, .onException = failed, .priority = CoroutinePriority::GetVideoMeta});
 }
@@ -160,9 +177,13 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
         LogHelper::Info("No tile shows {} any more: its probe is withdrawn", video->PathOrUrl);
         co_return;
     }
-    const MediaTool::Answer answer = co_await AwaitAnswer(
-        std::move(ticket), ProbePatienceSeconds,
-        "VideoInfoCallback Failed, File is not a Video url:", "GetVideoInfoMetaTask timeOut url : " + video->PathOrUrl);
+    const MediaTool::Answer answer = *ticket->Poll();
+    if (!answer.error.empty()) {
+        LogHelper::Info("VideoInfoCallback Failed, File is not a Video url:{} ({})", answer.url, answer.error);
+        const std::scoped_lock guard(_unreadableLock);
+        _unreadableUntil[playUrl] = Clock::Now() + ProbePatienceSeconds;
+        throw std::runtime_error("Not a video: " + video->PathOrUrl);
+    }
     SetInfoByMediaTool(*video, answer.info);
     StoreProbed(*video);
     LogHelper::Info("VideoInfoToolManager GetVideoFileInfoByMediaTool end ");
@@ -202,7 +223,7 @@ void VideoInfoToolManager::ProbeBeforePlaying(const VideoPtr& video, Action then
 }
 
 Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl, std::shared_ptr<PlayProbe> found) {
-    const MediaTool::Answer answer = co_await AwaitAnswer(
+    const MediaTool::Answer answer = co_await AwaitFirstAnswer(
         _mediaTool->GetMediaDataAsync(playUrl), PlayPatienceSeconds,
         "VideoInfoCallback Failed, File is not a Video url:", "The probe took too long: " + playUrl);
     found->info = answer.info;
@@ -213,7 +234,7 @@ Job<> VideoInfoToolManager::ProbeForPlayTask(VideoPtr video, std::string playUrl
     // frame on the screen, the film would play flat until that was recognised.
     const ImageSize size{video->Width, video->Height};
     if (!IsLayoutUnknown(*video) || size.IsEmpty()) co_return;
-    const MediaTool::Answer frame = co_await AwaitAnswer(
+    const MediaTool::Answer frame = co_await AwaitFirstAnswer(
         _mediaTool->GetFrameNowAsync(playUrl, FramePosition, ImageTool::getThumbnailWH(size)), PlayPatienceSeconds,
         "SetInfoTypeAndThumbnail Failed, Video has no Thumbnail, url:", "The frame took too long: " + playUrl);
     found->pictureLayout = ImageTool::ImageToolPredict(frame.frame);

@@ -22,8 +22,8 @@ namespace RidizuZO {
 /// Learns what is inside a video without playing it: its length and size, its layout and its thumbnail. What it finds
 /// goes to the library, from where the lists learn of it.
 ///
-/// A video that cannot be read keeps its job until the time-out, 100 s for a probe and 120 s for a frame. That costs
-/// no thread, and it keeps the lists, which ask at every refill, from having the file opened over and over.
+/// A video that cannot be read is not probed again for 100 s, and one whose frame cannot be read keeps its job for
+/// 120 s. That keeps the lists, which ask at every refill, from having the file opened over and over.
 class VideoInfoToolManager final : public SceneSingleton<VideoInfoToolManager> {
 public:
     VideoInfoToolManager();
@@ -32,10 +32,11 @@ public:
     /// While false, nothing is probed and no thumbnail or cover is made. Starts as the user's setting. Any thread.
     std::atomic<bool> IsAllowGetTumbnail = true;
 
-    /// Queues a probe of a copy of the record, unless its play address has one already. Any thread that may read it.
-    /// One asked for by a tile is withdrawn when no tile shows the record any more before its answer comes; while the
-    /// storage is walked, it waits until a tile has shown the record for a moment.
-    void StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile = false);
+    /// Queues a probe of a copy of the record, unless its play address has one already or was found unreadable less
+    /// than 100 s ago; the handle is then empty. Any thread that may read it. One asked for by a tile is withdrawn
+    /// when no tile shows the record any more before its answer comes; while the storage is walked, it waits until a
+    /// tile has shown the record for a moment.
+    Handle StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile = false);
     /// A tile has come to show, or no longer shows, the record of this library address. Main thread.
     void SetShownOnATile(const std::string& address, bool isShown);
 
@@ -66,6 +67,10 @@ private:
 
     const std::unique_ptr<MediaTool> _mediaTool;
     AddressSet _probing;  // Play addresses.
+    /// Play addresses whose probe found no video, each with the time from which it may be probed again. A failed
+    /// probe ends its job at once, so that the worker does not keep asking after it meanwhile.
+    std::mutex _unreadableLock;
+    std::unordered_map<std::string, double> _unreadableUntil;  // Guarded by _unreadableLock.
     std::mutex _shownLock;
     struct Shown {
         int tiles = 0;

@@ -104,6 +104,31 @@ TEST_F(VideoThumbnail, OfADamagedFileHoldsUpNoOtherAndIsNotRetriedUntilItsTimeIs
     EXPECT_TRUE(videos.StartGetTumbnailTask(damaged->PathOrUrl));
 }
 
+TEST_F(VideoThumbnail, OfAFileThatIsNotAVideoEndsItsProbeAtOnceAndIsNotProbedAgainUntilItsTimeIsUp) {
+    Clock::Drive();
+    test::WriteFile(root / "notes.mp4", "not a video");
+    const VideoPtr notes = Stored<LocalVideoFileInfo>((root / "notes.mp4").native());
+    const Handle probe = videos.StartGetVideoInfoMeta(*notes);
+    ASSERT_TRUE(probe);
+    ASSERT_TRUE(Until([&] { return probe.IsDone(); })) << "the worker would ask after it for its whole time";
+    EXPECT_EQ(probe.GetStatus(), CoroutineState::Failed);
+    EXPECT_FALSE(videos.StartGetVideoInfoMeta(*notes));
+
+    Clock::Advance(101);
+    const Handle again = videos.StartGetVideoInfoMeta(*notes);
+    EXPECT_TRUE(again);
+    Finish(again);
+}
+
+TEST_F(VideoThumbnail, AClickOnAFileThatIsNotAVideoGoesOnAsSoonAsTheProbeSaysSo) {
+    Clock::Drive();
+    test::WriteFile(root / "notes.mp4", "not a video");
+    const VideoPtr notes = Stored<LocalVideoFileInfo>((root / "notes.mp4").native());
+    bool isPlayed = false;
+    videos.ProbeBeforePlaying(notes, [&] { isPlayed = true; });
+    EXPECT_TRUE(Until([&] { return isPlayed; })) << "the click would wait out the probe's whole time";
+}
+
 TEST_F(VideoThumbnail, IsNotMadeWhileSwitchedOff) {
     const std::string path = Probed(RedAndBlue("a.mp4", "64x64", "-t 1"))->PathOrUrl;
     videos.IsAllowGetTumbnail = false;
