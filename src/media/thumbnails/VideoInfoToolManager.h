@@ -34,8 +34,8 @@ public:
 
     /// Queues a probe of a copy of the record, unless its play address has one already or was found unreadable less
     /// than 100 s ago; the handle is then empty. Any thread that may read it. One asked for by a tile is withdrawn
-    /// when no tile shows the record any more before its answer comes; while the storage is walked, it waits until a
-    /// tile has shown the record for a moment.
+    /// when no tile shows the record any more before its answer comes; while the lists take in a walk of the storage,
+    /// it waits until a tile has shown the record for a moment.
     Handle StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile = false);
     /// A tile has come to show, or no longer shows, the record of this library address. Main thread.
     void SetShownOnATile(const std::string& address, bool isShown);
