@@ -100,6 +100,33 @@ TEST(Queries, AListingHoldsWhatIsAtTheFolderInOrderOfKind) {
     }
 }
 
+// A folder's files are looked up together, and where nothing is stored that begins as they all do, one look says so.
+TEST(Queries, ManyAddressesAreLookedUpAtOnceWhateverTheyBeginWith) {
+    TestLibrary library;
+    for (const std::string url : {"http://h/F/a.mp4", "http://h/F/a",
+                                  "x\xFF\xFF"
+                                  "1.mp4",
+                                  "b/2.mp4", "http://h/G/a.mp4"})
+        library.Add(MakeRecord(url));
+    const auto found = [&](std::vector<std::string> urls) {
+        std::vector<std::string> addresses;
+        for (const auto& [url, record] : library->GetMediaMeta(urls, false)) addresses.push_back(url);
+        return addresses;
+    };
+    EXPECT_THAT(found({"http://h/F/a.mp4", "http://h/F/b.mp4"}), ElementsAre("http://h/F/a.mp4"));
+    // The stored address is all that the two have in common.
+    EXPECT_THAT(found({"http://h/F/a", "http://h/F/a.mkv"}), ElementsAre("http://h/F/a"));
+    EXPECT_THAT(found({"x\xFF\xFF"
+                       "1.mp4",
+                       "x\xFF\xFF"
+                       "2.mp4"}),
+                ElementsAre("x\xFF\xFF"
+                            "1.mp4"));
+    EXPECT_THAT(found({"a/1.mp4", "b/2.mp4"}), ElementsAre("b/2.mp4"));
+    EXPECT_THAT(found({"http://h/E/a.mp4", "http://h/E/b.mp4"}), IsEmpty());
+    EXPECT_THAT(found({"http://h/F/", "http://h/F/b.mp4"}), IsEmpty());
+}
+
 TEST(Queries, SubtreesEndAtASlashAndOnlyNetworkOnesIgnoreCase) {
     struct Case {
         std::string folder;

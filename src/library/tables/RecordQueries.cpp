@@ -1,5 +1,7 @@
 #include "library/tables/RecordQueries.h"
 
+#include <algorithm>
+
 #include <fmt/ranges.h>
 
 namespace RidizuZO::rows {
@@ -20,6 +22,30 @@ std::string IsInside(std::string_view column, std::string_view folder) {
 std::string IsListedWhere(const RecordTable& table, std::string_view folder, std::string_view location) {
     return fmt::format("Url IN (SELECT Url FROM {} WHERE {} AND {})", table.locationTable, location,
                        IsLocal(folder) ? IsInside("Url", folder) : "True");
+}
+
+/// What every one of the addresses begins with.
+std::string_view CommonPrefix(std::span<const std::string> urls) {
+    std::string_view prefix = urls.front();
+    for (const std::string& url : urls.subspan(1)) {
+        prefix = prefix.substr(0, std::ranges::mismatch(prefix, url).in1 - prefix.begin());
+    }
+    return prefix;
+}
+
+/// Whether the table may hold an address that begins with the prefix: one look into its index of addresses, which a
+/// folder that was never listed, as a share's on its first listing, answers for all of its files at once. The range
+/// ends at the prefix with its last byte raised, as the addresses compare byte by byte.
+bool MayHoldUrlsFrom(SQLiteWrapper& library, const RecordTable& table, std::string_view prefix) {
+    std::string end(prefix);
+    while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff) end.pop_back();
+    if (end.empty()) return true;
+    end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+    bool holds = true;
+    const bool isComplete =
+        library.TryRead(fmt::format("SELECT EXISTS (SELECT 1 FROM {} WHERE Url >= ?1 AND Url < ?2)", table.name),
+                        {prefix, end}, [&](const Row& row) { holds = row.Get<bool>(0); });
+    return !isComplete || holds;
 }
 
 }  // namespace
@@ -67,6 +93,7 @@ RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::s
     // A statement holds a bounded number of them.
     constexpr std::size_t Batch = 500;
     RecordList records;
+    if (urls.size() > 1 && !MayHoldUrlsFrom(library, table, CommonPrefix(urls))) return records;
     for (std::size_t first = 0; first < urls.size(); first += Batch) {
         const std::span<const std::string> some = urls.subspan(first, std::min(Batch, urls.size() - first));
         const std::vector<std::string_view> marks(some.size(), "?");

@@ -183,19 +183,21 @@ void Predict(MediaFileInfo& media) {
 }
 
 /// The library's rows of a listing's files, by address: under the address that each has, and, with a login, under the
-/// one that earlier versions stored. One read for the folder rather than one or two for each file.
+/// one that earlier versions stored. One read for the folder rather than one or two for each file, and one for each
+/// form of the address, as each form's addresses begin alike.
 template <class Record>
 std::unordered_map<std::string, MediaPtr> StoredRows(const std::vector<std::shared_ptr<Record>>& files,
                                                      const std::string& user, const std::string& password,
                                                      bool pictures) {
+    DataBaseManager& library = *DataBaseManager::Singleton();
     std::vector<std::string> urls;
-    const bool hasLogin = !user.empty() && !password.empty();
-    urls.reserve(files.size() * (hasLogin ? 2 : 1));
-    for (const auto& file : files) {
-        urls.push_back(file->PathOrUrl);
-        if (hasLogin) urls.push_back(WithLogin(file->PathOrUrl, user, password));
-    }
-    return DataBaseManager::Singleton()->GetMediaMeta(urls, pictures);
+    urls.reserve(files.size());
+    for (const auto& file : files) urls.push_back(file->PathOrUrl);
+    auto stored = library.GetMediaMeta(urls, pictures);
+    if (user.empty() || password.empty()) return stored;
+    for (std::string& url : urls) url = WithLogin(url, user, password);
+    stored.merge(library.GetMediaMeta(urls, pictures));
+    return stored;
 }
 
 template <class Record>
