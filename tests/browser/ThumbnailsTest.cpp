@@ -118,8 +118,9 @@ fs::path EmptyFilms(const fs::path& folder, int count, int first = 0) {
     return folder;
 }
 
-// Films that a tile shows only while the list runs past them are not opened: those that no tile shows any more before
-// their probe begins are not probed.
+// Films that a tile shows only while the list runs past them are not opened, however quickly a probe is over: while the
+// list moves nothing is opened for its tiles, and those that no tile shows any more before their probe begins are not
+// probed.
 TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
     constexpr int Films = 300;
     BrowserRig rig;
@@ -158,8 +159,8 @@ TEST(Thumbnails, FilmsThatOnlyRunPastAreNotProbed) {
                 return std::chrono::steady_clock::now() - quietSince > std::chrono::seconds(3);
             },
             std::chrono::seconds(300));
-        EXPECT_LT(opened.Names().size(), 2 * shown.size() + Films / 4)
-            << "of " << Films << " films, " << shown.size() << " shown";
+        // The first page by name and the one where the list stopped, and a row that either showed in part.
+        EXPECT_LT(opened.Names().size(), 3 * shown.size()) << "of " << Films << " films, " << shown.size() << " shown";
     });
 }
 

@@ -1,5 +1,7 @@
 #include "browser/lists/TileScrollView.h"
 
+#include <cmath>
+
 #include "browser/channels/ChannelScrollViewManager.h"
 #include "browser/tiles/FileItemEvent.h"
 #include "foundation/ActionManager.h"
@@ -89,10 +91,11 @@ bool TileScrollView::IsScrollOnBottom() const {
 }
 
 void TileScrollView::Update() {
+    RectTransform& content = _scrollRect->Content();
+    NoteMoves(content.AnchoredPosition().y);
     UpdateContentRectSize();
     GoToWantedRow();
 
-    RectTransform& content = _scrollRect->Content();
     int start = Layout().TopRow(content.AnchoredPosition().y) * Layout().itemPerRow;
     if (start > 0 && start >= _list.ShownCount()) {
         content.SetAnchoredY(0);
@@ -107,6 +110,14 @@ void TileScrollView::Update() {
         data.isDirty = data.hasNewSprite = false;
         if (needsFill) FillInfoToItem(data);
     }
+}
+
+void TileScrollView::NoteMoves(float contentY) {
+    // A glide that is all but over moves less than this in a frame.
+    constexpr float StillDistance = 1;
+    VideoInfoToolManager* probes = VideoInfoToolManager::Singleton();
+    if (probes && _contentY && std::abs(contentY - *_contentY) > StillDistance) probes->SetListMoved();
+    _contentY = contentY;
 }
 
 void TileScrollView::UpdateContentRectSize() {

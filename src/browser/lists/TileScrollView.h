@@ -94,13 +94,16 @@ private:
     void PlaceTiles(int start, int end);
     FileItemEvent& TakeTile();
     void ReleaseTilesOutOfView();
+    /// Tells the probes when the content has moved since the last frame.
+    void NoteMoves(float contentY);
     void RequestSprite(const ViewData& data);
 
     ScrollViewType _scrollViewType;
     Ref<ScrollRect> _scrollRect;
     std::unordered_map<std::string, ViewData> _currentViewDataDic;  // By address.
     std::vector<Ref<FileItemEvent>> _tileObjectPool;
-    int _endOfView = 0;  // One past the last index that has a tile.
+    int _endOfView = 0;              // One past the last index that has a tile.
+    std::optional<float> _contentY;  // Where the content was at the last frame.
     /// What the tiles were last placed for; while it holds, a frame has nothing to place.
     struct Placed {
         int start, end;

@@ -27,6 +27,9 @@ constexpr double FramePosition = 0.5;
 /// opened. Through a first scan the newest films keep taking the first tiles, and the rows that the walk wrote reach
 /// the lists for a few seconds after it: most films stay on a tile for less than this.
 constexpr double TileDwellSeconds = 1;
+/// How long the lists of tiles are still before their films are opened: a list that the user scrolls moves in nearly
+/// every frame until it comes to rest.
+constexpr double ListStillSeconds = 0.2;
 
 /// Waits for a good answer. A bad one is logged when it comes, and the job then sits out its time.
 Job<MediaTool::Answer> AwaitAnswer(MediaTool::Ticket ticket, int seconds, std::string_view failure,
@@ -146,6 +149,10 @@ std::optional<double> VideoInfoToolManager::OpenableFrom(const std::string& addr
     return shown->second.openableFrom;
 }
 
+void VideoInfoToolManager::SetListMoved() {
+    _listMovedAt = Clock::FrameTime();
+}
+
 void VideoInfoToolManager::SetShownOnATile(const std::string& address, bool isShown) {
     const std::scoped_lock guard(_shownLock);
     const double now = Clock::FrameTime();
@@ -168,7 +175,7 @@ Job<> VideoInfoToolManager::GetVideoInfoMetaTask(VideoPtr video, std::string pla
     const auto isWithdrawn = [&] { return isForATile && !OpenableFrom(video->PathOrUrl); };
     const auto isOpenable = [&] {
         const std::optional<double> from = OpenableFrom(video->PathOrUrl);
-        return !isForATile || (from && Clock::Now() >= *from);
+        return !isForATile || (from && Clock::Now() >= std::max(*from, _listMovedAt + ListStillSeconds));
     };
     co_await CM::WaitUntil([&] { return isOpenable() || isWithdrawn(); });
     MediaTool::Ticket ticket = isWithdrawn() ? nullptr : _mediaTool->GetMediaDataAsync(playUrl);

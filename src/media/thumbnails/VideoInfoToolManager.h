@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     Handle StartGetVideoInfoMeta(const VideoFileInfo& video, bool isForATile = false);
     /// A tile has come to show, or no longer shows, the record of this library address. Main thread.
     void SetShownOnATile(const std::string& address, bool isShown);
+    /// A list of tiles has moved in this frame. While one moves, the films that its tiles run past are not opened for
+    /// them: a tile's film is opened once the lists have been still for a moment. Main thread.
+    void SetListMoved();
 
     /// Whether nothing tells the video's layout yet: neither the user, its name, the file nor its picture.
     static bool IsLayoutUnknown(const VideoFileInfo& video);
@@ -77,7 +81,8 @@ private:
         double openableFrom = 0;
     };
     std::unordered_map<std::string, Shown> _shownOnTiles;  // By library address. Guarded by _shownLock.
-    AddressSet _processingThumbnailTaskSet;                // Library addresses.
+    std::atomic<double> _listMovedAt = -std::numeric_limits<double>::infinity();
+    AddressSet _processingThumbnailTaskSet;  // Library addresses.
 };
 
 }  // namespace RidizuZO

@@ -26,6 +26,9 @@ constexpr double NearEnough = 0.1;
 /// Otherwise we decode towards the position, but no more pixels than about thirty frames of 1080p have.
 constexpr std::int64_t DecodeBudget = 64'000'000;
 constexpr std::int64_t MaxFramePixels = 16384 * 8192;
+/// What is read to tell a file's format. A film's container says what it is in its first kilobytes; on a file that
+/// is not one, every format is tried again at each doubling of what was read, up to a megabyte by default.
+constexpr int FormatProbeBytes = 256 << 10;
 
 template <class T, void (*Free)(T**)>
 using Owned = std::unique_ptr<T, decltype([](T* owned) { Free(&owned); })>;
@@ -228,6 +231,7 @@ void MediaFile::OpenShared(const std::string& url) {
     format->interrupt_callback = {[](void* self) -> int { return static_cast<MediaFile*>(self)->_shouldStop(); }, this};
     format->pb = _io.get();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->format_probesize = FormatProbeBytes;
     // The address is reported as it was given; the format only names it.
     Check(avformat_open_input(&format, url.c_str(), nullptr, nullptr), "opening");
     _format.reset(format);
@@ -244,6 +248,7 @@ void MediaFile::Open(const std::string& url) {
     if (!format) throw std::bad_alloc();
     format->interrupt_callback = {[](void* self) -> int { return static_cast<MediaFile*>(self)->_shouldStop(); }, this};
     format->protocol_whitelist = av_strdup(isRemote ? "http,https,tcp,tls" : "file");
+    format->format_probesize = FormatProbeBytes;
     Check(avformat_open_input(&format, (isRemote ? url : "file:" + url).c_str(), nullptr, nullptr), "opening");
     _format.reset(format);
 }
