@@ -68,12 +68,8 @@ void TakeShareListing(const ShareListing& listing, const std::string& location, 
     if (ui)
         ui->Enqueue(
             Action([arranged, records = listing.all, location] { Arranged::Start(arranged, records, location); }));
-    // Only a whole listing may remove rows, or say which folder lists a file.
-    if (isWhole) {
-        NetworkManager::DealNetworkFileToDB2(listing.all, listing.videoAddresses, listing.pictureAddresses,
-                                             listing.folders, location, videoType, folderType, listing.newVideos,
-                                             listing.newPictures);
-    } else if (!listing.newVideos.empty() || !listing.newPictures.empty()) {
+    // The files' rows are in before the list shows, so that what a tile's probe finds, or a favourite, has its row.
+    if (!listing.newVideos.empty() || !listing.newPictures.empty()) {
         library.InsertShownListing({}, listing.newVideos, listing.newPictures, {});
     }
     // A subtitle's row refers to its video's, so it follows.
@@ -93,8 +89,16 @@ void TakeShareListing(const ShareListing& listing, const std::string& location, 
         if (auto list = arranged->Take(); list && view->TakeArranged(list->second, list->first, true)) return;
         view->SetCurrentFileList(records, false, true);
     };
-    if (ui) return ui->Enqueue(Action(show));
-    show();
+    if (ui) {
+        ui->Enqueue(Action(show));
+    } else {
+        show();
+    }
+    // Only a whole listing may remove rows, or say which folder lists a file. The view was handed its records whole.
+    if (isWhole) {
+        NetworkManager::DealNetworkFileToDB2(listing.all, listing.videoAddresses, listing.pictureAddresses,
+                                             listing.folders, location, videoType, folderType, {}, {});
+    }
 }
 
 }  // namespace RidizuZO

@@ -41,9 +41,9 @@ struct ShareListing {
     }
 };
 
-/// Writes the listing's new rows, when the listing is whole brings the library's rows of that folder in step with it in
-/// the same transaction, attaches each subtitle to the videos whose names it matches, and then shows the listing, on
-/// the main thread, when the network folder view shows `location`. Any thread.
+/// Writes the listing's new rows, attaches each subtitle to the videos whose names it matches, then shows the listing,
+/// on the main thread, when the network folder view shows `location`, and when the listing is whole brings the
+/// library's rows of that folder in step with it. Any thread.
 void TakeShareListing(const ShareListing& listing, const std::string& location, VideoType videoType,
                       FileFolderType folderType, bool isWhole);
 
