@@ -55,6 +55,16 @@ RecordPtr DataBaseManager::SelectInfoByRowID(std::string_view, std::string_view 
     return nullptr;
 }
 
+std::optional<std::unordered_map<int64_t, RecordPtr>> DataBaseManager::SelectInfosByRowIDs(
+    std::string_view table, std::span<const int64_t> rowIds) {
+    for (const rows::RecordTable* records : {&rows::Videos(), &rows::Pictures(), &rows::Directories()}) {
+        if (table == records->name || table == records->locationTable) {
+            return rows::SelectByRowIds(*_sqLiteWrapper, *records, table == records->locationTable, rowIds);
+        }
+    }
+    return std::nullopt;
+}
+
 bool DataBaseManager::IsReportingChanges() {
     return !_sqLiteWrapper->Changes().IsDelivered();
 }

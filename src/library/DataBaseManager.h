@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/SceneSingleton.h"
 #include "library/TableNames.h"
@@ -267,6 +269,10 @@ public:
     /// The record that a row of a record or membership table stands for, the latter with its `Location`. Null for other
     /// tables, and when the row has gone since.
     RecordPtr SelectInfoByRowID(std::string_view database, std::string_view table, int64_t rowId);
+    /// The same for many rows of one table, many to a statement, by rowid: a row that has gone is left out. Nothing for
+    /// a table of no records.
+    std::optional<std::unordered_map<int64_t, RecordPtr>> SelectInfosByRowIDs(std::string_view table,
+                                                                              std::span<const int64_t> rowIds);
     std::optional<ThumbnailData> SelectThumbnailByRowID(std::string_view database, std::string_view table,
                                                         int64_t rowId);
     /// Makes the reads that `reads` makes on this thread see the library as it was at the first of them, which is

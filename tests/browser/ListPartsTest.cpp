@@ -131,6 +131,47 @@ TEST(LibraryFeed, GivesEachRowOnceAsItIsNowAndNothingOfARowThatIsGone) {
     EXPECT_EQ(taken[1].Info->PathOrUrl, gone->PathOrUrl) << "a list may hold it from an earlier reading";
 }
 
+// A scan writes its rows by the hundred, and they are read back many to a statement: each as it is now, a folder's
+// listing with the folder, and nothing of a row that has gone.
+TEST(LibraryFeed, ReadsRowsBackManyAtOnceAsEachIsNow) {
+    TestLibrary library;
+    LibraryFeed feed;
+    library->RegisterUpdateHookCallback([&](const UpdateInfo& change) { feed.Report(change); });
+    constexpr int Files = 700;
+    std::vector<VideoPtr> videos;
+    RecordList listed;
+    for (int file = 0; file < Files; ++file) {
+        videos.push_back(MakeRecord(fmt::format("/nowhere/{}.mp4", file)));
+        videos.back()->Location = "/nowhere";
+        listed.push_back(videos.back());
+    }
+    library->InsertVideoMeta(videos);
+    library->InsertFileLocation(listed);
+    library->UpdateMediaMeta(*videos[600], DBMediaTableColumn::LastProgressTime, 41);
+    library->DeleteVideo(videos[3]->PathOrUrl);
+
+    feed.Start();
+    std::map<std::string, std::multiset<std::string>> read;
+    while (!feed.IsDrained()) {
+        if (auto change = feed.Take(); change && change->Event != UpdateEventType::Delete) {
+            ASSERT_TRUE(change->Info) << change->Table << " " << change->rowID;
+            const auto& video = *change->Info->As<MediaFileInfo>();
+            read[change->Table].insert(video.PathOrUrl);
+            if (change->Table == ConstValue::VideoLocationTable) EXPECT_EQ(video.Location, "/nowhere");
+            if (video.PathOrUrl == videos[600]->PathOrUrl) EXPECT_EQ(video.LastProgressTime, 41);
+        }
+        std::this_thread::yield();
+    }
+    library->RegisterUpdateHookCallback({});
+
+    for (const std::string_view table : {ConstValue::VideoTableName, ConstValue::VideoLocationTable}) {
+        const std::multiset<std::string>& addresses = read[std::string(table)];
+        EXPECT_EQ(addresses.size(), Files - 1) << table;
+        EXPECT_EQ(std::set(addresses.begin(), addresses.end()).size(), Files - 1) << table;
+        EXPECT_FALSE(addresses.contains(videos[3]->PathOrUrl)) << table;
+    }
+}
+
 // A list that waits for what a probe has just written, as the PC channel does each time it opens, has it in the time
 // of a few frames, not at the next tick of a second. Each change is written once the one before has been taken.
 TEST(LibraryFeed, HandsOnEachChangeSoonAfterItIsWritten) {

@@ -1,5 +1,7 @@
 #include "browser/updates/LibraryFeed.h"
 
+#include <map>
+
 #include "foundation/LogHelper.h"
 #include "library/DataBaseManager.h"
 #include "library/TableNames.h"
@@ -29,8 +31,43 @@ bool IsFound(const UpdateInfo& change, LogLevel levelIfNot) {
     return false;
 }
 
+/// The records of a pass's rows of record and membership tables, by table and rowid, read many to a statement. A row
+/// that has gone is null.
+using ReadTogether = std::map<std::string, std::unordered_map<int64_t, RecordPtr>, std::less<>>;
+
+ReadTogether ReadManyAtOnce(const std::deque<UpdateInfo>& batch) {
+    std::map<std::string_view, std::vector<int64_t>> rowIds;
+    for (const UpdateInfo& change : batch) {
+        if (change.Event != UpdateEventType::Delete) rowIds[change.Table].push_back(change.rowID);
+    }
+    ReadTogether read;
+    for (const auto& [table, ids] : rowIds) {
+        try {
+            auto records = DataBaseManager::Singleton()->SelectInfosByRowIDs(table, ids);
+            if (!records) continue;
+            for (const int64_t id : ids) records->try_emplace(id);
+            read.emplace(table, std::move(*records));
+        } catch (const std::exception& failure) {
+            LogHelper::Warning("DataBaseUpdateThread reads {} rows of {} one by one: {}", ids.size(), table,
+                               failure.what());
+        }
+    }
+    return read;
+}
+
+/// A record that was read with others, once.
+std::optional<RecordPtr> TakeRead(ReadTogether& read, const UpdateInfo& change) {
+    const auto table = read.find(change.Table);
+    if (table == read.end()) return std::nullopt;
+    const auto row = table->second.find(change.rowID);
+    if (row == table->second.end()) return std::nullopt;
+    RecordPtr record = std::move(row->second);
+    table->second.erase(row);
+    return record;
+}
+
 /// Fills in the record of a change. False when the change concerns no list any more.
-bool ReadBack(UpdateInfo& change) {
+bool ReadBack(UpdateInfo& change, ReadTogether& read) {
     if (change.Event == UpdateEventType::Delete) return change.Info && !change.Info->PathOrUrl.empty();
     if (change.Table == ConstValue::SearchHistoryTable || change.Table == ConstValue::UserStatTable) return true;
 
@@ -48,13 +85,17 @@ bool ReadBack(UpdateInfo& change) {
                           : RecordPtr(library.GetVideoMeta(thumbnail->Url));
         return IsFound(change, LogLevel::Warning);
     }
-    change.Info = library.SelectInfoByRowID(change.DataBase, change.Table, change.rowID);
+    if (auto record = TakeRead(read, change)) {
+        change.Info = std::move(*record);
+    } else {
+        change.Info = library.SelectInfoByRowID(change.DataBase, change.Table, change.rowID);
+    }
     return IsFound(change, LogLevel::Info);
 }
 
-bool TryReadBack(UpdateInfo& change) {
+bool TryReadBack(UpdateInfo& change, ReadTogether& read) {
     try {
-        return ReadBack(change);
+        return ReadBack(change, read);
     } catch (const std::exception& failure) {
         LogHelper::Warning("DataBaseUpdateThread Task Failed: table:{} event:{} rowId:{} exception:{}", change.Table,
                            change.Event, change.rowID, failure.what());
@@ -68,8 +109,9 @@ std::deque<UpdateInfo> Resolve(std::deque<UpdateInfo> batch, const std::stop_tok
     std::deque<UpdateInfo> resolved;
     // One snapshot for the pass: a burst is written while its first part is read back.
     DataBaseManager::Singleton()->ReadAsOne([&] {
+        ReadTogether read = ReadManyAtOnce(batch);
         for (; !batch.empty() && !stop.stop_requested(); batch.pop_back()) {
-            if (TryReadBack(batch.back())) resolved.push_front(std::move(batch.back()));
+            if (TryReadBack(batch.back(), read)) resolved.push_front(std::move(batch.back()));
         }
     });
     return resolved;

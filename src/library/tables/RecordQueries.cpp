@@ -1,8 +1,11 @@
 #include "library/tables/RecordQueries.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <fmt/ranges.h>
+
+#include "media/records/BaseFileInfo.h"
 
 namespace RidizuZO::rows {
 namespace {
@@ -100,6 +103,27 @@ RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::s
         const std::string condition = fmt::format("Url IN ({})", fmt::join(marks, ", "));
         std::ranges::move(Select(library, {{&table}, condition, SqlValues(some.begin(), some.end())}),
                           std::back_inserter(records));
+    }
+    return records;
+}
+
+std::unordered_map<int64_t, RecordPtr> SelectByRowIds(SQLiteWrapper& library, const RecordTable& table,
+                                                      bool ofMemberships, std::span<const int64_t> rowIds) {
+    constexpr std::size_t Batch = 512;
+    const std::string& select = ofMemberships ? table.selectByMembershipIds : table.selectByRowIds;
+    const int rowIdColumn = table.columnCount;
+    std::unordered_map<int64_t, RecordPtr> records;
+    for (std::size_t first = 0; first < rowIds.size(); first += Batch) {
+        const std::span<const int64_t> some = rowIds.subspan(first, std::min(Batch, rowIds.size() - first));
+        // A few sizes of statement, each kept prepared: the last rowid fills the rest.
+        SqlValues values(some.begin(), some.end());
+        values.resize(std::bit_ceil(some.size()), some.back());
+        const std::vector<std::string_view> marks(values.size(), "?");
+        library.Read(fmt::format("{}({})", select, fmt::join(marks, ", ")), values, [&](const Row& row) {
+            RecordPtr record = table.read(row);
+            if (record && ofMemberships) record->Location = row.Get<std::string>(rowIdColumn + 1);
+            records[row.Get<int64_t>(rowIdColumn)] = std::move(record);
+        });
     }
     return records;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "library/sqlite/SQLiteWrapper.h"
 #include "library/tables/RecordRows.h"
 
@@ -32,6 +34,11 @@ RecordList Select(SQLiteWrapper& library, const Selection& selection);
 
 /// The records that the table holds of these addresses, read many at a time rather than one by one.
 RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::span<const std::string> urls);
+
+/// The records of these rows of the table, or of its membership table, each with the membership's `Location`, by
+/// rowid. Read many to a statement; a row that has gone is left out. Throws `SqlError` when the library cannot be read.
+std::unordered_map<int64_t, RecordPtr> SelectByRowIds(SQLiteWrapper& library, const RecordTable& table,
+                                                      bool ofMemberships, std::span<const int64_t> rowIds);
 
 /// Whether none of the three tables holds a record whose address lies below the local folder; false when that cannot
 /// be read. One look into each table's index of addresses.

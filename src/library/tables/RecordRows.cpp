@@ -229,6 +229,8 @@ RecordTable Describe(std::string_view name, std::string_view locationTable, std:
     const std::vector<char> parameters(Count, '?');
     const std::string row = fmt::format("({})", fmt::join(parameters, ", "));
     const std::string columns = fmt::format("{}", fmt::join(names, ", "));
+    std::vector<std::string> ofRecord;
+    for (const std::string_view column : names) ofRecord.push_back(fmt::format("r.{}", column));
     std::vector<std::string> insertRows(1);
     for (std::size_t count = 1; count <= InsertBatch; ++count) {
         const std::vector<std::string_view> rows(count, row);
@@ -240,6 +242,11 @@ RecordTable Describe(std::string_view name, std::string_view locationTable, std:
             .hiddenColumn = hiddenColumn,
             .select = fmt::format("SELECT {} FROM {}", fmt::join(names, ", "), name),
             .read = read,
+            .selectByRowIds = fmt::format("SELECT {}, rowid FROM {} WHERE rowid IN ", columns, name),
+            .selectByMembershipIds = fmt::format(
+                "SELECT {}, m.rowid, m.Location FROM {} AS m JOIN {} AS r ON r.Url = m.Url WHERE m.rowid IN ",
+                fmt::join(ofRecord, ", "), locationTable, name),
+            .columnCount = int(Count),
             .insert = insertRows[1],
             .insertRows = std::move(insertRows)};
 }

@@ -31,6 +31,11 @@ struct RecordTable {
     /// null, and so does a local folder that is not on the disk.
     std::string select;
     RecordPtr (*read)(const Row&);
+    /// The same with the row's rowid after those columns, and the records that rows of `locationTable` name, each
+    /// after its columns with the membership's rowid and `Location`. Each is followed by the rowids' condition.
+    std::string selectByRowIds;
+    std::string selectByMembershipIds;
+    int columnCount = 0;
 
     /// Inserts or replaces one row, with the values of `ValuesOf`.
     std::string insert;
