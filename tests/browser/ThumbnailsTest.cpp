@@ -177,6 +177,13 @@ TEST(Thumbnails, TheFirstScanOpensAFilmOnlyOnceATileHasShownItForAMoment) {
     // Folders of nothing, which make the walk last.
     for (int folder = 0; folder < 20000; ++folder)
         fs::create_directories(rig.Storage() / "Extras" / fmt::format("{:05}", folder));
+    // The walk enters the folders changed last first. These say nothing of their films': it comes to the newest films
+    // last, and to the empty folders after them.
+    const auto now = fs::file_time_type::clock::now();
+    for (int folder = 0; folder < Folders; ++folder) {
+        fs::last_write_time(folders[folder], now - std::chrono::minutes(folder + 1));
+    }
+    fs::last_write_time(rig.Storage() / "Extras", now - std::chrono::hours(1));
     Opened opened(folders);
     ASSERT_TRUE(opened.IsValid());
     rig.waitsUntilStarted = false;  // The scan begins as the start does.

@@ -106,6 +106,7 @@ std::error_code FolderScan::List() {
         const std::string& path = item->path().native();
         if (HelperScript::IsVideo(path) || HelperScript::IsPicture(path) || item->is_directory(ignored)) Keep(path);
     }
+    std::ranges::stable_sort(_subfolders, {}, &LocalEntry::writeTime);
     return error;
 }
 

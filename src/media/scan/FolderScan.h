@@ -20,7 +20,8 @@ public:
     /// Throws when the folder cannot be listed, or the library fails.
     Job<> Run();
 
-    /// Good once `Run` has ended.
+    /// Good once `Run` has ended. The folder changed last comes last: the walk takes the job queued last first, and so
+    /// reaches the newest files first, which the home shows first.
     const std::vector<LocalEntry>& Subfolders() const { return _subfolders; }
 
     /// Whether nothing of this kind is at the path. A path that cannot be examined is not gone.

@@ -115,6 +115,24 @@ TEST_F(Scan, AFolderNewToTheLibraryIsStoredBesideTheOnesThatItHeld) {
     EXPECT_EQ(library->GetVideoMeta(At("a b/y.mp4"))->UserSetType, 4);
 }
 
+// The home shows the newest first, and its first page comes right as soon as the newest folders are in.
+TEST_F(Scan, AWalkEntersTheFoldersChangedLastFirst) {
+    constexpr std::array DaysOld = {3, 7, 0, 5, 1, 6, 2, 4};
+    const auto now = fs::file_time_type::clock::now();
+    for (size_t folder = 0; folder < DaysOld.size(); ++folder) {
+        Put(fmt::format("f{}/a.mp4", folder));
+        fs::last_write_time(At(fmt::format("f{}", folder)), now - std::chrono::hours(24 * DaysOld[folder]));
+    }
+    Walk();
+
+    std::string stored = library.Sql(fmt::format("SELECT Url FROM {} ORDER BY rowid", ConstValue::VideoTableName));
+    std::erase(stored, '\n');
+    EXPECT_EQ(
+        stored,
+        fmt::format("{0}/f2/a.mp4{0}/f4/a.mp4{0}/f6/a.mp4{0}/f0/a.mp4{0}/f7/a.mp4{0}/f3/a.mp4{0}/f5/a.mp4{0}/f1/a.mp4",
+                    library.Storage().string()));
+}
+
 TEST_F(Scan, WhatCannotBeExaminedHasNotGone) {
     Put("films/a.mp4");
     Walk();
