@@ -10,6 +10,12 @@
 namespace RidizuZO::rows {
 namespace {
 
+/// Repeats the last of the values of an `IN` list up to a power of two of them: a connection keeps each statement that
+/// it prepared, and so keeps a few sizes rather than one for each count.
+void PadToFewSizes(SqlValues& values) {
+    if (!values.empty()) values.resize(std::bit_ceil(values.size()), SqlValue(values.back()));
+}
+
 bool IsLocal(std::string_view folder) {
     return folder.starts_with('/');
 }
@@ -94,15 +100,16 @@ RecordList Select(SQLiteWrapper& library, const Selection& selection) {
 
 RecordList SelectByUrls(SQLiteWrapper& library, const RecordTable& table, std::span<const std::string> urls) {
     // A statement holds a bounded number of them.
-    constexpr std::size_t Batch = 500;
+    constexpr std::size_t Batch = 512;
     RecordList records;
     if (urls.size() > 1 && !MayHoldUrlsFrom(library, table, CommonPrefix(urls))) return records;
     for (std::size_t first = 0; first < urls.size(); first += Batch) {
         const std::span<const std::string> some = urls.subspan(first, std::min(Batch, urls.size() - first));
-        const std::vector<std::string_view> marks(some.size(), "?");
+        SqlValues values(some.begin(), some.end());
+        PadToFewSizes(values);
+        const std::vector<std::string_view> marks(values.size(), "?");
         const std::string condition = fmt::format("Url IN ({})", fmt::join(marks, ", "));
-        std::ranges::move(Select(library, {{&table}, condition, SqlValues(some.begin(), some.end())}),
-                          std::back_inserter(records));
+        std::ranges::move(Select(library, {{&table}, condition, values}), std::back_inserter(records));
     }
     return records;
 }
@@ -115,9 +122,8 @@ std::unordered_map<int64_t, RecordPtr> SelectByRowIds(SQLiteWrapper& library, co
     std::unordered_map<int64_t, RecordPtr> records;
     for (std::size_t first = 0; first < rowIds.size(); first += Batch) {
         const std::span<const int64_t> some = rowIds.subspan(first, std::min(Batch, rowIds.size() - first));
-        // A few sizes of statement, each kept prepared: the last rowid fills the rest.
         SqlValues values(some.begin(), some.end());
-        values.resize(std::bit_ceil(some.size()), some.back());
+        PadToFewSizes(values);
         const std::vector<std::string_view> marks(values.size(), "?");
         library.Read(fmt::format("{}({})", select, fmt::join(marks, ", ")), values, [&](const Row& row) {
             RecordPtr record = table.read(row);
