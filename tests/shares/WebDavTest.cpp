@@ -72,6 +72,85 @@ TEST(WebDavMultiStatus, RefusesWhatIsNoMultiStatusWithoutCrashing) {
     EXPECT_FALSE(odd[0].modified);
 }
 
+std::string Described(const std::vector<WebDav::Resource>& resources) {
+    std::string text;
+    for (const auto& resource : resources) {
+        text += fmt::format("{}|{}|{}|{}|{};", resource.href, resource.displayName, resource.isCollection,
+                            resource.length.value_or(-1), resource.modified.value_or(-1));
+    }
+    return text;
+}
+
+/// What a stream fed in parts of `size` bytes reads, and how many it had read before the last part.
+std::pair<std::string, std::size_t> ReadInParts(const std::string& body, std::size_t size) {
+    WebDav::MultiStatusStream stream;
+    std::size_t readBeforeTheEnd = 0;
+    for (std::size_t at = 0; at < body.size(); at += size) {
+        readBeforeTheEnd = stream.Read();
+        stream.Take(std::string_view(body).substr(at, size));
+    }
+    try {
+        return {Described(stream.Finish(body)), readBeforeTheEnd};
+    } catch (const WebDav::Error&) {
+        return {"refused", readBeforeTheEnd};
+    }
+}
+
+// A body read as it arrives gives what a reading of the whole gives, in parts of any size.
+TEST(WebDavMultiStatus, ABodyReadAsItArrivesReadsAsTheWhole) {
+    const std::string props =
+        "<D:displayname>Caf\xC3\xA9 &amp; Co</D:displayname><D:getcontentlength>5000"
+        "</D:getcontentlength><D:resourcetype/>";
+    std::string many;
+    for (int file = 0; file < 40; ++file) many += Response(fmt::format("/dav/{}.mkv", file), props) + "\n";
+    const std::string plain = MultiStatus(many);
+    const std::vector<std::string> bodies{
+        plain,
+        "\xEF\xBB\xBF" + plain,
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        "\n"
+        R"(<multistatus xmlns="DAV:" a='>'>)"
+        "\n"
+        "<response><href>/a</href><propstat><prop><displayname>a</displayname></prop><status>HTTP/1.1 200 OK"
+        "</status></propstat></response >\n</multistatus >\n",
+        MultiStatus(Response("/a", props) + "<!-- a comment -->" + Response("/b", props)),
+        MultiStatus(Response("/a", "<D:displayname><![CDATA[</D:response>]]></D:displayname>") + Response("/b", props)),
+        MultiStatus(Response("/a", props) + Response("/gone", props, "404 Not Found") + "<D:other/>" +
+                    Response("/b", props)),
+        R"(<?xml version="1.0" encoding="ISO-8859-1"?><D:multistatus xmlns:D="DAV:">)" +
+            Response("/a", "<D:displayname>Caf\xE9</D:displayname>") + "</D:multistatus>",
+        MultiStatus(Response("/a", props) + "<D:response><D:propstat/></D:response>"),
+        MultiStatus(Response("/a", props)) + "<extra/>",
+        MultiStatus(Response("/a", props) + "<D:response><D:response>" + Response("/b", props)),
+        MultiStatus(Response("/a", props)).substr(0, 60),
+        "<D:response>" + Response("/a", props),
+        "",
+        // Longer than a response may wait for its end.
+        MultiStatus(Response("/a", props) +
+                    Response("/long", "<D:displayname>" + std::string(1 << 21, 'x') + "</D:displayname>") +
+                    Response("/b", props)),
+    };
+    for (const std::string& body : bodies) {
+        std::string whole;
+        try {
+            whole = Described(WebDav::ParseMultiStatus(body));
+        } catch (const WebDav::Error&) {
+            whole = "refused";
+        }
+        for (const std::size_t size :
+             {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{5000}, body.size()}) {
+            EXPECT_EQ(ReadInParts(body, std::max<std::size_t>(size, 1)).first, whole) << size << " bytes at a time of\n"
+                                                                                      << body.substr(0, 300);
+        }
+    }
+    // The responses of a long body are read before its end comes, in parts of any size.
+    std::string large;
+    for (int file = 0; file < 1000; ++file) large += Response(fmt::format("/dav/{}.mkv", file), props);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{50}, std::size_t{20'000}}) {
+        EXPECT_GT(ReadInParts(MultiStatus(large), size).second, 900u) << size;
+    }
+}
+
 TEST(WebDavMultiStatus, ReadsOnlyWholeRfc1123Dates) {
     EXPECT_EQ(WebDav::ParseHttpDate("Thu, 01 Jan 1970 00:00:00 GMT"), 0);
     EXPECT_EQ(WebDav::ParseHttpDate("Tue, 29 Feb 2000 23:59:59 GMT"), 951868799);

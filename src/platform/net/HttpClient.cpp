@@ -184,10 +184,18 @@ private:
         if (count > self._request.maxBodySize - self._body.size()) return 0;
         try {
             self._body.append(bytes, count);
+            if (self._request.onSuccessBody && self.IsSuccess()) self._request.onSuccessBody({bytes, count});
             return count;
         } catch (const std::bad_alloc&) {
             return 0;
         }
+    }
+
+    /// The status of the answer whose body arrives, which curl knows by then.
+    bool IsSuccess() const {
+        long status = 0;
+        curl_easy_getinfo(_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        return status >= 200 && status < 300;
     }
 
     HttpResponse Finish(CURLcode code) {

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/net/HttpMessage.h"
@@ -30,6 +32,10 @@ struct HttpRequest {
     bool useProxy = true;                              ///< The system's proxy, for any host but this one.
     std::optional<std::chrono::milliseconds> timeout;  ///< For the whole exchange. The client's when absent.
     std::size_t maxBodySize = std::size_t{1} << 30;    ///< A longer answer, once inflated, fails the request.
+    /// Called on the sending thread with each part of the body of an answer of 2xx as it arrives, inflated; the
+    /// response still holds the whole body. Not for the answers of a login's challenge or of a redirect. It must not
+    /// throw.
+    std::function<void(std::string_view)> onSuccessBody;
 };
 
 struct HttpResponse {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 
@@ -88,6 +89,69 @@ int HexValue(char c) {
     return -1;
 }
 
+/// Adds the resource of one response element, if it has a propstat of 200.
+void TakeResponse(const pugi::xml_node& response, std::vector<Resource>& resources) {
+    const pugi::xml_node href = Child(response, "href");
+    if (!href) throw Error("A listed resource has no href");
+    Resource resource{.href = PathOfHref(TextOf(href))};
+    bool found = false;
+    for (const pugi::xml_node& propstat : response.children()) {
+        if (propstat.type() != pugi::node_element || LocalName(propstat) != "propstat") continue;
+        if (!IsOkStatus(TextOf(Child(propstat, "status")))) continue;
+        found = true;
+        TakeProperties(Child(propstat, "prop"), resource);
+    }
+    if (found) resources.push_back(std::move(resource));
+}
+
+constexpr std::string_view Blanks = " \t\r\n";
+/// How much of a body may wait for the end of a response, or of the root's start tag, while it is read as it comes.
+constexpr std::size_t LongestWait = std::size_t{1} << 20;
+/// What waits is looked over again once this much more has come, however small the parts: at most 64 looks at it.
+constexpr std::size_t LookEvery = LongestWait / 64;
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(Blanks) == std::string_view::npos;
+}
+
+/// The end of the tag that begins at `at`, past its '>', minding quoted attribute values; npos while it is not all in.
+std::size_t EndOfTag(std::string_view text, std::size_t at) {
+    char quote = 0;
+    for (std::size_t index = at + 1; index < text.size(); ++index) {
+        const char c = text[index];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return index + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+/// The qualified name of a start or end tag.
+std::string_view TagName(std::string_view tag) {
+    tag.remove_prefix(tag.starts_with("</") ? 2 : 1);
+    return tag.substr(0, tag.find_first_of(" \t\r\n/>"));
+}
+
+/// The declared encoding of an XML declaration, or nothing.
+std::string_view DeclaredEncoding(std::string_view declaration) {
+    const auto at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    const auto quote = declaration.find_first_of("\"'", at);
+    if (quote == std::string_view::npos) return {};
+    const auto end = declaration.find(declaration[quote], quote + 1);
+    return end == std::string_view::npos ? std::string_view() : declaration.substr(quote + 1, end - quote - 1);
+}
+
+bool IsUtf8(std::string_view encoding) {
+    std::string lower(encoding);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.empty() || lower == "utf-8" || lower == "utf8";
+}
+
 }  // namespace
 
 std::vector<Resource> ParseMultiStatus(std::string_view xml) {
@@ -98,20 +162,135 @@ std::vector<Resource> ParseMultiStatus(std::string_view xml) {
     if (LocalName(root) != "multistatus") throw Error("The listing is no multi-status");
     std::vector<Resource> resources;
     for (const pugi::xml_node& response : root.children()) {
-        if (response.type() != pugi::node_element || LocalName(response) != "response") continue;
-        const pugi::xml_node href = Child(response, "href");
-        if (!href) throw Error("A listed resource has no href");
-        Resource resource{.href = PathOfHref(TextOf(href))};
-        bool found = false;
-        for (const pugi::xml_node& propstat : response.children()) {
-            if (propstat.type() != pugi::node_element || LocalName(propstat) != "propstat") continue;
-            if (!IsOkStatus(TextOf(Child(propstat, "status")))) continue;
-            found = true;
-            TakeProperties(Child(propstat, "prop"), resource);
+        if (response.type() == pugi::node_element && LocalName(response) == "response") {
+            TakeResponse(response, resources);
         }
-        if (found) resources.push_back(std::move(resource));
     }
     return resources;
+}
+
+void MultiStatusStream::Take(std::string_view part) {
+    _taken += part.size();
+    // The reader of the whole ends at a zero byte.
+    if (part.find('\0') != std::string_view::npos) _isLeftToTheWhole = true;
+    if (_isLeftToTheWhole) {
+        _pending = {};
+        return;
+    }
+    _pending.append(part);
+    _sinceLook += part.size();
+    if (_sinceLook >= LookEvery) Look();
+}
+
+void MultiStatusStream::Look() {
+    _sinceLook = 0;
+    if (_isInRoot || StartRoot()) ReadWholeResponses();
+    // A response that never ends is left to the reading of the whole.
+    if (_pending.size() > LongestWait) _isLeftToTheWhole = true;
+}
+
+// The prolog: a byte-order mark of UTF-8, an XML declaration of UTF-8, blanks. Then the root's start tag.
+bool MultiStatusStream::StartRoot() {
+    std::string_view text = _pending;
+    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        at = text.find_first_not_of(Blanks, at);
+        if (at == std::string_view::npos || text.size() - at < 2) return false;
+        if (text[at] != '<' || text[at + 1] == '!') {
+            _isLeftToTheWhole = true;
+            return false;
+        }
+        const std::size_t end = text[at + 1] == '?' ? text.find("?>", at) : EndOfTag(text, at);
+        if (end == std::string_view::npos) return false;
+        if (text[at + 1] == '?') {
+            if (!IsUtf8(DeclaredEncoding(text.substr(at, end - at)))) {
+                _isLeftToTheWhole = true;
+                return false;
+            }
+            at = end + 2;
+            continue;
+        }
+        const std::string_view tag = text.substr(at, end - at);
+        const std::string_view name = TagName(tag);
+        // The beginning as the reader of the whole takes it.
+        const std::string alone = fmt::format("{}</{}>", text.substr(0, end), name);
+        pugi::xml_document root;
+        if (name.substr(name.rfind(':') + 1) != "multistatus" || tag.ends_with("/>") ||
+            !root.load_buffer(alone.data(), alone.size()) || root.document_element().name() != name) {
+            _isLeftToTheWhole = true;
+            return false;
+        }
+        _rootName = name;
+        _pending.erase(0, end);
+        _isInRoot = true;
+        return true;
+    }
+}
+
+// Whole response elements, with blanks between them, are read together; what follows waits for more.
+void MultiStatusStream::ReadWholeResponses() {
+    const std::string_view text = _pending;
+    std::size_t end = 0;
+    for (;;) {
+        const std::size_t at = text.find_first_not_of(Blanks, end);
+        if (at == std::string_view::npos || text.size() - at < 2) break;
+        if (text[at] != '<' || text[at + 1] == '!' || text[at + 1] == '?') {
+            _isLeftToTheWhole = true;
+            return;
+        }
+        if (text[at + 1] == '/') break;  // The root's end, which `Finish` reads.
+        const std::size_t tagEnd = EndOfTag(text, at);
+        if (tagEnd == std::string_view::npos) break;
+        const std::string_view name = TagName(text.substr(at, tagEnd - at));
+        if (name.substr(name.rfind(':') + 1) != "response" || text.substr(at, tagEnd - at).ends_with("/>")) {
+            _isLeftToTheWhole = true;
+            return;
+        }
+        const std::string closing = fmt::format("</{}", name);
+        std::size_t close = text.find(closing, tagEnd);
+        if (close == std::string_view::npos) break;
+        const std::size_t closeEnd = text.find_first_not_of(Blanks, close + closing.size());
+        if (closeEnd == std::string_view::npos) break;
+        if (text[closeEnd] != '>' || text.substr(tagEnd, close - tagEnd).find("<!") != std::string_view::npos) {
+            _isLeftToTheWhole = true;
+            return;
+        }
+        end = closeEnd + 1;
+    }
+    if (end == 0) return;
+
+    pugi::xml_document fragment;
+    const auto parsed =
+        fragment.load_buffer(text.data(), end, pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+    try {
+        std::vector<Resource> resources;
+        if (!parsed) throw Error("not XML");
+        for (const pugi::xml_node& response : fragment.children()) {
+            if (response.type() != pugi::node_element) throw Error("not a response");
+            TakeResponse(response, resources);
+        }
+        std::ranges::move(resources, std::back_inserter(_resources));
+        _pending.erase(0, end);
+    } catch (const Error&) {
+        _isLeftToTheWhole = true;
+    }
+}
+
+std::vector<Resource> MultiStatusStream::Finish(std::string_view body) {
+    // What is left is the root's end tag and blanks.
+    const auto isRootEnd = [this](std::string_view rest) {
+        const std::size_t at = rest.find_first_not_of(Blanks);
+        if (at == std::string_view::npos || !rest.substr(at).starts_with("</")) return false;
+        const std::size_t end = rest.find('>', at);
+        if (end == std::string_view::npos || !IsBlank(rest.substr(end + 1))) return false;
+        std::string_view name = rest.substr(at + 2, end - at - 2);
+        return name.substr(0, name.find_last_not_of(Blanks) + 1) == _rootName;
+    };
+    if (!_isLeftToTheWhole && _taken == body.size()) Look();
+    if (_isLeftToTheWhole || !_isInRoot || _taken != body.size() || !isRootEnd(_pending)) {
+        return ParseMultiStatus(body);
+    }
+    return std::move(_resources);
 }
 
 std::optional<std::int64_t> ParseHttpDate(std::string_view text) {
@@ -181,11 +360,14 @@ PropfindResponse Propfind(platform::HttpClient& client, const ClientParams& para
         .useProxy = params.useProxy,
         .timeout = params.timeout,
     };
+    // The answer of a large folder comes over a fair part of a second, and is read as it comes.
+    MultiStatusStream stream;
+    request.onSuccessBody = [&stream](std::string_view part) { stream.Take(part); };
     const platform::HttpResponse answer = client.Send(std::move(request), std::move(cancel));
     if (answer.outcome == platform::HttpResponse::Outcome::Cancelled) throw Cancelled(answer.error);
     if (answer.outcome != platform::HttpResponse::Outcome::Answered) throw Error(answer.error);
     PropfindResponse response{.success = answer.IsSuccess(), .status = answer.status, .description = answer.error};
-    if (response.success) response.resources = ParseMultiStatus(answer.body);
+    if (response.success) response.resources = stream.Finish(answer.body);
     return response;
 }
 

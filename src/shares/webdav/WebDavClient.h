@@ -59,6 +59,33 @@ PropfindResponse Propfind(platform::HttpClient& client, const ClientParams& para
 /// each response only the properties of its 200 propstats are taken. Throws `Error` when it is no multi-status.
 std::vector<Resource> ParseMultiStatus(std::string_view xml);
 
+/// Reads a multi-status body as it arrives, each whole response element as soon as it is in, so that little is left to
+/// read once the body ends. The result is `ParseMultiStatus`'s of the whole body: what it cannot be sure of (an
+/// encoding other than UTF-8, a comment or character data among the responses, anything out of place) it leaves to a
+/// reading of the whole.
+class MultiStatusStream {
+public:
+    /// The next bytes of the body.
+    void Take(std::string_view part);
+    /// The resources of the whole body, which is all that was taken. Throws as `ParseMultiStatus` does.
+    std::vector<Resource> Finish(std::string_view body);
+    /// How many resources have been read so far. What has come since the last 16 KB waits.
+    std::size_t Read() const { return _resources.size(); }
+
+private:
+    void Look();
+    bool StartRoot();
+    void ReadWholeResponses();
+
+    std::string _pending;  // Taken and not read yet.
+    std::string _rootName;
+    std::size_t _taken = 0;
+    std::size_t _sinceLook = 0;
+    bool _isInRoot = false;
+    bool _isLeftToTheWhole = false;
+    std::vector<Resource> _resources;
+};
+
 /// An RFC 1123 date, as in "Sun, 06 Nov 1994 08:49:37 GMT", in Unix seconds.
 std::optional<std::int64_t> ParseHttpDate(std::string_view text);
 
