@@ -160,6 +160,23 @@ std::string CpuToSettledHome(const LaunchOptions& options) {
     return std::to_string(CpuSeconds(RUSAGE_SELF));
 }
 
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// The median of `Runs` first starts, each with nothing stored: the app's data and its own folder in the storage go
+/// before each.
+double FirstStartCpu(const test::TempFolder& folder) {
+    std::vector<double> runs;
+    for (int run = 0; run < Runs; ++run) {
+        std::filesystem::remove_all(folder / "data");
+        std::filesystem::remove_all(folder / "storage" / "ZORVIX");
+        runs.push_back(std::stod(InChild(folder, CpuToSettledHome)));
+    }
+    return Median(runs);
+}
+
 void FirstScanToASettledHome(benchmark::State& state) {
     for (auto _ : state) {
         const test::VirtualDisplay display;
@@ -167,16 +184,21 @@ void FirstScanToASettledHome(benchmark::State& state) {
         std::filesystem::create_directories(empty / "storage");
         const test::TempFolder full;
         bench::Populate(full / "storage", LibraryFiles);
-        const test::TempFolder reference;
-        const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);
-        test::Shell(
-            fmt::format("find {} -printf '%p|%s|%A@\\n' | sqlite3 {} 'CREATE TABLE f (path TEXT PRIMARY KEY, "
-                        "size, time)' '.import /dev/stdin f'",
-                        test::Quote((full / "storage").string()), test::Quote((reference / "db").string())));
-        const double findIntoSqlite = CpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
+        std::vector<double> references;
+        for (int run = 0; run < Runs; ++run) {
+            const test::TempFolder reference;
+            const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);
+            test::Shell(
+                fmt::format("find {} -printf '%p|%s|%A@\\n' | sqlite3 {} 'CREATE TABLE f (path TEXT PRIMARY KEY, "
+                            "size, time)' '.import /dev/stdin f'",
+                            test::Quote((full / "storage").string()), test::Quote((reference / "db").string())));
+            references.push_back(CpuSeconds(RUSAGE_CHILDREN) - childrenBefore);
+        }
+        const double findIntoSqlite = Median(references);
 
-        const double withNone = std::stod(InChild(empty, CpuToSettledHome));
-        const double withFull = std::stod(InChild(full, CpuToSettledHome));
+        // One run of each moves by a CPU-second from the next at the same load, mostly in the frames of the start.
+        const double withNone = FirstStartCpu(empty);
+        const double withFull = FirstStartCpu(full);
         state.counters["none cpu s"] = withNone;
         state.counters["20,000 cpu s"] = withFull;
         state.counters["find into sqlite3 cpu s"] = findIntoSqlite;
