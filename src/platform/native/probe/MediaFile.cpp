@@ -27,8 +27,9 @@ constexpr double NearEnough = 0.1;
 constexpr std::int64_t DecodeBudget = 64'000'000;
 constexpr std::int64_t MaxFramePixels = 16384 * 8192;
 /// What is read to tell a file's format. A film's container says what it is in its first kilobytes; on a file that
-/// is not one, every format is tried again at each doubling of what was read, up to a megabyte by default.
-constexpr int FormatProbeBytes = 256 << 10;
+/// is not one (a download's file that is still all zeros, say), every format is tried again at each doubling of what
+/// was read, up to a megabyte by default: 50 ms of trying, where 64 KB take 2.
+constexpr int FormatProbeBytes = 64 << 10;
 
 template <class T, void (*Free)(T**)>
 using Owned = std::unique_ptr<T, decltype([](T* owned) { Free(&owned); })>;
